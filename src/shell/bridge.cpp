@@ -1,0 +1,109 @@
+#include "bridge.h"
+
+#include <atomic>
+#include <array>
+#include <stdexcept>
+
+namespace quintavo::shell {
+
+struct Responder::State {
+  std::atomic<bool> done{false};
+  Sink sink;
+};
+
+Responder::Responder(Sink sink) : state_(std::make_shared<State>()) { state_->sink = std::move(sink); }
+
+bool Responder::settle(const Outcome& outcome) {
+  if (!state_) return false;
+  if (state_->done.exchange(true)) return false;
+  if (state_->sink) state_->sink(outcome);
+  return true;
+}
+
+bool Responder::settled() const { return state_ && state_->done.load(); }
+
+namespace {
+
+// The shell operations the page may call. Anything else under "shell:" is refused.
+constexpr std::array<std::string_view, 19> kGranted = {
+    "shell:app.version",      "shell:app.name",          "shell:opener.open",
+    "shell:process.restart",  "shell:dialog.open",       "shell:dialog.save",
+    "shell:dialog.message",   "shell:sql.load",          "shell:sql.execute",
+    "shell:sql.select",       "shell:sql.close",         "shell:sql.begin",
+    "shell:sql.commit",       "shell:sql.rollback",      "shell:updater.check",
+    "shell:updater.download", "shell:updater.install",   "shell:updater.downloadAndInstall",
+    "shell:updater.restart",
+};
+
+}  // namespace
+
+bool is_granted_operation(std::string_view name) {
+  for (auto granted : kGranted)
+    if (granted == name) return true;
+  return false;
+}
+
+std::string not_found_text(std::string_view command) {
+  return "Comando não encontrado: " + std::string(command);
+}
+
+std::string not_permitted_text(std::string_view operation) {
+  return "Operação não permitida: " + std::string(operation);
+}
+
+void Bridge::set_command_handler(CommandHandler handler) { handler_ = std::move(handler); }
+
+void Bridge::add_operation(const std::string& name, ShellOperation op) {
+  if (!is_granted_operation(name)) throw std::logic_error("shell operation not granted: " + name);
+  operations_[name] = std::move(op);
+}
+
+void Bridge::dispatch(Call call) {
+  if (!call.args.is_object()) {
+    call.responder.reject("Argumentos inválidos para " + call.name + ": é esperado um objeto JSON");
+    return;
+  }
+  if (call.name.starts_with(kShellPrefix)) {
+    if (!is_granted_operation(call.name)) {
+      call.responder.reject(not_permitted_text(call.name));
+      return;
+    }
+    auto it = operations_.find(call.name);
+    if (it == operations_.end()) {
+      call.responder.reject("Operação indisponível nesta versão: " + call.name);
+      return;
+    }
+    try {
+      it->second(call);
+    } catch (const std::exception& e) {
+      call.responder.reject(e.what());
+    }
+    return;
+  }
+  bool handled = false;
+  if (handler_) {
+    try {
+      handled = handler_(call);
+    } catch (const std::exception& e) {
+      call.responder.reject(e.what());
+      return;
+    }
+  }
+  if (!handled) call.responder.reject(not_found_text(call.name));
+}
+
+void Bridge::add_page_gone_listener(std::function<void(const std::string&)> listener) {
+  std::lock_guard lock(listeners_mu_);
+  page_listeners_.push_back(std::move(listener));
+}
+
+void Bridge::page_gone(const std::string& page) {
+  std::vector<std::function<void(const std::string&)>> listeners;
+  {
+    std::lock_guard lock(listeners_mu_);
+    listeners = page_listeners_;
+  }
+  for (auto& l : listeners) l(page);
+}
+
+}  // namespace quintavo::shell

@@ -1,0 +1,15 @@
+#pragma once
+// Opens a URL with the system's handler, outside the program's window. Only
+// "mailto:", "tel:", "http://" and "https://" addresses are accepted.
+#include <string_view>
+
+#include "outcome.h"
+
+namespace quintavo::shell {
+
+bool opener_allows(std::string_view url);
+
+// With QUINTAVO_OPENER_LOG set, the URL is appended to that file instead.
+Outcome open_url(std::string_view url);
+
+}  // namespace quintavo::shell
