@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <regex>
 
@@ -13,8 +12,10 @@
 #include "http_client/http_client.h"
 #include "runtime.h"
 #include "strict_json/strict_json.h"
+#include "testing/concurrent_calls.h"
 #include "testing/decimal_comma_locale.h"
 #include "testing/fake_provider.h"
+#include "testing/qr_decode.h"
 #include "testing/temp_dir.h"
 
 namespace quintavo::pix {
@@ -44,16 +45,7 @@ std::string mp_payment(const std::string& id = "123456789", const std::string& s
 std::string zbar_text(const std::string& base64_png) {
   gsize size = 0;
   std::unique_ptr<guchar, decltype(&g_free)> bytes(g_base64_decode(base64_png.c_str(), &size), &g_free);
-  quintavo::testing::TempDir dir;
-  auto path = dir.path() / "qr.png";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.get()), size);
-  std::string command = "zbarimg --raw -q '" + path.string() + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
+  return quintavo::testing::decode_qr_png(std::string(reinterpret_cast<const char*>(bytes.get()), size));
 }
 
 class PixCharges : public ::testing::Test {
@@ -576,22 +568,10 @@ TEST_F(PixCharges, CallsDoNotWaitForFreeWorkers) {
   late.delay_before_head = 1s;
   fake.set_default(late);
   const unsigned calls = shell::Runtime::instance().workers() + 1;
-  std::vector<std::future<Outcome>> results;
-  auto started = std::chrono::steady_clock::now();
-  for (unsigned i = 0; i < calls; ++i) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    results.push_back(promise->get_future());
-    // As the dispatcher does: a task per call, the body on the blocking pool.
-    shell::Runtime::instance().spawn([this, promise] {
-      shell::Responder responder([promise](const Outcome& o) { promise->set_value(o); });
-      shell::http::run_on_blocking_pool(responder, [this] { return create(); });
-    });
-  }
-  for (auto& f : results) {
-    ASSERT_EQ(f.wait_until(started + 2s), std::future_status::ready);
-    EXPECT_TRUE(f.get().is_ok());
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+  auto run = quintavo::testing::run_concurrent_calls(calls, [this](unsigned) { return create(); }, 2s);
+  ASSERT_EQ(run.outcomes.size(), calls);
+  for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
+  EXPECT_LT(run.elapsed, 2s);
   EXPECT_EQ(fake.request_count(), calls);
 }
 

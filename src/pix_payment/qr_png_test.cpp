@@ -4,28 +4,12 @@
 #include <png.h>
 #include <qrencode.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 
-#include "testing/temp_dir.h"
+#include "testing/qr_decode.h"
 
 namespace quintavo::pix {
 namespace {
-
-// What zbarimg (an independent decoder) reads in the picture.
-std::string decode_with_zbar(const std::string& png) {
-  quintavo::testing::TempDir dir;
-  auto path = dir.path() / "qr.png";
-  std::ofstream(path, std::ios::binary) << png;
-  std::string command = "zbarimg --raw -q '" + path.string() + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 struct Grey {
   int width = 0, height = 0;
@@ -56,7 +40,7 @@ TEST(QrPng, DecodesBackToTheLinkAtEverySize) {
     auto png = qr_code_png(link);
     ASSERT_TRUE(png) << link.size();
     EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(decode_with_zbar(*png), link);
+    EXPECT_EQ(quintavo::testing::decode_qr_png(*png), link);
   }
 }
 

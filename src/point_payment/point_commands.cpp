@@ -263,29 +263,44 @@ Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amou
   return parse_point_order(*result.value);
 }
 
+namespace {
+
+// Check and cancel: the order settings, an id that is not empty, then one
+// request to "/v1/orders/<id><suffix>" with the id as one path segment.
+Exchange order_exchange(const std::filesystem::path& data_dir, const pix::SecretVault& vault,
+                        const std::string& order_id, const char* method, std::string_view suffix,
+                        std::string_view no_answer, std::string_view action) {
+  Exchange out;
+  auto loaded = load_point_order_settings(data_dir, vault);
+  if (!loaded.settings) {
+    out.failure = loaded.failure;
+    return out;
+  }
+  if (order_id.empty()) {
+    out.failure = fail(kInvalidOrderId);
+    return out;
+  }
+  http::Request request;
+  request.method = method;
+  request.bearer(loaded.settings->token);
+  return exchange(std::move(request), "/v1/orders/" + http::encode_path_segment(order_id) + std::string(suffix),
+                  no_answer, action);
+}
+
+}  // namespace
+
 Outcome check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
                              const pix::SecretVault& vault) {
-  auto loaded = load_point_order_settings(data_dir, vault);
-  if (!loaded.settings) return loaded.failure;
-  if (order_id.empty()) return fail(kInvalidOrderId);
-  http::Request request;
-  request.bearer(loaded.settings->token);
-  auto result = exchange(std::move(request), "/v1/orders/" + http::encode_path_segment(order_id),
-                         "Não foi possível consultar a cobrança", "consultar a cobrança");
+  auto result = order_exchange(data_dir, vault, order_id, "GET", "", "Não foi possível consultar a cobrança",
+                               "consultar a cobrança");
   if (!result.value) return result.failure;
   return parse_point_order(*result.value);
 }
 
 Outcome cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
                               const pix::SecretVault& vault) {
-  auto loaded = load_point_order_settings(data_dir, vault);
-  if (!loaded.settings) return loaded.failure;
-  if (order_id.empty()) return fail(kInvalidOrderId);
-  http::Request request;
-  request.method = "POST";
-  request.bearer(loaded.settings->token);
-  auto result = exchange(std::move(request), "/v1/orders/" + http::encode_path_segment(order_id) + "/cancel",
-                         "Não foi possível cancelar a cobrança", "cancelar a cobrança");
+  auto result = order_exchange(data_dir, vault, order_id, "POST", "/cancel", "Não foi possível cancelar a cobrança",
+                               "cancelar a cobrança");
   if (!result.value) return result.failure;
   return Outcome::ok(nullptr);
 }

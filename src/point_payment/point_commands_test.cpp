@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <future>
 
 #include "credentials/memory_credential_store.h"
 #include "http_client/http_client.h"
 #include "runtime.h"
+#include "testing/concurrent_calls.h"
 #include "testing/decimal_comma_locale.h"
 #include "testing/fake_provider.h"
 #include "testing/temp_dir.h"
@@ -424,21 +424,10 @@ TEST_F(PointCommands, CallsDoNotWaitForFreeWorkers) {
   late.delay_before_head = 1s;
   fake.set_default(late);
   const unsigned calls = shell::Runtime::instance().workers() + 1;
-  std::vector<std::future<Outcome>> results;
-  auto started = std::chrono::steady_clock::now();
-  for (unsigned i = 0; i < calls; ++i) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    results.push_back(promise->get_future());
-    shell::Runtime::instance().spawn([this, promise] {
-      shell::Responder responder([promise](const Outcome& o) { promise->set_value(o); });
-      shell::http::run_on_blocking_pool(responder, [this] { return check(); });
-    });
-  }
-  for (auto& f : results) {
-    ASSERT_EQ(f.wait_until(started + 2s), std::future_status::ready);
-    EXPECT_TRUE(f.get().is_ok());
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+  auto run = quintavo::testing::run_concurrent_calls(calls, [this](unsigned) { return check(); }, 2s);
+  ASSERT_EQ(run.outcomes.size(), calls);
+  for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
+  EXPECT_LT(run.elapsed, 2s);
 }
 
 TEST(JsonValueText, TextsAndNumbersOnly) {

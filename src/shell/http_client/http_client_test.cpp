@@ -6,6 +6,7 @@
 #include <future>
 
 #include "runtime.h"
+#include "testing/concurrent_calls.h"
 #include "testing/fake_provider.h"
 
 namespace quintavo::shell::http {
@@ -32,6 +33,8 @@ struct RequestCase {
   const char* content_type = nullptr;  // expected Content-Type, if any
   const char* body = "";         // expected body bytes
 };
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
 class ClientRequests : public ::testing::TestWithParam<RequestCase> {};
 
@@ -191,28 +194,18 @@ TEST(Client, TransfersOnTheBlockingPoolDoNotHoldTheWorkers) {
   late.delay_before_head = 1s;
   fake.set_default(late);
   const unsigned calls = Runtime::instance().workers() + 1;
-  std::vector<std::future<Outcome>> results;
-  auto started = std::chrono::steady_clock::now();
-  for (unsigned i = 0; i < calls; ++i) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    results.push_back(promise->get_future());
-    std::string url = fake.origin() + "/call/" + std::to_string(i);
-    Runtime::instance().spawn([promise, url] {
-      Responder responder([promise](const Outcome& o) { promise->set_value(o); });
-      run_on_blocking_pool(responder, [url] {
+  auto run = quintavo::testing::run_concurrent_calls(
+      calls,
+      [&fake](unsigned i) {
         Request r;
-        r.url = url;
+        r.url = fake.origin() + "/call/" + std::to_string(i);
         auto response = make_client().send(r);
         return response.answered ? Outcome::ok(response.status) : Outcome::fail(response.error);
-      });
-    });
-  }
-  for (auto& f : results) {
-    ASSERT_EQ(f.wait_until(started + 2s), std::future_status::ready);
-    auto outcome = f.get();
-    EXPECT_TRUE(outcome.is_ok()) << outcome.error();
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+      },
+      2s);
+  ASSERT_EQ(run.outcomes.size(), calls);
+  for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
+  EXPECT_LT(run.elapsed, 2s);
   EXPECT_EQ(fake.request_count(), calls);
 }
 

@@ -18,6 +18,8 @@ struct ReadCase {
   const char* error_part = "";  // part of the error text when refused
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class StrictRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(StrictRead, AcceptsOnlyOneSoundValue) {
