@@ -79,12 +79,6 @@ class PixCharges : public ::testing::Test {
   }
 };
 
-void expect_bearer(const RecordedRequest& r, const std::string& token) {
-  auto auth = r.header("Authorization");
-  EXPECT_EQ(r.header_count("Authorization"), 1u);
-  EXPECT_TRUE(auth && *auth == "Bearer " + token) << "Authorization is not the bearer token expected";
-}
-
 TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   mercadopago("  '\"" + kToken + "\"' ");  // stored by hand with blanks and quotes
   fake.push(FakeAnswer::json(201, mp_payment()));
@@ -97,7 +91,7 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   auto r = only_request();
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.target, "/v1/payments");
-  expect_bearer(r, kToken);
+  EXPECT_TRUE(r.has_bearer(kToken)) << "Authorization is not the expected bearer token";
   EXPECT_EQ(r.header("Content-Type"), "application/json");
   EXPECT_EQ(r.body,
             R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix",)"
@@ -313,7 +307,7 @@ TEST_F(PixCharges, MercadoPagoCheckRequestAndStatuses) {
     auto r = fake.requests().back();
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.target, "/v1/payments/987");
-    expect_bearer(r, kToken);
+    EXPECT_TRUE(r.has_bearer(kToken)) << "Authorization is not the expected bearer token";
     EXPECT_EQ(r.header_count("Content-Type"), 0u);
     EXPECT_EQ(r.header_count("X-Idempotency-Key"), 0u);
     EXPECT_EQ(r.body, "");

@@ -60,12 +60,6 @@ class PointCommands : public ::testing::Test {
   Outcome cancel(const std::string& id = "ORD01") { return cancel_mp_point_order(dir.path(), id, vault); }
 };
 
-void expect_bearer(const RecordedRequest& r, const std::string& token) {
-  auto auth = r.header("Authorization");
-  EXPECT_EQ(r.header_count("Authorization"), 1u);
-  EXPECT_TRUE(auth && *auth == "Bearer " + token) << "Authorization is not the expected bearer token";
-}
-
 struct Command {
   const char* name;
   std::function<Outcome(PointCommands&)> run;
@@ -110,7 +104,7 @@ TEST_F(PointCommands, EachCommandSendsExactlyItsRequest) {
     auto r = fake.requests().back();
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.target, c.target);
-    expect_bearer(r, kMainToken);
+    EXPECT_TRUE(r.has_bearer(kMainToken)) << "Authorization is not the expected bearer token";
     EXPECT_EQ(r.header("Content-Type"), c.content_type);
     EXPECT_EQ(r.header("X-Idempotency-Key"), c.idempotency_key);
     EXPECT_EQ(r.body, c.body);
@@ -153,7 +147,7 @@ TEST_F(PointCommands, TokenChoice) {
     settings(Json{{"provider", "none"}, {"mpTerminalId", kTerminal}}, c.main, c.point);
     fake.push(FakeAnswer::json(200, kOrder));
     ASSERT_TRUE(check().is_ok());
-    expect_bearer(fake.requests().back(), *c.used);
+    EXPECT_TRUE(fake.requests().back().has_bearer(*c.used)) << "Authorization is not the expected bearer token";
   }
 }
 

@@ -66,8 +66,7 @@ TEST_P(ClientRequests, SendsOnlyWhatWasAskedFor) {
     EXPECT_EQ(r.header("Content-Length"), std::to_string(std::string(c.body).size()));
   }
   if (c.token) {
-    auto auth = r.header("Authorization");
-    EXPECT_TRUE(auth && *auth == std::string("Bearer ") + c.token) << "Authorization is not the bearer token";
+    EXPECT_TRUE(r.has_bearer(c.token)) << "Authorization is not the bearer token";
   } else {
     EXPECT_EQ(r.header_count("Authorization"), 0u);
   }

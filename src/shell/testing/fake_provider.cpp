@@ -79,6 +79,11 @@ std::size_t RecordedRequest::header_count(std::string_view name) const {
       std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return iequals(h.first, name); }));
 }
 
+bool RecordedRequest::has_bearer(std::string_view token) const {
+  auto auth = header("Authorization");
+  return header_count("Authorization") == 1 && auth && *auth == "Bearer " + std::string(token);
+}
+
 FakeProvider::FakeProvider() {
   default_ = FakeAnswer::json(500, R"({"message":"no scripted answer"})");
   listen_fd_ = bind_loopback(port_);

@@ -45,6 +45,9 @@ struct RecordedRequest {
   // The first header of that name (case-insensitive).
   std::optional<std::string> header(std::string_view name) const;
   std::size_t header_count(std::string_view name) const;
+  // Exactly one Authorization header, "Bearer " and the token. A bool, so a
+  // failing assertion never prints the token.
+  bool has_bearer(std::string_view token) const;
 };
 
 class FakeProvider {
