@@ -9,6 +9,7 @@
 #include "pix_payment/provider_endpoints.h"
 #include "pix_payment/qr_png.h"
 #include "strict_json/strict_json.h"
+#include "text/white_space.h"
 
 namespace quintavo::pix {
 namespace {
@@ -192,7 +193,7 @@ std::optional<LinkAnswer> read_link_answer(std::string_view text) {
 
 Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amount,
                                   const std::optional<std::string>& description) {
-  if (!config.infinite_handle || is_blank(*config.infinite_handle))
+  if (!config.infinite_handle || shell::is_blank(*config.infinite_handle))
     return fail("Handle da InfinitePay não configurado");
   const std::string& stored = *config.infinite_handle;
   const auto first = stored.find_first_not_of('$');

@@ -5,6 +5,7 @@
 
 #include "atomic_file/atomic_file.h"
 #include "strict_json/strict_json.h"
+#include "text/white_space.h"
 
 namespace quintavo::pix {
 namespace {
@@ -81,25 +82,6 @@ bool decode_provider(const Json* value, PixIntegrationConfig& config, std::strin
   return true;
 }
 
-// Decodes UTF-8 at `i`; answers the code point and advances, or 0xFFFFFFFF.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) {
-    ++i;
-    return 0xFFFFFFFF;
-  }
-  char32_t cp = n == 1 ? b : b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += n;
-  return cp;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::string system_error_text(const std::error_code& ec) { return ec.message(); }
 
 }  // namespace
@@ -173,31 +155,9 @@ std::optional<std::filesystem::path> pix_integration_path(const std::filesystem:
   return data_dir / PIX_INTEGRATION_FILE;
 }
 
-std::string_view trim_unicode_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t next = begin;
-    if (!is_white_space(next_code_point(text, next))) break;
-    begin = next;
-  }
-  text.remove_prefix(begin);
-  // From the end: step back to the start of the last code point each time.
-  while (!text.empty()) {
-    std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && text.size() - start < 4) --start;
-    std::size_t probe = start;
-    char32_t cp = next_code_point(text, probe);
-    if (probe != text.size() || !is_white_space(cp)) break;
-    text.remove_suffix(text.size() - start);
-  }
-  return text;
-}
-
-bool is_blank(std::string_view text) { return trim_unicode_space(text).empty(); }
-
 std::optional<std::string> normalize_secret(const std::optional<std::string>& secret) {
   if (!secret) return std::nullopt;
-  std::string_view text = trim_unicode_space(*secret);
+  std::string_view text = shell::trim_white_space(*secret);
   auto is_quote = [](char c) { return c == '"' || c == '\''; };
   while (!text.empty() && is_quote(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_quote(text.back())) text.remove_suffix(1);

@@ -108,8 +108,4 @@ Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVaul
 Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
                              const SecretVault& vault = SecretVault::system());
 
-// Unicode white space (the White_Space property) at both ends removed.
-std::string_view trim_unicode_space(std::string_view text);
-bool is_blank(std::string_view text);
-
 }  // namespace quintavo::pix

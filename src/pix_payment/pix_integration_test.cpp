@@ -21,9 +21,7 @@ const std::string kToken21 = "APP_USR-1234567890123";  // exactly MIN_MP_ACCESS_
 const std::string kToken20 = "APP_USR-123456789012";
 const std::string kPointToken = "APP_USR-point-000000000001";
 
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using quintavo::testing::write_file;
 
 std::string file_text(const std::filesystem::path& path) { return shell::read_whole_file(path).value_or("<none>"); }
 
@@ -461,12 +459,9 @@ TEST(PixSecretStore, RealSecretServiceRoundTrip) {
   for (auto key : PIX_SECRET_KEYS) EXPECT_FALSE(vault.store->get(vault.service, key).has_value()) << key;
 }
 
-TEST(SecretText, TrimsUnicodeWhiteSpaceOnly) {
-  EXPECT_EQ(trim_unicode_space("\t\u2028 a b \u00a0"), "a b");
-  EXPECT_EQ(trim_unicode_space("ção"), "ção");
-  EXPECT_TRUE(is_blank(" \u3000\n"));
-  EXPECT_FALSE(is_blank(" x "));
+TEST(SecretText, EmptyAfterNormalisationIsAbsent) {
   EXPECT_EQ(normalize_secret(std::optional<std::string>("\"")), std::nullopt);
+  EXPECT_EQ(normalize_secret(std::nullopt), std::nullopt);
 }
 
 }  // namespace

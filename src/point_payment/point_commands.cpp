@@ -8,6 +8,7 @@
 #include "pix_payment/provider_endpoints.h"
 #include "point_build_settings.h"
 #include "strict_json/strict_json.h"
+#include "text/white_space.h"
 
 namespace quintavo::point {
 namespace {
@@ -44,7 +45,7 @@ OrderSettingsResult load_point_order_settings(const std::filesystem::path& data_
     out.failure = fail("Access Token do Mercado Pago não configurado");
     return out;
   }
-  if (!config->mp_terminal_id || pix::is_blank(*config->mp_terminal_id)) {
+  if (!config->mp_terminal_id || shell::is_blank(*config->mp_terminal_id)) {
     out.failure = fail("Selecione uma maquininha Point nas Configurações");
     return out;
   }
@@ -179,7 +180,7 @@ Outcome parse_point_order(const Json& value) {
 
 std::optional<std::string> point_access_token(const pix::PixIntegrationConfig& config) {
   for (const auto* token : {&config.mp_point_access_token, &config.mp_access_token})
-    if (*token && !pix::is_blank(**token)) return **token;
+    if (*token && !shell::is_blank(**token)) return **token;
   return std::nullopt;
 }
 
