@@ -181,8 +181,7 @@ std::optional<LinkAnswer> read_link_answer(std::string_view text) {
   LinkAnswer answer;
   const Json *slug, *url, *success, *message;
   if (!optional_key(*value, "slug", Kind::Text, slug) || !optional_key(*value, "url", Kind::Text, url) ||
-      !optional_key(*value, "success", Kind::Boolean, success) ||
-      !optional_key(*value, "message", Kind::Text, message))
+      !optional_key(*value, "success", Kind::Boolean, success) || !optional_key(*value, "message", Kind::Text, message))
     return std::nullopt;
   if (slug) answer.slug = slug->get<std::string>();
   if (url) answer.url = url->get<std::string>();

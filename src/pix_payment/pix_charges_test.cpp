@@ -64,7 +64,9 @@ class PixCharges : public ::testing::Test {
     std::ofstream(dir.path() / "pix_integration.json") << file_json;
     for (const auto& [k, v] : secrets) store.set(vault.service, k, v);
   }
-  void mercadopago(const std::string& token = kToken) { settings(R"({"provider":"mercadopago"})", {{"mpAccessToken", token}}); }
+  void mercadopago(const std::string& token = kToken) {
+    settings(R"({"provider":"mercadopago"})", {{"mpAccessToken", token}});
+  }
   void infinitepay(const std::string& handle = "loja") {
     settings(Json{{"provider", "infinitepay"}, {"infiniteHandle", handle}}.dump());
   }
@@ -93,9 +95,8 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   EXPECT_EQ(r.target, "/v1/payments");
   EXPECT_TRUE(r.has_bearer(kToken)) << "Authorization is not the expected bearer token";
   EXPECT_EQ(r.header("Content-Type"), "application/json");
-  EXPECT_EQ(r.body,
-            R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix",)"
-            R"("transaction_amount":10.125})");
+  EXPECT_EQ(r.body, R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix",)"
+                    R"("transaction_amount":10.125})");
   auto key = r.header("X-Idempotency-Key").value_or("");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(key, m, std::regex("quintavo-([0-9]+)"))) << key;
@@ -110,10 +111,14 @@ TEST_F(PixCharges, MercadoPagoBodyKeepsAmountAndDescriptionAsGiven) {
     const char* body;
   };
   const Case cases[] = {
-      {19.99, "Cerveja 600 ml", R"({"description":"Cerveja 600 ml","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":19.99})"},
-      {10, "", R"({"description":"","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":10.0})"},
-      {-1.5, std::nullopt, R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":-1.5})"},
-      {std::nan(""), std::nullopt, R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":null})"},
+      {19.99, "Cerveja 600 ml",
+       R"({"description":"Cerveja 600 ml","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":19.99})"},
+      {10, "",
+       R"({"description":"","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":10.0})"},
+      {-1.5, std::nullopt,
+       R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":-1.5})"},
+      {std::nan(""), std::nullopt,
+       R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":null})"},
   };
   mercadopago();
   for (const auto& c : cases) {
@@ -185,32 +190,43 @@ INSTANTIATE_TEST_SUITE_P(
         MpAnswerCase{"no_transaction_data",
                      FakeAnswer::json(201, R"({"id":1,"status":"pending","point_of_interaction":{"type":"PIX"}})"),
                      "Mercado Pago não retornou os dados do QR Code", ""},
-        MpAnswerCase{"null_transaction_data",
-                     FakeAnswer::json(201, R"({"id":1,"status":"pending","point_of_interaction":{"transaction_data":null}})"),
-                     "Mercado Pago não retornou os dados do QR Code", ""},
-        MpAnswerCase{"qr_code_without_base64",
-                     FakeAnswer::json(201, R"({"id":1,"status":"pending","point_of_interaction":{"transaction_data":{"qr_code":"000201"}}})"),
-                     "QR Code ausente na resposta", ""},
-        MpAnswerCase{"base64_without_qr_code",
-                     FakeAnswer::json(201, R"({"id":1,"status":"pending","point_of_interaction":{"transaction_data":{"qr_code_base64":"iVBO"}}})"),
-                     "QR Code ausente na resposta", ""},
+        MpAnswerCase{
+            "null_transaction_data",
+            FakeAnswer::json(201, R"({"id":1,"status":"pending","point_of_interaction":{"transaction_data":null}})"),
+            "Mercado Pago não retornou os dados do QR Code", ""},
+        MpAnswerCase{
+            "qr_code_without_base64",
+            FakeAnswer::json(
+                201, R"({"id":1,"status":"pending","point_of_interaction":{"transaction_data":{"qr_code":"000201"}}})"),
+            "QR Code ausente na resposta", ""},
+        MpAnswerCase{
+            "base64_without_qr_code",
+            FakeAnswer::json(
+                201,
+                R"({"id":1,"status":"pending","point_of_interaction":{"transaction_data":{"qr_code_base64":"iVBO"}}})"),
+            "QR Code ausente na resposta", ""},
         MpAnswerCase{"text_id", FakeAnswer::json(201, mp_payment("\"123\"")), kMpUnexpected, ""},
         MpAnswerCase{"negative_id", FakeAnswer::json(201, mp_payment("-5")), kMpUnexpected, ""},
         MpAnswerCase{"fractional_id", FakeAnswer::json(201, mp_payment("1.5")), kMpUnexpected, ""},
         MpAnswerCase{"missing_id", FakeAnswer::json(201, R"({"status":"pending"})"), kMpUnexpected, ""},
         MpAnswerCase{"missing_status", FakeAnswer::json(201, R"({"id":1})"), kMpUnexpected, ""},
-        MpAnswerCase{"numeric_qr_code",
-                     FakeAnswer::json(201, R"({"id":1,"status":"p","point_of_interaction":{"transaction_data":{"qr_code":1,"qr_code_base64":"x"}}})"),
-                     kMpUnexpected, ""},
-        MpAnswerCase{"duplicate_key", FakeAnswer::json(201, R"({"id":1,"id":2,"status":"pending"})"), kMpUnexpected, ""},
+        MpAnswerCase{
+            "numeric_qr_code",
+            FakeAnswer::json(
+                201,
+                R"({"id":1,"status":"p","point_of_interaction":{"transaction_data":{"qr_code":1,"qr_code_base64":"x"}}})"),
+            kMpUnexpected, ""},
+        MpAnswerCase{"duplicate_key", FakeAnswer::json(201, R"({"id":1,"id":2,"status":"pending"})"), kMpUnexpected,
+                     ""},
         MpAnswerCase{"not_json", FakeAnswer::json(200, "<html>ok</html>"), kMpUnexpected, ""},
         MpAnswerCase{"empty_body", FakeAnswer::json(200, ""), kMpUnexpected, ""},
         MpAnswerCase{"trailing_garbage", FakeAnswer::json(201, mp_payment() + "x"), kMpUnexpected, ""},
         MpAnswerCase{"body_cut_short", cut_body(201, mp_payment()), kMpUnexpected, ""},
         MpAnswerCase{"time_limit_inside_body", slow_body(201, mp_payment()), kMpUnexpected, ""},
-        MpAnswerCase{"status_401", FakeAnswer::json(401, R"({"message":"invalid access token"})"),
-                     "O Mercado Pago não reconheceu o Access Token. Gere uma nova credencial de produção e salve novamente.",
-                     "Mercado Pago rejected charge (401 Unauthorized): {\"message\":\"invalid access token\"}\n"},
+        MpAnswerCase{
+            "status_401", FakeAnswer::json(401, R"({"message":"invalid access token"})"),
+            "O Mercado Pago não reconheceu o Access Token. Gere uma nova credencial de produção e salve novamente.",
+            "Mercado Pago rejected charge (401 Unauthorized): {\"message\":\"invalid access token\"}\n"},
         MpAnswerCase{"status_403", FakeAnswer::json(403, R"({"code":"PA_UNAUTHORIZED"})"),
                      "O Mercado Pago bloqueou esta credencial para criar cobranças (403). Confirme a identidade e as "
                      "permissões da conta ou renove o Access Token de produção.",
@@ -252,26 +268,52 @@ TEST_F(PixCharges, RefusalsBeforeAnyRequest) {
   };
   const Case cases[] = {
       {"no_settings", "", {}, "Nenhuma integração Pix configurada", "Nenhuma integração Pix configurada"},
-      {"unreadable_settings", R"({"provider":"mercadopago"}x)", {{"mpAccessToken", kToken}},
-       "Nenhuma integração Pix configurada", "Nenhuma integração Pix configurada"},
-      {"provider_none", R"({"provider":"none"})", {}, "Nenhuma integração Pix configurada",
+      {"unreadable_settings",
+       R"({"provider":"mercadopago"}x)",
+       {{"mpAccessToken", kToken}},
+       "Nenhuma integração Pix configurada",
+       "Nenhuma integração Pix configurada"},
+      {"provider_none",
+       R"({"provider":"none"})",
+       {},
+       "Nenhuma integração Pix configurada",
        "Confirmação automática não disponível para este provedor"},
-      {"provider_efi", R"({"provider":"efi"})", {}, "Confirmação automática ainda não implementada para \"efi\".",
+      {"provider_efi",
+       R"({"provider":"efi"})",
+       {},
+       "Confirmação automática ainda não implementada para \"efi\".",
        "Confirmação automática não disponível para este provedor"},
-      {"provider_in_other_case", R"({"provider":"MercadoPago"})", {{"mpAccessToken", kToken}},
+      {"provider_in_other_case",
+       R"({"provider":"MercadoPago"})",
+       {{"mpAccessToken", kToken}},
        "Confirmação automática ainda não implementada para \"MercadoPago\".",
        "Confirmação automática não disponível para este provedor"},
-      {"no_token", R"({"provider":"mercadopago"})", {}, "Access Token do Mercado Pago não configurado",
+      {"no_token",
+       R"({"provider":"mercadopago"})",
+       {},
+       "Access Token do Mercado Pago não configurado",
        "Access Token do Mercado Pago não configurado"},
-      {"token_of_20_bytes", R"({"provider":"mercadopago"})", {{"mpAccessToken", "APP_USR-123456789012"}},
-       "Access Token inválido. Use a credencial de produção iniciada por APP_USR-.", nullptr},
-      {"test_token", R"({"provider":"mercadopago"})", {{"mpAccessToken", "TEST-7000000000000000-0101"}},
-       "Access Token inválido. Use a credencial de produção iniciada por APP_USR-.", nullptr},
-      {"quotes_only_token", R"({"provider":"mercadopago"})", {{"mpAccessToken", "\"\""}},
-       "Access Token inválido. Use a credencial de produção iniciada por APP_USR-.", nullptr},
+      {"token_of_20_bytes",
+       R"({"provider":"mercadopago"})",
+       {{"mpAccessToken", "APP_USR-123456789012"}},
+       "Access Token inválido. Use a credencial de produção iniciada por APP_USR-.",
+       nullptr},
+      {"test_token",
+       R"({"provider":"mercadopago"})",
+       {{"mpAccessToken", "TEST-7000000000000000-0101"}},
+       "Access Token inválido. Use a credencial de produção iniciada por APP_USR-.",
+       nullptr},
+      {"quotes_only_token",
+       R"({"provider":"mercadopago"})",
+       {{"mpAccessToken", "\"\""}},
+       "Access Token inválido. Use a credencial de produção iniciada por APP_USR-.",
+       nullptr},
       {"no_handle", R"({"provider":"infinitepay"})", {}, "Handle da InfinitePay não configurado", nullptr},
-      {"blank_handle", R"({"provider":"infinitepay","infiniteHandle":" \t\u00a0"})", {},
-       "Handle da InfinitePay não configurado", nullptr},
+      {"blank_handle",
+       R"({"provider":"infinitepay","infiniteHandle":" \t\u00a0"})",
+       {},
+       "Handle da InfinitePay não configurado",
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,7 +337,7 @@ TEST_F(PixCharges, TokenWithALineBreakSendsNothing) {
 
 TEST_F(PixCharges, MercadoPagoCheckRequestAndStatuses) {
   const std::pair<const char*, const char*> cases[] = {
-      {"approved", "approved"}, {"pending", "pending"},   {"in_process", "pending"}, {"rejected", "rejected"},
+      {"approved", "approved"},   {"pending", "pending"},    {"in_process", "pending"}, {"rejected", "rejected"},
       {"cancelled", "cancelled"}, {"authorized", "unknown"}, {"APPROVED", "unknown"},
   };
   mercadopago();
@@ -337,7 +379,8 @@ TEST_F(PixCharges, MercadoPagoCheckFailures) {
       {"status_404", FakeAnswer::json(404, R"({"message":"not found"})"),
        "Mercado Pago retornou erro (status 404 Not Found) ao consultar o status",
        "Mercado Pago status check failed (404 Not Found) for payment 555\n"},
-      {"status_401", FakeAnswer::json(401, "{}"), "Mercado Pago retornou erro (status 401 Unauthorized) ao consultar o status",
+      {"status_401", FakeAnswer::json(401, "{}"),
+       "Mercado Pago retornou erro (status 401 Unauthorized) ao consultar o status",
        "Mercado Pago status check failed (401 Unauthorized) for payment 555\n"},
       {"status_499", FakeAnswer::json(499, ""),
        "Mercado Pago retornou erro (status 499 <unknown status code>) ao consultar o status",
@@ -364,8 +407,8 @@ TEST_F(PixCharges, MercadoPagoCheckFailures) {
 
 TEST_F(PixCharges, MercadoPagoCheckRefusesIdsThatAreNotNumbers) {
   mercadopago();
-  for (const char* id : {"", "12/../../v1/users/me", "123?x=1", "123#", "%31", "..", "\"123\"", " 123", "12a",
-                         "123\n"}) {
+  for (const char* id :
+       {"", "12/../../v1/users/me", "123?x=1", "123#", "%31", "..", "\"123\"", " 123", "12a", "123\n"}) {
     EXPECT_EQ(check(id).error(), "Identificador de cobrança inválido") << id;
   }
   EXPECT_EQ(fake.request_count(), 0u);
@@ -386,7 +429,8 @@ TEST_F(PixCharges, InfinitePayLinkRequestAnswerAndQrCode) {
   std::smatch m;
   ASSERT_TRUE(std::regex_match(
       r.body, m,
-      std::regex(R"re(\{"handle":"loja","items":\[\{"description":"Vinho tinto","price":1013,"quantity":1\}\],"order_nsu":"(quintavo-[0-9]+)"\})re")))
+      std::regex(
+          R"re(\{"handle":"loja","items":\[\{"description":"Vinho tinto","price":1013,"quantity":1\}\],"order_nsu":"(quintavo-[0-9]+)"\})re")))
       << r.body;
   const std::string order_nsu = m[1];
 
@@ -449,21 +493,25 @@ FakeAnswer ip_slow_head() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InfinitePayAnswers,
     ::testing::Values(
-        IpAnswerCase{"no_success_key", FakeAnswer::json(200, R"({"url":"https://checkout.infinitepay.io/l/x"})"), nullptr, ""},
-        IpAnswerCase{"success_true_created", FakeAnswer::json(201, R"({"success":true,"slug":null,"url":"https://x/y"})"), nullptr, ""},
-        IpAnswerCase{"success_false_with_message", FakeAnswer::json(200, R"({"success":false,"message":"Handle inválido"})"),
-                     "Handle inválido",
+        IpAnswerCase{"no_success_key", FakeAnswer::json(200, R"({"url":"https://checkout.infinitepay.io/l/x"})"),
+                     nullptr, ""},
+        IpAnswerCase{"success_true_created",
+                     FakeAnswer::json(201, R"({"success":true,"slug":null,"url":"https://x/y"})"), nullptr, ""},
+        IpAnswerCase{"success_false_with_message",
+                     FakeAnswer::json(200, R"({"success":false,"message":"Handle inválido"})"), "Handle inválido",
                      "InfinitePay recusou o link (200 OK): {\"success\":false,\"message\":\"Handle inválido\"}\n"},
         IpAnswerCase{"status_400_without_message", FakeAnswer::json(400, R"({"success":false})"),
                      "InfinitePay recusou a criação do link (status 400 Bad Request)",
                      "InfinitePay recusou o link (400 Bad Request): {\"success\":false}\n"},
-        IpAnswerCase{"status_422_with_message", FakeAnswer::json(422, R"({"message":"price must be positive"})"),
-                     "price must be positive",
-                     "InfinitePay recusou o link (422 Unprocessable Entity): {\"message\":\"price must be positive\"}\n"},
+        IpAnswerCase{
+            "status_422_with_message", FakeAnswer::json(422, R"({"message":"price must be positive"})"),
+            "price must be positive",
+            "InfinitePay recusou o link (422 Unprocessable Entity): {\"message\":\"price must be positive\"}\n"},
         IpAnswerCase{"status_499_empty_object", FakeAnswer::json(499, "{}"),
                      "InfinitePay recusou a criação do link (status 499 <unknown status code>)",
                      "InfinitePay recusou o link (499 <unknown status code>): {}\n"},
-        IpAnswerCase{"no_url", FakeAnswer::json(200, R"({"slug":"abc"})"), "InfinitePay não retornou o link de pagamento", ""},
+        IpAnswerCase{"no_url", FakeAnswer::json(200, R"({"slug":"abc"})"),
+                     "InfinitePay não retornou o link de pagamento", ""},
         IpAnswerCase{"not_json", FakeAnswer::json(502, "<html>Bad Gateway</html>"), kIpUnexpected,
                      "InfinitePay: resposta inesperada (502 Bad Gateway): <html>Bad Gateway</html>\n"},
         IpAnswerCase{"empty_body", FakeAnswer::json(200, ""), kIpUnexpected,
@@ -562,7 +610,8 @@ TEST_F(PixCharges, CallsDoNotWaitForFreeWorkers) {
   late.delay_before_head = 1s;
   fake.set_default(late);
   const unsigned calls = shell::Runtime::instance().workers() + 1;
-  auto run = quintavo::testing::run_concurrent_calls(calls, [this](unsigned) { return create(); }, 2s);
+  auto run = quintavo::testing::run_concurrent_calls(
+      calls, [this](unsigned) { return create(); }, 2s);
   ASSERT_EQ(run.outcomes.size(), calls);
   for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
   EXPECT_LT(run.elapsed, 2s);

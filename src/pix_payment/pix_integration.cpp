@@ -92,15 +92,16 @@ std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::stri
   throw std::invalid_argument("not a secret key: " + std::string(key));
 }
 
-SecretVault SecretVault::system() { return SecretVault{&shell::system_credential_store(), std::string(PIX_SECRET_SERVICE)}; }
+SecretVault SecretVault::system() {
+  return SecretVault{&shell::system_credential_store(), std::string(PIX_SECRET_SERVICE)};
+}
 
 ConfigDecoding decode_pix_integration(const Json& value) {
   ConfigDecoding out;
   PixIntegrationConfig config;
   const auto& fields = optional_fields();
   if (value.is_object()) {
-    if (!decode_provider(value.contains("provider") ? &value.at("provider") : nullptr, config, out.error))
-      return out;
+    if (!decode_provider(value.contains("provider") ? &value.at("provider") : nullptr, config, out.error)) return out;
     for (const auto& field : fields) {
       auto it = value.find(std::string(field.key));
       if (it != value.end() && !decode_field(field, *it, config, out.error)) return out;
@@ -241,10 +242,7 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
       return Outcome::fail(std::string(VAULT_FAILURE_TEXT));
     }
   }
-  for (auto key : PIX_SECRET_KEYS) {
-    auto& secret = secret_field(config, key);
-    secret = normalize_secret(secret);
-  }
+  for (auto key : PIX_SECRET_KEYS) secret_field(config, key) = normalize_secret(secret_field(config, key));
 
   const std::string prefix(MP_PRODUCTION_TOKEN_PREFIX);
   if (config.provider == "mercadopago" && !is_production_token(config.mp_access_token))
@@ -263,8 +261,8 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
   std::string error;
   auto path = pix_integration_path(data_dir, error);
   if (!path) return Outcome::fail(error);
-  if (auto failure = shell::replace_file_atomically(*path, pix_integration_json(config).dump(-1, ' ', false, Json::error_handler_t::replace)))
-    return Outcome::fail(*failure);
+  const std::string text = pix_integration_json(config).dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (auto failure = shell::replace_file_atomically(*path, text)) return Outcome::fail(*failure);
   return Outcome::ok(nullptr);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 #include "atomic_file/atomic_file.h"
 #include "credentials/memory_credential_store.h"
@@ -91,29 +91,29 @@ std::string positional(std::size_t count, const char* provider = R"("infinitepay
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PixSettingsReader,
-    ::testing::Values(
-        ReadCase{"all_keys", kAllNull, "efi"},
-        ReadCase{"only_provider", R"({"provider":"infinitepay"})", "infinitepay"},
-        ReadCase{"keys_in_any_order_and_unknown_key",
-                 R"({"mpTerminalId":"T1","extra":{"a":[1]},"provider":"mercadopago","efiSandbox":true})",
-                 "mercadopago"},
-        ReadCase{"provider_kept_as_given", R"({"provider":"MercadoPago"})", "MercadoPago"},
-        ReadCase{"trailing_blanks", "{\"provider\":\"none\"}\r\n \t\n", "none"},
-        ReadCase{"positional_form", positional(22), "infinitepay"},
-        ReadCase{"duplicate_key", R"({"provider":"none","mpTerminalId":"a","mpTerminalId":"b"})", std::nullopt},
-        ReadCase{"duplicate_provider", R"({"provider":"none","provider":"efi"})", std::nullopt},
-        ReadCase{"trailing_x", R"({"provider":"none"}x)", std::nullopt},
-        ReadCase{"missing_provider", R"({"mpTerminalId":"T1"})", std::nullopt},
-        ReadCase{"null_provider", R"({"provider":null})", std::nullopt},
-        ReadCase{"numeric_provider", R"({"provider":3})", std::nullopt},
-        ReadCase{"text_where_boolean", R"({"provider":"none","efiSandbox":"true"})", std::nullopt},
-        ReadCase{"number_where_text", R"({"provider":"none","mpTerminalId":12})", std::nullopt},
-        ReadCase{"positional_21_values", positional(21), std::nullopt},
-        ReadCase{"positional_23_values", positional(23), std::nullopt},
-        ReadCase{"positional_null_provider", positional(22, "null"), std::nullopt},
-        ReadCase{"empty_file", "", std::nullopt},
-        ReadCase{"not_an_object", R"("mercadopago")", std::nullopt},
-        ReadCase{"half_written", R"({"provider":"mercadopago","mpTermi)", std::nullopt}),
+    ::testing::Values(ReadCase{"all_keys", kAllNull, "efi"},
+                      ReadCase{"only_provider", R"({"provider":"infinitepay"})", "infinitepay"},
+                      ReadCase{"keys_in_any_order_and_unknown_key",
+                               R"({"mpTerminalId":"T1","extra":{"a":[1]},"provider":"mercadopago","efiSandbox":true})",
+                               "mercadopago"},
+                      ReadCase{"provider_kept_as_given", R"({"provider":"MercadoPago"})", "MercadoPago"},
+                      ReadCase{"trailing_blanks", "{\"provider\":\"none\"}\r\n \t\n", "none"},
+                      ReadCase{"positional_form", positional(22), "infinitepay"},
+                      ReadCase{"duplicate_key", R"({"provider":"none","mpTerminalId":"a","mpTerminalId":"b"})",
+                               std::nullopt},
+                      ReadCase{"duplicate_provider", R"({"provider":"none","provider":"efi"})", std::nullopt},
+                      ReadCase{"trailing_x", R"({"provider":"none"}x)", std::nullopt},
+                      ReadCase{"missing_provider", R"({"mpTerminalId":"T1"})", std::nullopt},
+                      ReadCase{"null_provider", R"({"provider":null})", std::nullopt},
+                      ReadCase{"numeric_provider", R"({"provider":3})", std::nullopt},
+                      ReadCase{"text_where_boolean", R"({"provider":"none","efiSandbox":"true"})", std::nullopt},
+                      ReadCase{"number_where_text", R"({"provider":"none","mpTerminalId":12})", std::nullopt},
+                      ReadCase{"positional_21_values", positional(21), std::nullopt},
+                      ReadCase{"positional_23_values", positional(23), std::nullopt},
+                      ReadCase{"positional_null_provider", positional(22, "null"), std::nullopt},
+                      ReadCase{"empty_file", "", std::nullopt},
+                      ReadCase{"not_an_object", R"("mercadopago")", std::nullopt},
+                      ReadCase{"half_written", R"({"provider":"mercadopago","mpTermi)", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PixSettings, NoFileLoadsAsNothing) {
@@ -260,17 +260,16 @@ TEST_P(SecretNormalisation, TrimsBlanksThenQuotes) {
   expect_secret(load_pix_integration(dir.path(), vault)->pb_token, c.stored, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SecretNormalisation,
-    ::testing::Values(NormaliseCase{"blank_quote_token_quote_blank", " \"tok-123\" ", "tok-123"},
-                      NormaliseCase{"several_quotes_and_apostrophes", "'\"'tok'\"", "tok"},
-                      NormaliseCase{"quote_inside_is_kept", "to\"k", "to\"k"},
-                      NormaliseCase{"unicode_white_space", "\u00a0\u3000tok\u2003\n", "tok"},
-                      NormaliseCase{"blank_inside_quotes_stays", "\" tok \"", " tok "},
-                      NormaliseCase{"only_blanks_and_quotes", " \"''\"\t", std::nullopt},
-                      NormaliseCase{"empty", "", std::nullopt},
-                      NormaliseCase{"plain", "tok", "tok"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SecretNormalisation,
+                         ::testing::Values(NormaliseCase{"blank_quote_token_quote_blank", " \"tok-123\" ", "tok-123"},
+                                           NormaliseCase{"several_quotes_and_apostrophes", "'\"'tok'\"", "tok"},
+                                           NormaliseCase{"quote_inside_is_kept", "to\"k", "to\"k"},
+                                           NormaliseCase{"unicode_white_space", "\u00a0\u3000tok\u2003\n", "tok"},
+                                           NormaliseCase{"blank_inside_quotes_stays", "\" tok \"", " tok "},
+                                           NormaliseCase{"only_blanks_and_quotes", " \"''\"\t", std::nullopt},
+                                           NormaliseCase{"empty", "", std::nullopt},
+                                           NormaliseCase{"plain", "tok", "tok"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CheckCase {
   const char* name;
@@ -313,28 +312,31 @@ constexpr const char* kPointText = "Cole o Access Token completo da conta da Poi
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TokenChecks,
-    ::testing::Values(
-        CheckCase{"twenty_one_bytes_pass", mercadopago(kToken21), nullptr},
-        CheckCase{"twenty_bytes_fail", mercadopago(kToken20), kMainText},
-        CheckCase{"wrong_prefix_fails", mercadopago("TEST-1234567890123456789"), kMainText},
-        CheckCase{"absent_token_fails", mercadopago(std::nullopt), kMainText},
-        CheckCase{"quotes_only_token_fails", mercadopago("\"  \""), kMainText},
-        CheckCase{"normalised_before_the_check", mercadopago("  '" + kToken21 + "'  "), nullptr},
-        CheckCase{"other_case_provider_skips_the_check", [] {
-                    auto c = mercadopago("short");
-                    c.provider = "MercadoPago";
-                    return c;
-                  }(), nullptr},
-        CheckCase{"point_uses_its_own_token", point(kToken21, kToken20), kPointText},
-        CheckCase{"point_blank_token_falls_back_to_main", point(kToken21, "   "), nullptr},
-        CheckCase{"point_falls_back_to_invalid_main", point("short", std::nullopt), kPointText},
-        CheckCase{"point_without_any_token_passes", point(std::nullopt, std::nullopt), nullptr},
-        CheckCase{"point_disabled_is_not_checked", [] {
-                    auto c = point("short", "short");
-                    c.mp_point_enabled = false;
-                    return c;
-                  }(), nullptr},
-        CheckCase{"only_the_first_message", point(kToken20, kToken20, "mercadopago"), kMainText}),
+    ::testing::Values(CheckCase{"twenty_one_bytes_pass", mercadopago(kToken21), nullptr},
+                      CheckCase{"twenty_bytes_fail", mercadopago(kToken20), kMainText},
+                      CheckCase{"wrong_prefix_fails", mercadopago("TEST-1234567890123456789"), kMainText},
+                      CheckCase{"absent_token_fails", mercadopago(std::nullopt), kMainText},
+                      CheckCase{"quotes_only_token_fails", mercadopago("\"  \""), kMainText},
+                      CheckCase{"normalised_before_the_check", mercadopago("  '" + kToken21 + "'  "), nullptr},
+                      CheckCase{"other_case_provider_skips_the_check",
+                                [] {
+                                  auto c = mercadopago("short");
+                                  c.provider = "MercadoPago";
+                                  return c;
+                                }(),
+                                nullptr},
+                      CheckCase{"point_uses_its_own_token", point(kToken21, kToken20), kPointText},
+                      CheckCase{"point_blank_token_falls_back_to_main", point(kToken21, "   "), nullptr},
+                      CheckCase{"point_falls_back_to_invalid_main", point("short", std::nullopt), kPointText},
+                      CheckCase{"point_without_any_token_passes", point(std::nullopt, std::nullopt), nullptr},
+                      CheckCase{"point_disabled_is_not_checked",
+                                [] {
+                                  auto c = point("short", "short");
+                                  c.mp_point_enabled = false;
+                                  return c;
+                                }(),
+                                nullptr},
+                      CheckCase{"only_the_first_message", point(kToken20, kToken20, "mercadopago"), kMainText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PixSettings, FailedStoreWriteRefusesTheSaveAndLeavesTheFile) {

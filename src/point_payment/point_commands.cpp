@@ -245,7 +245,8 @@ Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amou
   if (!loaded.settings) return loaded.failure;
 
   Json config = Json::object();
-  config["payment_method"] = Json{{"default_installments", 1}, {"default_type", "credit_card"}, {"installments_cost", "seller"}};
+  config["payment_method"] =
+      Json{{"default_installments", 1}, {"default_type", "credit_card"}, {"installments_cost", "seller"}};
   config["point"] = Json{{"print_on_terminal", "no_ticket"}, {"terminal_id", loaded.settings->terminal_id}};
   Json body = Json::object();
   body["config"] = std::move(config);
@@ -258,8 +259,8 @@ Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amou
   http::Request request;
   request.method = "POST";
   request.bearer(loaded.settings->token).header("X-Idempotency-Key", "quintavo-" + external_reference).json(body);
-  auto result = exchange(std::move(request), "/v1/orders", "Não foi possível enviar a cobrança para a Point",
-                         "criar a cobrança");
+  auto result =
+      exchange(std::move(request), "/v1/orders", "Não foi possível enviar a cobrança para a Point", "criar a cobrança");
   if (!result.value) return result.failure;
   return parse_point_order(*result.value);
 }

@@ -44,7 +44,8 @@ class PointCommands : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(err->finish(), "") << "the Point commands write nothing to standard error"; }
 
   // The file and the store entries exactly as given.
-  void settings(Json file, std::optional<std::string> main = kMainToken, std::optional<std::string> point = std::nullopt) {
+  void settings(Json file, std::optional<std::string> main = kMainToken,
+                std::optional<std::string> point = std::nullopt) {
     std::ofstream(dir.path() / "pix_integration.json") << file.dump();
     if (main) store.set(vault.service, "mpAccessToken", *main);
     if (point) store.set(vault.service, "mpPointAccessToken", *point);
@@ -118,10 +119,12 @@ TEST_F(PointCommands, EachCommandSendsExactlyItsRequest) {
 TEST_F(PointCommands, AnswersKeepTheirShape) {
   ready();
   fake.push(FakeAnswer::json(201, kOrder));
-  EXPECT_EQ(create().value().dump(),
-            R"({"id":"ORD01JQ4S4KY8HWQ6NA5PXB65B3D3","status":"at_terminal","statusDetail":"","paymentMethod":"credit_card"})");
+  EXPECT_EQ(
+      create().value().dump(),
+      R"({"id":"ORD01JQ4S4KY8HWQ6NA5PXB65B3D3","status":"at_terminal","statusDetail":"","paymentMethod":"credit_card"})");
   fake.push(FakeAnswer::json(200, R"({"id":"ORD01","status":"processed","status_detail":"accredited"})"));
-  EXPECT_EQ(check().value().dump(), R"({"id":"ORD01","status":"processed","statusDetail":"accredited","paymentMethod":null})");
+  EXPECT_EQ(check().value().dump(),
+            R"({"id":"ORD01","status":"processed","statusDetail":"accredited","paymentMethod":null})");
   fake.push(FakeAnswer::json(200, R"({"anything":true})"));
   EXPECT_TRUE(setup().value().is_null());
   fake.push(FakeAnswer::json(200, "[]"));
@@ -167,11 +170,16 @@ TEST_F(PointCommands, SettingsFailuresComeBeforeAnyRequest) {
        "Configure o Mercado Pago primeiro", "Configure o Mercado Pago primeiro",
        "Configure o Mercado Pago em Configurações"},
       {"both_tokens_blank",
-       [](PointCommands& t) { t.settings(Json{{"provider", "mercadopago"}, {"mpTerminalId", kTerminal}}, "  ", "\t"); },
+       [](PointCommands& t) {
+         t.settings(Json{{"provider", "mercadopago"}, {"mpTerminalId", kTerminal}}, "  ", "\t");
+       },
        "Informe e salve o Access Token do Mercado Pago", "Access Token da Point não configurado",
        "Access Token do Mercado Pago não configurado"},
-      {"no_terminal", [](PointCommands& t) { t.settings(Json{{"provider", "none"}, {"mpTerminalId", " "}}); }, nullptr,
-       nullptr, "Selecione uma maquininha Point nas Configurações"},
+      {"no_terminal",
+       [](PointCommands& t) {
+         t.settings(Json{{"provider", "none"}, {"mpTerminalId", " "}});
+       },
+       nullptr, nullptr, "Selecione uma maquininha Point nas Configurações"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,11 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Mercado Pago: operação recusada (422 Unprocessable Entity)"},
         AnswerCase{"status_499", FakeAnswer::json(499, R"({"message":"client closed"})"),
                    "Mercado Pago: client closed (499 <unknown status code>)"},
-        AnswerCase{"status_302", [] {
+        AnswerCase{"status_302",
+                   [] {
                      auto a = FakeAnswer::json(302, "{}");
                      a.headers.push_back({"Location", "http://127.0.0.1:1/elsewhere"});
                      return a;
-                   }(), "Mercado Pago: operação recusada (302 Found)"},
+                   }(),
+                   "Mercado Pago: operação recusada (302 Found)"},
         AnswerCase{"empty_2xx", FakeAnswer::json(200, ""), kInvalid},
         AnswerCase{"blank_2xx", FakeAnswer::json(200, " \n"), kInvalid},
         AnswerCase{"not_json", FakeAnswer::json(200, "<html></html>"), kInvalid},
@@ -314,8 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"html_500", FakeAnswer::json(500, "<h1>erro</h1>"), kInvalid},
         AnswerCase{"cut_body", cut(200, kOrder), kInvalid},
         AnswerCase{"time_limit_inside_body", slow_body(200, kOrder), kInvalid},
-        AnswerCase{"closed", FakeAnswer::closed(), "!"},
-        AnswerCase{"time_limit_before_head", slow_head(), "!"}),
+        AnswerCase{"closed", FakeAnswer::closed(), "!"}, AnswerCase{"time_limit_before_head", slow_head(), "!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointCommands, ClosedPortIsNoAnswer) {
@@ -418,7 +427,8 @@ TEST_F(PointCommands, CallsDoNotWaitForFreeWorkers) {
   late.delay_before_head = 1s;
   fake.set_default(late);
   const unsigned calls = shell::Runtime::instance().workers() + 1;
-  auto run = quintavo::testing::run_concurrent_calls(calls, [this](unsigned) { return check(); }, 2s);
+  auto run = quintavo::testing::run_concurrent_calls(
+      calls, [this](unsigned) { return check(); }, 2s);
   ASSERT_EQ(run.outcomes.size(), calls);
   for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
   EXPECT_LT(run.elapsed, 2s);
@@ -426,8 +436,14 @@ TEST_F(PointCommands, CallsDoNotWaitForFreeWorkers) {
 
 TEST(JsonValueText, TextsAndNumbersOnly) {
   const std::pair<Json, std::optional<std::string>> cases[] = {
-      {Json("abc"), "abc"}, {Json(123), "123"},        {Json(-4), "-4"},        {Json(2.5), "2.5"},
-      {Json(true), std::nullopt}, {Json(nullptr), std::nullopt}, {Json::array(), std::nullopt}, {Json::object(), std::nullopt},
+      {Json("abc"), "abc"},
+      {Json(123), "123"},
+      {Json(-4), "-4"},
+      {Json(2.5), "2.5"},
+      {Json(true), std::nullopt},
+      {Json(nullptr), std::nullopt},
+      {Json::array(), std::nullopt},
+      {Json::object(), std::nullopt},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(json_value_text(&value), text) << value.dump();
   EXPECT_EQ(json_value_text(nullptr), std::nullopt);

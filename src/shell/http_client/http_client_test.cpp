@@ -28,10 +28,10 @@ struct RequestCase {
   const char* name;
   const char* method;
   const char* path;
-  std::optional<Json> json;      // body written as JSON
-  const char* token = nullptr;   // bearer token
+  std::optional<Json> json;            // body written as JSON
+  const char* token = nullptr;         // bearer token
   const char* content_type = nullptr;  // expected Content-Type, if any
-  const char* body = "";         // expected body bytes
+  const char* body = "";               // expected body bytes
 };
 
 void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
@@ -74,14 +74,13 @@ TEST_P(ClientRequests, SendsOnlyWhatWasAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClientRequests,
-    ::testing::Values(
-        RequestCase{"get_with_bearer", "GET", "/terminals/v1/list?limit=50", std::nullopt, "tok-1"},
-        RequestCase{"get_without_credential", "GET", "/x", std::nullopt},
-        RequestCase{"post_json", "POST", "/links", Json{{"b", 1}, {"a", "é"}}, nullptr, "application/json",
-                    "{\"a\":\"é\",\"b\":1}"},
-        RequestCase{"post_without_body", "POST", "/v1/orders/A1/cancel", std::nullopt, "tok-2"},
-        RequestCase{"patch_json", "PATCH", "/terminals/v1/setup", Json{{"terminals", Json::array()}}, "tok-3",
-                    "application/json", R"({"terminals":[]})"}),
+    ::testing::Values(RequestCase{"get_with_bearer", "GET", "/terminals/v1/list?limit=50", std::nullopt, "tok-1"},
+                      RequestCase{"get_without_credential", "GET", "/x", std::nullopt},
+                      RequestCase{"post_json", "POST", "/links", Json{{"b", 1}, {"a", "é"}}, nullptr,
+                                  "application/json", "{\"a\":\"é\",\"b\":1}"},
+                      RequestCase{"post_without_body", "POST", "/v1/orders/A1/cancel", std::nullopt, "tok-2"},
+                      RequestCase{"patch_json", "PATCH", "/terminals/v1/setup", Json{{"terminals", Json::array()}},
+                                  "tok-3", "application/json", R"({"terminals":[]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Client, RefusesHeadersThatCouldSplitTheRequest) {
@@ -258,9 +257,12 @@ TEST(LossyUtf8, ReplacesEachInvalidSequence) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
       {"ação", "ação"},
-      {"a\xff" "b", "a\xEF\xBF\xBD" "b"},
-      {"\xE2\x82", "\xEF\xBF\xBD"},                        // truncated sequence: one replacement
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // overlong form
+      {"a\xff"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x82", "\xEF\xBF\xBD"},                              // truncated sequence: one replacement
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
   };
@@ -269,13 +271,13 @@ TEST(LossyUtf8, ReplacesEachInvalidSequence) {
 
 TEST(TestOverrides, OnlyLoopbackOriginsAreHonoured) {
   const std::pair<const char*, bool> cases[] = {
-      {"http://127.0.0.1:8080", true},    {"http://127.0.0.1:1", true},
-      {"http://127.0.0.1:65535", true},   {"http://127.0.0.1:65536", false},
-      {"http://127.0.0.1:0", false},      {"http://127.0.0.1:080", false},
-      {"http://127.0.0.1", false},        {"http://127.0.0.1:8080/", false},
+      {"http://127.0.0.1:8080", true},     {"http://127.0.0.1:1", true},
+      {"http://127.0.0.1:65535", true},    {"http://127.0.0.1:65536", false},
+      {"http://127.0.0.1:0", false},       {"http://127.0.0.1:080", false},
+      {"http://127.0.0.1", false},         {"http://127.0.0.1:8080/", false},
       {"http://127.0.0.1:8080/v1", false}, {"https://127.0.0.1:8080", false},
-      {"http://localhost:8080", false},   {"http://127.0.0.1.evil.com:80", false},
-      {"http://example.com:80", false},   {"", false},
+      {"http://localhost:8080", false},    {"http://127.0.0.1.evil.com:80", false},
+      {"http://example.com:80", false},    {"", false},
   };
   for (const auto& [value, honoured] : cases) {
     ScopedEnv env("QUINTAVO_TEST_SOME_BASE", value);

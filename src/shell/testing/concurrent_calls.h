@@ -11,7 +11,7 @@
 namespace quintavo::testing {
 
 struct ConcurrentCalls {
-  std::vector<Outcome> outcomes;  // of the calls that finished within the limit
+  std::vector<Outcome> outcomes;                  // of the calls that finished within the limit
   std::chrono::steady_clock::duration elapsed{};  // until the last one finished (or the limit)
 };
 

@@ -206,7 +206,8 @@ void FakeProvider::serve(int fd) {
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
     req.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-    if (iequals(line.substr(0, colon), "Content-Length")) content_length = std::strtoul(std::string(value).c_str(), nullptr, 10);
+    if (iequals(line.substr(0, colon), "Content-Length"))
+      content_length = std::strtoul(std::string(value).c_str(), nullptr, 10);
   }
   std::size_t body_start = head_end + 4;
   while (raw.size() < body_start + content_length) {

@@ -18,7 +18,7 @@ namespace quintavo::testing {
 
 struct FakeAnswer {
   int status = 200;
-  std::string reason;  // empty: "OK" for 2xx, else "Status"
+  std::string reason;                                        // empty: "OK" for 2xx, else "Status"
   std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Length and Connection
   std::string body;
   std::chrono::milliseconds delay_before_head{0};
@@ -35,9 +35,9 @@ struct FakeAnswer {
 
 struct RecordedRequest {
   std::string method;
-  std::string target;  // as on the request line
-  std::string path;    // target before "?"
-  std::string query;   // after "?", without it; empty when none
+  std::string target;                                        // as on the request line
+  std::string path;                                          // target before "?"
+  std::string query;                                         // after "?", without it; empty when none
   std::vector<std::pair<std::string, std::string>> headers;  // in order, names as sent
   std::string body;
   std::string raw;  // every byte of the request
