@@ -35,7 +35,7 @@ export const categoryIcons: Record<string, LucideIcon> = {
   Droplet,
 };
 
-export type CategoryIconProps = { name: string | null | undefined } & ComponentProps<LucideIcon>;
+export type CategoryIconProps = { name: string | null | undefined } & Omit<ComponentProps<LucideIcon>, "name">;
 
 /** The icon a category names; `Package` for a name outside `categoryIcons`. */
 export function CategoryIcon({ name, ...rest }: CategoryIconProps) {
