@@ -11,8 +11,11 @@ import {
   listLoyaltyRedemptions,
   updateCustomer,
 } from "./customers";
+import { listMovements, listSalePayments } from "./movements";
+import { listOperators } from "./operators";
 import { deleteQuote, insertQuote, listQuotes, updateQuote, updateQuoteFollowUp, updateQuoteStatus } from "./quotes";
 import { deleteRequest, insertRequest, listRequests, updateRequestStatus } from "./requests";
+import { listSuppliers } from "./suppliers";
 import { useFreshDb } from "./testing/freshDb";
 
 const fresh = useFreshDb();
@@ -203,5 +206,37 @@ describe("bills", () => {
     expect((await fresh.row("SELECT paid_at FROM bills WHERE id = 'b2'")).paid_at).toBeNull();
     await deleteBill("b2");
     expect((await listBills()).map((b) => b.id)).toEqual(["b1"]);
+  });
+});
+
+describe("rows with empty columns, as earlier versions left them", () => {
+  it("read with each record's defaults", async () => {
+    await fresh.db.execute(
+      "INSERT INTO movements (id, type, value, date, units_per_presentation, lot_allocations_json) VALUES ('old-m', 'saida', 9, $1, 0, '')",
+      [at(20)],
+    );
+    await fresh.db.execute(
+      "INSERT INTO sale_payments (id, sale_id, method, value, date, reconciliation_status) VALUES ('old-p', 'old-s', 'credito', 50, $1, '')",
+      [at(20)],
+    );
+    await fresh.db.execute("INSERT INTO bills (id, description, value, due_date, status, created_at) VALUES ('old-b', 'Água', 80, '2026-06-01', 'aberta', $1)", [at(20)]);
+    await fresh.db.execute(
+      "INSERT INTO operators (id, name, pin, created_at, is_owner, role, permissions_json) VALUES ('old-o', 'Dono antigo', 'h', $1, 1, 'seller', '{')",
+      [at(20)],
+    );
+    await fresh.db.execute("INSERT INTO suppliers (id, name, normalized_name, active, created_at, updated_at) VALUES ('old-s', 'Velho', 'velho', 0, $1, $1)", [at(20)]);
+    expect((await listMovements()).find((m) => m.id === "old-m")).toMatchObject({ unitsPerPresentation: 1, lotAllocations: [], qty: null, saleId: null });
+    expect((await listSalePayments()).find((p) => p.id === "old-p")).toMatchObject({
+      value: 50,
+      grossValue: 50,
+      netValue: 50,
+      feeValue: null,
+      installments: null,
+      reconciliationStatus: "pending",
+      dueDate: null,
+    });
+    expect((await listBills()).find((b) => b.id === "old-b")).toMatchObject({ reminderDays: 3, installments: 1, totalInstallments: 1, recurring: false });
+    expect((await listOperators()).find((o) => o.id === "old-o")).toMatchObject({ role: "admin", isOwner: true, permissions: [], active: true, phone: "" });
+    expect((await listSuppliers()).find((s) => s.id === "old-s")).toMatchObject({ active: false, contactName: "", notes: "" });
   });
 });
