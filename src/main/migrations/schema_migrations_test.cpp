@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace quintavo {
 namespace {
 
 std::string hex(const std::string& bytes) {
-  static const char* digits = "0123456789abcdef";
   std::string out;
-  for (unsigned char c : bytes) {
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 15]);
-  }
+  char pair[3];
+  for (unsigned char c : bytes) out.append(pair, std::snprintf(pair, sizeof pair, "%02x", c));
   return out;
 }
 

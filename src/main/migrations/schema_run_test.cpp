@@ -202,6 +202,14 @@ struct Upgrade {
       ASSERT_EQ(raw.exec(setup), "");
     }
   }
+
+  // The same file opened by the newer program, loaded.
+  std::unique_ptr<SqlHarness> upgraded() {
+    auto h = std::make_unique<SqlHarness>(schema_migrations(), shell::sql::default_limits(), folder);
+    Outcome o = h->load();
+    EXPECT_TRUE(o.is_ok()) << o.error();
+    return h;
+  }
 };
 
 TEST(SchemaUpgrade, FromVersion45OperatorsKeepTheirAccess) {
@@ -209,9 +217,8 @@ TEST(SchemaUpgrade, FromVersion45OperatorsKeepTheirAccess) {
   u.record_up_to(first(45),
                  "INSERT INTO operators (id, name, pin, created_at, is_owner) VALUES ('o1', 'Dona', 'h1', 'x', 1);"
                  "INSERT INTO operators (id, name, pin, created_at, is_owner) VALUES ('o2', 'Caixa', 'h2', 'x', 0);");
-  SqlHarness h(schema_migrations(), shell::sql::default_limits(), u.folder);
-  Outcome o = h.load();
-  ASSERT_TRUE(o.is_ok()) << o.error();
+  auto upgraded = u.upgraded();
+  SqlHarness& h = *upgraded;
   const char* all = R"(["dashboard","sales","cancel_sales","cash","cash_close","stock","financial","customers","quotes","catalog","suppliers","receivables","settings"])";
   Json expected = Json::array({{{"id", "o1"}, {"role", "admin"}, {"permissions_json", all}, {"active", 1}},
                                {{"id", "o2"}, {"role", "seller"}, {"permissions_json", all}, {"active", 1}}});
@@ -223,8 +230,8 @@ TEST(SchemaUpgrade, FromVersion45OperatorsKeepTheirAccess) {
 TEST(SchemaUpgrade, Migration26KeepsACategoryThatExists) {
   Upgrade u;
   u.record_up_to(first(25), "INSERT INTO categories (id, name, icon, color) VALUES ('long_neck', 'Minhas Long Necks', 'Star', '#000000')");
-  SqlHarness h(schema_migrations(), shell::sql::default_limits(), u.folder);
-  ASSERT_TRUE(h.load().is_ok());
+  auto upgraded = u.upgraded();
+  SqlHarness& h = *upgraded;
   EXPECT_EQ(rows(h, "SELECT id, name, icon, color FROM categories WHERE id = 'long_neck'"),
             Json::parse(R"([{"id":"long_neck","name":"Minhas Long Necks","icon":"Star","color":"#000000"}])"));
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM categories")[0]["n"], 5);
@@ -235,8 +242,8 @@ TEST(SchemaUpgrade, Migration23DropsTheFirstSuppliersTable) {
   u.record_up_to(first(22),
                  "INSERT INTO suppliers (id, name, created_at) VALUES ('s1', 'Velho', 'x');"
                  "INSERT INTO movements (id, type, value, date, supplier_id) VALUES ('m1', 'entrada', 10, 'x', 's1');");
-  SqlHarness h(schema_migrations(), shell::sql::default_limits(), u.folder);
-  ASSERT_TRUE(h.load().is_ok());
+  auto upgraded = u.upgraded();
+  SqlHarness& h = *upgraded;
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM suppliers")[0]["n"], 0);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM pragma_table_xinfo('suppliers') WHERE name = 'normalized_name'")[0]["n"], 1);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM pragma_table_xinfo('movements') WHERE name = 'supplier_id'")[0]["n"], 0);

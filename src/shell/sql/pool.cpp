@@ -1,6 +1,6 @@
 #include "sql/pool.h"
 
-#include <sys/random.h>
+#include "loopback.h"
 
 namespace quintavo::shell::sql {
 
@@ -14,22 +14,7 @@ void settle_all(std::vector<std::pair<Responder, std::string>>& rejections) {
 
 }  // namespace
 
-std::string new_transaction_id() {
-  unsigned char raw[12];
-  std::size_t got = 0;
-  while (got < sizeof raw) {
-    ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
-    if (n <= 0) throw std::runtime_error("sem fonte de números aleatórios");
-    got += static_cast<std::size_t>(n);
-  }
-  static const char* digits = "0123456789abcdef";
-  std::string id;
-  for (unsigned char c : raw) {
-    id.push_back(digits[c >> 4]);
-    id.push_back(digits[c & 15]);
-  }
-  return id;
-}
+std::string new_transaction_id() { return random_token_hex(12); }
 
 Pool::Pool(std::filesystem::path file, Limits limits) : file_(std::move(file)), limits_(limits) {}
 

@@ -46,6 +46,17 @@ std::string file_name_of(const std::string& connection) {
   return name;
 }
 
+// Hands the call to its database, or refuses it with `refusal` when there is none.
+void submit(Call& call, Job job, const std::shared_ptr<Pool>& pool, const std::string& refusal) {
+  if (!pool) {
+    call.responder.reject(refusal);
+    return;
+  }
+  job.page = call.page;
+  job.responder = call.responder;
+  pool->submit(std::move(job));
+}
+
 std::string invalid_argument(const std::string& operation, const char* key, const char* expected) {
   return "Argumento inválido em " + operation + ": " + key + " deve ser " + expected;
 }
@@ -250,11 +261,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
         if (!tx_arg(call, job.tx, false)) return;
       }
       std::string refusal;
-      auto pool = impl->loaded(connection, refusal);
-      if (!pool) return (void)call.responder.reject(refusal);
-      job.page = call.page;
-      job.responder = call.responder;
-      pool->submit(std::move(job));
+      submit(call, std::move(job), impl->loaded(connection, refusal), refusal);
     };
   };
   bridge.add_operation("shell:sql.execute", statement(JobKind::Execute));
@@ -268,10 +275,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
       if (!tx_arg(call, job.tx, true)) return;
       std::string refusal;
       auto pool = impl->owner_of(job.tx, refusal);
-      if (!pool) return (void)call.responder.reject(refusal);
-      job.page = call.page;
-      job.responder = call.responder;
-      pool->submit(std::move(job));
+      submit(call, std::move(job), pool, refusal);
     };
   };
   bridge.add_operation("shell:sql.commit", ending(JobKind::Commit));
