@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "migrations/schema_migrations.h"
+#include "sql/testing/loopback_host.h"
 #include "sql/testing/sql_harness.h"
 
 namespace quintavo {
 namespace {
 
+using shell::sql::testing::LoopbackClient;
+using shell::sql::testing::LoopbackHost;
 using shell::sql::testing::SqlHarness;
 
 struct Case {
@@ -28,10 +31,8 @@ void check_selects(SqlHarness& h, const std::vector<Case>& cases) {
   }
 }
 
-TEST(SqlBinding, PlaceholdersValuesAndAnswers) {
-  SqlHarness h(schema_migrations());
-  ASSERT_TRUE(h.load().is_ok());
-  const std::vector<Case> cases = {
+std::vector<Case> binding_cases() {
+  return {
       {"a whole number binds as REAL", "SELECT $1 AS v, typeof($1) AS t", {7}, Json::parse(R"([{"v":7.0,"t":"real"}])")},
       {"a fraction", "SELECT $1 AS v", {2.5}, Json::parse(R"([{"v":2.5}])")},
       {"a negative number", "SELECT $1 AS v", {-0.01}, Json::parse(R"([{"v":-0.01}])")},
@@ -52,7 +53,36 @@ TEST(SqlBinding, PlaceholdersValuesAndAnswers) {
       {"an alias names the key", "SELECT COUNT(*) AS c FROM products", Json::array(), Json::parse(R"([{"c":0}])")},
       {"no rows", "SELECT id FROM products WHERE id = $1", {"none"}, Json::array()},
   };
-  check_selects(h, cases);
+}
+
+TEST(SqlBinding, PlaceholdersValuesAndAnswers) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  check_selects(h, binding_cases());
+}
+
+TEST(SqlBinding, TheSameAnswersThroughTheLoopbackTransport) {
+  auto root = shell::sql::testing::make_temp_folder();
+  {
+    LoopbackHost host(schema_migrations(), root / "app");
+    LoopbackClient client(host.port(), host.token());
+    Json loaded = client.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}});
+    ASSERT_EQ(loaded, Json::parse(R"({"ok":true,"value":"sqlite:quintavo.db"})"));
+    for (const auto& c : binding_cases()) {
+      Json answer = client.invoke("shell:sql.select", SqlHarness::statement(c.query, c.values, ""));
+      ASSERT_EQ(answer["ok"], true) << c.what << ": " << answer.dump();
+      EXPECT_EQ(answer["value"].dump(), c.answer.dump()) << c.what;
+    }
+    Json written = client.invoke("shell:sql.execute",
+                                 SqlHarness::statement("INSERT INTO sales_goals (id, year_month, target) VALUES ($1, $2, $3)",
+                                                       {"g1", "2024-05", 1500}, ""));
+    EXPECT_EQ(written, Json::parse(R"({"ok":true,"value":{"rowsAffected":1,"lastInsertId":1}})"));
+    Json refused = client.invoke("shell:sql.execute",
+                                 SqlHarness::statement("INSERT INTO sales_goals (id, year_month, target) VALUES ($1, $2, $3)",
+                                                       {"g2", "2024-05", 900}, ""));
+    EXPECT_EQ(refused, Json::parse(R"({"ok":false,"error":"UNIQUE constraint failed: sales_goals.year_month"})"));
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(SqlBinding, ColumnAffinityAndExecuteAnswers) {
