@@ -18,7 +18,10 @@ std::string new_transaction_id() { return random_token_hex(12); }
 
 Pool::Pool(std::filesystem::path file, Limits limits) : file_(std::move(file)), limits_(limits) {}
 
-Pool::~Pool() { shut_down("Banco de dados fechado"); }
+Pool::~Pool() { shut_down(kClosedText); }
+
+// Transactions may pin all connections but one, which stays for auto-commit calls.
+std::size_t Pool::pin_limit() const { return limits_.max_connections > 1 ? limits_.max_connections - 1 : 1; }
 
 std::size_t Pool::pinned_count() const {
   std::size_t n = 0;
@@ -49,8 +52,7 @@ Pool::Worker* Pool::new_worker() {
 }
 
 Pool::Worker* Pool::pick_for(const Job& job) {
-  std::size_t pin_limit = limits_.max_connections > 1 ? limits_.max_connections - 1 : 1;
-  if (job.kind == JobKind::Begin && pinned_count() >= pin_limit) return nullptr;
+  if (job.kind == JobKind::Begin && pinned_count() >= pin_limit()) return nullptr;
   Worker* shortest = nullptr;
   std::size_t live = 0;
   for (auto& w : workers_) {
@@ -117,7 +119,6 @@ bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
     job = std::move(j);
     return true;
   }
-  std::size_t pin_limit = limits_.max_connections > 1 ? limits_.max_connections - 1 : 1;
   for (auto it = backlog_.begin(); it != backlog_.end();) {
     Job& j = *it;
     if (gone(j) || (closing_ && j.kind == JobKind::Begin)) {
@@ -126,7 +127,7 @@ bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
       continue;
     }
     bool mine = j.tx.empty() ? w.pinned.empty() : j.tx == w.pinned;
-    if (!mine || (j.kind == JobKind::Begin && pinned_count() >= pin_limit)) {
+    if (!mine || (j.kind == JobKind::Begin && pinned_count() >= pin_limit())) {
       ++it;
       continue;
     }

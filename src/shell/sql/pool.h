@@ -23,6 +23,8 @@
 
 namespace quintavo::shell::sql {
 
+inline constexpr const char* kClosedText = "Banco de dados fechado";
+
 enum class JobKind { Execute, Select, Begin, Commit, Rollback };
 
 struct Job {
@@ -81,6 +83,7 @@ class Pool {
   Worker* new_worker();
   Worker* pick_for(const Job& job);
   std::size_t pinned_count() const;
+  std::size_t pin_limit() const;
   bool backlog_has(const std::string& tx) const;
 
   std::filesystem::path file_;

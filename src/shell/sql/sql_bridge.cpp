@@ -25,7 +25,6 @@ namespace quintavo::shell::sql {
 
 namespace {
 
-constexpr const char* kClosedText = "Banco de dados fechado";
 constexpr const char* kExitingText = "O Quintavo está encerrando";
 
 struct Entry {
