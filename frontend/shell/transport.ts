@@ -1,0 +1,102 @@
+// How the page reaches the host: the desktop window's script-message handler,
+// or loopback HTTP (a browser page opened with ?token=..., or Node with
+// QUINTAVO_URL). Every answer is {ok, value} or {ok, error}; a failure is
+// always rejected as a plain string.
+
+export type HostAnswer = { ok: true; value: unknown } | { ok: false; error: string };
+
+interface DesktopHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+interface LoopbackTarget {
+  origin: string;
+  token: string;
+}
+
+const TOKEN_KEY = "quintavo-session-token";
+
+/** One id per page load: the host drops what a page held when it goes away. */
+export const pageId: string = makePageId();
+
+let override: LoopbackTarget | null = null;
+
+function makePageId(): string {
+  const c = globalThis.crypto as Crypto | undefined;
+  if (c && typeof c.randomUUID === "function") return c.randomUUID();
+  return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+}
+
+function desktopHandler(): DesktopHandler | null {
+  const w = globalThis as unknown as { webkit?: { messageHandlers?: { quintavo?: DesktopHandler } } };
+  return w.webkit?.messageHandlers?.quintavo ?? null;
+}
+
+/** Parses a QUINTAVO_URL value ("http://127.0.0.1:PORT/?token=TOKEN"). */
+export function parseHostUrl(url: string): LoopbackTarget {
+  const parsed = new URL(url);
+  const token = parsed.searchParams.get("token");
+  if (!token) throw new Error("QUINTAVO_URL sem token");
+  return { origin: parsed.origin, token };
+}
+
+/** Points every later call at another host (tests that start their own). */
+export function useHost(url: string | null): void {
+  override = url ? parseHostUrl(url) : null;
+}
+
+function loopbackTarget(): LoopbackTarget | null {
+  if (override) return override;
+  const env = (globalThis as { process?: { env?: Record<string, string | undefined> } }).process?.env;
+  if (env?.QUINTAVO_URL) return parseHostUrl(env.QUINTAVO_URL);
+  if (typeof location !== "undefined" && location.protocol === "http:") {
+    const fromQuery = new URLSearchParams(location.search).get("token");
+    let token = fromQuery;
+    try {
+      if (fromQuery) sessionStorage.setItem(TOKEN_KEY, fromQuery);
+      else token = sessionStorage.getItem(TOKEN_KEY);
+    } catch {
+      // storage unavailable: the query string alone serves
+    }
+    if (token) return { origin: location.origin, token };
+  }
+  return null;
+}
+
+export type TransportKind = "desktop" | "loopback" | "none";
+
+export function transportKind(): TransportKind {
+  if (desktopHandler()) return "desktop";
+  return loopbackTarget() ? "loopback" : "none";
+}
+
+function settle(answer: unknown): unknown {
+  const a = (typeof answer === "string" ? JSON.parse(answer) : answer) as HostAnswer;
+  if (a && a.ok === true) return a.value;
+  throw a && typeof a.error === "string" ? a.error : "Resposta inválida do Quintavo";
+}
+
+export async function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
+  const desktop = desktopHandler();
+  if (desktop) {
+    return settle(await desktop.postMessage({ cmd, args, page: pageId }));
+  }
+  const target = loopbackTarget();
+  if (!target) throw "O Quintavo não está disponível nesta página";
+  let response: Response;
+  try {
+    response = await fetch(`${target.origin}/ipc/invoke`, {
+      method: "POST",
+      headers: {
+        "Content-Type": "application/json",
+        "X-Quintavo-Token": target.token,
+        "X-Quintavo-Page": pageId,
+      },
+      body: JSON.stringify({ cmd, args }),
+    });
+  } catch {
+    throw "Não foi possível falar com o Quintavo";
+  }
+  if (response.status === 403) throw "Acesso negado pelo Quintavo";
+  return settle(await response.text());
+}

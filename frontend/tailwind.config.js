@@ -1,0 +1,13 @@
+/** @type {import('tailwindcss').Config} */
+export default {
+  content: ["./index.html", "./{app,shell,stock,sales,finance,delivery}/**/*.{ts,tsx}", "./main.tsx"],
+  theme: {
+    extend: {
+      fontFamily: {
+        sans: ["Archivo", "system-ui", "sans-serif"],
+        display: ["'Bebas Neue'", "Archivo", "sans-serif"],
+      },
+    },
+  },
+  plugins: [],
+};
