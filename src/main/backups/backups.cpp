@@ -140,6 +140,9 @@ Failure snapshot_live_database(const std::filesystem::path& live, const std::fil
 
 Failure create_auto_backup(const Places& places) {
   if (places.data_dir.empty()) return std::string(kNoDataFolderText);
+  // Without a database (the page never opened it) nothing is created at all.
+  struct stat st {};
+  if (::stat(places.live().c_str(), &st) != 0) return system_text(errno);
   if (auto failure = make_backups_folder(places)) return failure;
   std::string name = std::string(kAutoPrefix) + timestamp_millis() + ".db";
   if (auto failure = snapshot_live_database(places.live(), places.backups() / name)) return failure;

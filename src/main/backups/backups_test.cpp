@@ -12,13 +12,14 @@
 #include <fcntl.h>
 #include <thread>
 
-#include "testing/scratch.h"
+#include "testing/host_process.h"
+#include "testing/sqlite_files.h"
 
 namespace quintavo::backups {
 namespace {
 
 using quintavo::testing::names_in;
-using quintavo::testing::ScratchFolder;
+using quintavo::testing::TempDir;
 using quintavo::testing::TestDb;
 
 constexpr std::int64_t kSecond = 1'000'000'000;
@@ -56,8 +57,8 @@ class Backups : public ::testing::Test {
     return db;
   }
 
-  ScratchFolder scratch;
-  Places places{scratch / "dados"};
+  TempDir scratch;
+  Places places{scratch.path() / "dados"};
 };
 
 // ---------------------------------------------------------------------------
@@ -129,7 +130,7 @@ TEST(Timestamp, WholeMillisecondsWithoutPadding) {
 TEST_F(Backups, ExportHoldsRowsStillInTheWriteAheadLog) {
   auto live = open_live(250);
   ASSERT_GT(std::filesystem::file_size(places.live().native() + "-wal"), 0u);
-  auto dest = scratch / "saida" / "Quintavo-backup-2024-05-01.db";
+  auto dest = scratch.path() / "saida" / "Quintavo-backup-2024-05-01.db";
   std::filesystem::create_directories(dest.parent_path());
 
   auto result = export_backup(places, dest.string());
@@ -161,7 +162,7 @@ TEST_F(Backups, ExportWhileAnotherThreadWritesHoldsEveryEarlierCommit) {
   while (committed < 500) std::this_thread::yield();
   for (int round = 0; round < 5; ++round) {
     std::int64_t before = committed;
-    auto dest = scratch / ("copia-" + std::to_string(round) + ".db");
+    auto dest = scratch.path() / ("copia-" + std::to_string(round) + ".db");
     auto result = export_backup(places, dest.string());
     ASSERT_TRUE(result.is_ok()) << result.error();
     TestDb copy(dest, false, false);
@@ -177,21 +178,21 @@ TEST_F(Backups, ExportWhileAnotherThreadWritesHoldsEveryEarlierCommit) {
 
 TEST_F(Backups, LiveDatabaseIsNeverATarget) {
   auto live = open_live(3);
-  std::filesystem::create_symlink(places.live(), scratch / "atalho.db");
-  std::filesystem::create_symlink(places.live().native() + "-wal", scratch / "log.db");
-  std::filesystem::create_hard_link(places.live(), scratch / "mesmo.db");
-  for (const auto& target : {places.live(), scratch / "atalho.db", scratch / "log.db", scratch / "mesmo.db"}) {
+  std::filesystem::create_symlink(places.live(), scratch.path() / "atalho.db");
+  std::filesystem::create_symlink(places.live().native() + "-wal", scratch.path() / "log.db");
+  std::filesystem::create_hard_link(places.live(), scratch.path() / "mesmo.db");
+  for (const auto& target : {places.live(), scratch.path() / "atalho.db", scratch.path() / "log.db", scratch.path() / "mesmo.db"}) {
     auto result = export_backup(places, target.string());
     ASSERT_FALSE(result.is_ok()) << target;
     EXPECT_EQ(result.error(), kSameAsLiveText) << target;
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "atalho.db"));
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "atalho.db"));
   EXPECT_EQ(live->scalar("SELECT count(*) FROM sales"), 3);
   EXPECT_EQ(TestDb(places.live()).text("PRAGMA quick_check"), "ok");
 }
 
 TEST_F(Backups, NoLiveDatabaseMeansNoCopyAndNoNewFile) {
-  auto dest = scratch / "backup.db";
+  auto dest = scratch.path() / "backup.db";
   auto result = export_backup(places, dest.string());
   ASSERT_FALSE(result.is_ok());
   EXPECT_EQ(result.error(), "No such file or directory");
@@ -316,7 +317,7 @@ TEST_F(Backups, AppInfoCountsAutomaticCopies) {
 
 TEST_F(Backups, CloudCopyAddsOneFileAndDeletesNothing) {
   open_live(7);
-  auto cloud = scratch / "Nuvem Sincronizada";
+  auto cloud = scratch.path() / "Nuvem Sincronizada";
   std::filesystem::create_directories(cloud);
   for (int i = 0; i < 20; ++i) touch(cloud / ("Quintavo-nuvem-16000000000" + std::to_string(10 + i) + ".db"));
 
@@ -329,7 +330,7 @@ TEST_F(Backups, CloudCopyAddsOneFileAndDeletesNothing) {
   TestDb db(copy, false, false);
   EXPECT_EQ(db.scalar("SELECT count(*) FROM sales"), 7);
 
-  for (const auto& folder : {scratch / "nao-existe", copy, std::filesystem::path()}) {
+  for (const auto& folder : {scratch.path() / "nao-existe", copy, std::filesystem::path()}) {
     auto refused = backup_to_cloud_folder(places, folder.string());
     ASSERT_FALSE(refused.is_ok()) << folder;
     EXPECT_EQ(refused.error(), kCloudFolderText);
@@ -369,7 +370,7 @@ TEST_F(Backups, CopyFailingPartWayLeavesNothingUnderTheFinalName) {
     live->exec("CREATE TABLE filler(b BLOB)");
     for (int i = 0; i < 64; ++i) live->exec("INSERT INTO filler VALUES (randomblob(16384))");
   }
-  auto out = scratch / "saida";
+  auto out = scratch.path() / "saida";
   std::filesystem::create_directories(out);
   auto dest = out / "Quintavo-backup.db";
   struct Case {

@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include "backups/backups.h"
-#include "testing/scratch.h"
+#include "testing/host_process.h"
+#include "testing/sqlite_files.h"
 
 namespace quintavo::backups {
 namespace {
 
 using quintavo::testing::names_in;
-using quintavo::testing::ScratchFolder;
+using quintavo::testing::TempDir;
 using quintavo::testing::TestDb;
 
 // Three migrations stand in for the program's list; the rules do not depend on its length.
@@ -98,8 +99,8 @@ class Restore : public ::testing::Test {
     return out;
   }
 
-  ScratchFolder scratch;
-  Places places{scratch / "dados"};
+  TempDir scratch;
+  Places places{scratch.path() / "dados"};
   std::unique_ptr<TestDb> bridge;
   BridgeStandIn gate;
 };
@@ -107,7 +108,7 @@ class Restore : public ::testing::Test {
 const std::vector<std::string> kLiveLabels = {"A", "A", "A-log"};
 
 TEST_F(Restore, InstallsTheChosenDatabaseAndKeepsTheOldOneAside) {
-  auto src = scratch / "Quintavo-backup-2024-01-01.db";
+  auto src = scratch.path() / "Quintavo-backup-2024-01-01.db";
   {
     TestDb chosen(src, true, /*wal=*/false);
     write_shop(chosen, "B", all_known());
@@ -160,7 +161,7 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
       {"an empty bookkeeping table", "sem-versoes.db", shop({}), std::string(kNotABackupText)},
       {"a truncated database", "cortado.db",
        [&](auto& p) {
-         auto full = scratch / "inteiro.db";
+         auto full = scratch.path() / "inteiro.db";
          {
            TestDb db(full, true, false);
            write_shop(db, "B", all_known());
@@ -181,7 +182,7 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
       {"a missing file", "nao-existe.db", nullptr, "No such file or directory"},
   };
   for (const auto& c : cases) {
-    auto src = c.file.empty() ? live : scratch / c.file;
+    auto src = c.file.empty() ? live : scratch.path() / c.file;
     if (c.make) c.make(src);
     auto result = import_backup(places, &gate, known(), src.string());
     ASSERT_FALSE(result.is_ok()) << c.what;
@@ -194,7 +195,7 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
 }
 
 TEST_F(Restore, RefusedWhileAnotherProcessHoldsTheDatabase) {
-  auto src = scratch / "backup.db";
+  auto src = scratch.path() / "backup.db";
   {
     TestDb chosen(src);
     write_shop(chosen, "B", all_known());
@@ -244,7 +245,7 @@ TEST_F(Restore, RefusedWhileAnotherProcessHoldsTheDatabase) {
 }
 
 TEST_F(Restore, RefusedWhenTheBridgeCannotBeSuspended) {
-  auto src = scratch / "backup.db";
+  auto src = scratch.path() / "backup.db";
   {
     TestDb chosen(src);
     write_shop(chosen, "B", all_known());
@@ -262,7 +263,7 @@ TEST_F(Restore, WithoutALiveDatabaseInstallsTheChosenFile) {
   bridge.reset();
   std::filesystem::remove(places.live());
   ASSERT_FALSE(std::filesystem::exists(places.live()));
-  auto src = scratch / "backup.db";
+  auto src = scratch.path() / "backup.db";
   {
     TestDb chosen(src);
     write_shop(chosen, "B", all_known());

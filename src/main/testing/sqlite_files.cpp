@@ -1,33 +1,15 @@
-#include "testing/scratch.h"
+#include "testing/sqlite_files.h"
+
+#include "testing/host_process.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <sstream>
 
 namespace quintavo::testing {
-
-ScratchFolder::ScratchFolder() {
-  static std::atomic<int> counter{0};
-  auto base = std::filesystem::temp_directory_path();
-  for (;;) {
-    auto candidate = base / ("quintavo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::error_code ec;
-    if (std::filesystem::create_directory(candidate, ec)) {
-      root_ = candidate;
-      return;
-    }
-  }
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(root_, ec);
-}
 
 TestDb::TestDb(const std::filesystem::path& file, bool create, bool wal) {
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
@@ -104,8 +86,8 @@ std::string read_bytes(const std::filesystem::path& file) {
 
 std::string integrity_of_standalone_copy(const std::filesystem::path& file, const std::string& table_count_sql,
                                          std::int64_t* count) {
-  ScratchFolder alone;
-  auto copy = alone / "alone.db";
+  TempDir alone;
+  auto copy = alone.path() / "alone.db";
   std::filesystem::copy_file(file, copy);
   TestDb db(copy, false, false);
   std::string verdict = db.text("PRAGMA integrity_check");

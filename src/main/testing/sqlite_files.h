@@ -1,6 +1,5 @@
 #pragma once
-// Test support: a fresh folder per test and small SQLite helpers that work on
-// real database files.
+// Test support: small SQLite and file helpers that work on real database files.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -9,20 +8,6 @@
 #include <vector>
 
 namespace quintavo::testing {
-
-// A unique folder under the system's temporary folder, removed at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return root_; }
-  std::filesystem::path operator/(const std::string& name) const { return root_ / name; }
-
- private:
-  std::filesystem::path root_;
-};
 
 // An open connection for a test; fails the test on any SQL error.
 class TestDb {
