@@ -104,7 +104,7 @@ Failure list_auto_backups(const std::filesystem::path& backups, std::vector<Auto
       if (err != 0) return system_text(err);
       break;
     }
-    std::string name = lossy_utf8(entry->d_name);
+    std::string name = lossy_path(entry->d_name);
     if (is_auto_backup_entry(name)) out.push_back({name, backups / entry->d_name});
   }
   return std::nullopt;

@@ -8,65 +8,17 @@
 #include <cerrno>
 #include <system_error>
 
+#include "http_client/http_client.h"
+
 namespace quintavo::backups {
 
 std::string system_text(int error_number) {
   return std::error_code(error_number, std::generic_category()).message();
 }
 
-namespace {
+bool valid_utf8(std::string_view text) { return shell::http::lossy_utf8(text) == text; }
 
-// Length of the valid UTF-8 sequence at `i`, or 0 when the bytes there are not one.
-std::size_t utf8_sequence(const unsigned char* s, std::size_t n, std::size_t i) {
-  unsigned char c = s[i];
-  std::size_t len = 0;
-  std::uint32_t cp = 0;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-  else return 0;
-  if (i + len > n) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((s[i + k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (s[i + k] & 0x3F);
-  }
-  // Overlong forms, surrogates and values above U+10FFFF are invalid.
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return len;
-}
-
-}  // namespace
-
-bool valid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t len = utf8_sequence(s, text.size(), i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
-std::string lossy_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t len = utf8_sequence(s, text.size(), i);
-    if (len == 0) {
-      out.append("\xEF\xBF\xBD");
-      ++i;
-    } else {
-      out.append(text.substr(i, len));
-      i += len;
-    }
-  }
-  return out;
-}
-
-std::string lossy_path(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+std::string lossy_path(const std::filesystem::path& path) { return shell::http::lossy_utf8(path.native()); }
 
 void TempFile::discard() const {
   if (path.empty()) return;

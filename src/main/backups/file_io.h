@@ -16,8 +16,7 @@ using Failure = std::optional<std::string>;
 // The operating system's text for an errno value ("No such file or directory").
 std::string system_text(int error_number);
 
-// The text as valid UTF-8: every invalid byte sequence becomes U+FFFD.
-std::string lossy_utf8(std::string_view text);
+// The path as valid UTF-8 text (each invalid sequence becomes U+FFFD).
 std::string lossy_path(const std::filesystem::path& path);
 bool valid_utf8(std::string_view text);
 

@@ -60,7 +60,7 @@ bool is_known_event(std::string_view event) {
 
 std::optional<std::string> operator_label(const std::optional<std::string>& given) {
   if (!given) return std::nullopt;
-  std::string text = backups::lossy_utf8(*given);
+  std::string text = shell::http::lossy_utf8(*given);
   std::string_view trimmed = trim(text);
   std::size_t cut = 0, len = 0;
   for (std::size_t chars = 0; cut < trimmed.size() && chars < kMaxLabelChars; ++chars) {
