@@ -2,7 +2,9 @@
 // (built in loopback mode, never run) and a window that raises events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "backups/app_backups.h"
 #include "testing/host_process.h"
@@ -88,6 +90,34 @@ TEST_F(CloseBackup, WithoutADatabaseNothingIsMadeAndNothingFails) {
   quintavo::testing::write_bytes(data / "backups", "um arquivo no lugar da pasta");
   backup_on_close_requested(main, shell::WindowEvent::CloseRequested);
   EXPECT_TRUE(std::filesystem::is_regular_file(data / "backups"));
+}
+
+}  // namespace
+}  // namespace quintavo::backups
+
+namespace quintavo::backups {
+namespace {
+
+TEST(RestartBackup, ARestartMakesNoCopy) {
+  quintavo::testing::TempDir scratch;
+  auto data = scratch.path() / "dados";
+  std::filesystem::create_directories(data);
+  {
+    quintavo::testing::TestDb live(data / "quintavo.db");
+    live.exec("CREATE TABLE sales(id INTEGER PRIMARY KEY); INSERT INTO sales VALUES (1)");
+  }
+  quintavo::testing::HostProcess host(data);
+  ASSERT_TRUE(host.invoke("shell:process.restart").ok());
+  // The restarted run answers on the same port with the same token.
+  quintavo::testing::HostAnswer info;
+  for (int attempt = 0; attempt < 100 && !info.ok(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    info = host.invoke("get_app_info");
+  }
+  ASSERT_TRUE(info.ok()) << info.error();
+  EXPECT_EQ(info.value()["autoBackupCount"], Json(0));
+  EXPECT_EQ(host.terminate(), 0);
+  EXPECT_TRUE(names_in(data / "backups").empty());
 }
 
 }  // namespace
