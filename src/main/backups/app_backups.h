@@ -1,6 +1,8 @@
 #pragma once
 // The file commands as the running application reaches them: its data folder,
 // the SQL bridge that a restore suspends, and the close-time backup.
+#include <memory>
+
 #include "application.h"
 #include "backups/backups.h"
 
@@ -9,9 +11,9 @@ namespace quintavo::backups {
 Places places_of(const shell::AppHandle& app);
 
 // The SQL bridge's suspend and resume, or none when no bridge is registered.
-DatabaseGate* database_gate(shell::AppHandle& app);
+std::unique_ptr<DatabaseGate> database_gate(shell::AppHandle& app);
 
-// The migrations this program knows, as a restore checks them.
+// The migrations this program knows (versions and SHA-384 checksums), as a restore checks them.
 const KnownMigrations& known_migrations();
 
 // One automatic copy of the live database, with retention.

@@ -43,8 +43,8 @@ Outcome export_backup(AppHandle& app, const Args& a) {
 }
 
 Outcome import_backup(AppHandle& app, const Args& a) {
-  return backups::import_backup(backups::places_of(app), backups::database_gate(app), backups::known_migrations(),
-                                a.text("src"));
+  auto gate = backups::database_gate(app);
+  return backups::import_backup(backups::places_of(app), gate.get(), backups::known_migrations(), a.text("src"));
 }
 
 Outcome export_text_file(AppHandle&, const Args& a) {
