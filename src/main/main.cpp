@@ -16,12 +16,13 @@
 int main(int argc, char** argv) {
   using namespace quintavo;
   shell::remember_arguments(argc, argv);
+  auto migrations = schema_migrations();
 
   shell::Builder builder;
   builder.add_service(shell::make_dialogs_service())
       .add_service(shell::make_opener_service())
       .add_service(shell::make_process_service())
-      .add_service(shell::make_sql_service(schema_migrations(), "sqlite:quintavo.db"));
+      .add_service(shell::make_sql_service(std::move(migrations), "sqlite:quintavo.db"));
   builder.on_window_event(backups::backup_on_close_requested).command_handler(commands::invoke_handler);
 
   shell::AppConfig config = build_config_on_own_thread(build_app_config);
