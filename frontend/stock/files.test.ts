@@ -1,9 +1,6 @@
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { useHost } from "../shell/transport";
-import { startHost, type RunningHost } from "../testing/host";
+import { describe, expect, it } from "vitest";
 import {
   autoBackupIfDue,
   backupFileName,
@@ -15,28 +12,10 @@ import {
   runAutoBackup,
   saveCsvFile,
 } from "./files";
+import { useHostWithDialogs } from "./hostWithDialogs";
 
-let host: RunningHost;
-let scratch: string;
-let queue: string;
-
-/** The answers the host's dialogs give, in order (loopback runs only). */
-function dialogsAnswer(...answers: unknown[]) {
-  writeFileSync(queue, JSON.stringify(answers));
-}
-
-beforeAll(async () => {
-  scratch = mkdtempSync(join(tmpdir(), "quintavo-files-"));
-  queue = join(scratch, "dialogs.json");
-  host = await startHost({ QUINTAVO_DIALOG_QUEUE: queue, QUINTAVO_DATA_DIR: join(scratch, "dados") });
-  useHost(host.url);
-});
-
-afterAll(async () => {
-  useHost(null);
-  await host?.stop();
-  rmSync(scratch, { recursive: true, force: true });
-});
+const host = useHostWithDialogs("quintavo-files-");
+const dialogsAnswer = (...answers: unknown[]) => host.dialogsAnswer(...answers);
 
 describe("file wrappers over the real host", () => {
   it("names the manual backup after the UTC date", () => {
@@ -49,12 +28,12 @@ describe("file wrappers over the real host", () => {
     await expect(runAutoBackup()).rejects.toBe("No such file or directory");
     const info = await getAppInfo();
     expect(Object.keys(info)).toEqual(["dataDir", "lastAutoBackupMs", "autoBackupCount"]);
-    expect(info).toEqual({ dataDir: join(scratch, "dados"), lastAutoBackupMs: null, autoBackupCount: 0 });
+    expect(info).toEqual({ dataDir: host.dataDir, lastAutoBackupMs: null, autoBackupCount: 0 });
   });
 
   it("makes automatic copies and reports them", async () => {
-    mkdirSync(join(scratch, "dados"), { recursive: true });
-    writeFileSync(join(scratch, "dados", "quintavo.db"), "");
+    mkdirSync(host.dataDir, { recursive: true });
+    writeFileSync(join(host.dataDir, "quintavo.db"), "");
     expect(await autoBackupIfDue()).toBe(true);
     expect(await autoBackupIfDue()).toBe(false);
     expect(await runAutoBackup()).toBeUndefined();
@@ -65,7 +44,7 @@ describe("file wrappers over the real host", () => {
   });
 
   it("exports the backup to the path the save dialog gives", async () => {
-    const dest = join(scratch, "Quintavo-backup-2024-03-01.db");
+    const dest = join(host.scratch, "Quintavo-backup-2024-03-01.db");
     dialogsAnswer(dest);
     expect(await exportBackupDialog()).toBe(dest);
     expect(existsSync(dest)).toBe(true);
@@ -73,13 +52,13 @@ describe("file wrappers over the real host", () => {
     dialogsAnswer(null);
     expect(await exportBackupDialog()).toBeNull();
 
-    dialogsAnswer(join(scratch, "backup.txt"));
+    dialogsAnswer(join(host.scratch, "backup.txt"));
     await expect(exportBackupDialog()).rejects.toBe("Extensão de arquivo não permitida (esperado: .db)");
-    expect(existsSync(join(scratch, "backup.txt"))).toBe(false);
+    expect(existsSync(join(host.scratch, "backup.txt"))).toBe(false);
   });
 
   it("saves a spreadsheet with a byte-order mark", async () => {
-    const dest = join(scratch, "estoque-quintavo.csv");
+    const dest = join(host.scratch, "estoque-quintavo.csv");
     dialogsAnswer(dest);
     expect(await saveCsvFile("id;nome\r\n1;Água\r\n", "estoque-quintavo.csv")).toBe(dest);
     const bytes = readFileSync(dest);
@@ -88,14 +67,14 @@ describe("file wrappers over the real host", () => {
 
     dialogsAnswer(null);
     expect(await saveCsvFile("x", "a.csv")).toBeNull();
-    dialogsAnswer(join(scratch, "sem-pasta", "a.csv"));
+    dialogsAnswer(join(host.scratch, "sem-pasta", "a.csv"));
     await expect(saveCsvFile("x", "a.csv")).rejects.toBe("No such file or directory");
   });
 
   it("chooses one cloud folder and copies into it", async () => {
-    const cloud = join(scratch, "nuvem");
+    const cloud = join(host.scratch, "nuvem");
     mkdirSync(cloud);
-    dialogsAnswer(cloud, null, [cloud, scratch]);
+    dialogsAnswer(cloud, null, [cloud, host.scratch]);
     expect(await chooseBackupFolder()).toBe(cloud);
     expect(await chooseBackupFolder()).toBeNull();
     expect(await chooseBackupFolder()).toBeNull();
@@ -106,7 +85,7 @@ describe("file wrappers over the real host", () => {
     const copy = await backupToCloudFolder(cloud);
     expect(copy).toMatch(new RegExp(`^${cloud}/Quintavo-nuvem-\\d{13}\\.db$`));
     expect(readdirSync(cloud)).toHaveLength(1);
-    await expect(backupToCloudFolder(join(scratch, "nao-existe"))).rejects.toBe(
+    await expect(backupToCloudFolder(join(host.scratch, "nao-existe"))).rejects.toBe(
       "Escolha uma pasta existente para o backup em nuvem",
     );
   });
@@ -114,10 +93,10 @@ describe("file wrappers over the real host", () => {
   it("restores nothing when cancelled or when the file is not a backup", async () => {
     dialogsAnswer(null);
     expect(await restoreBackupDialog()).toBeNull();
-    const fake = join(scratch, "planilha.db");
+    const fake = join(host.scratch, "planilha.db");
     writeFileSync(fake, "id;nome\r\n1;Cerveja\r\n");
     dialogsAnswer(fake);
     await expect(restoreBackupDialog()).rejects.toBe("Este arquivo não é um backup válido do Quintavo");
-    expect(readFileSync(join(scratch, "dados", "quintavo.db")).length).toBe(0);
+    expect(readFileSync(join(host.dataDir, "quintavo.db")).length).toBe(0);
   });
 });

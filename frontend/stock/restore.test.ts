@@ -1,31 +1,13 @@
 // A whole restore as the settings screen runs it, against the real host and
 // its SQL bridge: export, change, restore, restart.
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { afterAll, beforeAll, expect, it } from "vitest";
+import { expect, it } from "vitest";
 import { invoke } from "../shell/invoke";
 import { SqlDatabase } from "../shell/sql";
-import { useHost } from "../shell/transport";
-import { startHost, type RunningHost } from "../testing/host";
 import { exportBackupDialog, restoreBackupDialog } from "./files";
+import { useHostWithDialogs } from "./hostWithDialogs";
 
-let host: RunningHost;
-let scratch: string;
-let queue: string;
-
-beforeAll(async () => {
-  scratch = mkdtempSync(join(tmpdir(), "quintavo-restore-"));
-  queue = join(scratch, "dialogs.json");
-  host = await startHost({ QUINTAVO_DIALOG_QUEUE: queue, QUINTAVO_DATA_DIR: join(scratch, "dados") });
-  useHost(host.url);
-});
-
-afterAll(async () => {
-  useHost(null);
-  await host?.stop();
-  rmSync(scratch, { recursive: true, force: true });
-});
+const host = useHostWithDialogs("quintavo-restore-");
 
 async function addCategory(db: SqlDatabase, name: string) {
   await db.execute("INSERT INTO categories (id, name, icon, color) VALUES ($1, $2, 'x', 'y')", [`teste-${name}`, name]);
@@ -39,8 +21,8 @@ async function testCategories(db: SqlDatabase): Promise<string[]> {
 it("restores the exported backup for the next start", async () => {
   const db = await SqlDatabase.load("sqlite:quintavo.db");
   await addCategory(db, "A");
-  const backup = join(scratch, "Quintavo-backup-2024-03-01.db");
-  writeFileSync(queue, JSON.stringify([backup, backup]));
+  const backup = join(host.scratch, "Quintavo-backup-2024-03-01.db");
+  host.dialogsAnswer(backup, backup);
   expect(await exportBackupDialog()).toBe(backup);
   await addCategory(db, "B");
 
