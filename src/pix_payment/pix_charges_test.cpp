@@ -164,23 +164,11 @@ TEST_P(MercadoPagoAnswers, BecomeTheirTexts) {
   EXPECT_EQ(fake.request_count(), 1u);
 }
 
-FakeAnswer slow_head() {
-  auto a = FakeAnswer::json(201, mp_payment());
-  a.delay_before_head = 2s;
-  return a;
-}
+FakeAnswer slow_head() { return FakeAnswer::json(201, mp_payment()).delayed(2s); }
 FakeAnswer slow_body(int status, std::string body) {
-  auto a = FakeAnswer::json(status, std::move(body));
-  a.body_split = 5;
-  a.delay_in_body = 2s;
-  return a;
+  return FakeAnswer::json(status, std::move(body)).stalled_after(5, 2s);
 }
-FakeAnswer cut_body(int status, std::string body) {
-  auto a = FakeAnswer::json(status, std::move(body));
-  a.body_split = 5;
-  a.close_in_body = true;
-  return a;
-}
+FakeAnswer cut_body(int status, std::string body) { return FakeAnswer::json(status, std::move(body)).cut_after(5); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MercadoPagoAnswers,
@@ -484,11 +472,7 @@ TEST_P(InfinitePayAnswers, BecomeTheirTexts) {
   EXPECT_EQ(outcome.error(), c.error);
 }
 
-FakeAnswer ip_slow_head() {
-  auto a = FakeAnswer::json(200, R"({"url":"https://x"})");
-  a.delay_before_head = 2s;
-  return a;
-}
+FakeAnswer ip_slow_head() { return FakeAnswer::json(200, R"({"url":"https://x"})").delayed(2s); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InfinitePayAnswers,
@@ -606,9 +590,7 @@ TEST_F(PixCharges, InfinitePayCheckRefusesForeignIds) {
 TEST_F(PixCharges, CallsDoNotWaitForFreeWorkers) {
   ScopedEnv longer("QUINTAVO_TEST_HTTP_TIMEOUT_MS", "5000");
   mercadopago();
-  auto late = FakeAnswer::json(201, mp_payment());
-  late.delay_before_head = 1s;
-  fake.set_default(late);
+  fake.set_default(FakeAnswer::json(201, mp_payment()).delayed(1s));
   const unsigned calls = shell::Runtime::instance().workers() + 1;
   auto run = quintavo::testing::run_concurrent_calls(
       calls, [this](unsigned) { return create(); }, 2s);

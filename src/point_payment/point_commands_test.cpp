@@ -245,23 +245,11 @@ void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class PointAnswers : public PointCommands, public ::testing::WithParamInterface<AnswerCase> {};
 
-FakeAnswer cut(int status, std::string body) {
-  auto a = FakeAnswer::json(status, std::move(body));
-  a.body_split = 3;
-  a.close_in_body = true;
-  return a;
-}
+FakeAnswer cut(int status, std::string body) { return FakeAnswer::json(status, std::move(body)).cut_after(3); }
 FakeAnswer slow_body(int status, std::string body) {
-  auto a = FakeAnswer::json(status, std::move(body));
-  a.body_split = 3;
-  a.delay_in_body = 2s;
-  return a;
+  return FakeAnswer::json(status, std::move(body)).stalled_after(3, 2s);
 }
-FakeAnswer slow_head() {
-  auto a = FakeAnswer::json(200, kOrder);
-  a.delay_before_head = 2s;
-  return a;
-}
+FakeAnswer slow_head() { return FakeAnswer::json(200, kOrder).delayed(2s); }
 
 TEST_P(PointAnswers, BecomeTheSameTextsForEveryCommand) {
   const auto& c = GetParam();
@@ -423,9 +411,7 @@ TEST_F(PointCommands, ReferenceWithALineBreakSendsNothing) {
 TEST_F(PointCommands, CallsDoNotWaitForFreeWorkers) {
   ScopedEnv longer("QUINTAVO_TEST_HTTP_TIMEOUT_MS", "5000");
   ready();
-  auto late = FakeAnswer::json(200, kOrder);
-  late.delay_before_head = 1s;
-  fake.set_default(late);
+  fake.set_default(FakeAnswer::json(200, kOrder).delayed(1s));
   const unsigned calls = shell::Runtime::instance().workers() + 1;
   auto run = quintavo::testing::run_concurrent_calls(
       calls, [this](unsigned) { return check(); }, 2s);

@@ -132,14 +132,9 @@ TEST(Client, TellsNoAnswerFromABrokenBody) {
     bool body_complete;
     std::string body;
   };
-  FakeAnswer slow_head = FakeAnswer::json(200, "{}");
-  slow_head.delay_before_head = 2s;
-  FakeAnswer slow_body = FakeAnswer::json(200, R"({"id":"ORD1"})");
-  slow_body.body_split = 4;
-  slow_body.delay_in_body = 2s;
-  FakeAnswer cut_body = FakeAnswer::json(200, R"({"id":"ORD1"})");
-  cut_body.body_split = 4;
-  cut_body.close_in_body = true;
+  FakeAnswer slow_head = FakeAnswer::json(200, "{}").delayed(2s);
+  FakeAnswer slow_body = FakeAnswer::json(200, R"({"id":"ORD1"})").stalled_after(4, 2s);
+  FakeAnswer cut_body = FakeAnswer::json(200, R"({"id":"ORD1"})").cut_after(4);
   FakeAnswer empty = FakeAnswer::json(204, "");
   const Case cases[] = {
       {"closed_before_head", FakeAnswer::closed(), false, false, ""},
@@ -177,9 +172,7 @@ TEST(Client, ClosedPortIsNoAnswer) {
 
 TEST(Client, ZeroTimeoutMeansNoLimit) {
   FakeProvider fake;
-  FakeAnswer late = FakeAnswer::json(200, "{}");
-  late.delay_before_head = 700ms;
-  fake.push(late);
+  fake.push(FakeAnswer::json(200, "{}").delayed(700ms));
   Request r;
   r.url = fake.origin() + "/x";
   auto response = make_client(0ms).send(r);
@@ -188,9 +181,7 @@ TEST(Client, ZeroTimeoutMeansNoLimit) {
 
 TEST(Client, TransfersOnTheBlockingPoolDoNotHoldTheWorkers) {
   FakeProvider fake;
-  FakeAnswer late = FakeAnswer::json(200, "{}");
-  late.delay_before_head = 1s;
-  fake.set_default(late);
+  fake.set_default(FakeAnswer::json(200, "{}").delayed(1s));
   const unsigned calls = Runtime::instance().workers() + 1;
   auto run = quintavo::testing::run_concurrent_calls(
       calls,

@@ -68,6 +68,26 @@ FakeAnswer FakeAnswer::closed() {
   return a;
 }
 
+FakeAnswer FakeAnswer::delayed(std::chrono::milliseconds before_head) const {
+  FakeAnswer a = *this;
+  a.delay_before_head = before_head;
+  return a;
+}
+
+FakeAnswer FakeAnswer::stalled_after(std::size_t body_bytes, std::chrono::milliseconds pause) const {
+  FakeAnswer a = *this;
+  a.body_split = body_bytes;
+  a.delay_in_body = pause;
+  return a;
+}
+
+FakeAnswer FakeAnswer::cut_after(std::size_t body_bytes) const {
+  FakeAnswer a = *this;
+  a.body_split = body_bytes;
+  a.close_in_body = true;
+  return a;
+}
+
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [n, v] : headers)
     if (iequals(n, name)) return v;

@@ -31,6 +31,11 @@ struct FakeAnswer {
 
   static FakeAnswer json(int status, std::string body);
   static FakeAnswer closed();
+
+  // The same answer, sent late, or broken off inside the body.
+  FakeAnswer delayed(std::chrono::milliseconds before_head) const;
+  FakeAnswer stalled_after(std::size_t body_bytes, std::chrono::milliseconds pause) const;
+  FakeAnswer cut_after(std::size_t body_bytes) const;
 };
 
 struct RecordedRequest {
