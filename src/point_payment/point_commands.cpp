@@ -53,8 +53,7 @@ OrderSettingsResult load_point_order_settings(const std::filesystem::path& data_
   return out;
 }
 
-// One request with a client of its own; `no_answer` is the command's text when
-// nothing came back. Answers the JSON value or the failure.
+// What one request gave: the answer's JSON value, or the command's failure.
 struct Exchange {
   std::optional<Json> value;
   Outcome failure = Outcome::ok();
@@ -118,6 +117,8 @@ Exchange read_point_response(const http::Response& response, std::string_view ac
   return out;
 }
 
+// One request with a client of its own; `no_answer` is the command's text when
+// nothing came back, `action` completes the text for an unreadable answer.
 Exchange exchange(http::Request request, std::string_view path, std::string_view no_answer, std::string_view action) {
   Exchange out;
   const auto endpoint = pix::mp_api_endpoint();
