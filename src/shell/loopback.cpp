@@ -13,6 +13,7 @@
 
 #include "main_thread.h"
 #include "process.h"
+#include "strict_json/strict_json.h"
 
 namespace quintavo::shell {
 
@@ -142,8 +143,11 @@ class LoopbackTransport final : public Transport {
   }
 
   void invoke(const httplib::Request& req, httplib::Response& res) {
-    Json body = Json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object() || !body.contains("cmd") || !body["cmd"].is_string()) {
+    // Strict: a key given twice anywhere is refused, so no argument can be
+    // silently replaced before a command's own reader sees it.
+    auto parsed = parse_strict_json(req.body);
+    Json body = parsed.value ? std::move(*parsed.value) : Json();
+    if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string()) {
       res.status = 400;
       res.set_content(answer_json(Outcome::fail("Chamada inválida: é esperado {\"cmd\", \"args\"}")),
                       "application/json");
