@@ -18,6 +18,7 @@ using quintavo::testing::HostProcess;
 using quintavo::testing::TempDir;
 
 const std::string kUnavailable(kUnavailableText);
+const std::string kNoPix = "Nenhuma integração Pix configurada";
 
 TEST(CommandTable, HoldsTheTwentySixCommandsWithTheirSplit) {
   const std::map<std::string, Runs> expected = {
@@ -109,21 +110,21 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
       {"create_plugpag_payment", {{"method", "debito"}, {"installments", 1.5}}, "amount"},
       {"create_pix_charge", {{"amount", "10"}}, "amount"},
       {"create_pix_charge", {{"amount", nullptr}}, "amount"},
-      {"create_pix_charge", {{"amount", 10}}, ""},
-      {"create_pix_charge", {{"amount", 10.75}, {"description", nullptr}}, ""},
-      {"create_pix_charge", {{"amount", 10}, {"description", "Venda"}, {"extra", Json::array()}}, ""},
+      {"create_pix_charge", {{"amount", 10}}, "", kNoPix},
+      {"create_pix_charge", {{"amount", 10.75}, {"description", nullptr}}, "", kNoPix},
+      {"create_pix_charge", {{"amount", 10}, {"description", "Venda"}, {"extra", Json::array()}}, "", kNoPix},
       {"create_pix_charge", {{"amount", 10}, {"description", 5}}, "description"},
       {"check_pix_charge", Json::object(), "paymentId"},
       {"create_mp_point_order", {{"amount", 12.5}, {"externalReference", 7}}, "externalReference"},
-      {"setup_mp_point_terminal", {{"terminalId", "PAX_A910"}}, ""},
-      {"cancel_mp_point_order", {{"orderId", "ORD1"}}, ""},
+      {"setup_mp_point_terminal", {{"terminalId", "PAX_A910"}}, "", "Configure o Mercado Pago primeiro"},
+      {"cancel_mp_point_order", {{"orderId", "ORD1"}}, "", "Configure o Mercado Pago em Configurações"},
       {"get_ifood_order_details", {{"orderId", Json::array()}}, "orderId"},
       {"save_pix_integration", {{"config", Json::array()}}, "config"},
-      {"save_pix_integration", {{"config", Json::object()}}, ""},
+      {"save_pix_integration", {{"config", Json::object()}}, "config"},  // the record needs its provider
       {"save_ifood_integration", Json::object(), "config"},
       {"check_plugpag", {{"qualquer", 1}}, ""},
       {"poll_ifood_events", Json::object(), ""},
-      {"list_mp_point_terminals", Json::object(), ""},
+      {"list_mp_point_terminals", Json::object(), "", "Configure o Mercado Pago primeiro"},
       {"get_pix_integration", {{"qualquer", 1}}, "", ""},
       {"get_ifood_integration", Json::object(), "", ""},
       {"export_backup", {{"dest", 5}}, "dest"},
