@@ -56,13 +56,7 @@ bool same_secret(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-std::string answer_json(const Outcome& o) {
-  Json body = Json::object();
-  body["ok"] = o.is_ok();
-  if (o.is_ok()) body["value"] = o.value();
-  else body["error"] = o.error();
-  return body.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string answer_json(const Outcome& o) { return o.envelope(); }
 
 class LoopbackTransport final : public Transport {
  public:
@@ -70,6 +64,7 @@ class LoopbackTransport final : public Transport {
       : app_(app), assets_(assets), token_(address.token.empty() ? random_token_hex(32) : address.token) {
     server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
     server_.set_keep_alive_max_count(1000);
+    server_.set_tcp_nodelay(true);  // headers and body leave at once, not after a delayed ACK
     server_.set_payload_max_length(256ull * 1024 * 1024);
     // SO_REUSEADDR on every socket of every run (never SO_REUSEPORT, which
     // would let another process share the port), so a restarted run can bind
