@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "main_thread.h"
+
 namespace quintavo::shell {
 
 struct Responder::State {
@@ -53,9 +55,22 @@ std::string not_permitted_text(std::string_view operation) {
 
 void Bridge::set_command_handler(CommandHandler handler) { handler_ = std::move(handler); }
 
-void Bridge::add_operation(const std::string& name, ShellOperation op) {
+void Bridge::add_operation(const std::string& name, ShellOperation op, Affinity affinity) {
   if (!is_granted_operation(name)) throw std::logic_error("shell operation not granted: " + name);
-  operations_[name] = std::move(op);
+  operations_[name] = Operation{std::move(op), affinity};
+}
+
+void Bridge::dispatch_from_any_thread(Call call) {
+  auto it = operations_.find(call.name);
+  if (it != operations_.end() && it->second.affinity == Affinity::AnyThread && call.args.is_object()) {
+    try {
+      it->second.run(call);
+    } catch (const std::exception& e) {
+      call.responder.reject(e.what());
+    }
+    return;
+  }
+  post_to_main([this, call = std::move(call)]() mutable { dispatch(std::move(call)); });
 }
 
 void Bridge::dispatch(Call call) {
@@ -74,7 +89,7 @@ void Bridge::dispatch(Call call) {
       return;
     }
     try {
-      it->second(call);
+      it->second.run(call);
     } catch (const std::exception& e) {
       call.responder.reject(e.what());
     }

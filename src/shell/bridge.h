@@ -57,11 +57,21 @@ bool is_granted_operation(std::string_view name);
 class Bridge {
  public:
   void set_command_handler(CommandHandler handler);
-  // Registers a shell operation; the name must be granted.
-  void add_operation(const std::string& name, ShellOperation op);
+  // Where an operation may run: on the main thread (the default), or on the
+  // thread that received the call, for operations that are thread-safe and
+  // hand their work to threads of their own (the SQL bridge).
+  enum class Affinity { MainThread, AnyThread };
+
+  // Registers a shell operation; the name must be granted. Operations are
+  // registered before any transport starts and never change afterwards.
+  void add_operation(const std::string& name, ShellOperation op, Affinity affinity = Affinity::MainThread);
 
   // Routes one call; called on the main thread.
   void dispatch(Call call);
+
+  // Routes a call that arrived on another thread: operations that may run
+  // anywhere run here and now, everything else is posted to the main thread.
+  void dispatch_from_any_thread(Call call);
 
   // Page lifecycle: listeners hear when a page instance went away (reload,
   // navigation, close), so they can drop what it held.
@@ -70,7 +80,11 @@ class Bridge {
 
  private:
   CommandHandler handler_;
-  std::map<std::string, ShellOperation, std::less<>> operations_;
+  struct Operation {
+    ShellOperation run;
+    Affinity affinity;
+  };
+  std::map<std::string, Operation, std::less<>> operations_;
   std::mutex listeners_mu_;
   std::vector<std::function<void(const std::string&)>> page_listeners_;
 };

@@ -156,7 +156,7 @@ class LoopbackTransport final : public Transport {
     if (call.args.is_null()) call.args = Json::object();
     call.page = req.get_header_value("X-Quintavo-Page");
     call.responder = Responder([done](const Outcome& o) { done->set_value(o); });
-    post_to_main([this, call = std::move(call)]() mutable { app_.bridge().dispatch(std::move(call)); });
+    app_.bridge().dispatch_from_any_thread(std::move(call));
     while (future.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
       if (stopping_) {
         res.status = 503;

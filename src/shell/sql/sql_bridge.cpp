@@ -263,9 +263,9 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
       submit(call, std::move(job), impl->loaded(connection, refusal), refusal);
     };
   };
-  bridge.add_operation("shell:sql.execute", statement(JobKind::Execute));
-  bridge.add_operation("shell:sql.select", statement(JobKind::Select));
-  bridge.add_operation("shell:sql.begin", statement(JobKind::Begin));
+  bridge.add_operation("shell:sql.execute", statement(JobKind::Execute), Bridge::Affinity::AnyThread);
+  bridge.add_operation("shell:sql.select", statement(JobKind::Select), Bridge::Affinity::AnyThread);
+  bridge.add_operation("shell:sql.begin", statement(JobKind::Begin), Bridge::Affinity::AnyThread);
 
   auto ending = [impl, tx_arg](JobKind kind) {
     return [impl, tx_arg, kind](Call& call) {
@@ -277,8 +277,8 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
       submit(call, std::move(job), pool, refusal);
     };
   };
-  bridge.add_operation("shell:sql.commit", ending(JobKind::Commit));
-  bridge.add_operation("shell:sql.rollback", ending(JobKind::Rollback));
+  bridge.add_operation("shell:sql.commit", ending(JobKind::Commit), Bridge::Affinity::AnyThread);
+  bridge.add_operation("shell:sql.rollback", ending(JobKind::Rollback), Bridge::Affinity::AnyThread);
 
   bridge.add_operation("shell:sql.close", [impl](Call& call) {
     const Json& db = call.args.contains("db") ? call.args["db"] : Json();
