@@ -12,11 +12,14 @@
 #include "dynlib/dynlib.h"
 #include "plugpag_text.h"
 #include "runtime.h"
+#include "text/white_space.h"
 
 namespace quintavo::plugpag {
 namespace {
 
 namespace fs = std::filesystem;
+using shell::is_blank;
+using shell::trim_white_space;
 
 // The vendor's exports: C calling convention, 32-bit signed integers, every
 // text the address of a fixed-width field.
