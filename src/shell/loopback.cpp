@@ -70,13 +70,16 @@ class LoopbackTransport final : public Transport {
     server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
     server_.set_keep_alive_max_count(1000);
     server_.set_payload_max_length(256ull * 1024 * 1024);
+    // SO_REUSEADDR on every socket of every run (never SO_REUSEPORT, which
+    // would let another process share the port), so a restarted run can bind
+    // the port while the old run's connections linger.
+    server_.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (address.port == 0) {
       port_ = server_.bind_to_any_port("127.0.0.1");
     } else {
-      server_.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      });
       // A restarted run may find the old socket still closing: retry briefly.
       for (int attempt = 0; attempt < 50; ++attempt) {
         if (server_.bind_to_port("127.0.0.1", address.port)) {

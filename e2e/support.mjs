@@ -1,0 +1,64 @@
+// Starts the real host in loopback mode and Debian's chromium, headless.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, dirname } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..");
+export const hostExecutable = join(root, "build", "quintavo");
+
+export async function startHost(env = {}) {
+  const dataDir = mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
+  const child = spawn(hostExecutable, [], {
+    env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, ...env },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const url = await new Promise((ok, fail) => {
+    const timer = setTimeout(() => fail(new Error("host did not start")), 20000);
+    child.once("exit", (code) => fail(new Error(`host exited with ${code}`)));
+    createInterface({ input: child.stdout }).on("line", (line) => {
+      if (line.startsWith("QUINTAVO_URL=")) {
+        clearTimeout(timer);
+        ok(line.slice("QUINTAVO_URL=".length));
+      }
+    });
+  });
+  return {
+    url,
+    dataDir,
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((ok) => child.once("exit", ok));
+        child.kill("SIGTERM");
+        await exited;
+      }
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+export async function launchBrowser() {
+  // launch() always starts from a fresh temporary profile (its own --user-data-dir).
+  const browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+    },
+  };
+}

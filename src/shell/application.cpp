@@ -1,0 +1,135 @@
+#include "application.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app_folder.h"
+#include "dialogs.h"
+#include "loopback.h"
+#include "main_thread.h"
+#include "opener.h"
+#include "process.h"
+#include "window.h"
+
+namespace quintavo::shell {
+
+Application::~Application() = default;
+
+int Application::run() {
+  transport_->start();
+  int code = run_main_loop();
+  transport_->stop();
+  auto& services = handle_->services_;
+  for (auto it = services.rbegin(); it != services.rend(); ++it) (*it)->on_exit();
+  if (restart_requested()) exec_restart();  // returns only when the new run cannot start
+  return code;
+}
+
+Builder& Builder::add_service(std::shared_ptr<Service> service) {
+  services_.push_back(std::move(service));
+  return *this;
+}
+
+Builder& Builder::on_window_event(WindowListener listener) {
+  listener_ = std::move(listener);
+  return *this;
+}
+
+Builder& Builder::command_handler(std::function<bool(AppHandle&, Call&)> handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+namespace {
+
+// Version and name of the running program.
+class AppInfoService final : public Service {
+ public:
+  void install(AppHandle& app) override {
+    app.bridge().add_operation("shell:app.version",
+                               [&app](Call& call) { call.responder.resolve(app.config().version); });
+    app.bridge().add_operation("shell:app.name",
+                               [&app](Call& call) { call.responder.resolve(app.config().product_name); });
+  }
+};
+
+class DialogsService final : public Service {
+ public:
+  void install(AppHandle& app) override {
+    if (app.loopback()) {
+      const char* queue = std::getenv("QUINTAVO_DIALOG_QUEUE");
+      dialogs_ = make_queue_dialogs(queue ? queue : "");
+    } else {
+      dialogs_ = make_desktop_dialogs();
+    }
+    auto& bridge = app.bridge();
+    bridge.add_operation("shell:dialog.open", [this](Call& c) { dialogs_->open(c.args, c.responder); });
+    bridge.add_operation("shell:dialog.save", [this](Call& c) { dialogs_->save(c.args, c.responder); });
+    bridge.add_operation("shell:dialog.message", [this](Call& c) { dialogs_->message(c.args, c.responder); });
+  }
+
+ private:
+  std::unique_ptr<Dialogs> dialogs_;
+};
+
+class OpenerService final : public Service {
+ public:
+  void install(AppHandle& app) override {
+    app.bridge().add_operation("shell:opener.open", [](Call& call) {
+      auto url = call.args.find("url");
+      if (url == call.args.end() || !url->is_string()) {
+        call.responder.reject("Argumento url ausente para shell:opener.open");
+        return;
+      }
+      call.responder.settle(open_url(url->get<std::string>()));
+    });
+  }
+};
+
+class ProcessService final : public Service {
+ public:
+  void install(AppHandle& app) override {
+    app.bridge().add_operation("shell:process.restart", [](Call& call) {
+      call.responder.resolve(nullptr);
+      request_restart();
+    });
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Service> make_dialogs_service() { return std::make_shared<DialogsService>(); }
+std::shared_ptr<Service> make_opener_service() { return std::make_shared<OpenerService>(); }
+std::shared_ptr<Service> make_process_service() { return std::make_shared<ProcessService>(); }
+
+std::unique_ptr<Application> Builder::build(AppConfig config, const AssetTable& assets) {
+  std::unique_ptr<Application> app(new Application());
+  app->handle_ = std::make_unique<AppHandle>();
+  AppHandle& handle = *app->handle_;
+  handle.config_ = std::move(config);
+  handle.data_dir_ = app_folder(handle.config_.identifier);
+
+  const char* serve = std::getenv("QUINTAVO_SERVE");
+  handle.loopback_ = serve && *serve;
+  if (handle.loopback_) {
+    LoopbackAddress address = parse_serve_setting(serve);
+    if (const char* token = std::getenv("QUINTAVO_SERVE_TOKEN"); token && *token) address.token = token;
+    unsetenv("QUINTAVO_SERVE_TOKEN");
+    app->transport_ = make_loopback_transport(handle, assets, address);
+  } else {
+    init_desktop();
+    app->transport_ = make_desktop_transport(handle, assets, listener_);
+  }
+
+  // The shell's own services first, then the program's, in order of registration.
+  handle.services_.push_back(std::make_shared<AppInfoService>());
+  for (auto& s : services_) handle.services_.push_back(s);
+  for (auto& s : handle.services_) s->install(handle);
+  if (handler_) {
+    auto handler = handler_;
+    handle.bridge_.set_command_handler([handler, &handle](Call& call) { return handler(handle, call); });
+  }
+  return app;
+}
+
+}  // namespace quintavo::shell

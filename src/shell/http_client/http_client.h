@@ -1,0 +1,117 @@
+#pragma once
+// HTTP client for the outside services (libcurl). One client per command call;
+// its time limit bounds each transfer from connecting to the answer's last
+// byte. Redirects are never followed, only http and https are spoken, and
+// header names and values are checked before anything is sent.
+//
+// Transfers block: call send() only on the runtime's blocking pool
+// (run_on_blocking_pool below), never on a runtime worker or the main thread,
+// so the number of calls in flight is not capped by the worker count.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge.h"
+#include "json.h"
+#include "outcome.h"
+
+namespace quintavo::shell::http {
+
+struct Header {
+  std::string name;
+  std::string value;
+};
+
+struct Request {
+  std::string method = "GET";  // GET, POST, PATCH, PUT, DELETE
+  std::string url;             // absolute http:// or https:// URL
+  std::vector<Header> headers;
+  // Sent as is. A request without a body (a bodiless POST included) carries
+  // no Content-Type.
+  std::optional<std::string> body;
+
+  // Adds "Authorization: Bearer <token>".
+  Request& bearer(std::string_view token);
+  Request& header(std::string name, std::string value);
+  // Sets the body to write_request_json(value) with Content-Type application/json.
+  Request& json(const Json& value);
+};
+
+struct Response {
+  // False when no answer's head arrived: the request could not be built or
+  // sent (a header value with a control character, an unresolvable name, a
+  // refused or broken connection, a failed secure channel) or the time limit
+  // ran out first. `error` then says why; nothing else is set.
+  bool answered = false;
+  long status = 0;
+  std::vector<Header> headers;  // as received, in order
+  std::string body;             // the bytes received
+  // False when the connection broke or the time limit ran out while the body
+  // was arriving; `body` then holds what came before.
+  bool body_complete = false;
+  std::string error;
+
+  bool success() const { return status >= 200 && status <= 299; }
+  // The first header of that name (case-insensitive).
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+struct ClientOptions {
+  // Overall limit of each transfer; zero means none.
+  std::chrono::milliseconds timeout{0};
+};
+
+class Client {
+ public:
+  // Builds a client, or answers nothing with the library's text in `error`.
+  static std::optional<Client> create(const ClientOptions& options, std::string& error);
+
+  Client(Client&&) noexcept;
+  Client& operator=(Client&&) noexcept;
+  ~Client();
+
+  // Performs one transfer and waits for it (see the note at the top).
+  Response send(const Request& request) const;
+
+ private:
+  struct Impl;
+  explicit Client(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// "<code> <reason phrase>", as in "403 Forbidden"; "<code> <unknown status
+// code>" for a code without a standard phrase.
+std::string status_text(long code);
+
+// Percent-encodes `text` as one path segment: every byte but ASCII letters,
+// digits, "-", "_" and "~" is escaped, so "/", "?", "#", "%" and dots can
+// never change the path.
+std::string encode_path_segment(std::string_view text);
+
+// Percent-encodes for application/x-www-form-urlencoded ("a b" -> "a+b").
+std::string encode_form_component(std::string_view text);
+
+// The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+// Writes one diagnostic line (a line break is added) to standard error in a
+// single write, so lines of concurrent calls never mix.
+void write_diagnostic_line(std::string_view line);
+
+// Runs `body` (which may wait on the network) on the runtime's blocking pool
+// and settles `responder` with its outcome; returns at once. An exception
+// from the body settles the call with its text.
+void run_on_blocking_pool(Responder responder, std::function<Outcome()> body);
+
+// Test overrides of the build settings. An environment variable
+// QUINTAVO_TEST_... is honoured only when it holds http://127.0.0.1:PORT.
+std::optional<std::string> loopback_override(const char* variable);
+
+// QUINTAVO_TEST_HTTP_TIMEOUT_MS, when set to a whole number of milliseconds.
+std::optional<std::chrono::milliseconds> test_timeout_override();
+
+}  // namespace quintavo::shell::http

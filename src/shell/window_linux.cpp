@@ -1,0 +1,247 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "main_thread.h"
+#include "runtime.h"
+#include "window.h"
+
+namespace quintavo::shell {
+
+void init_desktop() {
+  if (!gtk_init_check(nullptr, nullptr))
+    throw std::runtime_error("não foi possível abrir a tela (nenhum display disponível)");
+}
+
+namespace {
+
+class DesktopWindow final : public Transport, public Window {
+ public:
+  DesktopWindow(AppHandle& app, const AssetTable& assets, WindowListener listener)
+      : app_(app), assets_(assets), listener_(std::move(listener)), label_(app.config().window.label) {}
+
+  const std::string& label() const override { return label_; }
+  AppHandle& app() override { return app_; }
+
+  void start() override {
+    const auto& cfg = app_.config().window;
+    auto web_dir = app_.data_dir() / "webview";
+    std::filesystem::create_directories(web_dir);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", (web_dir / "data").c_str(), "base-cache-directory",
+        (web_dir / "cache").c_str(), nullptr);
+    context_ = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    webkit_web_context_register_uri_scheme(context_, kPageScheme, &DesktopWindow::serve, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_add_script(
+        content, webkit_user_script_new(page_bootstrap_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    g_signal_connect(content, "script-message-with-reply-received::quintavo",
+                     G_CALLBACK(&DesktopWindow::on_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "quintavo", nullptr);
+
+    web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                             "user-content-manager", content, nullptr));
+    g_object_unref(content);
+    WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    g_signal_connect(web_view_, "decide-policy", G_CALLBACK(&DesktopWindow::on_policy), this);
+    g_signal_connect(web_view_, "create", G_CALLBACK(&DesktopWindow::on_create), this);
+    g_signal_connect(web_view_, "load-changed", G_CALLBACK(&DesktopWindow::on_load), this);
+
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(window_, cfg.title.c_str());
+    gtk_window_set_default_size(window_, cfg.width, cfg.height);
+    GdkGeometry geometry{};
+    geometry.min_width = cfg.min_width;
+    geometry.min_height = cfg.min_height;
+    gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(window_, TRUE);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&DesktopWindow::on_delete), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(&DesktopWindow::on_destroy), this);
+    g_signal_connect(window_, "configure-event", G_CALLBACK(&DesktopWindow::on_configure), this);
+    g_signal_connect(window_, "focus-in-event", G_CALLBACK(&DesktopWindow::on_focus_in), this);
+    g_signal_connect(window_, "focus-out-event", G_CALLBACK(&DesktopWindow::on_focus_out), this);
+
+    webkit_web_view_load_uri(web_view_, (std::string(kPageOrigin) + "/index.html").c_str());
+    gtk_widget_show_all(GTK_WIDGET(window_));
+  }
+
+  void stop() override {}
+
+ private:
+  void emit(WindowEvent event) {
+    if (listener_) listener_(*this, event);
+  }
+
+  // Files of the page: decompressed off the main thread, answered on it.
+  static void serve(WebKitURISchemeRequest* request, gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    g_object_ref(request);
+    std::string uri = webkit_uri_scheme_request_get_uri(request);
+    Runtime::instance().spawn([self, request, uri] {
+      auto asset = lookup_asset(self->assets_, uri);
+      post_to_main([request, asset = std::move(asset)]() mutable {
+        if (!asset) {
+          GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+          webkit_uri_scheme_request_finish_error(request, error);
+          g_error_free(error);
+        } else {
+          auto* bytes = new std::string(std::move(asset->bytes));
+          GInputStream* stream = g_memory_input_stream_new_from_data(
+              bytes->data(), static_cast<gssize>(bytes->size()), nullptr);
+          g_object_set_data_full(G_OBJECT(stream), "bytes", bytes,
+                                 [](gpointer p) { delete static_cast<std::string*>(p); });
+          WebKitURISchemeResponse* response =
+              webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes->size()));
+          webkit_uri_scheme_response_set_content_type(response, asset->content_type.c_str());
+          SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+          soup_message_headers_append(headers, "Access-Control-Allow-Origin", kPageOrigin);
+          webkit_uri_scheme_response_set_http_headers(response, headers);
+          webkit_uri_scheme_request_finish_with_response(request, response);
+          g_object_unref(response);
+          g_object_unref(stream);
+        }
+        g_object_unref(request);
+      });
+    });
+  }
+
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    char* text = jsc_value_to_json(value, 0);
+    Json message = Json::parse(text ? text : "", nullptr, false);
+    g_free(text);
+    webkit_script_message_reply_ref(reply);
+    JSCContext* js = jsc_value_get_context(value);
+    g_object_ref(js);
+    Call call;
+    call.responder = Responder([reply, js](const Outcome& outcome) {
+      Json answer = Json::object();
+      answer["ok"] = outcome.is_ok();
+      if (outcome.is_ok()) answer["value"] = outcome.value();
+      else answer["error"] = outcome.error();
+      std::string body = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+      post_to_main([reply, js, body] {
+        JSCValue* result = jsc_value_new_string(js, body.c_str());
+        webkit_script_message_reply_return_value(reply, result);
+        g_object_unref(result);
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(js);
+      });
+    });
+    if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+      call.responder.reject("Chamada inválida");
+      return TRUE;
+    }
+    call.name = message["cmd"].get<std::string>();
+    call.args = message.contains("args") && !message["args"].is_null() ? message["args"] : Json::object();
+    if (message.contains("page") && message["page"].is_string()) {
+      call.page = message["page"].get<std::string>();
+      self->last_page_ = call.page;
+    }
+    // Link interception posts without waiting for an answer; it still settles here.
+    self->app_.bridge().dispatch(std::move(call));
+    return TRUE;
+  }
+
+  static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                            gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      std::string target = uri ? uri : "";
+      if (target.rfind(std::string(kPageOrigin) + "/", 0) != 0 && target != kPageOrigin &&
+          target != "about:blank") {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+  static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    // A new document replaces the old page: whatever it held goes.
+    if (!self->last_page_.empty()) {
+      self->app_.bridge().page_gone(self->last_page_);
+      self->last_page_.clear();
+    }
+  }
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<DesktopWindow*>(self_ptr)->emit(WindowEvent::CloseRequested);
+    return FALSE;  // the close is never prevented
+  }
+
+  static void on_destroy(GtkWidget*, gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    self->emit(WindowEvent::Destroyed);
+    if (!self->last_page_.empty()) self->app_.bridge().page_gone(self->last_page_);
+    self->window_ = nullptr;
+    quit_main_loop(0);  // the one window is gone
+  }
+
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    if (event->width != self->width_ || event->height != self->height_) {
+      self->width_ = event->width;
+      self->height_ = event->height;
+      self->emit(WindowEvent::Resized);
+    }
+    if (event->x != self->x_ || event->y != self->y_) {
+      self->x_ = event->x;
+      self->y_ = event->y;
+      self->emit(WindowEvent::Moved);
+    }
+    return FALSE;
+  }
+
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<DesktopWindow*>(self_ptr)->emit(WindowEvent::Focused);
+    return FALSE;
+  }
+
+  static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<DesktopWindow*>(self_ptr)->emit(WindowEvent::Unfocused);
+    return FALSE;
+  }
+
+  AppHandle& app_;
+  const AssetTable& assets_;
+  WindowListener listener_;
+  std::string label_;
+  std::string last_page_;
+  WebKitWebContext* context_ = nullptr;
+  WebKitWebView* web_view_ = nullptr;
+  GtkWindow* window_ = nullptr;
+  int width_ = -1, height_ = -1, x_ = -1000000, y_ = -1000000;
+};
+
+}  // namespace
+
+std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTable& assets,
+                                                  WindowListener listener) {
+  return std::make_unique<DesktopWindow>(app, assets, std::move(listener));
+}
+
+}  // namespace quintavo::shell
