@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "dynlib/dynlib.h"
-#include "plugpag_text.h"
+#include "http_client/http_client.h"
 #include "runtime.h"
 #include "text/white_space.h"
 
@@ -137,7 +137,7 @@ std::string c_string_to_trimmed(const char* text, std::size_t limit) {
   if (!text) return {};
   std::size_t length = 0;
   while (length < limit && text[length] != '\0') ++length;
-  return std::string(trim_white_space(utf8_lossy(std::string_view(text, length))));
+  return std::string(trim_white_space(shell::http::lossy_utf8(std::string_view(text, length))));
 }
 
 Outcome resolve_plugpag_dll(const std::string& pb_dll_path) {

@@ -1,7 +1,6 @@
 #include "plugpag_payment.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "dynlib/dynlib.h"
 #include "runtime.h"
+#include "testing/temp_dir.h"
 
 namespace quintavo::plugpag {
 namespace {
@@ -51,8 +51,7 @@ std::string field_hex(const std::string& text, std::size_t width) {
 class Terminal {
  public:
   explicit Terminal(const std::string& variant = "complete") {
-    std::string pattern = (fs::temp_directory_path() / "quintavo-plugpag-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    root_ = dir_.path();
     data_dir_ = root_ / "data";
     lib_dir_ = root_ / "PlugPag";
     fs::create_directories(data_dir_);
@@ -62,11 +61,6 @@ class Terminal {
     fs::copy_file(built / kCompanionFileName, lib_dir_ / kCompanionFileName);
     settings(lib_dir_.string(), "COM3");
   }
-  ~Terminal() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   const fs::path& root() const { return root_; }
   const fs::path& data_dir() const { return data_dir_; }
   const fs::path& lib_dir() const { return lib_dir_; }
@@ -120,6 +114,7 @@ class Terminal {
   Outcome check() const { return check_plugpag(data_dir_); }
 
  private:
+  testing::TempDir dir_;
   fs::path root_, data_dir_, lib_dir_;
 };
 
