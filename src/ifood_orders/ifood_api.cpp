@@ -47,7 +47,7 @@ void drop_token(const std::string& token) {
 
 std::optional<http::Client> ifood_http_client() {
   http::ClientOptions options;
-  options.timeout = http::test_timeout_override().value_or(std::chrono::milliseconds(QUINTAVO_IFOOD_HTTP_TIMEOUT_MS));
+  options.timeout = http::test_timeout_override().value_or(std::chrono::seconds(QUINTAVO_IFOOD_HTTP_TIMEOUT_SECS));
   std::string error;
   if (auto client = http::Client::create(options, error)) return client;
   return http::Client::create(http::ClientOptions{}, error);  // no time limit

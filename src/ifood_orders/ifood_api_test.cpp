@@ -235,6 +235,25 @@ TEST_F(Ifood, NoAnswerAtAll) {
   EXPECT_EQ(failure(poll_ifood_events(context())), connect);
 }
 
+TEST_F(Ifood, TheTimeLimitEndsAWaitForTheAnswer) {
+  api.push(token_answer("tok-8"));
+  api.push(status_answer(204));
+  ASSERT_TRUE(poll_ifood_events(context()).is_ok());  // the token is cached
+  quintavo::testing::ScopedEnv limit{"QUINTAVO_TEST_HTTP_TIMEOUT_MS", "300"};
+  FakeAnswer late = FakeAnswer::json(200, "[]");
+  late.delay_before_head = 2000ms;
+  FakeAnswer stalled = FakeAnswer::json(200, R"({"id":"o1","items":[]})");
+  stalled.body_split = 4;
+  stalled.delay_in_body = 2000ms;
+  api.push(late);
+  api.push(stalled);
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(failure(poll_ifood_events(context())), kConnectFailedText);
+  EXPECT_EQ(failure(get_ifood_order_details(context(), "o1")),
+            "Resposta inesperada ao buscar detalhes do pedido no iFood");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+}
+
 TEST_F(Ifood, TokenFailures) {
   const std::string unexpected = "Resposta inesperada da autenticação do iFood";
   struct Case {
