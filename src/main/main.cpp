@@ -1,0 +1,29 @@
+// The host's entry routine: registers the shell's services in their order,
+// the window-event hook and the command handler, has the configuration built
+// on its own thread, then hands the main thread to the event loop.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app_config.h"
+#include "assets.h"
+#include "process.h"
+#include "startup.h"
+
+int main(int argc, char** argv) {
+  using namespace quintavo;
+  shell::remember_arguments(argc, argv);
+
+  shell::Builder builder;
+  builder.add_service(shell::make_dialogs_service())
+      .add_service(shell::make_opener_service())
+      .add_service(shell::make_process_service());
+
+  shell::AppConfig config = build_config_on_own_thread(build_app_config);
+  auto app = build_or_exit(builder, std::move(config), shell::embedded_assets());
+  int code = app->run();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Detached tasks may still be running: end without tearing down statics under them.
+  _exit(code);
+}
