@@ -15,17 +15,6 @@ extern char** environ;
 
 namespace quintavo::testing {
 
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "quintavo-test-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 HostProcess::HostProcess(const std::filesystem::path& data_dir, std::map<std::string, std::string> env) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {

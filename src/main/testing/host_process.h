@@ -7,21 +7,9 @@
 #include <string>
 
 #include "json.h"
+#include "testing/temp_dir.h"
 
 namespace quintavo::testing {
-
-// A fresh temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct HostAnswer {
   int status = 0;   // HTTP status; 0 when no answer came
