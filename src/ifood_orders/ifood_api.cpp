@@ -108,8 +108,17 @@ struct Session {
   }
 };
 
-std::optional<Session> open_session(const IfoodIntegrationConfig& settings, std::string& error) {
-  TokenResult token = ifood_access_token(settings);
+// The steps every command runs first: its settings, the check of an order id
+// (when it has one) before anything is sent, then the token and its own client.
+std::optional<Session> begin(const IfoodContext& context, std::string& error,
+                             const std::string* order_id = nullptr) {
+  auto settings = require_ifood_settings(context.data_dir, *context.store, error);
+  if (!settings) return std::nullopt;
+  if (order_id && order_id->empty()) {
+    error = kInvalidOrderIdText;
+    return std::nullopt;
+  }
+  TokenResult token = ifood_access_token(*settings);
   if (!token.token) {
     error = token.error;
     return std::nullopt;
@@ -120,6 +129,14 @@ std::optional<Session> open_session(const IfoodIntegrationConfig& settings, std:
     return std::nullopt;
   }
   return Session{std::move(*token.token), std::move(*client)};
+}
+
+// A status outside 2xx: the diagnostic line with the body, then the
+// operator's text with the status.
+Outcome refused(const http::Response& response, const std::string& diagnostic, const std::string& text) {
+  std::string status = http::status_text(response.status);
+  http::write_diagnostic_line(diagnostic + " (" + status + "): " + body_text(response));
+  return Outcome::fail(text + " (status " + status + ")");
 }
 
 std::string order_url(const std::string& order_id, const char* suffix = "") {
@@ -185,19 +202,13 @@ TokenResult ifood_access_token(const IfoodIntegrationConfig& settings) {
 
 Outcome poll_ifood_events(const IfoodContext& context) {
   std::string error;
-  auto settings = require_ifood_settings(context.data_dir, *context.store, error);
-  if (!settings) return Outcome::fail(error);
-  auto session = open_session(*settings, error);
+  auto session = begin(context, error);
   if (!session) return Outcome::fail(error);
-
   http::Response response = session->send(request_to("GET", ifood_api_base() + kEventsPath));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
   if (response.status == 204) return Outcome::ok(Json::array());
-  if (!response.success()) {
-    std::string status = http::status_text(response.status);
-    http::write_diagnostic_line("iFood events:polling failed (" + status + "): " + body_text(response));
-    return Outcome::fail("iFood recusou a consulta de pedidos (status " + status + ")");
-  }
+  if (!response.success())
+    return refused(response, "iFood events:polling failed", "iFood recusou a consulta de pedidos");
   Json events = read_body(response);
   if (!events.is_array()) return Outcome::fail("Resposta inesperada da consulta de pedidos do iFood");
   // Nothing is acknowledged here: the page acknowledges the events it has stored.
@@ -206,44 +217,34 @@ Outcome poll_ifood_events(const IfoodContext& context) {
 
 Outcome acknowledge_ifood_events(const IfoodContext& context, const std::vector<std::string>& event_ids) {
   std::string error;
-  auto settings = require_ifood_settings(context.data_dir, *context.store, error);
-  if (!settings) return Outcome::fail(error);
-  if (event_ids.empty()) return Outcome::ok();
-  auto session = open_session(*settings, error);
+  if (event_ids.empty()) {
+    if (!require_ifood_settings(context.data_dir, *context.store, error)) return Outcome::fail(error);
+    return Outcome::ok();  // nothing to send
+  }
+  auto session = begin(context, error);
   if (!session) return Outcome::fail(error);
-
   Json body = Json::array();
   for (const auto& id : event_ids) body.push_back(Json{{"id", id}});
   http::Request request = request_to("POST", ifood_api_base() + kAcknowledgmentPath);
   request.json(body);
   http::Response response = session->send(std::move(request));
+  if (response.answered && response.success()) return Outcome::ok();
   const std::string line = "iFood events:acknowledgment falhou (não vai travar o app): ";
-  if (!response.answered) {
+  if (!response.answered)
     http::write_diagnostic_line(line + response.error);
-    return Outcome::fail(kAcknowledgmentFailedText);
-  }
-  if (!response.success()) {
+  else
     http::write_diagnostic_line(line + "status " + http::status_text(response.status) + ": " + body_text(response));
-    return Outcome::fail(kAcknowledgmentFailedText);
-  }
-  return Outcome::ok();
+  return Outcome::fail(kAcknowledgmentFailedText);
 }
 
 Outcome get_ifood_order_details(const IfoodContext& context, const std::string& order_id) {
   std::string error;
-  auto settings = require_ifood_settings(context.data_dir, *context.store, error);
-  if (!settings) return Outcome::fail(error);
-  if (order_id.empty()) return Outcome::fail(kInvalidOrderIdText);
-  auto session = open_session(*settings, error);
+  auto session = begin(context, error, &order_id);
   if (!session) return Outcome::fail(error);
-
   http::Response response = session->send(request_to("GET", order_url(order_id)));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
-  if (!response.success()) {
-    std::string status = http::status_text(response.status);
-    http::write_diagnostic_line("iFood get order details failed (" + status + "): " + body_text(response));
-    return Outcome::fail("iFood recusou a consulta do pedido (status " + status + ")");
-  }
+  if (!response.success())
+    return refused(response, "iFood get order details failed", "iFood recusou a consulta do pedido");
   Json order = read_body(response);
   if (order.is_discarded()) return Outcome::fail("Resposta inesperada ao buscar detalhes do pedido no iFood");
   return Outcome::ok(std::move(order));
@@ -251,19 +252,12 @@ Outcome get_ifood_order_details(const IfoodContext& context, const std::string& 
 
 Outcome confirm_ifood_order(const IfoodContext& context, const std::string& order_id) {
   std::string error;
-  auto settings = require_ifood_settings(context.data_dir, *context.store, error);
-  if (!settings) return Outcome::fail(error);
-  if (order_id.empty()) return Outcome::fail(kInvalidOrderIdText);
-  auto session = open_session(*settings, error);
+  auto session = begin(context, error, &order_id);
   if (!session) return Outcome::fail(error);
-
   http::Response response = session->send(request_to("POST", order_url(order_id, "/confirm")));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
-  if (!response.success()) {
-    std::string status = http::status_text(response.status);
-    http::write_diagnostic_line("iFood confirm order failed (" + status + "): " + body_text(response));
-    return Outcome::fail("iFood recusou a confirmação do pedido (status " + status + ")");
-  }
+  if (!response.success())
+    return refused(response, "iFood confirm order failed", "iFood recusou a confirmação do pedido");
   return Outcome::ok();
 }
 

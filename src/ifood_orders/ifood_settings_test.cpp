@@ -16,16 +16,8 @@ using shell::MemoryCredentialStore;
 
 const std::string kMarker(kKeptSecretMarker);
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testing::read_file;
+using testing::write_file;
 
 struct Settings : ::testing::Test {
   testing::TempDir dir;
