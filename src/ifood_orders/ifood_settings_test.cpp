@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "credentials/memory_credential_store.h"
 #include "testing/temp_dir.h"
