@@ -7,17 +7,20 @@
 
 #include "app_config.h"
 #include "assets.h"
+#include "migrations/schema_migrations.h"
 #include "process.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
   using namespace quintavo;
   shell::remember_arguments(argc, argv);
+  auto migrations = schema_migrations();
 
   shell::Builder builder;
   builder.add_service(shell::make_dialogs_service())
       .add_service(shell::make_opener_service())
-      .add_service(shell::make_process_service());
+      .add_service(shell::make_process_service())
+      .add_service(shell::make_sql_service(std::move(migrations), "sqlite:quintavo.db"));
 
   shell::AppConfig config = build_config_on_own_thread(build_app_config);
   auto app = build_or_exit(builder, std::move(config), shell::embedded_assets());

@@ -1,0 +1,51 @@
+// Cash sessions (shifts) and their withdrawals and deposits.
+import { asPassed, blankToNull } from "./convert";
+import { handleOf, type Db } from "./db";
+import { mapCashMovement, mapCashSession } from "./mappers";
+import type { CashMovement, CashSession } from "./records";
+
+export async function listCashSessions(db?: Db): Promise<CashSession[]> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM cash_sessions ORDER BY opened_at DESC");
+  return rows.map(mapCashSession);
+}
+
+export async function insertCashSession(s: Partial<CashSession>, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    "INSERT INTO cash_sessions (id, opened_at, opening_amount, operator, notes) VALUES ($1, $2, $3, $4, $5)",
+    [asPassed(s.id), asPassed(s.openedAt), asPassed(s.openingAmount), blankToNull(s.operator), blankToNull(s.notes)],
+  );
+}
+
+/**
+ * Closes a session. A non-empty note is appended to the stored notes after a
+ * line feed, or stored alone when there are none; the statement decides, so a
+ * note written meanwhile by another window is kept.
+ */
+export async function closeCashSession(
+  id: string,
+  closedAt: string,
+  countedAmount: number,
+  note: string = "",
+  db?: Db,
+): Promise<void> {
+  await (await handleOf(db)).execute(
+    `UPDATE cash_sessions SET closed_at = $1, counted_amount = $2,
+       notes = CASE WHEN $3 = '' THEN notes
+                    WHEN notes IS NULL OR notes = '' THEN $3
+                    ELSE notes || char(10) || $3 END
+     WHERE id = $4`,
+    [closedAt, countedAmount, String(note ?? ""), id],
+  );
+}
+
+export async function listCashMovements(db?: Db): Promise<CashMovement[]> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM cash_movements ORDER BY date DESC");
+  return rows.map(mapCashMovement);
+}
+
+export async function insertCashMovement(m: Partial<CashMovement>, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    "INSERT INTO cash_movements (id, session_id, type, value, description, date) VALUES ($1, $2, $3, $4, $5, $6)",
+    [asPassed(m.id), asPassed(m.sessionId), asPassed(m.type), asPassed(m.value), blankToNull(m.description), asPassed(m.date)],
+  );
+}

@@ -1,0 +1,228 @@
+// Categories, products, their presentations (packs) and price histories.
+import { activeFlag, blankToNull, missingToNull, nowIso, numberOrNull } from "./convert";
+import { handleOf, withTransaction, type Db } from "./db";
+import { newUuid, randomUuid } from "./ids";
+import { mapPackage, mapProduct } from "./mappers";
+import type { Category, PackagePriceHistoryRow, PriceHistoryRow, Product, ProductPackage, Row } from "./records";
+
+export async function listCategories(db?: Db): Promise<Category[]> {
+  return (await handleOf(db)).select<Category>("SELECT * FROM categories ORDER BY rowid");
+}
+
+export async function insertCategory(category: Category, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("INSERT INTO categories (id, name, icon, color) VALUES ($1, $2, $3, $4)", [
+    category.id,
+    category.name,
+    category.icon,
+    category.color,
+  ]);
+}
+
+export async function updateCategory(category: Category, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE categories SET name = $1, icon = $2, color = $3 WHERE id = $4", [
+    category.name,
+    category.icon,
+    category.color,
+    category.id,
+  ]);
+}
+
+export async function deleteCategory(id: string, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("DELETE FROM categories WHERE id = $1", [id]);
+}
+
+export async function listProducts(db?: Db): Promise<Product[]> {
+  return (await (await handleOf(db)).select("SELECT * FROM products ORDER BY name")).map(mapProduct);
+}
+
+export async function countProducts(db?: Db): Promise<number> {
+  const rows = await (await handleOf(db)).select<{ c: number }>("SELECT COUNT(*) AS c FROM products");
+  return Number(rows[0]?.c ?? 0);
+}
+
+/** The 20 written columns after `id`, in the order of the insert and the update. */
+function productValues(p: Partial<Product>): unknown[] {
+  return [
+    p.name,
+    p.brand,
+    p.categoryId,
+    p.cost,
+    p.price,
+    p.qty,
+    p.unit,
+    blankToNull(p.photo),
+    blankToNull(p.expiryDate),
+    blankToNull(p.barcode),
+    blankToNull(p.volumeMl),
+    missingToNull(p.minStock),
+    blankToNull(p.supplier),
+    missingToNull(p.promoPrice),
+    blankToNull(p.promoStartsAt),
+    blankToNull(p.promoEndsAt),
+    missingToNull(p.quantityPromoQty),
+    missingToNull(p.quantityPromoPrice),
+    blankToNull(p.quantityPromoStartsAt),
+    blankToNull(p.quantityPromoEndsAt),
+  ].map((value) => value ?? null);
+}
+
+export async function insertProduct(product: Partial<Product>, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, photo, expiry_date, barcode,
+       volume_ml, min_stock, supplier, promo_price, promo_starts_at, promo_ends_at, quantity_promo_qty,
+       quantity_promo_price, quantity_promo_starts_at, quantity_promo_ends_at)
+     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21)`,
+    [product.id ?? null, ...productValues(product)],
+  );
+}
+
+/** Every written column but `id`; `archived` and `archived_at` stay. */
+export async function updateProduct(product: Partial<Product>, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    `UPDATE products SET name = $1, brand = $2, category_id = $3, cost = $4, price = $5, qty = $6, unit = $7,
+       photo = $8, expiry_date = $9, barcode = $10, volume_ml = $11, min_stock = $12, supplier = $13,
+       promo_price = $14, promo_starts_at = $15, promo_ends_at = $16, quantity_promo_qty = $17,
+       quantity_promo_price = $18, quantity_promo_starts_at = $19, quantity_promo_ends_at = $20
+     WHERE id = $21`,
+    [...productValues(product), product.id ?? null],
+  );
+}
+
+export async function setProductArchived(id: string, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET archived = 1, archived_at = $1 WHERE id = $2", [nowIso(), id]);
+}
+
+export async function setProductPrices(id: string, cost: number, price: number, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET cost = $1, price = $2 WHERE id = $3", [cost, price, id]);
+}
+
+/** Writes the product's quantity alone; its lots stay as they are. */
+export async function setProductQty(id: string, qty: number, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET qty=$1 WHERE id=$2", [qty, id]);
+}
+
+export async function setProductCategory(id: string, categoryId: string, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET category_id = $1 WHERE id = $2", [categoryId, id]);
+}
+
+export async function listPackages(db?: Db): Promise<ProductPackage[]> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM product_packages ORDER BY product_id, units_per_pack, name");
+  return rows.map(mapPackage);
+}
+
+function trimmedOrNull(value: unknown): string | null {
+  return value == null ? null : String(value).trim() || null;
+}
+
+/**
+ * Replaces the product's presentations with `packages`, in one transaction:
+ * a refused row (a barcode another pack holds, fewer than 2 units) leaves the
+ * former presentations in place. A new pack, or one whose price or promotion
+ * changed, gets a price-history row.
+ */
+export async function savePackages(
+  productId: string,
+  packages: Partial<ProductPackage>[] | null | undefined,
+  db?: Db,
+): Promise<void> {
+  await withTransaction(async (tx) => {
+    const stored = new Map<string, Row>();
+    for (const row of await tx.select("SELECT * FROM product_packages WHERE product_id = $1", [productId])) {
+      stored.set(row.id as string, row);
+    }
+    await tx.execute("DELETE FROM product_packages WHERE product_id = $1", [productId]);
+    for (const pack of packages ?? []) {
+      const id = pack.id || randomUuid();
+      const price = numberOrNull(pack.price);
+      const promoPrice = numberOrNull(pack.promoPrice);
+      const promoStartsAt = blankToNull(pack.promoStartsAt);
+      const promoEndsAt = blankToNull(pack.promoEndsAt);
+      await tx.execute(
+        `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active, promo_price,
+           promo_starts_at, promo_ends_at)
+         VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)`,
+        [
+          id,
+          productId,
+          typeof pack.name === "string" ? pack.name.trim() : (pack.name ?? null),
+          Number(pack.unitsPerPresentation),
+          price,
+          trimmedOrNull(pack.barcode),
+          activeFlag(pack.active),
+          promoPrice,
+          promoStartsAt,
+          promoEndsAt,
+        ],
+      );
+      const before = stored.get(id);
+      const changed =
+        !before ||
+        before.price !== price ||
+        before.promo_price !== promoPrice ||
+        before.promo_starts_at !== promoStartsAt ||
+        before.promo_ends_at !== promoEndsAt;
+      if (changed) {
+        await tx.execute(
+          `INSERT INTO product_package_price_history (id, package_id, price, promo_price, promo_starts_at,
+             promo_ends_at, changed_at)
+           VALUES ($1, $2, $3, $4, $5, $6, $7)`,
+          [randomUuid(), id, price, promoPrice, promoStartsAt, promoEndsAt, nowIso()],
+        );
+      }
+    }
+  }, db);
+}
+
+export async function listPackagePriceHistory(packageId: string, db?: Db): Promise<PackagePriceHistoryRow[]> {
+  return (await handleOf(db)).select<PackagePriceHistoryRow>(
+    "SELECT * FROM product_package_price_history WHERE package_id = $1 ORDER BY changed_at DESC",
+    [packageId],
+  );
+}
+
+export interface PriceHistoryEntry {
+  id: string;
+  productId: string;
+  cost: number;
+  price: number;
+  margin: number;
+  source: string | null;
+  changedAt: string;
+}
+
+export interface PriceChange {
+  productId: string;
+  cost: unknown;
+  price: unknown;
+  source?: string | null;
+  changedAt?: string | null;
+}
+
+/** One row of the product's price history; the margin is a percentage of the price. */
+export async function insertPriceHistory(change: PriceChange, db?: Db): Promise<PriceHistoryEntry> {
+  const cost = numberOrNull(change.cost) ?? 0;
+  const price = numberOrNull(change.price) ?? 0;
+  const entry: PriceHistoryEntry = {
+    id: newUuid(),
+    productId: change.productId,
+    cost,
+    price,
+    margin: price > 0 ? ((price - cost) / price) * 100 : 0,
+    source: change.source ?? null,
+    changedAt: change.changedAt || nowIso(),
+  };
+  await (await handleOf(db)).execute(
+    `INSERT INTO product_price_history (id, product_id, cost, price, margin, source, changed_at)
+     VALUES ($1, $2, $3, $4, $5, $6, $7)`,
+    [entry.id, entry.productId, entry.cost, entry.price, entry.margin, entry.source, entry.changedAt],
+  );
+  return entry;
+}
+
+/** The product's 20 newest price changes. */
+export async function listPriceHistory(productId: string, db?: Db): Promise<PriceHistoryRow[]> {
+  return (await handleOf(db)).select<PriceHistoryRow>(
+    "SELECT * FROM product_price_history WHERE product_id = $1 ORDER BY changed_at DESC LIMIT 20",
+    [productId],
+  );
+}

@@ -1,0 +1,85 @@
+// Combos: several products sold together at one price.
+import { handleOf, withTransaction, type Db } from "./db";
+import { newUuid } from "./ids";
+import type { Combo, ComboItem, Row } from "./records";
+
+export const COMBO_INVALID = "Confira o nome e o preço do combo antes de salvar.";
+export const COMBO_WITHOUT_ITEMS = "Adicione pelo menos um produto válido ao combo.";
+
+/** Combos by name, each with its items in the order they were read. */
+export async function listCombos(db?: Db): Promise<Combo[]> {
+  const handle = await handleOf(db);
+  const combos = await handle.select("SELECT * FROM combos ORDER BY name ASC");
+  const items = await handle.select("SELECT * FROM combo_items");
+  const byCombo = new Map<string, ComboItem[]>();
+  for (const item of items) {
+    const list = byCombo.get(item.combo_id as string) ?? [];
+    list.push({ productId: item.product_id as string, qty: item.qty as number });
+    byCombo.set(item.combo_id as string, list);
+  }
+  return combos.map((row: Row) => ({
+    id: row.id as string,
+    name: row.name as string,
+    price: row.price as number,
+    createdAt: row.created_at as string,
+    items: byCombo.get(row.id as string) ?? [],
+  }));
+}
+
+function positiveNumber(value: unknown): number | null {
+  const n = Number(value);
+  return Number.isFinite(n) && n > 0 ? n : null;
+}
+
+/** The combo's name, price and valid items, or the refusal; checked before any write. */
+function checked(combo: Partial<Combo>) {
+  const name = String(combo.name ?? "").trim();
+  const price = positiveNumber(combo.price);
+  if (!combo.id || !name || price === null) throw new Error(COMBO_INVALID);
+  const items = (Array.isArray(combo.items) ? combo.items : []).filter(
+    (item) => item && item.productId && positiveNumber(item.qty) !== null,
+  );
+  if (items.length === 0) throw new Error(COMBO_WITHOUT_ITEMS);
+  return { id: combo.id, name, price, items };
+}
+
+async function replaceComboItems(comboId: string, items: ComboItem[], tx: Db): Promise<void> {
+  await tx.execute("DELETE FROM combo_items WHERE combo_id = $1", [comboId]);
+  for (const item of items) {
+    await tx.execute("INSERT INTO combo_items (id, combo_id, product_id, qty) VALUES ($1, $2, $3, $4)", [
+      newUuid(),
+      comboId,
+      item.productId,
+      Number(item.qty),
+    ]);
+  }
+}
+
+export async function insertCombo(combo: Partial<Combo>, db?: Db): Promise<void> {
+  const { id, name, price, items } = checked(combo);
+  await withTransaction(async (tx) => {
+    await tx.execute("INSERT INTO combos (id, name, price, created_at) VALUES ($1, $2, $3, $4)", [
+      id,
+      name,
+      price,
+      combo.createdAt ?? null,
+    ]);
+    await replaceComboItems(id, items, tx);
+  }, db);
+}
+
+/** Writes the name and price (`created_at` stays) and replaces the items. */
+export async function updateCombo(combo: Partial<Combo>, db?: Db): Promise<void> {
+  const { id, name, price, items } = checked(combo);
+  await withTransaction(async (tx) => {
+    await tx.execute("UPDATE combos SET name = $1, price = $2 WHERE id = $3", [name, price, id]);
+    await replaceComboItems(id, items, tx);
+  }, db);
+}
+
+export async function deleteCombo(id: string, db?: Db): Promise<void> {
+  await withTransaction(async (tx) => {
+    await tx.execute("DELETE FROM combo_items WHERE combo_id = $1", [id]);
+    await tx.execute("DELETE FROM combos WHERE id = $1", [id]);
+  }, db);
+}

@@ -1,0 +1,231 @@
+// Stock lots: what came in together, consumed earliest expiry first.
+import { nowIso, numberOrNull, roundMillionth } from "./convert";
+import { handleOf, withTransaction, type Db } from "./db";
+import { newUuid } from "./ids";
+import { mapLot } from "./mappers";
+import type { Lot, LotAllocation, Product } from "./records";
+
+/** Quantities closer than this (a millionth of a unit) are equal. */
+export const LOT_TOLERANCE = 0.000001;
+
+export const LOTS_UNDER_REVIEW =
+  "Os lotes deste produto estão em conferência. Ajuste o estoque pelo inventário antes de concluir a venda.";
+
+export const MIGRATED_LOT_NOTE = "Saldo migrado do estoque existente";
+export const DEFAULT_ALIGN_NOTE = "Ajuste de estoque";
+
+/** Consumption order: dated lots first, earliest expiry, then earliest received. */
+const CONSUMPTION_ORDER = "CASE WHEN expiry_date IS NULL THEN 1 ELSE 0 END, expiry_date, received_at";
+
+/** Every open lot, by product and in consumption order. */
+export async function listOpenLots(db?: Db): Promise<Lot[]> {
+  const rows = await (await handleOf(db)).select(
+    `SELECT * FROM product_lots WHERE qty_remaining > 0 ORDER BY product_id, ${CONSUMPTION_ORDER}`,
+  );
+  return rows.map(mapLot);
+}
+
+async function openLotsOf(productId: string, db: Db): Promise<Lot[]> {
+  const rows = await db.select(
+    `SELECT * FROM product_lots WHERE product_id = $1 AND qty_remaining > 0 ORDER BY ${CONSUMPTION_ORDER}`,
+    [productId],
+  );
+  return rows.map(mapLot);
+}
+
+function given(value: unknown): boolean {
+  return value !== undefined && value !== null && value !== "";
+}
+
+/** A number, 0 when it is none, raised to 0 when negative. */
+function nonNegative(value: unknown): number {
+  const n = Number(value);
+  return Number.isFinite(n) && n > 0 ? n : 0;
+}
+
+function total(lots: Lot[]): number {
+  return lots.reduce((sum, lot) => sum + lot.qtyRemaining, 0);
+}
+
+export interface LotInput {
+  id?: string | null;
+  productId: string;
+  qty?: number | string | null;
+  qtyReceived?: number | string | null;
+  qtyRemaining?: number | string | null;
+  cost?: number | string | null;
+  expiryDate?: string | null;
+  supplier?: string | null;
+  note?: string | null;
+  receivedAt?: string | null;
+  createdAt?: string | null;
+}
+
+/** Writes one lot and answers it as written; the caller gives a positive quantity. */
+export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
+  const received = Number(given(input.qtyReceived) ? input.qtyReceived : given(input.qty) ? input.qty : 0);
+  const createdAt = input.createdAt || nowIso();
+  const lot: Lot = {
+    id: input.id || newUuid(),
+    productId: input.productId,
+    qtyReceived: received,
+    qtyRemaining: given(input.qtyRemaining) ? Number(input.qtyRemaining) : received,
+    cost: numberOrNull(input.cost) ?? 0,
+    expiryDate: input.expiryDate || null,
+    supplier: input.supplier || null,
+    note: input.note || null,
+    receivedAt: input.receivedAt || createdAt,
+    createdAt,
+  };
+  await (await handleOf(db)).execute(
+    `INSERT INTO product_lots (id, product_id, qty_received, qty_remaining, cost, expiry_date, supplier, note,
+       received_at, created_at)
+     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)`,
+    [
+      lot.id,
+      lot.productId,
+      lot.qtyReceived,
+      lot.qtyRemaining,
+      lot.cost,
+      lot.expiryDate,
+      lot.supplier,
+      lot.note,
+      lot.receivedAt,
+      lot.createdAt,
+    ],
+  );
+  return lot;
+}
+
+/**
+ * Gives every product a lot for the part of its quantity that no lot covers
+ * (never reducing a lot). Runs in one transaction, so two windows starting
+ * together cannot both cover the same quantity.
+ */
+export async function migrateStockToLots(
+  products: readonly Pick<Product, "id" | "qty" | "cost" | "supplier">[],
+  db?: Db,
+): Promise<{ lots: Lot[]; migrated: number }> {
+  return withTransaction(async (tx) => {
+    const covered = new Map<string, number>();
+    const sums = await tx.select<{ product_id: string; tracked_qty: unknown }>(
+      "SELECT product_id, SUM(qty_remaining) AS tracked_qty FROM product_lots GROUP BY product_id",
+    );
+    for (const row of sums) covered.set(row.product_id, Number(row.tracked_qty));
+    let migrated = 0;
+    for (const product of products) {
+      const difference = roundMillionth(nonNegative(product.qty) - nonNegative(covered.get(product.id)));
+      if (difference > LOT_TOLERANCE) {
+        await insertLot(
+          {
+            productId: product.id,
+            qty: difference,
+            cost: product.cost,
+            supplier: product.supplier,
+            note: MIGRATED_LOT_NOTE,
+            receivedAt: nowIso(),
+          },
+          tx,
+        );
+        migrated += 1;
+      }
+    }
+    return { lots: await listOpenLots(tx), migrated };
+  }, db);
+}
+
+export interface AlignOptions {
+  cost?: number | null;
+  supplier?: string | null;
+  note?: string | null;
+}
+
+/**
+ * Makes the product's open lots add up to `qty`: a new lot without expiry for
+ * a shortfall, or reductions in reduction order (the reverse of consumption)
+ * for a surplus. Answers the product's open lots afterwards.
+ */
+export async function alignLotsToQuantity(
+  productId: string,
+  qty: unknown,
+  options: AlignOptions = {},
+  db?: Db,
+): Promise<Lot[]> {
+  const target = nonNegative(qty);
+  const note = options.note || DEFAULT_ALIGN_NOTE;
+  return withTransaction(async (tx) => {
+    const lots = await openLotsOf(productId, tx);
+    const difference = roundMillionth(target - total(lots));
+    if (difference > LOT_TOLERANCE) {
+      await insertLot(
+        { productId, qty: difference, cost: options.cost ?? 0, supplier: options.supplier ?? null, note, receivedAt: nowIso() },
+        tx,
+      );
+    } else if (difference < -LOT_TOLERANCE) {
+      let left = -difference;
+      for (const lot of [...lots].reverse()) {
+        if (left <= LOT_TOLERANCE) break;
+        const taken = Math.min(lot.qtyRemaining, left);
+        await tx.execute(
+          `UPDATE product_lots SET qty_remaining = $2,
+             note = CASE WHEN note IS NULL OR note = '' THEN $3 ELSE note END
+           WHERE id = $1`,
+          [lot.id, Math.max(0, lot.qtyRemaining - taken), note],
+        );
+        left -= taken;
+      }
+    }
+    return openLotsOf(productId, tx);
+  }, db);
+}
+
+/**
+ * Takes `qty` units from the product's open lots in consumption order and
+ * answers what it took from each. All or nothing: a shortfall beyond the
+ * tolerance, or a lot that another writer lowered meanwhile, fails with the
+ * review message and leaves every lot as it was.
+ */
+export async function consumeLots(productId: string, qty: unknown, db?: Db): Promise<LotAllocation[]> {
+  const wanted = nonNegative(qty);
+  if (wanted === 0) return [];
+  return withTransaction(async (tx) => {
+    const lots = await openLotsOf(productId, tx);
+    if (total(lots) + LOT_TOLERANCE < wanted) throw new Error(LOTS_UNDER_REVIEW);
+    const allocations: LotAllocation[] = [];
+    let left = wanted;
+    for (const lot of lots) {
+      if (left <= 0) break;
+      const taken = Math.min(lot.qtyRemaining, left);
+      if (taken <= 0) continue;
+      const { rowsAffected } = await tx.execute(
+        "UPDATE product_lots SET qty_remaining = qty_remaining - $2 WHERE id = $1 AND qty_remaining >= $2 - 0.000001",
+        [lot.id, taken],
+      );
+      if (rowsAffected !== 1) throw new Error(LOTS_UNDER_REVIEW);
+      allocations.push({ lotId: lot.id, qty: taken, expiryDate: lot.expiryDate ?? null });
+      left -= taken;
+    }
+    return allocations;
+  }, db);
+}
+
+/** Puts a cancelled sale's allocations back, answering each raised lot as read after its raise. */
+export async function restoreLotAllocations(
+  allocations: readonly (Partial<LotAllocation> | null | undefined)[] | null | undefined,
+  db?: Db,
+): Promise<Lot[]> {
+  if (!allocations || allocations.length === 0) return [];
+  return withTransaction(async (tx) => {
+    const raised: Lot[] = [];
+    for (const allocation of allocations) {
+      if (!allocation || !allocation.lotId || !(Number(allocation.qty) > 0)) continue;
+      await tx.execute("UPDATE product_lots SET qty_remaining = qty_remaining + $2 WHERE id = $1", [
+        allocation.lotId,
+        Number(allocation.qty),
+      ]);
+      const rows = await tx.select("SELECT * FROM product_lots WHERE id = $1", [allocation.lotId]);
+      if (rows.length > 0) raised.push(mapLot(rows[0]));
+    }
+    return raised;
+  }, db);
+}

@@ -1,0 +1,61 @@
+import { describe, expect, it } from "vitest";
+import { formatCurrency, round2 } from "./money";
+
+describe("round2", () => {
+  it.each([
+    [1.005, 1.01],
+    [2.675, 2.68],
+    [0.285, 0.29],
+    [10.235, 10.24],
+    [0.1 + 0.2, 0.3],
+    [8.575, 8.58],
+    [39.995, 40],
+    [1.0049, 1],
+    [1.00500001, 1.01],
+    [-1.005, -1],
+    [-2.345, -2.34],
+    [-2.3451, -2.35],
+    [-2.346, -2.35],
+    [12.3, 12.3],
+    [7, 7],
+    [1e-7, 0],
+    [123456789.125, 123456789.13],
+    [1.5e21, 1.5e21],
+  ])("%s → %s", (x, expected) => {
+    expect(round2(x)).toBe(expected);
+  });
+
+  it("keeps the sign of a negative half-cent that rounds to zero", () => {
+    expect(Object.is(round2(-0.005), -0)).toBe(true);
+    expect(Object.is(round2(0.004), 0)).toBe(true);
+  });
+
+  it("rounds every written half-cent up, where binary doubles fall under the half", () => {
+    // x.xx5 is written exactly; many of them are stored a hair under the half.
+    for (let cents = 0; cents < 10_000; cents++) {
+      const half = Number(`${Math.floor(cents / 100)}.${String(cents % 100).padStart(2, "0")}5`);
+      expect(round2(half)).toBe(Number(`${cents + 1}e-2`));
+    }
+  });
+
+  it("leaves values that are not finite alone", () => {
+    expect(round2(Number.NaN)).toBeNaN();
+    expect(round2(Infinity)).toBe(Infinity);
+  });
+});
+
+describe("formatCurrency", () => {
+  it.each([
+    [1234567.891, "R$\u00a01.234.567,89"],
+    [-1234.5, "-R$\u00a01.234,50"],
+    [0.005, "R$\u00a00,01"],
+    [2, "R$\u00a02,00"],
+    [0, "R$\u00a00,00"],
+    [-0, "R$\u00a00,00"],
+    [undefined, "R$\u00a00,00"],
+    [null, "R$\u00a00,00"],
+    [Number.NaN, "R$\u00a00,00"],
+  ])("%s → %j", (value, text) => {
+    expect(formatCurrency(value as number)).toBe(text);
+  });
+});

@@ -1,0 +1,37 @@
+// Money: rounding to cents and display in reais.
+
+const DECIMAL = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/;
+
+/**
+ * Rounds to two decimals the number as it is written (`String(x)`), exact
+ * halves towards +∞: 1.005 → 1.01, 8.575 → 8.58, −2.345 → −2.34, −0.005 → −0.
+ * Working on the shortest decimal text, not on the binary value, keeps every
+ * written half-cent a half-cent.
+ */
+export function round2(x: number): number {
+  if (!Number.isFinite(x)) return x;
+  const m = DECIMAL.exec(String(x));
+  if (!m) return x;
+  const negative = m[1] === "-";
+  let digits = m[2] + (m[3] ?? "");
+  // Position of the decimal point inside `digits`.
+  let point = m[2].length + Number(m[4] ?? 0);
+  if (digits.length - point <= 2) return x;
+  if (point < 0) {
+    digits = "0".repeat(-point) + digits;
+    point = 0;
+  }
+  const cents = BigInt(digits.slice(0, point + 2) || "0");
+  const dropped = digits.slice(point + 2);
+  const overHalf = dropped[0] > "5" || (dropped[0] === "5" && /[1-9]/.test(dropped.slice(1)));
+  // Towards +∞: a positive half goes up, a negative half goes towards zero.
+  const away = negative ? overHalf : dropped[0] >= "5";
+  return Number(`${negative ? "-" : ""}${away ? cents + 1n : cents}e-2`);
+}
+
+const brl = new Intl.NumberFormat("pt-BR", { style: "currency", currency: "BRL" });
+
+/** "R$ 1.234,56" (a no-break space after "R$"); missing, null or NaN shows as zero. */
+export function formatCurrency(value: number | null | undefined): string {
+  return brl.format(value || 0);
+}

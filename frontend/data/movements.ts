@@ -1,0 +1,183 @@
+// Stock and money movements, sale payments and cancelled sales.
+import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "./convert";
+import { handleOf, placeholders, type Db } from "./db";
+import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
+import type { CancelledSale, Movement, SalePayment } from "./records";
+
+export async function listMovements(db?: Db): Promise<Movement[]> {
+  return (await (await handleOf(db)).select("SELECT * FROM movements ORDER BY date DESC")).map(mapMovement);
+}
+
+export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    `INSERT INTO movements (id, type, product_id, qty, value, categoria, description, date, sale_id, payment_method,
+       customer_id, operator_name, combo_id, cost_center, receipt_name, presentation_id, presentation_name,
+       units_per_presentation, presentation_qty, base_value, discount_amount, addition_amount, lot_allocations_json)
+     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23)`,
+    [
+      asPassed(m.id),
+      asPassed(m.type),
+      blankToNull(m.productId),
+      blankToNull(m.qty),
+      asPassed(m.value),
+      blankToNull(m.categoria),
+      blankToNull(m.description),
+      asPassed(m.date),
+      blankToNull(m.saleId),
+      blankToNull(m.paymentMethod),
+      blankToNull(m.customerId),
+      blankToNull(m.operatorName),
+      blankToNull(m.comboId),
+      blankToNull(m.costCenter),
+      blankToNull(m.receiptName),
+      blankToNull(m.presentationId),
+      blankToNull(m.presentationName),
+      m.unitsPerPresentation || 1,
+      missingToNull(m.presentationQty),
+      missingToNull(m.baseValue),
+      missingToNull(m.discountAmount),
+      missingToNull(m.additionAmount),
+      Array.isArray(m.lotAllocations) && m.lotAllocations.length > 0 ? jsonText(m.lotAllocations) : null,
+    ],
+  );
+}
+
+export interface ExpenseFields {
+  categoria: string;
+  description?: string | null;
+  value: number;
+  date: string;
+  costCenter?: string | null;
+  receiptName?: string | null;
+}
+
+export async function updateExpense(id: string, fields: ExpenseFields, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    `UPDATE movements SET categoria = $1, description = $2, value = $3, date = $4, cost_center = $5, receipt_name = $6
+     WHERE id = $7`,
+    [
+      asPassed(fields.categoria),
+      blankToNull(fields.description),
+      asPassed(fields.value),
+      asPassed(fields.date),
+      blankToNull(fields.costCenter),
+      blankToNull(fields.receiptName),
+      id,
+    ],
+  );
+}
+
+/** Deletes the rows whose `column` is one of `ids`; an empty list sends nothing. */
+async function deleteWhereIn(table: string, column: string, ids: string[] | null | undefined, db?: Db) {
+  if (!ids || ids.length === 0) return;
+  await (await handleOf(db)).execute(`DELETE FROM ${table} WHERE ${column} IN (${placeholders(ids.length)})`, ids);
+}
+
+export async function deleteMovements(ids: string[] | null | undefined, db?: Db): Promise<void> {
+  await deleteWhereIn("movements", "id", ids, db);
+}
+
+export async function listSalePayments(db?: Db): Promise<SalePayment[]> {
+  return (await (await handleOf(db)).select("SELECT * FROM sale_payments ORDER BY date DESC")).map(mapSalePayment);
+}
+
+/** A sale payment as the point of sale hands it over, with a terminal's own keys. */
+export type SalePaymentInput = Partial<SalePayment> & {
+  terminal?: string | null;
+  brand?: string | null;
+  transactionId?: string | null;
+  idempotencyKey?: string | null;
+};
+
+export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<void> {
+  const netValue =
+    p.netValue != null ? p.netValue : p.feeValue == null ? p.value : Number(p.value) - Number(p.feeValue);
+  await (await handleOf(db)).execute(
+    `INSERT INTO sale_payments (id, sale_id, method, value, date, provider, card_brand, nsu, transaction_code,
+       installments, gross_value, fee_rate, fee_value, net_value, expected_settlement_at, settled_at,
+       reconciliation_status, reconciliation_notes, due_date)
+     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19)`,
+    [
+      asPassed(p.id),
+      asPassed(p.saleId),
+      asPassed(p.method),
+      asPassed(p.value),
+      asPassed(p.date),
+      p.provider || p.terminal || null,
+      p.cardBrand || p.brand || null,
+      blankToNull(p.nsu),
+      p.transactionCode || p.transactionId || p.idempotencyKey || null,
+      missingToNull(p.installments),
+      p.grossValue ?? asPassed(p.value),
+      missingToNull(p.feeRate),
+      missingToNull(p.feeValue),
+      asPassed(netValue),
+      blankToNull(p.expectedSettlementAt),
+      blankToNull(p.settledAt),
+      p.reconciliationStatus || "pending",
+      blankToNull(p.reconciliationNotes),
+      blankToNull(p.dueDate),
+    ],
+  );
+}
+
+function emptyOrMissing(value: unknown): boolean {
+  return value === "" || value == null;
+}
+
+/**
+ * Writes a payment's card reconciliation. An empty fee becomes gross × rate ÷ 100
+ * (none without a rate); an empty net becomes gross minus the fee.
+ */
+export async function updateSalePaymentReconciliation(p: SalePaymentInput, db?: Db): Promise<SalePayment> {
+  const gross = Number(p.grossValue ?? p.value);
+  const feeRate = numberOrNull(p.feeRate);
+  const feeValue = emptyOrMissing(p.feeValue) ? (feeRate == null ? null : (gross * feeRate) / 100) : Number(p.feeValue);
+  const netValue = emptyOrMissing(p.netValue) ? gross - (feeValue ?? 0) : Number(p.netValue);
+  const status = p.reconciliationStatus || "pending";
+  await (await handleOf(db)).execute(
+    `UPDATE sale_payments SET provider = $1, card_brand = $2, nsu = $3, transaction_code = $4, installments = $5,
+       gross_value = $6, fee_rate = $7, fee_value = $8, net_value = $9, expected_settlement_at = $10,
+       settled_at = $11, reconciliation_status = $12, reconciliation_notes = $13
+     WHERE id = $14`,
+    [
+      blankToNull(p.provider),
+      blankToNull(p.cardBrand),
+      blankToNull(p.nsu),
+      blankToNull(p.transactionCode),
+      numberOrNull(p.installments),
+      gross,
+      feeRate,
+      feeValue,
+      netValue,
+      blankToNull(p.expectedSettlementAt),
+      blankToNull(p.settledAt),
+      status,
+      blankToNull(p.reconciliationNotes),
+      asPassed(p.id),
+    ],
+  );
+  return { ...p, grossValue: gross, feeRate, feeValue, netValue, reconciliationStatus: status } as SalePayment;
+}
+
+export async function deleteSalePaymentsBySale(saleIds: string[] | null | undefined, db?: Db): Promise<void> {
+  await deleteWhereIn("sale_payments", "sale_id", saleIds, db);
+}
+
+export async function listCancelledSales(db?: Db): Promise<CancelledSale[]> {
+  return (await (await handleOf(db)).select("SELECT * FROM cancelled_sales")).map(mapCancelledSale);
+}
+
+export async function insertCancelledSale(c: Partial<CancelledSale>, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    "INSERT INTO cancelled_sales (id, date, total, item_count, operator_name, reason) VALUES ($1, $2, $3, $4, $5, $6)",
+    [
+      asPassed(c.id),
+      asPassed(c.date),
+      asPassed(c.total),
+      asPassed(c.itemCount),
+      blankToNull(c.operatorName),
+      blankToNull(c.reason),
+    ],
+  );
+}

@@ -1,0 +1,103 @@
+import { describe, expect, it } from "vitest";
+import { insertAuditLog } from "./audit";
+import { insertProduct } from "./catalog";
+import { withTransaction } from "./db";
+import { insertLot } from "./lots";
+import { insertMovement } from "./movements";
+import { countCalls, useFreshDb } from "./testing/freshDb";
+
+const IDLE_MS = 600;
+const fresh = useFreshDb({ QUINTAVO_TEST_SQL_TX_IDLE_MS: String(IDLE_MS) });
+
+const TABLES = ["products", "product_lots", "movements", "audit_logs"];
+
+async function snapshot() {
+  const counts: Record<string, number> = {};
+  for (const table of TABLES) counts[table] = await fresh.count(table);
+  return counts;
+}
+
+function product(id: string) {
+  return { id, name: `Produto ${id}`, brand: "Marca", categoryId: "long_neck", cost: 3, price: 6, qty: 10, unit: "un" };
+}
+
+const sleep = (ms: number) => new Promise((ok) => setTimeout(ok, ms));
+
+describe("withTransaction", () => {
+  it("commits every write together, unseen outside until the commit", async () => {
+    let seenInside = -1;
+    let seenOutside = -1;
+    const answer = await withTransaction(async (tx) => {
+      await insertProduct(product("t1"), tx);
+      await insertLot({ productId: "t1", qty: 10, cost: 3 }, tx);
+      seenInside = (await tx.select("SELECT id FROM products WHERE id = 't1'")).length;
+      seenOutside = await fresh.count("products", "id = 't1'");
+      return "feito";
+    });
+    expect(answer).toBe("feito");
+    expect(seenInside).toBe(1);
+    expect(seenOutside).toBe(0);
+    expect(await fresh.count("products", "id = 't1'")).toBe(1);
+    expect(await fresh.count("product_lots", "product_id = 't1'")).toBe(1);
+  });
+
+  it("leaves every table unchanged when its fourth statement fails", async () => {
+    await fresh.db.execute(
+      `CREATE TRIGGER refuse_marked_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'recusar'
+       BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
+    );
+    const before = await snapshot();
+    const failure = await withTransaction(async (tx) => {
+      await insertProduct(product("t2"), tx);
+      await insertLot({ productId: "t2", qty: 10, cost: 3 }, tx);
+      await insertMovement({ id: "m-t2", type: "entrada", productId: "t2", qty: 10, value: 30, date: "2026-01-01T00:00:00.000Z" }, tx);
+      await insertAuditLog({ id: "a-t2", action: "recusar", description: "x", createdAt: "2026-01-01T00:00:00.000Z" }, tx);
+    }).catch((e) => e);
+    expect(failure).toContain("recusado pelo gatilho de teste");
+    expect(await snapshot()).toEqual(before);
+    // The write lock went with the rollback.
+    await insertProduct(product("t2b"));
+    expect(await fresh.count("products", "id = 't2b'")).toBe(1);
+  });
+
+  it("rejects with the work's own failure", async () => {
+    const refusal = new Error("Estoque insuficiente");
+    await expect(
+      withTransaction(async (tx) => {
+        await insertProduct(product("t3"), tx);
+        throw refusal;
+      }),
+    ).rejects.toBe(refusal);
+    expect(await fresh.count("products", "id = 't3'")).toBe(0);
+  });
+
+  it("joins a transaction already open instead of starting one", async () => {
+    const { calls, failure } = await countCalls("shell:sql.begin", () =>
+      withTransaction(async (outer) => {
+        const inner = await withTransaction(async (tx) => {
+          expect(tx).toBe(outer);
+          await insertProduct(product("t4"), tx);
+          return tx.tx;
+        }, outer);
+        expect(inner).toBe(outer.tx);
+        throw new Error("desistir");
+      }),
+    );
+    expect(calls).toBe(1);
+    expect((failure as Error).message).toBe("desistir");
+    // The inner work did not commit on its own.
+    expect(await fresh.count("products", "id = 't4'")).toBe(0);
+  });
+
+  it("is rolled back by the host when abandoned, releasing the write lock", async () => {
+    const tx = await fresh.db.sql.begin();
+    await fresh.db.sql.execute("INSERT INTO audit_logs (id, action, description, created_at) VALUES ($1, 'x', 'x', 'x')", ["abandoned"], tx);
+    await sleep(IDLE_MS * 3);
+    const started = Date.now();
+    await insertProduct(product("t5"));
+    // Far below the 5 s busy wait: nobody held the lock any more.
+    expect(Date.now() - started).toBeLessThan(2000);
+    expect(await fresh.count("audit_logs", "id = 'abandoned'")).toBe(0);
+    await expect(fresh.db.sql.commit(tx)).rejects.toEqual(expect.any(String));
+  });
+});

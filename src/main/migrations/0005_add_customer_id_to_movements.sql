@@ -1,0 +1,1 @@
+ALTER TABLE movements ADD COLUMN customer_id TEXT;

@@ -1,0 +1,5 @@
+CREATE TABLE IF NOT EXISTS sales_goals (
+  id TEXT PRIMARY KEY,
+  year_month TEXT NOT NULL UNIQUE,
+  target REAL NOT NULL
+);

@@ -1,0 +1,2 @@
+ALTER TABLE quotes ADD COLUMN prospect_name TEXT;
+ALTER TABLE quotes ADD COLUMN prospect_phone TEXT;

@@ -1,0 +1,5 @@
+ALTER TABLE bills ADD COLUMN category TEXT;
+ALTER TABLE bills ADD COLUMN supplier TEXT;
+ALTER TABLE bills ADD COLUMN recurring INTEGER;
+ALTER TABLE bills ADD COLUMN payment_method TEXT;
+ALTER TABLE bills ADD COLUMN notes TEXT;

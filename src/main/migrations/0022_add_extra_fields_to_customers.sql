@@ -1,0 +1,3 @@
+ALTER TABLE customers ADD COLUMN email TEXT;
+ALTER TABLE customers ADD COLUMN birthday TEXT;
+ALTER TABLE customers ADD COLUMN tag TEXT;

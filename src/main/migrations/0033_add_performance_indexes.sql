@@ -1,0 +1,12 @@
+CREATE INDEX IF NOT EXISTS idx_movements_date ON movements (date);
+CREATE INDEX IF NOT EXISTS idx_movements_type_date ON movements (type, date);
+CREATE INDEX IF NOT EXISTS idx_movements_sale_id ON movements (sale_id);
+CREATE INDEX IF NOT EXISTS idx_movements_product_id ON movements (product_id);
+CREATE INDEX IF NOT EXISTS idx_movements_customer_id ON movements (customer_id);
+CREATE INDEX IF NOT EXISTS idx_sale_payments_sale_id ON sale_payments (sale_id);
+CREATE INDEX IF NOT EXISTS idx_customer_payments_customer_id ON customer_payments (customer_id);
+CREATE INDEX IF NOT EXISTS idx_cash_movements_session_id ON cash_movements (session_id);
+CREATE INDEX IF NOT EXISTS idx_cash_sessions_opened_at ON cash_sessions (opened_at);
+CREATE INDEX IF NOT EXISTS idx_bills_due_date_status ON bills (due_date, status);
+CREATE INDEX IF NOT EXISTS idx_products_barcode ON products (barcode);
+CREATE INDEX IF NOT EXISTS idx_ifood_orders_status_received ON ifood_orders (status, received_at);

@@ -1,0 +1,1 @@
+ALTER TABLE sale_payments ADD COLUMN due_date TEXT;

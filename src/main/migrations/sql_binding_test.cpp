@@ -1,0 +1,162 @@
+// What the page sends and gets back through the SQL bridge, on the shop's
+// own schema: placeholders, the binding of each JSON kind, the shape of the
+// answers, and reads running beside writes.
+#include <gtest/gtest.h>
+
+#include "migrations/schema_migrations.h"
+#include "sql/testing/loopback_host.h"
+#include "sql/testing/sql_harness.h"
+
+namespace quintavo {
+namespace {
+
+using shell::sql::testing::LoopbackClient;
+using shell::sql::testing::LoopbackHost;
+using shell::sql::testing::SqlHarness;
+
+struct Case {
+  const char* what;
+  const char* query;
+  Json values;
+  Json answer;
+};
+
+// Runs each select case and compares the whole answer, types included
+// (nlohmann keeps 1 and 1.0 apart).
+void check_selects(SqlHarness& h, const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    Outcome o = h.select(c.query, c.values);
+    ASSERT_TRUE(o.is_ok()) << c.what << ": " << o.error();
+    EXPECT_EQ(o.value().dump(), c.answer.dump()) << c.what;
+  }
+}
+
+std::vector<Case> binding_cases() {
+  return {
+      {"a whole number binds as REAL", "SELECT $1 AS v, typeof($1) AS t", {7}, Json::parse(R"([{"v":7.0,"t":"real"}])")},
+      {"a fraction", "SELECT $1 AS v", {2.5}, Json::parse(R"([{"v":2.5}])")},
+      {"a negative number", "SELECT $1 AS v", {-0.01}, Json::parse(R"([{"v":-0.01}])")},
+      {"text", "SELECT $1 AS v, typeof($1) AS t", {"Cartão"}, Json::parse(R"([{"v":"Cartão","t":"text"}])")},
+      {"null", "SELECT $1 AS v, typeof($1) AS t", {nullptr}, Json::parse(R"([{"v":null,"t":"null"}])")},
+      {"true as its JSON text", "SELECT $1 AS v, typeof($1) AS t", {true}, Json::parse(R"([{"v":"true","t":"text"}])")},
+      {"false as its JSON text", "SELECT $1 AS v", {false}, Json::parse(R"([{"v":"false"}])")},
+      {"a list as compact JSON", "SELECT $1 AS v", {Json::array({1, "a", nullptr})}, Json::parse(R"([{"v":"[1,\"a\",null]"}])")},
+      {"an object keeps its key order", "SELECT $1 AS v", {Json::parse(R"({"lotId":"l1","qty":2,"expiryDate":null})")},
+       Json::parse(R"([{"v":"{\"lotId\":\"l1\",\"qty\":2,\"expiryDate\":null}"}])")},
+      {"a placeholder used twice", "SELECT $1 || '-' || $1 AS v", {"a"}, Json::parse(R"([{"v":"a-a"}])")},
+      {"placeholders out of order", "SELECT $2 AS b, $1 AS a", {1, "x"}, Json::parse(R"([{"b":"x","a":1.0}])")},
+      {"a value left out is null", "SELECT $3 AS v", {1}, Json::parse(R"([{"v":null}])")},
+      {"no placeholders, no values", "SELECT 1 AS one", Json::array(), Json::parse(R"([{"one":1}])")},
+      {"storage classes come back as they are",
+       "SELECT 42 AS i, 1.5 AS r, 'txt' AS t, NULL AS n, x'00ff10' AS b", Json::array(),
+       Json::parse(R"([{"i":42,"r":1.5,"t":"txt","n":null,"b":[0,255,16]}])")},
+      {"an alias names the key", "SELECT COUNT(*) AS c FROM products", Json::array(), Json::parse(R"([{"c":0}])")},
+      {"no rows", "SELECT id FROM products WHERE id = $1", {"none"}, Json::array()},
+  };
+}
+
+TEST(SqlBinding, PlaceholdersValuesAndAnswers) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  check_selects(h, binding_cases());
+}
+
+TEST(SqlBinding, TheSameAnswersThroughTheLoopbackTransport) {
+  auto root = shell::sql::testing::make_temp_folder();
+  {
+    LoopbackHost host(schema_migrations(), root / "app");
+    LoopbackClient client(host.port(), host.token());
+    Json loaded = client.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}});
+    ASSERT_EQ(loaded, Json::parse(R"({"ok":true,"value":"sqlite:quintavo.db"})"));
+    for (const auto& c : binding_cases()) {
+      Json answer = client.invoke("shell:sql.select", SqlHarness::statement(c.query, c.values, ""));
+      ASSERT_EQ(answer["ok"], true) << c.what << ": " << answer.dump();
+      EXPECT_EQ(answer["value"].dump(), c.answer.dump()) << c.what;
+    }
+    Json written = client.invoke("shell:sql.execute",
+                                 SqlHarness::statement("INSERT INTO sales_goals (id, year_month, target) VALUES ($1, $2, $3)",
+                                                       {"g1", "2024-05", 1500}, ""));
+    EXPECT_EQ(written, Json::parse(R"({"ok":true,"value":{"rowsAffected":1,"lastInsertId":1}})"));
+    Json refused = client.invoke("shell:sql.execute",
+                                 SqlHarness::statement("INSERT INTO sales_goals (id, year_month, target) VALUES ($1, $2, $3)",
+                                                       {"g2", "2024-05", 900}, ""));
+    EXPECT_EQ(refused, Json::parse(R"({"ok":false,"error":"UNIQUE constraint failed: sales_goals.year_month"})"));
+  }
+  std::filesystem::remove_all(root);
+}
+
+TEST(SqlBinding, ColumnAffinityAndExecuteAnswers) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  struct Write {
+    const char* what;
+    const char* query;
+    Json values;
+    std::int64_t rows_affected;
+  };
+  const Write writes[] = {
+      {"insert one", "INSERT INTO cancelled_sales (id, date, total, item_count, operator_name) VALUES ($1, $2, $3, $4, $5)",
+       {"c1", "2024-05-01T10:00:00.000Z", 19.9, 3, nullptr}, 1},
+      {"insert another", "INSERT INTO cancelled_sales (id, date, total, item_count) VALUES ($1, $2, $3, $4)",
+       {"c2", "2024-05-02T10:00:00.000Z", 5, 2.5}, 1},
+      {"update both", "UPDATE cancelled_sales SET reason = $1", {"cliente desistiu"}, 2},
+      {"update none", "UPDATE cancelled_sales SET reason = $1 WHERE id = $2", {"x", "none"}, 0},
+      {"a select through execute changes nothing", "SELECT * FROM cancelled_sales", Json::array(), 0},
+      {"DDL changes no rows", "CREATE TABLE IF NOT EXISTS scratch (x)", Json::array(), 0},
+      {"delete one", "DELETE FROM cancelled_sales WHERE id = $1", {"c2"}, 1},
+  };
+  for (const auto& w : writes) {
+    Outcome o = h.execute(w.query, w.values);
+    ASSERT_TRUE(o.is_ok()) << w.what << ": " << o.error();
+    ASSERT_TRUE(o.value().is_object()) << w.what;
+    EXPECT_EQ(o.value().size(), 2u) << w.what;
+    EXPECT_EQ(o.value()["rowsAffected"], w.rows_affected) << w.what;
+    EXPECT_TRUE(o.value()["lastInsertId"].is_number_integer()) << w.what;
+  }
+  Outcome first = h.execute("INSERT INTO audit_logs (id, action, description, created_at) VALUES ('a1', 'x', 'y', 'z')");
+  Outcome second = h.execute("INSERT INTO audit_logs (id, action, description, created_at) VALUES ('a2', 'x', 'y', 'z')");
+  ASSERT_TRUE(first.is_ok() && second.is_ok());
+  EXPECT_EQ(first.value()["lastInsertId"], 1);
+  EXPECT_EQ(second.value()["lastInsertId"], 2);
+
+  // A whole REAL in an INTEGER column is stored as an integer; a fraction stays REAL.
+  check_selects(h, {{"affinity", "SELECT id, total, item_count, typeof(item_count) AS t, reason FROM cancelled_sales",
+                     Json::array(),
+                     Json::parse(R"([{"id":"c1","total":19.9,"item_count":3,"t":"integer","reason":"cliente desistiu"}])")}});
+  ASSERT_TRUE(h.execute("INSERT INTO cancelled_sales (id, date, total, item_count) VALUES ('c3', 'x', 1, 2.5)").is_ok());
+  check_selects(h, {{"fraction", "SELECT item_count FROM cancelled_sales WHERE id = 'c3'", Json::array(),
+                     Json::parse(R"([{"item_count":2.5}])")}});
+}
+
+TEST(SqlBinding, ParallelReadsBesideWritesNeverFindTheDatabaseLocked) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  for (int i = 0; i < 500; ++i)
+    ASSERT_TRUE(h.execute("INSERT INTO movements (id, type, product_id, qty, value, date) VALUES ($1, 'saida', 'p', 1, $2, $3)",
+                          {"m" + std::to_string(i), i, "2024-01-01"})
+                    .is_ok());
+  std::vector<std::pair<bool, std::future<Outcome>>> calls;  // (is a read, answer)
+  for (int round = 0; round < 20; ++round) {
+    for (int r = 0; r < 9; ++r)
+      calls.emplace_back(true, h.start("shell:sql.select",
+                                       SqlHarness::statement("SELECT * FROM movements ORDER BY date, id", {}, "")));
+    calls.emplace_back(false, h.start("shell:sql.execute",
+                                      SqlHarness::statement("INSERT INTO movements (id, type, value, date) VALUES ($1, 'despesa', 1, 'x')",
+                                                            {"w" + std::to_string(round)}, "")));
+    calls.emplace_back(false, h.start("shell:sql.execute",
+                                      SqlHarness::statement("UPDATE movements SET value = value + 1 WHERE id = 'm1'", {}, "")));
+  }
+  for (auto& [read, f] : calls) {
+    Outcome o = f.get();
+    ASSERT_TRUE(o.is_ok()) << o.error();
+    if (read) {
+      EXPECT_GE(o.value().size(), 500u);
+    }
+  }
+  Outcome m1 = h.select("SELECT value FROM movements WHERE id = 'm1'");
+  ASSERT_TRUE(m1.is_ok());
+  EXPECT_EQ(m1.value()[0]["value"], 21.0);
+}
+
+}  // namespace
+}  // namespace quintavo

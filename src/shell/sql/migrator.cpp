@@ -1,0 +1,175 @@
+#include "sql/migrator.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <system_error>
+
+namespace quintavo::shell::sql {
+
+std::string sha384(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha384(), nullptr) != 1)
+    throw std::runtime_error("SHA-384 indisponível");
+  return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
+std::string failed_migration_text(std::int64_t version) {
+  return "A migração " + std::to_string(version) +
+         " está registrada como falha: o banco de dados foi migrado apenas em parte";
+}
+
+std::string unknown_migration_text(std::int64_t version) {
+  return "A migração " + std::to_string(version) + " já foi aplicada, mas não existe nesta versão do Quintavo";
+}
+
+std::string modified_migration_text(std::int64_t version) {
+  return "A migração " + std::to_string(version) + " já foi aplicada, mas o seu texto foi modificado depois";
+}
+
+namespace {
+
+class Query {
+ public:
+  Query(sqlite3* db, const std::string& sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(db);
+  }
+  ~Query() { sqlite3_finalize(stmt_); }
+  const std::string& error() const { return error_; }
+  Query& bind(int i, std::int64_t v) { return check(sqlite3_bind_int64(stmt_, i, v)); }
+  Query& bind(int i, const std::string& text) {
+    return check(sqlite3_bind_text64(stmt_, i, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+  }
+  Query& bind_blob(int i, const std::string& bytes) {
+    return check(sqlite3_bind_blob64(stmt_, i, bytes.data(), bytes.size(), SQLITE_STATIC));
+  }
+  // True while a row is there; a failure ends the walk and sets error().
+  bool step() {
+    if (!error_.empty()) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  std::int64_t integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+  std::string blob(int i) const {
+    auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+  }
+
+ private:
+  Query& check(int rc) {
+    if (rc != SQLITE_OK && error_.empty()) error_ = sqlite3_errmsg(db_);
+    return *this;
+  }
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::string error_;
+};
+
+struct Recorded {
+  bool success;
+  std::string checksum;
+};
+
+std::string table_sql() {
+  return std::string("CREATE TABLE IF NOT EXISTS ") + kMigrationTable +
+         " (\n"
+         "  version BIGINT PRIMARY KEY,\n"
+         "  description TEXT NOT NULL,\n"
+         "  installed_on TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,\n"
+         "  success BOOLEAN NOT NULL,\n"
+         "  checksum BLOB NOT NULL,\n"
+         "  execution_time BIGINT NOT NULL\n"
+         ")";
+}
+
+// Applies one migration unless another process recorded it meanwhile.
+std::string apply(Connection& connection, const Migration& m, const std::string& checksum) {
+  sqlite3* db = connection.handle();
+  if (auto error = connection.exec("BEGIN IMMEDIATE"); !error.empty()) return error;
+  auto fail = [&](std::string error) {
+    connection.exec("ROLLBACK");
+    return error;
+  };
+  {
+    Query row(db, std::string("SELECT success, checksum FROM ") + kMigrationTable + " WHERE version = ?1");
+    row.bind(1, m.version);
+    if (row.step()) {
+      bool success = row.integer(0) != 0;
+      std::string recorded = row.blob(1);
+      connection.exec("ROLLBACK");
+      if (!success) return failed_migration_text(m.version);
+      if (recorded != checksum) return modified_migration_text(m.version);
+      return {};
+    }
+    if (!row.error().empty()) return fail(row.error());
+  }
+  auto start = std::chrono::steady_clock::now();
+  if (auto error = connection.exec(m.sql.c_str()); !error.empty()) return fail(error);
+  {
+    Query insert(db, std::string("INSERT INTO ") + kMigrationTable +
+                         " (version, description, success, checksum, execution_time) VALUES (?1, ?2, TRUE, ?3, -1)");
+    insert.bind(1, m.version).bind(2, m.description).bind_blob(3, checksum);
+    insert.step();
+    if (!insert.error().empty()) return fail(insert.error());
+  }
+  if (auto error = connection.exec("COMMIT"); !error.empty()) return fail(error);
+  auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+  // The migration is committed; a failure to note its duration leaves -1.
+  Query update(db, std::string("UPDATE ") + kMigrationTable + " SET execution_time = ?1 WHERE version = ?2");
+  update.bind(1, static_cast<std::int64_t>(elapsed.count())).bind(2, m.version);
+  update.step();
+  return {};
+}
+
+}  // namespace
+
+std::string prepare_file(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return ec.message();
+  if (std::filesystem::exists(file, ec)) return {};
+  Connection first;
+  if (auto error = first.open(file, std::chrono::milliseconds(5000), true); !error.empty()) return error;
+  return first.exec("PRAGMA journal_mode = WAL");
+}
+
+std::string migrate(Connection& connection, const std::vector<Migration>& migrations) {
+  sqlite3* db = connection.handle();
+  if (auto error = connection.exec(table_sql().c_str()); !error.empty()) return error;
+
+  std::vector<const Migration*> ordered;
+  for (const auto& m : migrations) ordered.push_back(&m);
+  std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->version < b->version; });
+
+  std::map<std::int64_t, Recorded> recorded;
+  {
+    Query rows(db, std::string("SELECT version, success, checksum FROM ") + kMigrationTable + " ORDER BY version");
+    while (rows.step()) recorded[rows.integer(0)] = Recorded{rows.integer(1) != 0, rows.blob(2)};
+    if (!rows.error().empty()) return rows.error();
+  }
+  for (const auto& [version, row] : recorded)
+    if (!row.success) return failed_migration_text(version);
+  for (const auto& [version, row] : recorded) {
+    bool known = std::any_of(ordered.begin(), ordered.end(), [v = version](auto* m) { return m->version == v; });
+    if (!known) return unknown_migration_text(version);
+  }
+
+  for (const Migration* m : ordered) {
+    std::string checksum = sha384(m->sql);
+    auto it = recorded.find(m->version);
+    if (it != recorded.end()) {
+      if (it->second.checksum != checksum) return modified_migration_text(m->version);
+      continue;
+    }
+    if (auto error = apply(connection, *m, checksum); !error.empty()) return error;
+  }
+  return {};
+}
+
+}  // namespace quintavo::shell::sql

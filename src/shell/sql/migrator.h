@@ -1,0 +1,25 @@
+#pragma once
+// Opening a database file for the first time, and applying its migrations.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sql/sql_bridge.h"
+#include "sql/statement.h"
+
+namespace quintavo::shell::sql {
+
+// Creates the folder, and the file in write-ahead-log mode when it is missing.
+// Answers the error text, empty on success.
+std::string prepare_file(const std::filesystem::path& file);
+
+// Applies the migrations that the file has not recorded, each in its own
+// transaction, after refusing a file with a failed row, an unknown version
+// or a changed text. Answers the error text, empty on success.
+std::string migrate(Connection& connection, const std::vector<Migration>& migrations);
+
+std::string failed_migration_text(std::int64_t version);
+std::string unknown_migration_text(std::int64_t version);
+std::string modified_migration_text(std::int64_t version);
+
+}  // namespace quintavo::shell::sql

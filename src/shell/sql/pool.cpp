@@ -1,0 +1,302 @@
+#include "sql/pool.h"
+
+#include "loopback.h"
+
+namespace quintavo::shell::sql {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+void settle_all(std::vector<std::pair<Responder, std::string>>& rejections) {
+  for (auto& [responder, text] : rejections) responder.reject(text);
+  rejections.clear();
+}
+
+}  // namespace
+
+std::string new_transaction_id() { return random_token_hex(12); }
+
+Pool::Pool(std::filesystem::path file, Limits limits) : file_(std::move(file)), limits_(limits) {}
+
+Pool::~Pool() { shut_down(kClosedText); }
+
+// Transactions may pin all connections but one, which stays for auto-commit calls.
+std::size_t Pool::pin_limit() const { return limits_.max_connections > 1 ? limits_.max_connections - 1 : 1; }
+
+std::size_t Pool::pinned_count() const {
+  std::size_t n = 0;
+  for (const auto& w : workers_)
+    if (!w.pinned.empty()) ++n;
+  return n;
+}
+
+bool Pool::backlog_has(const std::string& tx) const {
+  for (const auto& job : backlog_)
+    if (job.tx == tx) return true;
+  return false;
+}
+
+Pool::Worker* Pool::new_worker() {
+  // Forget workers whose connection could not be opened (their thread has ended).
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (it->exited) {
+      if (it->thread.joinable()) it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  Worker& w = workers_.emplace_back();
+  w.thread = std::thread([this, &w] { loop(w); });
+  return &w;
+}
+
+Pool::Worker* Pool::pick_for(const Job& job) {
+  if (job.kind == JobKind::Begin && pinned_count() >= pin_limit()) return nullptr;
+  Worker* shortest = nullptr;
+  std::size_t live = 0;
+  for (auto& w : workers_) {
+    if (w.failed) continue;
+    ++live;
+    if (!w.pinned.empty()) continue;
+    if (!w.busy && w.queue.empty()) return &w;
+    if (!shortest || w.queue.size() < shortest->queue.size()) shortest = &w;
+  }
+  if (live < limits_.max_connections) return new_worker();
+  if (shortest && shortest->queue.size() < limits_.queue_capacity) return shortest;
+  return nullptr;
+}
+
+void Pool::submit(Job job) {
+  std::unique_lock lock(mu_);
+  if (closing_) {
+    std::string text = refusal_;
+    lock.unlock();
+    job.responder.reject(text);
+    return;
+  }
+  if (job.kind == JobKind::Begin) job.tx.clear();
+  if (!job.tx.empty()) {
+    auto it = transactions_.find(job.tx);
+    if (it == transactions_.end() || it->second.ended || it->second.page != job.page) {
+      lock.unlock();
+      job.responder.reject(kTransactionGoneText);
+      return;
+    }
+    Worker* w = it->second.worker;
+    if (w->queue.size() < limits_.queue_capacity && !backlog_has(job.tx)) w->queue.push_back(std::move(job));
+    else backlog_.push_back(std::move(job));
+    w->wake.notify_one();
+    return;
+  }
+  Worker* w = pick_for(job);
+  if (!w) {
+    backlog_.push_back(std::move(job));
+    return;
+  }
+  if (job.kind == JobKind::Begin) {
+    job.tx = new_transaction_id();
+    transactions_[job.tx] = Transaction{w, job.page, false, false, Clock::now()};
+    w->pinned = job.tx;
+  }
+  w->queue.push_back(std::move(job));
+  w->wake.notify_one();
+}
+
+bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
+  auto gone = [&](const Job& j) {
+    if (j.tx.empty()) return false;
+    auto t = transactions_.find(j.tx);
+    return t == transactions_.end() || t->second.ended;
+  };
+  while (!w.queue.empty()) {
+    Job j = std::move(w.queue.front());
+    w.queue.pop_front();
+    if (gone(j)) {
+      rejections.emplace_back(j.responder, closing_ ? refusal_ : std::string(kTransactionGoneText));
+      continue;
+    }
+    job = std::move(j);
+    return true;
+  }
+  for (auto it = backlog_.begin(); it != backlog_.end();) {
+    Job& j = *it;
+    if (gone(j) || (closing_ && j.kind == JobKind::Begin)) {
+      rejections.emplace_back(j.responder, closing_ ? refusal_ : std::string(kTransactionGoneText));
+      it = backlog_.erase(it);
+      continue;
+    }
+    bool mine = j.tx.empty() ? w.pinned.empty() : j.tx == w.pinned;
+    if (!mine || (j.kind == JobKind::Begin && pinned_count() >= pin_limit())) {
+      ++it;
+      continue;
+    }
+    if (j.kind == JobKind::Begin) {
+      j.tx = new_transaction_id();
+      transactions_[j.tx] = Transaction{&w, j.page, false, false, Clock::now()};
+      w.pinned = j.tx;
+    }
+    job = std::move(j);
+    backlog_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void Pool::finish_transaction(Worker& w) {
+  transactions_.erase(w.pinned);
+  w.pinned.clear();
+}
+
+void Pool::loop(Worker& w) {
+  std::string error = w.connection.open(file_, limits_.busy_timeout);
+  std::unique_lock lock(mu_);
+  Rejections rejections;
+  if (!error.empty()) {
+    w.failed = true;
+    for (auto& j : w.queue) rejections.emplace_back(j.responder, error);
+    w.queue.clear();
+    if (!w.pinned.empty()) finish_transaction(w);
+    bool served = false;
+    for (const auto& other : workers_) served = served || !other.failed;
+    if (!served) {
+      for (auto& j : backlog_) rejections.emplace_back(j.responder, error);
+      backlog_.clear();
+    }
+    w.exited = true;
+    lock.unlock();
+    settle_all(rejections);
+    return;
+  }
+  for (;;) {
+    Job job;
+    bool got = take(w, job, rejections);
+    if (!rejections.empty()) {
+      lock.unlock();
+      settle_all(rejections);
+      lock.lock();
+    }
+    if (got) {
+      w.busy = true;
+      lock.unlock();
+      run(w, job);
+      lock.lock();
+      w.busy = false;
+      continue;
+    }
+    if (!w.pinned.empty()) {
+      Transaction& tx = transactions_[w.pinned];
+      if (tx.ended) {
+        lock.unlock();
+        if (w.connection.in_transaction()) w.connection.exec("ROLLBACK");
+        lock.lock();
+        finish_transaction(w);
+        continue;
+      }
+      if (tx.began) {
+        auto deadline = tx.last_use + limits_.transaction_idle;
+        if (Clock::now() >= deadline) tx.ended = true;
+        else w.wake.wait_until(lock, deadline);
+        continue;
+      }
+    } else if (closing_) {
+      break;
+    }
+    w.wake.wait(lock);
+  }
+  lock.unlock();
+  w.connection.close();
+}
+
+void Pool::run(Worker& w, Job& job) {
+  switch (job.kind) {
+    case JobKind::Execute:
+    case JobKind::Select: {
+      Outcome outcome = w.connection.run(job.query, job.values, job.kind == JobKind::Select);
+      bool open = w.connection.in_transaction();
+      if (!job.tx.empty()) {
+        std::lock_guard lock(mu_);
+        auto t = transactions_.find(job.tx);
+        if (t != transactions_.end()) {
+          t->second.last_use = Clock::now();
+          if (!open) t->second.ended = true;  // the engine ended it (RAISE(ROLLBACK), a full disk)
+        }
+      } else if (open) {
+        w.connection.exec("ROLLBACK");  // an auto-commit call never leaves a transaction behind
+      }
+      job.responder.settle(outcome);
+      return;
+    }
+    case JobKind::Begin: {
+      std::string error = w.connection.exec("BEGIN IMMEDIATE");
+      {
+        std::lock_guard lock(mu_);
+        auto t = transactions_.find(job.tx);
+        if (!error.empty() || t == transactions_.end()) {
+          if (t != transactions_.end()) finish_transaction(w);
+        } else {
+          t->second.began = true;
+          t->second.last_use = Clock::now();
+        }
+      }
+      if (error.empty()) job.responder.resolve(Json{{"tx", job.tx}});
+      else job.responder.reject(error);
+      return;
+    }
+    case JobKind::Commit:
+    case JobKind::Rollback: {
+      std::string error = w.connection.exec(job.kind == JobKind::Commit ? "COMMIT" : "ROLLBACK");
+      if (w.connection.in_transaction()) w.connection.exec("ROLLBACK");
+      if (w.connection.in_transaction()) {
+        // Never hand a connection still inside a transaction to other calls.
+        w.connection.close();
+        if (auto reopen = w.connection.open(file_, limits_.busy_timeout); !reopen.empty()) error = reopen;
+      }
+      {
+        std::lock_guard lock(mu_);
+        finish_transaction(w);
+      }
+      if (job.kind == JobKind::Rollback && !w.connection.in_transaction()) error.clear();
+      if (error.empty()) job.responder.resolve(nullptr);
+      else job.responder.reject(error);
+      return;
+    }
+  }
+}
+
+bool Pool::owns_transaction(const std::string& tx) {
+  std::lock_guard lock(mu_);
+  auto t = transactions_.find(tx);
+  return t != transactions_.end();
+}
+
+void Pool::drop_page(const std::string& page) {
+  std::lock_guard lock(mu_);
+  for (auto& [id, tx] : transactions_) {
+    if (tx.page != page || tx.ended) continue;
+    tx.ended = true;
+    tx.worker->wake.notify_one();
+  }
+}
+
+void Pool::shut_down(const std::string& refusal) {
+  std::unique_lock lock(mu_);
+  closing_ = true;
+  refusal_ = refusal;
+  for (auto& [id, tx] : transactions_) tx.ended = true;
+  for (auto& w : workers_) w.wake.notify_all();
+  lock.unlock();
+  for (auto& w : workers_)
+    if (w.thread.joinable()) w.thread.join();
+  lock.lock();
+  Rejections rejections;
+  for (auto& j : backlog_) rejections.emplace_back(j.responder, refusal);
+  backlog_.clear();
+  workers_.clear();
+  transactions_.clear();
+  closing_ = false;
+  lock.unlock();
+  settle_all(rejections);
+}
+
+}  // namespace quintavo::shell::sql

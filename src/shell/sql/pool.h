@@ -1,0 +1,101 @@
+#pragma once
+// The connections of one loaded database. Each connection has a worker thread
+// and a bounded queue of calls. A call without a transaction goes to an idle
+// connection, a new one while there are fewer than the limit, or the shortest
+// queue; when every queue is full it waits in the pool's overflow list, so the
+// caller never blocks. A transaction pins one connection from its BEGIN
+// IMMEDIATE to its end; only its own calls run there meanwhile.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge.h"
+#include "sql/sql_bridge.h"
+#include "sql/statement.h"
+
+namespace quintavo::shell::sql {
+
+inline constexpr const char* kClosedText = "Banco de dados fechado";
+
+enum class JobKind { Execute, Select, Begin, Commit, Rollback };
+
+struct Job {
+  JobKind kind = JobKind::Execute;
+  std::string query;
+  Json values = Json::array();
+  std::string tx;    // the transaction the call belongs to; empty for auto-commit
+  std::string page;  // the page instance that made the call
+  Responder responder;
+};
+
+class Pool {
+ public:
+  Pool(std::filesystem::path file, Limits limits);
+  ~Pool();
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // Routes one call; never waits for a connection.
+  void submit(Job job);
+
+  bool owns_transaction(const std::string& tx);
+  // Rolls back the transactions of a page that went away.
+  void drop_page(const std::string& page);
+
+  // Refuses new calls with `refusal`, rolls back every transaction, lets the
+  // queued calls finish and closes the connections. The pool can take calls
+  // again afterwards (it reopens connections on demand).
+  void shut_down(const std::string& refusal);
+
+ private:
+  struct Worker;
+  struct Transaction {
+    Worker* worker = nullptr;
+    std::string page;
+    bool began = false;
+    bool ended = false;  // later calls are refused; the worker rolls back
+    std::chrono::steady_clock::time_point last_use;
+  };
+  struct Worker {
+    Connection connection;
+    std::deque<Job> queue;
+    std::condition_variable wake;
+    std::thread thread;
+    std::string pinned;  // transaction id
+    bool busy = false;
+    bool failed = false;  // its connection could not be opened
+    bool exited = false;
+  };
+  using Rejections = std::vector<std::pair<Responder, std::string>>;
+
+  void loop(Worker& w);
+  bool take(Worker& w, Job& job, Rejections& rejections);  // with mu_ held
+  void run(Worker& w, Job& job);   // without mu_
+  void finish_transaction(Worker& w);
+  Worker* new_worker();
+  Worker* pick_for(const Job& job);
+  std::size_t pinned_count() const;
+  std::size_t pin_limit() const;
+  bool backlog_has(const std::string& tx) const;
+
+  std::filesystem::path file_;
+  Limits limits_;
+  std::mutex mu_;
+  std::list<Worker> workers_;
+  std::deque<Job> backlog_;
+  std::map<std::string, Transaction> transactions_;
+  bool closing_ = false;
+  std::string refusal_;
+};
+
+std::string new_transaction_id();
+
+}  // namespace quintavo::shell::sql

@@ -1,0 +1,336 @@
+#include "sql/sql_bridge.h"
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "runtime.h"
+#include "sql/migrator.h"
+#include "sql/pool.h"
+
+#ifndef QUINTAVO_SQL_MAX_CONNECTIONS
+#define QUINTAVO_SQL_MAX_CONNECTIONS 10
+#endif
+#ifndef QUINTAVO_SQL_QUEUE_CAPACITY
+#define QUINTAVO_SQL_QUEUE_CAPACITY 32
+#endif
+#ifndef QUINTAVO_SQL_BUSY_TIMEOUT_MS
+#define QUINTAVO_SQL_BUSY_TIMEOUT_MS 5000
+#endif
+#ifndef QUINTAVO_SQL_TX_IDLE_MS
+#define QUINTAVO_SQL_TX_IDLE_MS 10000
+#endif
+
+namespace quintavo::shell::sql {
+
+namespace {
+
+constexpr const char* kExitingText = "O Quintavo está encerrando";
+
+struct Entry {
+  std::mutex load_mu;  // loads, closes and suspends of one string run one at a time
+  std::optional<std::vector<Migration>> pending;  // kept until a load succeeds
+  std::shared_ptr<Pool> pool;                    // set while loaded (guarded by Impl::mu)
+};
+
+// The file name of a connection string "sqlite:<name>": a plain name inside
+// the application folder. Empty when the string is not of that form.
+std::string file_name_of(const std::string& connection) {
+  constexpr std::string_view scheme = "sqlite:";
+  if (!connection.starts_with(scheme)) return {};
+  std::string name = connection.substr(scheme.size());
+  if (name.empty() || name == "." || name == ".." || name.front() == ':') return {};
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0' || c == '?') return {};
+  return name;
+}
+
+// Hands the call to its database, or refuses it with `refusal` when there is none.
+void submit(Call& call, Job job, const std::shared_ptr<Pool>& pool, const std::string& refusal) {
+  if (!pool) {
+    call.responder.reject(refusal);
+    return;
+  }
+  job.page = call.page;
+  job.responder = call.responder;
+  pool->submit(std::move(job));
+}
+
+std::string invalid_argument(const std::string& operation, const char* key, const char* expected) {
+  return "Argumento inválido em " + operation + ": " + key + " deve ser " + expected;
+}
+
+}  // namespace
+
+struct SqlService::Impl {
+  Limits limits;
+  std::filesystem::path folder;
+
+  std::mutex mu;
+  std::map<std::string, std::shared_ptr<Entry>> entries;
+  bool suspended = false;
+  bool exited = false;
+
+  std::shared_ptr<Entry> entry(const std::string& connection) {
+    auto& e = entries[connection];
+    if (!e) e = std::make_shared<Entry>();
+    return e;
+  }
+
+  // The refusal for any call now, or empty.
+  std::string refusal() const {
+    if (exited) return kExitingText;
+    if (suspended) return kSuspendedText;
+    return {};
+  }
+
+  void load(const std::string& connection, Responder responder) {
+    std::shared_ptr<Entry> e;
+    {
+      std::lock_guard lock(mu);
+      if (auto r = refusal(); !r.empty()) {
+        responder.reject(r);
+        return;
+      }
+      e = entry(connection);
+    }
+    std::filesystem::path file = folder / file_name_of(connection);
+    std::lock_guard serial(e->load_mu);
+    {
+      std::lock_guard lock(mu);
+      if (auto r = refusal(); !r.empty()) {
+        responder.reject(r);
+        return;
+      }
+      if (e->pool) {
+        responder.resolve(connection);
+        return;
+      }
+    }
+    if (auto error = prepare_file(file); !error.empty()) {
+      responder.reject(error);
+      return;
+    }
+    if (e->pending) {
+      Connection migrating;
+      std::string error = migrating.open(file, limits.busy_timeout);
+      if (error.empty()) error = migrate(migrating, *e->pending);
+      if (!error.empty()) {
+        responder.reject(error);
+        return;
+      }
+      e->pending.reset();
+    }
+    {
+      std::lock_guard lock(mu);
+      e->pool = std::make_shared<Pool>(file, limits);
+    }
+    responder.resolve(connection);
+  }
+
+  std::shared_ptr<Pool> loaded(const std::string& connection, std::string& refusal_text) {
+    std::lock_guard lock(mu);
+    refusal_text = refusal();
+    if (!refusal_text.empty()) return nullptr;
+    auto it = entries.find(connection);
+    if (it == entries.end() || !it->second->pool) {
+      refusal_text = "Banco de dados não carregado: " + connection;
+      return nullptr;
+    }
+    return it->second->pool;
+  }
+
+  std::shared_ptr<Pool> owner_of(const std::string& tx, std::string& refusal_text) {
+    std::lock_guard lock(mu);
+    refusal_text = refusal();
+    if (!refusal_text.empty()) return nullptr;
+    for (auto& [name, e] : entries)
+      if (e->pool && e->pool->owns_transaction(tx)) return e->pool;
+    refusal_text = kTransactionGoneText;
+    return nullptr;
+  }
+
+  std::vector<std::shared_ptr<Entry>> all_entries() {
+    std::lock_guard lock(mu);
+    std::vector<std::shared_ptr<Entry>> list;
+    for (auto& [name, e] : entries) list.push_back(e);
+    return list;
+  }
+
+  // Shuts the pool of `e` down; `unload` also forgets it, so calls need a new load.
+  void shut(Entry& e, const std::string& refusal_text, bool unload) {
+    std::lock_guard serial(e.load_mu);
+    std::shared_ptr<Pool> pool;
+    {
+      std::lock_guard lock(mu);
+      pool = e.pool;
+      if (unload) e.pool.reset();
+    }
+    if (pool) pool->shut_down(refusal_text);
+  }
+
+  void drop_page(const std::string& page) {
+    for (auto& e : all_entries()) {
+      std::shared_ptr<Pool> pool;
+      {
+        std::lock_guard lock(mu);
+        pool = e->pool;
+      }
+      if (pool) pool->drop_page(page);
+    }
+  }
+};
+
+Limits default_limits() {
+  Limits limits;
+  limits.max_connections = QUINTAVO_SQL_MAX_CONNECTIONS;
+  limits.queue_capacity = QUINTAVO_SQL_QUEUE_CAPACITY;
+  limits.busy_timeout = std::chrono::milliseconds(QUINTAVO_SQL_BUSY_TIMEOUT_MS);
+  limits.transaction_idle = std::chrono::milliseconds(QUINTAVO_SQL_TX_IDLE_MS);
+  if (const char* idle = std::getenv("QUINTAVO_TEST_SQL_TX_IDLE_MS")) {
+    char* end = nullptr;
+    long ms = std::strtol(idle, &end, 10);
+    if (end && *end == '\0' && ms > 0) limits.transaction_idle = std::chrono::milliseconds(ms);
+  }
+  return limits;
+}
+
+SqlService::SqlService(std::vector<Migration> migrations, std::string connection_string, Limits limits)
+    : impl_(std::make_shared<Impl>()) {
+  impl_->limits = limits;
+  impl_->entry(connection_string)->pending = std::move(migrations);
+}
+
+SqlService::~SqlService() { close_all(); }
+
+void SqlService::install(AppHandle& app) { attach(app.bridge(), app.data_dir()); }
+
+void SqlService::on_exit() { close_all(); }
+
+void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
+  impl_->folder = std::move(folder);
+  auto impl = impl_;
+
+  auto connection_arg = [](Call& call, std::string& out) {
+    const Json& db = call.args.contains("db") ? call.args["db"] : Json();
+    if (!db.is_string()) {
+      call.responder.reject(invalid_argument(call.name, "db", "um texto"));
+      return false;
+    }
+    out = db.get<std::string>();
+    if (file_name_of(out).empty()) {
+      call.responder.reject("Conexão inválida: " + out +
+                            " (use sqlite:<arquivo>, um arquivo na pasta do aplicativo)");
+      return false;
+    }
+    return true;
+  };
+  auto tx_arg = [](Call& call, std::string& out, bool required) {
+    const Json& tx = call.args.contains("tx") ? call.args["tx"] : Json();
+    if (tx.is_null() && !required) return true;
+    if (!tx.is_string()) {
+      call.responder.reject(invalid_argument(call.name, "tx", "um texto"));
+      return false;
+    }
+    out = tx.get<std::string>();
+    return true;
+  };
+
+  bridge.add_operation("shell:sql.load", [impl, connection_arg](Call& call) {
+    std::string connection;
+    if (!connection_arg(call, connection)) return;
+    Runtime::instance().spawn_blocking(
+        [impl, connection, responder = call.responder]() mutable { impl->load(connection, responder); });
+  });
+
+  auto statement = [impl, connection_arg, tx_arg](JobKind kind) {
+    return [impl, connection_arg, tx_arg, kind](Call& call) {
+      Job job;
+      job.kind = kind;
+      std::string connection;
+      if (!connection_arg(call, connection)) return;
+      if (kind != JobKind::Begin) {
+        const Json& query = call.args.contains("query") ? call.args["query"] : Json();
+        if (!query.is_string()) return (void)call.responder.reject(invalid_argument(call.name, "query", "um texto"));
+        job.query = query.get<std::string>();
+        const Json& values = call.args.contains("values") ? call.args["values"] : Json();
+        if (!values.is_null() && !values.is_array())
+          return (void)call.responder.reject(invalid_argument(call.name, "values", "uma lista"));
+        if (values.is_array()) job.values = values;
+        if (!tx_arg(call, job.tx, false)) return;
+      }
+      std::string refusal;
+      submit(call, std::move(job), impl->loaded(connection, refusal), refusal);
+    };
+  };
+  bridge.add_operation("shell:sql.execute", statement(JobKind::Execute));
+  bridge.add_operation("shell:sql.select", statement(JobKind::Select));
+  bridge.add_operation("shell:sql.begin", statement(JobKind::Begin));
+
+  auto ending = [impl, tx_arg](JobKind kind) {
+    return [impl, tx_arg, kind](Call& call) {
+      Job job;
+      job.kind = kind;
+      if (!tx_arg(call, job.tx, true)) return;
+      std::string refusal;
+      auto pool = impl->owner_of(job.tx, refusal);
+      submit(call, std::move(job), pool, refusal);
+    };
+  };
+  bridge.add_operation("shell:sql.commit", ending(JobKind::Commit));
+  bridge.add_operation("shell:sql.rollback", ending(JobKind::Rollback));
+
+  bridge.add_operation("shell:sql.close", [impl](Call& call) {
+    const Json& db = call.args.contains("db") ? call.args["db"] : Json();
+    if (!db.is_null() && !db.is_string())
+      return (void)call.responder.reject(invalid_argument(call.name, "db", "um texto"));
+    std::optional<std::string> only;
+    if (db.is_string()) only = db.get<std::string>();
+    Runtime::instance().spawn_blocking([impl, only, responder = call.responder]() mutable {
+      std::vector<std::shared_ptr<Entry>> targets;
+      {
+        std::lock_guard lock(impl->mu);
+        if (auto r = impl->refusal(); !r.empty()) return (void)responder.reject(r);
+        for (auto& [name, e] : impl->entries)
+          if (!only || *only == name) targets.push_back(e);
+      }
+      for (auto& e : targets) impl->shut(*e, kClosedText, true);
+      responder.resolve(nullptr);
+    });
+  });
+
+  bridge.add_page_gone_listener([weak = std::weak_ptr<Impl>(impl_)](const std::string& page) {
+    if (auto impl = weak.lock()) impl->drop_page(page);
+  });
+}
+
+void SqlService::suspend() {
+  {
+    std::lock_guard lock(impl_->mu);
+    impl_->suspended = true;
+  }
+  for (auto& e : impl_->all_entries()) impl_->shut(*e, kSuspendedText, false);
+}
+
+void SqlService::resume() {
+  std::lock_guard lock(impl_->mu);
+  impl_->suspended = false;
+}
+
+void SqlService::close_all() {
+  {
+    std::lock_guard lock(impl_->mu);
+    impl_->exited = true;
+  }
+  for (auto& e : impl_->all_entries()) impl_->shut(*e, kExitingText, true);
+}
+
+}  // namespace quintavo::shell::sql
+
+namespace quintavo::shell {
+
+std::shared_ptr<Service> make_sql_service(std::vector<sql::Migration> migrations, std::string connection_string) {
+  return std::make_shared<sql::SqlService>(std::move(migrations), std::move(connection_string));
+}
+
+}  // namespace quintavo::shell

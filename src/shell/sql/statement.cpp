@@ -1,0 +1,236 @@
+#include "sql/statement.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace quintavo::shell::sql {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// The value index a placeholder refers to: `$N` and `?N` by their number,
+// a bare `?` by its position; 0 for any other form.
+int placeholder_index(sqlite3_stmt* stmt, int position) {
+  const char* name = sqlite3_bind_parameter_name(stmt, position);
+  if (!name) return position;
+  std::string_view n(name);
+  if (n.size() < 2 || (n[0] != '$' && n[0] != '?')) return 0;
+  int value = 0;
+  auto [end, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), value);
+  if (ec != std::errc() || end != n.data() + n.size() || value < 1) return 0;
+  return value;
+}
+
+int bind(sqlite3_stmt* stmt, int position, const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+      return sqlite3_bind_null(stmt, position);
+    case Json::value_t::boolean:
+      return sqlite3_bind_text(stmt, position, v.get<bool>() ? "true" : "false", -1, SQLITE_STATIC);
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return sqlite3_bind_double(stmt, position, v.get<double>());
+    case Json::value_t::string: {
+      const auto& s = v.get_ref<const std::string&>();
+      return sqlite3_bind_text64(stmt, position, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    case Json::value_t::binary: {
+      const auto& b = v.get_binary();
+      return sqlite3_bind_blob64(stmt, position, b.data(), b.size(), SQLITE_STATIC);
+    }
+    case Json::value_t::array:
+    case Json::value_t::object: {
+      std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return sqlite3_bind_text64(stmt, position, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+  }
+  return sqlite3_bind_null(stmt, position);
+}
+
+Json column_value(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+      return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+      return Json(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      return Json(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+    }
+    case SQLITE_BLOB: {
+      auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, i));
+      int n = sqlite3_column_bytes(stmt, i);
+      Json bytes = Json::array();
+      for (int k = 0; k < n; ++k) bytes.push_back(static_cast<int>(p[k]));
+      return bytes;
+    }
+    default:
+      return Json(nullptr);
+  }
+}
+
+// VACUUM INTO writes a copy to a path of the statement's choosing, which the
+// authorizer does not see; like ATTACH it is refused.
+bool is_vacuum_into(std::string_view sql) {
+  auto word_at = [&](std::size_t i, std::string_view word) {
+    if (sql.size() - i < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
+    std::size_t end = i + word.size();
+    return end == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_');
+  };
+  std::size_t i = 0;
+  while (i < sql.size() && !std::isalpha(static_cast<unsigned char>(sql[i]))) {
+    if (sql.compare(i, 2, "--") == 0) {
+      std::size_t eol = sql.find('\n', i);
+      i = eol == std::string_view::npos ? sql.size() : eol + 1;
+    } else if (sql.compare(i, 2, "/*") == 0) {
+      std::size_t end = sql.find("*/", i + 2);
+      i = end == std::string_view::npos ? sql.size() : end + 2;
+    } else {
+      ++i;
+    }
+  }
+  if (!word_at(i, "VACUUM")) return false;
+  for (std::size_t k = i + 6; k < sql.size(); ++k) {
+    bool starts_word = !(std::isalnum(static_cast<unsigned char>(sql[k - 1])) || sql[k - 1] == '_');
+    if (starts_word && word_at(k, "INTO")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool only_filler(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    if (is_blank(c) || c == ';') {
+      ++i;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+      std::size_t eol = s.find('\n', i + 2);
+      i = eol == std::string_view::npos ? s.size() : eol + 1;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      std::size_t end = s.find("*/", i + 2);
+      i = end == std::string_view::npos ? s.size() : end + 2;  // an open comment runs to the end
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+Connection::~Connection() { close(); }
+
+std::string Connection::open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create) {
+  close();
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    close();
+    return error;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout.count()));
+  if (auto error = exec("PRAGMA foreign_keys = ON"); !error.empty()) {
+    close();
+    return error;
+  }
+  sqlite3_set_authorizer(db_, &Connection::authorize, this);
+  return {};
+}
+
+void Connection::close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+  if (!static_cast<Connection*>(self)->page_statement_) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_TRANSACTION:  // transactions go through begin/commit/rollback, which pin a connection
+    case SQLITE_SAVEPOINT:
+      return SQLITE_DENY;
+    default:
+      return SQLITE_OK;
+  }
+}
+
+std::string Connection::exec(const char* sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return {};
+  std::string error = message ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  return error;
+}
+
+Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
+  Statement st;
+  const char* rest = query.data();
+  const char* end = query.data() + query.size();
+  // Skip empty statements (";", comments) in front of the first real one.
+  while (!st.stmt && rest < end) {
+    const char* tail = nullptr;
+    page_statement_ = true;
+    int rc = sqlite3_prepare_v3(db_, rest, static_cast<int>(end - rest), 0, &st.stmt, &tail);
+    page_statement_ = false;
+    if (rc != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(db_));
+    if (tail == rest) break;
+    rest = tail;
+  }
+  if (!only_filler(std::string_view(rest, static_cast<std::size_t>(end - rest))))
+    return Outcome::fail(kOneStatementText);
+  if (st.stmt && is_vacuum_into(sqlite3_sql(st.stmt))) return Outcome::fail("not authorized");
+  if (!st.stmt) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
+
+  int count = sqlite3_bind_parameter_count(st.stmt);
+  for (int p = 1; p <= count; ++p) {
+    int index = placeholder_index(st.stmt, p);
+    if (index == 0)
+      return Outcome::fail(std::string("Marcador não suportado: ") + sqlite3_bind_parameter_name(st.stmt, p) +
+                           " (use $1, $2, ...)");
+    static const Json null_value;
+    const Json& v = values.is_array() && static_cast<std::size_t>(index) <= values.size() ? values[index - 1] : null_value;
+    if (bind(st.stmt, p, v) != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(db_));
+  }
+
+  sqlite3_int64 changes_before = sqlite3_total_changes64(db_);
+  Json answer = rows ? Json::array() : Json();
+  int columns = sqlite3_column_count(st.stmt);
+  std::vector<std::string> names;
+  if (rows) {
+    names.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+      const char* name = sqlite3_column_name(st.stmt, i);
+      names.emplace_back(name ? name : "");
+    }
+  }
+  for (;;) {
+    int rc = sqlite3_step(st.stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(db_));
+    if (!rows) continue;
+    Json row = Json::object();
+    for (int i = 0; i < columns; ++i) row[names[static_cast<std::size_t>(i)]] = column_value(st.stmt, i);
+    answer.push_back(std::move(row));
+  }
+  if (rows) return Outcome::ok(std::move(answer));
+  // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so
+  // a statement that changed nothing (DDL, a SELECT) answers 0.
+  sqlite3_int64 affected = sqlite3_total_changes64(db_) != changes_before ? sqlite3_changes64(db_) : 0;
+  return Outcome::ok(Json{{"rowsAffected", affected}, {"lastInsertId", sqlite3_last_insert_rowid(db_)}});
+}
+
+}  // namespace quintavo::shell::sql

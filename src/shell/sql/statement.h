@@ -1,0 +1,50 @@
+#pragma once
+// One connection of the SQL bridge and what runs on it: the page's single
+// statements with their bound values, and our own control statements.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "json.h"
+#include "outcome.h"
+#include "sql/sql_bridge.h"
+
+namespace quintavo::shell::sql {
+
+// A database connection configured as the bridge needs it: foreign keys on,
+// the busy timeout, extension loading off, and an authorizer that refuses
+// ATTACH and transaction control in the page's statements.
+class Connection {
+ public:
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  // Opens an existing file (or creates it when `create`); answers the error text on failure.
+  std::string open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
+  void close();
+  sqlite3* handle() const { return db_; }
+
+  // The page's statement: one statement only, `$N` bound from `values`.
+  // `rows` answers the result rows, else {rowsAffected, lastInsertId}.
+  Outcome run(std::string_view query, const Json& values, bool rows);
+
+  // Our own statements (no values, no answer); answers the error text, empty on success.
+  std::string exec(const char* sql);
+
+  bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+ private:
+  static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
+  sqlite3* db_ = nullptr;
+  bool page_statement_ = false;
+};
+
+// True when `text` holds only blanks, semicolons and comments.
+bool only_filler(std::string_view text);
+
+}  // namespace quintavo::shell::sql
