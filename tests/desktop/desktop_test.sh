@@ -2,8 +2,12 @@
 # Starts a program's real window under Xvfb with openbox, takes a screenshot
 # that must not be blank, closes the window through the window manager (a
 # close request) and checks the exit code and the listener's counts.
-# Usage: desktop_test.sh PROBE_EXECUTABLE
+# Usage: desktop_test.sh PROBE_EXECUTABLE          (counts the listener's events)
+#        desktop_test.sh --program QUINTAVO        (the real program on a used
+#        database: closing the window leaves one automatic copy)
 set -euo pipefail
+mode=probe
+if [ "$1" = "--program" ]; then mode=program; shift; fi
 probe=$1
 work=$(mktemp -d)
 pids=()
@@ -26,6 +30,25 @@ sleep 0.5
 export QUINTAVO_DATA_DIR="$work/data"
 export PROBE_EVENTS_FILE="$work/events.txt"
 unset QUINTAVO_SERVE
+
+if [ "$mode" = program ]; then
+  # Use the database first, through a loopback run of the same program.
+  QUINTAVO_SERVE=127.0.0.1:0 "$probe" >"$work/serve.out" 2>"$work/serve.err" &
+  serve_pid=$!
+  for _ in $(seq 100); do [ -s "$work/serve.out" ] && break; sleep 0.1; done
+  url=$(head -n1 "$work/serve.out"); url=${url#QUINTAVO_URL=}
+  base=${url%%/\?token=*}; token=${url##*token=}
+  invoke() {
+    curl -sf -X POST -H "X-Quintavo-Token: $token" -H 'Content-Type: application/json' -d "$1" "$base/ipc/invoke"
+  }
+  invoke '{"cmd":"shell:sql.load","args":{"db":"sqlite:quintavo.db"}}' >/dev/null
+  invoke '{"cmd":"shell:sql.execute","args":{"db":"sqlite:quintavo.db","query":"INSERT INTO categories (id, name, icon, color) VALUES ($1, $2, $3, $4)","values":["desktop-test","Teste","Package","#888888"]}}' | grep -q '"ok":true' \
+    || { echo "FAIL: could not write to the database"; cat "$work/serve.err"; exit 1; }
+  kill -TERM "$serve_pid"; wait "$serve_pid" || true
+  if ls "$work/data/backups"/Quintavo-auto-* >/dev/null 2>&1; then
+    echo "FAIL: the loopback run made an automatic copy"; exit 1
+  fi
+fi
 title="Quintavo — Sua adega sob controle"
 "$probe" >"$work/probe.log" 2>&1 &
 probe_pid=$!
@@ -54,6 +77,14 @@ code=0
 wait "$probe_pid" || code=$?
 if [ "$code" -ne 0 ]; then
   echo "FAIL: exit code $code"; cat "$work/probe.log"; exit 1
+fi
+if [ "$mode" = program ]; then
+  copies=$(find "$work/data/backups" -maxdepth 1 -name 'Quintavo-auto-*.db' | wc -l)
+  if [ "$copies" -ne 1 ]; then
+    echo "FAIL: $copies automatic copies after closing the window"; ls -la "$work/data/backups" || true; exit 1
+  fi
+  echo "desktop program: shown ($colours colours), closed by request, one automatic copy, exit 0"
+  exit 0
 fi
 if ! grep -qx 'close_requested=1' "$work/events.txt"; then
   echo "FAIL: close requests seen by the listener:"; cat "$work/events.txt"; exit 1

@@ -47,6 +47,7 @@ struct Transfer {
   Response response;
   long head_status = 0;
   bool head_done = false;
+  bool read_body = true;
 };
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -73,7 +74,9 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->response.body.append(data, size * count);
+  auto* t = static_cast<Transfer*>(user);
+  if (!t->read_body) return 0;  // ends the transfer: the head is all the caller wants
+  t->response.body.append(data, size * count);
   return size * count;
 }
 
@@ -168,6 +171,7 @@ Response Client::send(const Request& request) const {
   CURL* curl = impl_->curl;
   curl_easy_reset(curl);
   Transfer transfer;
+  transfer.read_body = impl_->options.read_body;
   char error_buffer[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());

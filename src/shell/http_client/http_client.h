@@ -63,6 +63,9 @@ struct Response {
 struct ClientOptions {
   // Overall limit of each transfer; zero means none.
   std::chrono::milliseconds timeout{0};
+  // False: the transfer ends once the answer's head has arrived; the body is
+  // never read (`body` stays empty, `body_complete` false when one followed).
+  bool read_body = true;
 };
 
 class Client {

@@ -1,0 +1,238 @@
+#include "backups/backups.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+
+#include "backups/base64.h"
+#include "backups/engine_copy.h"
+
+namespace quintavo::backups {
+namespace {
+
+std::int64_t now_nanos() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The digits of "<prefix><digits>.db" without leading zeros, or none.
+std::optional<std::string_view> numeric_stamp(std::string_view name) {
+  if (!name.starts_with(kAutoPrefix) || !name.ends_with(".db")) return std::nullopt;
+  std::string_view digits = name.substr(kAutoPrefix.size(), name.size() - kAutoPrefix.size() - 3);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  std::size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string_view{} : digits.substr(first);
+}
+
+std::optional<std::int64_t> newest_time_of(const std::vector<AutoBackupEntry>& entries) {
+  std::optional<std::int64_t> newest;
+  for (const auto& entry : entries) {
+    struct stat st {};
+    if (::stat(entry.path.c_str(), &st) != 0) continue;
+    std::int64_t t = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    if (!newest || t > *newest) newest = t;
+  }
+  return newest;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Failure make_backups_folder(const Places& places) {
+  std::error_code ec;
+  std::filesystem::create_directories(places.backups(), ec);
+  if (ec) return ec.message();
+  return std::nullopt;
+}
+
+Outcome from(Failure failure, Json value = nullptr) {
+  if (failure) return Outcome::fail(*failure);
+  return Outcome::ok(std::move(value));
+}
+
+}  // namespace
+
+std::string timestamp_millis() {
+  std::int64_t ns = now_nanos();
+  return ns < 0 ? "0" : std::to_string(ns / 1'000'000);
+}
+
+Failure ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings) {
+  // The endings are ASCII and no other character lower-cases into one of
+  // their letters, so ASCII lower-casing decides as Unicode lower-casing would.
+  std::string lower(path);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string list;
+  for (auto ending : endings) {
+    if (lower.ends_with(ending)) return std::nullopt;
+    if (!list.empty()) list += ", ";
+    list += ending;
+  }
+  return "Extensão de arquivo não permitida (esperado: " + list + ")";
+}
+
+bool is_auto_backup_entry(std::string_view file_name) { return file_name.starts_with(kAutoPrefix); }
+
+bool retention_before(std::string_view a, std::string_view b) {
+  auto sa = numeric_stamp(a), sb = numeric_stamp(b);
+  if (sa.has_value() != sb.has_value()) return !sa.has_value();
+  if (sa && *sa != *sb) {
+    if (sa->size() != sb->size()) return sa->size() < sb->size();
+    return *sa < *sb;
+  }
+  return a < b;
+}
+
+Failure list_auto_backups(const std::filesystem::path& backups, std::vector<AutoBackupEntry>& out) {
+  out.clear();
+  DIR* dir = ::opendir(backups.c_str());
+  if (!dir) return system_text(errno);
+  for (;;) {
+    errno = 0;
+    dirent* entry = ::readdir(dir);
+    if (!entry) {
+      int err = errno;
+      ::closedir(dir);
+      if (err != 0) return system_text(err);
+      break;
+    }
+    std::string name = lossy_path(entry->d_name);
+    if (is_auto_backup_entry(name)) out.push_back({name, backups / entry->d_name});
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> newest_auto_backup_time(const std::filesystem::path& backups) {
+  std::vector<AutoBackupEntry> entries;
+  if (list_auto_backups(backups, entries)) return std::nullopt;
+  return newest_time_of(entries);
+}
+
+bool is_live_or_side_file(const std::filesystem::path& live, const std::filesystem::path& path) {
+  if (same_file(path, live)) return true;
+  for (const char* suffix : kSideSuffixes)
+    if (same_file(path, live.native() + suffix)) return true;
+  return false;
+}
+
+Failure snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target) {
+  Connection source;
+  if (auto failure = open_live_database(source, live)) return failure;
+  if (is_live_or_side_file(live, target)) return std::string(kSameAsLiveText);
+  std::string error;
+  auto temp = create_temp_beside(target.parent_path(), target.filename().native(), error);
+  if (!temp) return error;
+  if (auto failure = engine_copy(source, *temp)) {
+    temp->discard();
+    return failure;
+  }
+  source.close();
+  return install_file(*temp, target);
+}
+
+Failure create_auto_backup(const Places& places) {
+  if (places.data_dir.empty()) return std::string(kNoDataFolderText);
+  // Without a database (the page never opened it) nothing is created at all.
+  struct stat st {};
+  if (::stat(places.live().c_str(), &st) != 0) return system_text(errno);
+  if (auto failure = make_backups_folder(places)) return failure;
+  std::string name = std::string(kAutoPrefix) + timestamp_millis() + ".db";
+  if (auto failure = snapshot_live_database(places.live(), places.backups() / name)) return failure;
+
+  std::vector<AutoBackupEntry> entries;
+  if (auto failure = list_auto_backups(places.backups(), entries)) return failure;
+  if (entries.size() <= AUTO_BACKUP_KEEP) return std::nullopt;
+  std::size_t excess = entries.size() - AUTO_BACKUP_KEEP;
+  // The copy just made is never a candidate, even when the clock went back.
+  std::erase_if(entries, [&](const AutoBackupEntry& e) { return e.name == name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const AutoBackupEntry& a, const AutoBackupEntry& b) { return retention_before(a.name, b.name); });
+  for (std::size_t i = 0; i < excess && i < entries.size(); ++i) ::unlink(entries[i].path.c_str());
+  return std::nullopt;
+}
+
+Outcome auto_backup(const Places& places) { return from(create_auto_backup(places)); }
+
+Outcome auto_backup_if_due(const Places& places) {
+  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+  auto newest = newest_auto_backup_time(places.backups());
+  if (newest) {
+    std::int64_t now = now_nanos();
+    if (*newest > now) return Outcome::ok(false);
+    std::int64_t age_secs = (now - *newest) / 1'000'000'000;
+    if (age_secs <= AUTO_BACKUP_INTERVAL_SECS - 1) return Outcome::ok(false);
+  }
+  return from(create_auto_backup(places), true);
+}
+
+Outcome get_app_info(const Places& places) {
+  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+  std::vector<AutoBackupEntry> entries;
+  Json last = nullptr;
+  if (!list_auto_backups(places.backups(), entries)) {
+    auto newest = newest_time_of(entries);
+    if (newest && *newest >= 0) last = *newest / 1'000'000;
+  } else {
+    entries.clear();
+  }
+  Json info = Json::object();
+  info["dataDir"] = lossy_path(places.data_dir);
+  info["lastAutoBackupMs"] = last;
+  info["autoBackupCount"] = entries.size();
+  return Outcome::ok(std::move(info));
+}
+
+Outcome export_backup(const Places& places, const std::string& dest) {
+  if (auto failure = ensure_allowed_extension(dest, kBackupEndings)) return Outcome::fail(*failure);
+  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+  return from(snapshot_live_database(places.live(), dest));
+}
+
+Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) {
+  if (!is_directory(folder)) return Outcome::fail(std::string(kCloudFolderText));
+  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+  std::error_code ec;
+  std::filesystem::path target = std::filesystem::absolute(folder, ec);
+  if (ec) return Outcome::fail(ec.message());
+  target /= std::string(kCloudPrefix) + timestamp_millis() + ".db";
+  if (auto failure = snapshot_live_database(places.live(), target)) return Outcome::fail(*failure);
+  return Outcome::ok(lossy_path(target));
+}
+
+Outcome export_text_file(const std::string& dest, const std::string& contents) {
+  if (auto failure = ensure_allowed_extension(dest, kTextExportEndings)) return Outcome::fail(*failure);
+  if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kTextTooLargeText));
+  return from(write_file_atomically(dest, contents));
+}
+
+Outcome import_text_file(const std::string& src) {
+  if (auto failure = ensure_allowed_extension(src, kTextImportEndings)) return Outcome::fail(*failure);
+  struct stat st {};
+  if (::stat(src.c_str(), &st) != 0) return Outcome::fail(system_text(errno));
+  if (static_cast<std::uint64_t>(st.st_size) > MAX_EXCHANGE_FILE_BYTES)
+    return Outcome::fail(std::string(kImportTooLargeText));
+  std::string text;
+  if (auto failure = read_file_limited(src, MAX_EXCHANGE_FILE_BYTES, text)) return Outcome::fail(*failure);
+  // The file may have grown since its size was read.
+  if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kImportTooLargeText));
+  if (!valid_utf8(text)) return Outcome::fail(system_text(EILSEQ));
+  return Outcome::ok(std::move(text));
+}
+
+Outcome export_binary_file(const std::string& dest, const std::string& base64_contents) {
+  if (auto failure = ensure_allowed_extension(dest, kBinaryExportEndings)) return Outcome::fail(*failure);
+  std::string bytes;
+  if (auto failure = decode_base64(base64_contents, bytes)) return Outcome::fail(*failure);
+  if (bytes.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kBinaryTooLargeText));
+  return from(write_file_atomically(dest, bytes));
+}
+
+}  // namespace quintavo::backups

@@ -1,0 +1,118 @@
+#pragma once
+// Backups and exchange files: consistent copies of the live database (manual,
+// automatic with retention, cloud folder), the restore, and the export and
+// import of CSV, XML, PDF and XLSX files. Every function runs to the end on
+// the calling thread (the commands are synchronous, on the main thread).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backups/file_io.h"
+#include "outcome.h"
+
+namespace quintavo::backups {
+
+inline constexpr std::size_t AUTO_BACKUP_KEEP = 15;
+inline constexpr std::int64_t AUTO_BACKUP_INTERVAL_SECS = 86'400;
+inline constexpr std::uint64_t MAX_EXCHANGE_FILE_BYTES = 20'971'520;
+
+inline constexpr std::string_view kLiveDatabaseName = "quintavo.db";
+inline constexpr std::string_view kBackupsFolderName = "backups";
+inline constexpr std::string_view kAutoPrefix = "Quintavo-auto-";
+inline constexpr std::string_view kBeforeRestorePrefix = "Quintavo-before-restore-";
+inline constexpr std::string_view kCloudPrefix = "Quintavo-nuvem-";
+
+inline constexpr std::string_view kSameAsLiveText = "Escolha um arquivo diferente do banco de dados em uso";
+inline constexpr std::string_view kNotABackupText = "Este arquivo não é um backup válido do Quintavo";
+inline constexpr std::string_view kNewerBackupText = "Este backup é de uma versão mais nova do Quintavo";
+inline constexpr std::string_view kOtherWindowsText = "Feche as outras janelas do Quintavo antes de restaurar";
+inline constexpr std::string_view kCloudFolderText = "Escolha uma pasta existente para o backup em nuvem";
+inline constexpr std::string_view kTextTooLargeText = "Conteúdo grande demais para exportar";
+inline constexpr std::string_view kImportTooLargeText = "Arquivo grande demais para importar";
+inline constexpr std::string_view kBinaryTooLargeText = "Arquivo grande demais para exportar";
+inline constexpr std::string_view kNoDataFolderText = "Não foi possível localizar a pasta de dados do Quintavo";
+inline constexpr std::string_view kSuspendFailedText =
+    "Não foi possível fechar o banco de dados em uso para restaurar o backup";
+
+// Allowed endings per command, in the order their refusal lists them.
+inline constexpr std::string_view kBackupEndings[] = {".db"};
+inline constexpr std::string_view kTextExportEndings[] = {".csv"};
+inline constexpr std::string_view kTextImportEndings[] = {".csv", ".xml"};
+inline constexpr std::string_view kBinaryExportEndings[] = {".pdf", ".xlsx"};
+
+// The current time in whole milliseconds since the Unix epoch, "0" before 1970.
+std::string timestamp_millis();
+
+// Accepts a path whose lower-cased text ends with one of `endings`.
+Failure ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings);
+
+// Whether a backups-folder entry counts as an automatic copy (the name alone decides).
+bool is_auto_backup_entry(std::string_view file_name);
+
+// Retention order: entries whose name is not "<prefix><digits>.db" first (by
+// name), then the numbered copies by their stamp as a number, oldest first.
+bool retention_before(std::string_view a, std::string_view b);
+
+struct AutoBackupEntry {
+  std::string name;
+  std::filesystem::path path;
+};
+
+// The automatic copies of `backups`; fails when the folder cannot be listed.
+Failure list_auto_backups(const std::filesystem::path& backups, std::vector<AutoBackupEntry>& out);
+
+// The latest last-write time among the automatic copies, in nanoseconds since
+// 1970 (negative before it); none when there is no readable copy.
+std::optional<std::int64_t> newest_auto_backup_time(const std::filesystem::path& backups);
+
+// Guards the live database while a restore replaces it: the SQL bridge stops
+// its connections (refusing calls until the program restarts) or, when it
+// cannot, the restore is refused.
+class DatabaseGate {
+ public:
+  virtual ~DatabaseGate() = default;
+  virtual bool suspend() = 0;
+  virtual void resume() = 0;
+};
+
+// What a restored file must hold: the bookkeeping table of the SQL bridge with
+// only known migrations, none failed, each with its recorded checksum.
+struct KnownMigrations {
+  std::string table;
+  std::map<std::int64_t, std::string> checksums;  // version -> SHA-384 digest (48 bytes)
+};
+
+// Where the commands find the live database and its backups.
+struct Places {
+  std::filesystem::path data_dir;  // empty when it cannot be resolved
+  std::filesystem::path live() const { return data_dir / kLiveDatabaseName; }
+  std::filesystem::path backups() const { return data_dir / kBackupsFolderName; }
+};
+
+// Whether `path` is, on disk, the live database or one of its side files.
+bool is_live_or_side_file(const std::filesystem::path& live, const std::filesystem::path& path);
+
+// A consistent copy of the live database written under `target` (through a
+// temporary file in the same folder). Refuses a target that is the live
+// database or one of its side files.
+Failure snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target);
+
+// The nine commands and the shared automatic copy.
+Failure create_auto_backup(const Places& places);
+Outcome auto_backup(const Places& places);
+Outcome auto_backup_if_due(const Places& places);
+Outcome get_app_info(const Places& places);
+Outcome export_backup(const Places& places, const std::string& dest);
+Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
+                      const std::string& src);
+Outcome backup_to_cloud_folder(const Places& places, const std::string& folder);
+Outcome export_text_file(const std::string& dest, const std::string& contents);
+Outcome import_text_file(const std::string& src);
+Outcome export_binary_file(const std::string& dest, const std::string& base64_contents);
+
+}  // namespace quintavo::backups

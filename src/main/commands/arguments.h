@@ -1,0 +1,60 @@
+#pragma once
+// Decoding of a command's argument object: each declared key, in order, as one
+// of five kinds. The first key that fails ends the call with the argument
+// error, which names the key and the command.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json.h"
+
+namespace quintavo::commands {
+
+enum class Kind {
+  Text,          // a JSON string
+  OptionalText,  // a JSON string; missing or null gives none
+  Number,        // any JSON number, as a double
+  Count,         // an integer literal from 0 to 4,294,967,295
+  Record,        // a JSON object (the settings records decode it further)
+};
+
+struct KeySpec {
+  std::string_view key;
+  Kind kind;
+};
+
+// The decoded values, looked up by key.
+class Args {
+ public:
+  struct Value {
+    std::optional<std::string> text;  // Text (always set) and OptionalText
+    double number = 0;
+    std::uint32_t count = 0;
+    Json record;
+  };
+
+  const std::string& text(std::string_view key) const { return *find(key).text; }
+  const std::optional<std::string>& optional_text(std::string_view key) const { return find(key).text; }
+  double number(std::string_view key) const { return find(key).number; }
+  std::uint32_t count(std::string_view key) const { return find(key).count; }
+  const Json& record(std::string_view key) const { return find(key).record; }
+
+  void add(std::string_view key, Value value) { values_.emplace_back(key, std::move(value)); }
+
+ private:
+  const Value& find(std::string_view key) const;
+  std::vector<std::pair<std::string_view, Value>> values_;
+};
+
+// Decodes `keys` from `args` in order; answers the argument error on the first
+// key that fails (`args` is a JSON object: the bridge refuses anything else).
+std::optional<std::string> decode_arguments(std::string_view command, std::span<const KeySpec> keys,
+                                            const Json& args, Args& out);
+
+// The shell's argument error: names the key and the command, then the reason.
+std::string argument_error(std::string_view command, std::string_view key, std::string_view reason);
+
+}  // namespace quintavo::commands

@@ -1,0 +1,174 @@
+#include "commands/invoke_handler.h"
+
+#include <exception>
+#include <utility>
+
+#include "backups/app_backups.h"
+#include "http_client/http_client.h"
+#include "runtime.h"
+#include "usage/activity_report.h"
+
+namespace quintavo::commands {
+namespace {
+
+using shell::AppHandle;
+using shell::Responder;
+
+// Argument keys of each command, in decoding order.
+constexpr KeySpec kDest[] = {{"dest", Kind::Text}};
+constexpr KeySpec kSrc[] = {{"src", Kind::Text}};
+constexpr KeySpec kDestContents[] = {{"dest", Kind::Text}, {"contents", Kind::Text}};
+constexpr KeySpec kDestBase64[] = {{"dest", Kind::Text}, {"base64Contents", Kind::Text}};
+constexpr KeySpec kFolder[] = {{"folder", Kind::Text}};
+constexpr KeySpec kConfig[] = {{"config", Kind::Record}};
+constexpr KeySpec kAmountDescription[] = {{"amount", Kind::Number}, {"description", Kind::OptionalText}};
+constexpr KeySpec kPaymentId[] = {{"paymentId", Kind::Text}};
+constexpr KeySpec kEventLabel[] = {{"event", Kind::Text}, {"operatorLabel", Kind::OptionalText}};
+constexpr KeySpec kPlugPagPayment[] = {
+    {"amount", Kind::Number}, {"method", Kind::Text}, {"installments", Kind::Count}, {"reference", Kind::Text}};
+constexpr KeySpec kTerminalId[] = {{"terminalId", Kind::Text}};
+constexpr KeySpec kAmountReference[] = {{"amount", Kind::Number}, {"externalReference", Kind::Text}};
+constexpr KeySpec kOrderId[] = {{"orderId", Kind::Text}};
+
+constexpr std::span<const KeySpec> none() { return {}; }
+
+// ---- File commands -------------------------------------------------------
+
+Outcome auto_backup(AppHandle& app, const Args&) { return backups::auto_backup(backups::places_of(app)); }
+
+Outcome get_app_info(AppHandle& app, const Args&) { return backups::get_app_info(backups::places_of(app)); }
+
+Outcome export_backup(AppHandle& app, const Args& a) {
+  return backups::export_backup(backups::places_of(app), a.text("dest"));
+}
+
+Outcome import_backup(AppHandle& app, const Args& a) {
+  auto gate = backups::database_gate(app);
+  return backups::import_backup(backups::places_of(app), gate.get(), backups::known_migrations(), a.text("src"));
+}
+
+Outcome export_text_file(AppHandle&, const Args& a) {
+  return backups::export_text_file(a.text("dest"), a.text("contents"));
+}
+
+Outcome import_text_file(AppHandle&, const Args& a) { return backups::import_text_file(a.text("src")); }
+
+Outcome export_binary_file(AppHandle&, const Args& a) {
+  return backups::export_binary_file(a.text("dest"), a.text("base64Contents"));
+}
+
+Outcome auto_backup_if_due(AppHandle& app, const Args&) {
+  return backups::auto_backup_if_due(backups::places_of(app));
+}
+
+Outcome backup_to_cloud_folder(AppHandle& app, const Args& a) {
+  return backups::backup_to_cloud_folder(backups::places_of(app), a.text("folder"));
+}
+
+// ---- Integrations whose bodies come with their own modules ---------------
+
+Outcome no_settings_stored(AppHandle&, const Args&) { return Outcome::ok(nullptr); }
+
+Outcome unavailable(AppHandle&, const Args&) { return Outcome::fail(std::string(kUnavailableText)); }
+
+void unavailable_async(AppHandle&, const Args&, Responder responder) {
+  responder.reject(std::string(kUnavailableText));
+}
+
+// ---- Usage reports -------------------------------------------------------
+
+void report_app_activity(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(
+      std::move(responder), [data_dir = app.data_dir(), version = app.config().version, event = a.text("event"),
+                             label = a.optional_text("operatorLabel")] {
+        return usage::report_app_activity(data_dir, version, event, label, usage::default_destination());
+      });
+}
+
+constexpr Command sync(std::string_view name, std::span<const KeySpec> keys, SyncBody body) {
+  return Command{name, keys, Runs::Sync, body, nullptr};
+}
+constexpr Command async(std::string_view name, std::span<const KeySpec> keys, AsyncBody body) {
+  return Command{name, keys, Runs::Async, nullptr, body};
+}
+
+constexpr Command kCommands[] = {
+    sync("auto_backup", none(), auto_backup),
+    sync("get_app_info", none(), get_app_info),
+    sync("export_backup", kDest, export_backup),
+    sync("import_backup", kSrc, import_backup),
+    sync("export_text_file", kDestContents, export_text_file),
+    sync("import_text_file", kSrc, import_text_file),
+    sync("export_binary_file", kDestBase64, export_binary_file),
+    sync("auto_backup_if_due", none(), auto_backup_if_due),
+    sync("backup_to_cloud_folder", kFolder, backup_to_cloud_folder),
+    sync("get_pix_integration", none(), no_settings_stored),
+    sync("save_pix_integration", kConfig, unavailable),
+    async("create_pix_charge", kAmountDescription, unavailable_async),
+    async("check_pix_charge", kPaymentId, unavailable_async),
+    async("report_app_activity", kEventLabel, report_app_activity),
+    async("check_plugpag", none(), unavailable_async),
+    async("create_plugpag_payment", kPlugPagPayment, unavailable_async),
+    async("list_mp_point_terminals", none(), unavailable_async),
+    async("setup_mp_point_terminal", kTerminalId, unavailable_async),
+    async("create_mp_point_order", kAmountReference, unavailable_async),
+    async("check_mp_point_order", kOrderId, unavailable_async),
+    async("cancel_mp_point_order", kOrderId, unavailable_async),
+    sync("get_ifood_integration", none(), no_settings_stored),
+    sync("save_ifood_integration", kConfig, unavailable),
+    async("poll_ifood_events", none(), unavailable_async),
+    async("confirm_ifood_order", kOrderId, unavailable_async),
+    async("get_ifood_order_details", kOrderId, unavailable_async),
+};
+
+const Command* find_command(std::string_view name) {
+  // string_view equality compares the lengths before any byte.
+  for (const auto& command : kCommands)
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+// Decodes the arguments and runs a sync body, settling the call.
+void run_sync(const Command& command, AppHandle& app, shell::Call& call) {
+  Args args;
+  if (auto error = decode_arguments(command.name, command.keys, call.args, args)) {
+    call.responder.reject(std::move(*error));
+    return;
+  }
+  try {
+    call.responder.settle(command.sync(app, args));
+  } catch (const std::exception& e) {
+    call.responder.reject(e.what());
+  }
+}
+
+void run_async(const Command& command, AppHandle& app, shell::Call call) {
+  Args args;
+  if (auto error = decode_arguments(command.name, command.keys, call.args, args)) {
+    call.responder.reject(std::move(*error));
+    return;
+  }
+  try {
+    command.async(app, args, call.responder);
+  } catch (const std::exception& e) {
+    call.responder.reject(e.what());
+  }
+}
+
+}  // namespace
+
+std::span<const Command> command_table() { return kCommands; }
+
+bool invoke_handler(AppHandle& app, shell::Call& call) {
+  const Command* command = find_command(call.name);
+  if (!command) return false;
+  if (command->runs == Runs::Sync) {
+    run_sync(*command, app, call);
+  } else {
+    shell::Runtime::instance().spawn(
+        [command, app = &app, call = std::move(call)]() mutable { run_async(*command, *app, std::move(call)); });
+  }
+  return true;
+}
+
+}  // namespace quintavo::commands

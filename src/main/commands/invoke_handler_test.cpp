@@ -1,0 +1,293 @@
+// The dispatcher as the page meets it: the real program over the loopback
+// transport, with a temporary application folder.
+#include "commands/invoke_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "testing/host_process.h"
+#include "testing/sqlite_files.h"
+
+namespace quintavo::commands {
+namespace {
+
+using quintavo::testing::HostAnswer;
+using quintavo::testing::HostProcess;
+using quintavo::testing::TempDir;
+
+const std::string kUnavailable(kUnavailableText);
+
+TEST(CommandTable, HoldsTheTwentySixCommandsWithTheirSplit) {
+  const std::map<std::string, Runs> expected = {
+      {"auto_backup", Runs::Sync},
+      {"get_app_info", Runs::Sync},
+      {"export_backup", Runs::Sync},
+      {"import_backup", Runs::Sync},
+      {"export_text_file", Runs::Sync},
+      {"import_text_file", Runs::Sync},
+      {"export_binary_file", Runs::Sync},
+      {"auto_backup_if_due", Runs::Sync},
+      {"backup_to_cloud_folder", Runs::Sync},
+      {"get_pix_integration", Runs::Sync},
+      {"save_pix_integration", Runs::Sync},
+      {"create_pix_charge", Runs::Async},
+      {"check_pix_charge", Runs::Async},
+      {"report_app_activity", Runs::Async},
+      {"check_plugpag", Runs::Async},
+      {"create_plugpag_payment", Runs::Async},
+      {"list_mp_point_terminals", Runs::Async},
+      {"setup_mp_point_terminal", Runs::Async},
+      {"create_mp_point_order", Runs::Async},
+      {"check_mp_point_order", Runs::Async},
+      {"cancel_mp_point_order", Runs::Async},
+      {"get_ifood_integration", Runs::Sync},
+      {"save_ifood_integration", Runs::Sync},
+      {"poll_ifood_events", Runs::Async},
+      {"confirm_ifood_order", Runs::Async},
+      {"get_ifood_order_details", Runs::Async},
+  };
+  std::map<std::string, Runs> actual;
+  for (const auto& command : command_table()) {
+    EXPECT_TRUE(actual.emplace(std::string(command.name), command.runs).second) << command.name;
+    EXPECT_EQ(command.runs == Runs::Sync, command.sync != nullptr) << command.name;
+    EXPECT_EQ(command.runs == Runs::Async, command.async != nullptr) << command.name;
+  }
+  EXPECT_EQ(actual, expected);
+}
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  TempDir scratch;
+  std::filesystem::path data = scratch.path() / "dados";
+  HostProcess host{data};
+};
+
+TEST_F(Dispatcher, MatchesNamesExactly) {
+  for (std::string name : {"Auto_backup", "auto_backup ", " auto_backup", "autoBackup", "AUTO_BACKUP", "auto_backu",
+                           "auto_backup_", "autobackup", "", "shell_app.version", "get_app_info\n"}) {
+    auto answer = host.invoke(name);
+    ASSERT_EQ(answer.status, 200) << name;
+    EXPECT_FALSE(answer.ok()) << name;
+    EXPECT_EQ(answer.error(), "Comando não encontrado: " + name);
+  }
+  // No body ran: nothing was created in the application folder.
+  EXPECT_FALSE(std::filesystem::exists(data / "backups"));
+  auto info = host.invoke("get_app_info");
+  ASSERT_TRUE(info.ok()) << info.error();
+  EXPECT_EQ(info.value().dump(), Json({{"dataDir", data.string()}, {"lastAutoBackupMs", nullptr}, {"autoBackupCount", 0}})
+                                     .dump());
+}
+
+TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
+  struct Case {
+    const char* cmd;
+    Json args;
+    std::string failing_key;  // empty: the arguments decode
+    std::string answer_error = kUnavailable;  // what the body answers once they do
+  };
+  auto plugpag = [](Json installments) {
+    Json args = {{"amount", 10}, {"method", "credito"}, {"reference", "venda-1"}};
+    args["installments"] = std::move(installments);
+    return args;
+  };
+  const Case cases[] = {
+      {"create_plugpag_payment", plugpag(2.5), "installments"},
+      {"create_plugpag_payment", plugpag(3.0), "installments"},
+      {"create_plugpag_payment", plugpag(Json::parse("1e1")), "installments"},
+      {"create_plugpag_payment", plugpag(-1), "installments"},
+      {"create_plugpag_payment", plugpag(4294967296LL), "installments"},
+      {"create_plugpag_payment", plugpag(Json::parse("18446744073709551616")), "installments"},
+      {"create_plugpag_payment", plugpag("12"), "installments"},
+      {"create_plugpag_payment", plugpag(nullptr), "installments"},
+      {"create_plugpag_payment", plugpag(true), "installments"},
+      {"create_plugpag_payment", plugpag(12), ""},
+      {"create_plugpag_payment", plugpag(0), ""},
+      {"create_plugpag_payment", plugpag(4294967295LL), ""},
+      {"create_plugpag_payment", {{"amount", 10}, {"installments", 1}}, "method"},
+      {"create_plugpag_payment", {{"method", "debito"}, {"installments", 1.5}}, "amount"},
+      {"create_pix_charge", {{"amount", "10"}}, "amount"},
+      {"create_pix_charge", {{"amount", nullptr}}, "amount"},
+      {"create_pix_charge", {{"amount", 10}}, ""},
+      {"create_pix_charge", {{"amount", 10.75}, {"description", nullptr}}, ""},
+      {"create_pix_charge", {{"amount", 10}, {"description", "Venda"}, {"extra", Json::array()}}, ""},
+      {"create_pix_charge", {{"amount", 10}, {"description", 5}}, "description"},
+      {"check_pix_charge", Json::object(), "paymentId"},
+      {"create_mp_point_order", {{"amount", 12.5}, {"externalReference", 7}}, "externalReference"},
+      {"setup_mp_point_terminal", {{"terminalId", "PAX_A910"}}, ""},
+      {"cancel_mp_point_order", {{"orderId", "ORD1"}}, ""},
+      {"get_ifood_order_details", {{"orderId", Json::array()}}, "orderId"},
+      {"save_pix_integration", {{"config", Json::array()}}, "config"},
+      {"save_pix_integration", {{"config", Json::object()}}, ""},
+      {"save_ifood_integration", Json::object(), "config"},
+      {"check_plugpag", {{"qualquer", 1}}, ""},
+      {"poll_ifood_events", Json::object(), ""},
+      {"list_mp_point_terminals", Json::object(), ""},
+      {"get_pix_integration", {{"qualquer", 1}}, "", ""},
+      {"get_ifood_integration", Json::object(), "", ""},
+      {"export_backup", {{"dest", 5}}, "dest"},
+      {"export_text_file", {{"dest", "/tmp/x.csv"}}, "contents"},
+      {"export_binary_file", {{"base64Contents", ""}}, "dest"},
+      {"backup_to_cloud_folder", {{"folder", nullptr}}, "folder"},
+      {"import_text_file", Json::object(), "src"},
+  };
+  for (const auto& c : cases) {
+    auto answer = host.invoke(c.cmd, c.args);
+    SCOPED_TRACE(std::string(c.cmd) + " " + c.args.dump());
+    ASSERT_EQ(answer.status, 200);
+    if (!c.failing_key.empty()) {
+      ASSERT_FALSE(answer.ok());
+      EXPECT_NE(answer.error().find("\"" + c.failing_key + "\""), std::string::npos) << answer.error();
+      EXPECT_NE(answer.error().find(c.cmd), std::string::npos) << answer.error();
+    } else if (c.answer_error.empty()) {
+      ASSERT_TRUE(answer.ok()) << answer.error();
+      EXPECT_TRUE(answer.value().is_null());
+    } else {
+      ASSERT_FALSE(answer.ok());
+      EXPECT_EQ(answer.error(), c.answer_error);
+    }
+  }
+}
+
+TEST_F(Dispatcher, CallsWithoutAnObjectAreRefusedBeforeAnyBody) {
+  for (const Json& args : {Json::array({1, 2}), Json("dest"), Json(5)}) {
+    auto answer = host.invoke("auto_backup", args);
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_FALSE(answer.ok());
+    EXPECT_NE(answer.error().find("auto_backup"), std::string::npos) << answer.error();
+  }
+  EXPECT_FALSE(std::filesystem::exists(data / "backups"));
+}
+
+TEST_F(Dispatcher, ExchangeFileLimitsToTheByte) {
+  constexpr std::size_t kLimit = 20'971'520;
+  auto out = scratch.path() / "saida";
+  std::filesystem::create_directories(out);
+
+  // Text export counts UTF-8 bytes: 2-byte characters reach the limit exactly.
+  std::string exact;
+  exact.reserve(kLimit + 1);
+  for (std::size_t i = 0; i < kLimit / 2; ++i) exact += "\xC3\xA9";
+  auto at_limit = host.invoke("export_text_file", {{"dest", (out / "exato.csv").string()}, {"contents", exact}});
+  ASSERT_TRUE(at_limit.ok()) << at_limit.error();
+  EXPECT_EQ(std::filesystem::file_size(out / "exato.csv"), kLimit);
+  auto over = host.invoke("export_text_file", {{"dest", (out / "grande.csv").string()}, {"contents", exact + "a"}});
+  EXPECT_EQ(over.error(), "Conteúdo grande demais para exportar");
+  EXPECT_FALSE(std::filesystem::exists(out / "grande.csv"));
+
+  // Import: the file's size decides before anything is read.
+  auto imported = host.invoke("import_text_file", {{"src", (out / "exato.csv").string()}});
+  ASSERT_TRUE(imported.ok()) << imported.error();
+  EXPECT_EQ(imported.value().get<std::string>().size(), kLimit);
+  quintavo::testing::write_bytes(out / "grande.CSV", std::string(kLimit + 1, 'a'));
+  EXPECT_EQ(host.invoke("import_text_file", {{"src", (out / "grande.CSV").string()}}).error(),
+            "Arquivo grande demais para importar");
+
+  // Binary export counts decoded bytes.
+  auto base64_of_zeros = [](std::size_t n) {
+    std::string text(n / 3 * 4, 'A');
+    if (n % 3 == 1) text += "AA==";
+    if (n % 3 == 2) text += "AAA=";
+    return text;
+  };
+  auto pdf = host.invoke("export_binary_file",
+                         {{"dest", (out / "exato.pdf").string()}, {"base64Contents", base64_of_zeros(kLimit)}});
+  ASSERT_TRUE(pdf.ok()) << pdf.error();
+  EXPECT_EQ(std::filesystem::file_size(out / "exato.pdf"), kLimit);
+  auto big = host.invoke("export_binary_file",
+                         {{"dest", (out / "grande.pdf").string()}, {"base64Contents", base64_of_zeros(kLimit + 1)}});
+  EXPECT_EQ(big.error(), "Arquivo grande demais para exportar");
+  EXPECT_FALSE(std::filesystem::exists(out / "grande.pdf"));
+}
+
+TEST_F(Dispatcher, ExchangeFilesAsWrittenAndRead) {
+  auto out = scratch.path() / "saida";
+  std::filesystem::create_directories(out);
+  const std::string bom_csv = "\xEF\xBB\xBFid;nome\r\n1;\"Cerveja; lata\"\r\n";
+  struct Case {
+    const char* cmd;
+    Json args;
+    std::string error;  // empty: succeeds
+  } cases[] = {
+      {"export_text_file", {{"dest", (out / "estoque.csv").string()}, {"contents", bom_csv}}, ""},
+      {"export_text_file", {{"dest", (out / "estoque.txt").string()}, {"contents", "x"}},
+       "Extensão de arquivo não permitida (esperado: .csv)"},
+      {"export_text_file", {{"dest", (out / "nao-existe" / "a.csv").string()}, {"contents", "x"}},
+       "No such file or directory"},
+      {"import_text_file", {{"src", (out / "estoque.json").string()}},
+       "Extensão de arquivo não permitida (esperado: .csv, .xml)"},
+      {"import_text_file", {{"src", (out / "sumiu.xml").string()}}, "No such file or directory"},
+      {"export_binary_file", {{"dest", (out / "Recibo.PDF").string()}, {"base64Contents", "JVBERi0xLjQK"}}, ""},
+      {"export_binary_file", {{"dest", (out / "recibo.txt").string()}, {"base64Contents", "JVBERi0xLjQK"}},
+       "Extensão de arquivo não permitida (esperado: .pdf, .xlsx)"},
+      {"export_binary_file", {{"dest", (out / "sem-padding.pdf").string()}, {"base64Contents", "JVBERi0xLjQ"}},
+       "Conteúdo base64 inválido: preenchimento inválido"},
+      {"export_binary_file", {{"dest", (out / "quebra.pdf").string()}, {"base64Contents", "JVBE\nRi0xLjQK"}},
+       "Conteúdo base64 inválido: símbolo 10 na posição 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cmd) + " " + c.args.dump());
+    auto answer = host.invoke(c.cmd, c.args);
+    if (c.error.empty()) {
+      ASSERT_TRUE(answer.ok()) << answer.error();
+      EXPECT_TRUE(answer.value().is_null());
+    } else {
+      EXPECT_EQ(answer.error(), c.error);
+    }
+  }
+  EXPECT_EQ(quintavo::testing::read_bytes(out / "estoque.csv"), bom_csv);
+  EXPECT_EQ(quintavo::testing::read_bytes(out / "Recibo.PDF"), "%PDF-1.4\n");
+  std::set<std::string> written;
+  for (auto& name : quintavo::testing::names_in(out)) written.insert(name);
+  EXPECT_EQ(written, (std::set<std::string>{"Recibo.PDF", "estoque.csv"}));
+
+  // The text comes back unchanged, byte-order mark included; invalid UTF-8 is refused.
+  auto back = host.invoke("import_text_file", {{"src", (out / "estoque.csv").string()}});
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_EQ(back.value().get<std::string>(), bom_csv);
+  quintavo::testing::write_bytes(out / "latin1.csv", "Jo\xE3o;1\r\n");
+  EXPECT_EQ(host.invoke("import_text_file", {{"src", (out / "latin1.csv").string()}}).error(),
+            "Invalid or incomplete multibyte or wide character");
+}
+
+TEST_F(Dispatcher, BackupCommandsOnTheApplicationFolder) {
+  EXPECT_EQ(host.invoke("auto_backup").error(), "No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(data / "quintavo.db"));
+  EXPECT_FALSE(std::filesystem::exists(data));
+  std::filesystem::create_directories(data);
+  {
+    quintavo::testing::TestDb live(data / "quintavo.db");
+    live.exec("CREATE TABLE sales(id INTEGER PRIMARY KEY); INSERT INTO sales VALUES (1), (2)");
+  }
+  auto due = host.invoke("auto_backup_if_due");
+  ASSERT_TRUE(due.ok()) << due.error();
+  EXPECT_EQ(due.value(), Json(true));
+  EXPECT_EQ(host.invoke("auto_backup_if_due").value(), Json(false));
+  auto made = host.invoke("auto_backup");
+  ASSERT_TRUE(made.ok()) << made.error();
+  EXPECT_TRUE(made.value().is_null());
+  auto info = host.invoke("get_app_info");
+  ASSERT_TRUE(info.ok());
+  EXPECT_EQ(info.value()["autoBackupCount"], Json(2));
+  EXPECT_TRUE(info.value()["lastAutoBackupMs"].is_number_integer());
+
+  auto cloud = scratch.path() / "nuvem";
+  EXPECT_EQ(host.invoke("backup_to_cloud_folder", {{"folder", cloud.string()}}).error(),
+            "Escolha uma pasta existente para o backup em nuvem");
+  std::filesystem::create_directories(cloud);
+  auto copied = host.invoke("backup_to_cloud_folder", {{"folder", cloud.string()}});
+  ASSERT_TRUE(copied.ok()) << copied.error();
+  std::filesystem::path copy = copied.value().get<std::string>();
+  EXPECT_EQ(copy.parent_path(), cloud);
+  EXPECT_EQ(quintavo::testing::TestDb(copy, false, false).scalar("SELECT count(*) FROM sales"), 2);
+
+  auto dest = scratch.path() / "Quintavo-backup-2024-05-01.DB";
+  ASSERT_TRUE(host.invoke("export_backup", {{"dest", dest.string()}}).ok());
+  EXPECT_EQ(quintavo::testing::TestDb(dest, false, false).scalar("SELECT count(*) FROM sales"), 2);
+  EXPECT_EQ(host.invoke("export_backup", {{"dest", (data / "quintavo.db").string()}}).error(),
+            "Escolha um arquivo diferente do banco de dados em uso");
+}
+
+}  // namespace
+}  // namespace quintavo::commands
