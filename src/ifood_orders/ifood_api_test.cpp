@@ -5,9 +5,12 @@
 #include <atomic>
 #include <future>
 
+#include <unistd.h>
+
 #include "credentials/memory_credential_store.h"
 #include "runtime.h"
 #include "testing/fake_provider.h"
+#include "testing/host_process.h"
 #include "testing/temp_dir.h"
 
 namespace quintavo::ifood {
@@ -439,6 +442,59 @@ TEST_F(Ifood, CommandsRunOffTheWorkersAndSettleTheirCall) {
     EXPECT_EQ(o.value().dump(), R"([{"id":"e"}])");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
+}
+
+// Through the program, with the system's credential store: the only case that
+// touches its iFood entry, so parallel runs never share it.
+TEST(IfoodCommands, ThroughTheProgramWithTheSystemStore) {
+  quintavo::testing::TempDir dir;
+  FakeProvider api;
+  api.set_default(status_answer(599, "no answer scripted"));
+  quintavo::testing::HostProcess host(dir.path() / "dados", {{"QUINTAVO_TEST_IFOOD_API_BASE", api.origin()}});
+  const std::string client = "e2e-" + std::to_string(getpid());
+  const std::string marker(kKeptSecretMarker);
+
+  Json config = {{"enabled", true}, {"merchantId", "loja-1"}, {"clientId", client}, {"clientSecret", " s&e2e ✓"}};
+  auto saved = host.invoke("save_ifood_integration", {{"config", config}});
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_TRUE(saved.value().is_null());
+  EXPECT_EQ(quintavo::testing::read_file(dir.path() / "dados" / kSettingsFileName),
+            R"({"enabled":true,"merchantId":"loja-1","clientId":")" + client + R"(","clientSecret":null})");
+  config["clientSecret"] = marker;
+  EXPECT_EQ(host.invoke("get_ifood_integration").value(), config);
+  ASSERT_TRUE(host.invoke("save_ifood_integration", {{"config", config}}).ok());  // the marker keeps it
+
+  api.push(token_answer("tok-e2e"));
+  api.push(FakeAnswer::json(200, R"([{"id":"e1","orderId":"o/1"},{"id":"e2"}])"));
+  api.push(FakeAnswer::json(200, R"({"id":"o/1","customer":{"name":"Ana"}})"));
+  api.push(status_answer(202));
+  api.push(status_answer(202));
+  auto events = host.invoke("poll_ifood_events");
+  ASSERT_TRUE(events.ok()) << events.error();
+  EXPECT_EQ(events.value().dump(), R"([{"id":"e1","orderId":"o/1"},{"id":"e2"}])");
+  auto order = host.invoke("get_ifood_order_details", {{"orderId", "o/1"}});
+  ASSERT_TRUE(order.ok()) << order.error();
+  EXPECT_EQ(order.value().dump(), R"({"id":"o/1","customer":{"name":"Ana"}})");
+  EXPECT_TRUE(host.invoke("confirm_ifood_order", {{"orderId", "o/1"}}).ok());
+  auto acknowledged = host.invoke("acknowledge_ifood_events", {{"eventIds", {"e1", "e2"}}});
+  ASSERT_TRUE(acknowledged.ok()) << acknowledged.error();
+  EXPECT_TRUE(acknowledged.value().is_null());
+
+  auto r = api.requests();
+  std::vector<std::string> seen;
+  for (const auto& request : r) seen.push_back(request.method + " " + request.target);
+  EXPECT_EQ(seen, (std::vector<std::string>{"POST " + std::string(kTokenPath), "GET " + std::string(kEventsPath),
+                                            "GET /order/v1.0/orders/o%2F1", "POST /order/v1.0/orders/o%2F1/confirm",
+                                            "POST " + std::string(kAckPath)}));
+  ASSERT_EQ(r.size(), 5u);
+  // The secret came back from the store exactly as saved, blanks included.
+  EXPECT_EQ(r[0].body, "grantType=client_credentials&clientId=" + client + "&clientSecret=+s%26e2e+%E2%9C%93");
+  EXPECT_EQ(r[4].body, R"([{"id":"e1"},{"id":"e2"}])");
+
+  config["clientSecret"] = nullptr;
+  ASSERT_TRUE(host.invoke("save_ifood_integration", {{"config", config}}).ok());
+  EXPECT_TRUE(host.invoke("get_ifood_integration").value()["clientSecret"].is_null());
+  EXPECT_EQ(shell::system_credential_store().get(kSecretService, kSecretAccount), std::nullopt);
 }
 
 }  // namespace

@@ -197,15 +197,5 @@ TEST(IfoodConfigArgument, DecodesLikeTheFile) {
   }
 }
 
-TEST(IfoodSecretStore, RoundTripThroughTheSystemStore) {
-  testing::TempDir dir;
-  auto& store = shell::system_credential_store();
-  ASSERT_TRUE(save_ifood_integration(dir.path(), store, {true, "m", "c", "system secret ✓"}).is_ok());
-  EXPECT_EQ(load_ifood_integration(dir.path(), store)->client_secret, "system secret ✓");
-  EXPECT_EQ(get_ifood_integration(dir.path(), store)["clientSecret"], kMarker);
-  ASSERT_TRUE(save_ifood_integration(dir.path(), store, {true, "m", "c", std::nullopt}).is_ok());
-  EXPECT_EQ(store.get(kSecretService, kSecretAccount), std::nullopt);
-}
-
 }  // namespace
 }  // namespace quintavo::ifood

@@ -13,6 +13,7 @@
 
 #include "dynlib/dynlib.h"
 #include "runtime.h"
+#include "testing/host_process.h"
 #include "testing/temp_dir.h"
 
 namespace quintavo::plugpag {
@@ -442,6 +443,45 @@ TEST(PlugPagConcurrency, SlowPaymentsHoldNoTaskWorkerAndNeverWaitForEachOther) {
   EXPECT_GE(elapsed, 1500ms);
   EXPECT_LT(elapsed, 2500ms) << "payments ran one after another";
   EXPECT_FALSE(t.library_mapped());
+}
+
+// Through the program: the page's calls over the loopback transport.
+TEST(PlugPagCommands, ASlowPaymentDelaysNeitherAStatusCheckNorASyncCommand) {
+  Terminal t;
+  t.control({{"delayMs", 1500}, {"message", "APROVADA"}, {"cardBrand", "MASTERCARD"}});
+  testing::HostProcess host(t.data_dir());
+  auto started = std::chrono::steady_clock::now();
+  auto payment = std::async(std::launch::async, [&] {
+    return host.invoke("create_plugpag_payment",
+                       {{"amount", 25.5}, {"method", "credit"}, {"installments", 1}, {"reference", "x1"}});
+  });
+  while (t.call_names().size() < 3) {  // wait until the payment is inside the library
+    ASSERT_LT(std::chrono::steady_clock::now() - started, 5s);
+    std::this_thread::sleep_for(10ms);
+  }
+  auto timed = [&](const std::string& cmd) {
+    auto before = std::chrono::steady_clock::now();
+    auto answer = host.invoke(cmd);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 700ms) << cmd;
+    return answer;
+  };
+  auto check = timed("check_plugpag");
+  ASSERT_TRUE(check.ok()) << check.error();
+  EXPECT_EQ(check.value().dump(), R"({"available":true,"version":"9.9.9-teste","message":"PlugPag pronto para uso"})");
+  auto sync = timed("get_ifood_integration");
+  ASSERT_TRUE(sync.ok()) << sync.error();
+  EXPECT_TRUE(sync.value().is_null());
+  EXPECT_EQ(payment.wait_for(0ms), std::future_status::timeout) << "the payment ended before its delay";
+
+  auto paid = payment.get();
+  ASSERT_TRUE(paid.ok()) << paid.error();
+  EXPECT_EQ(paid.value().dump(), R"({"approved":true,"message":"APROVADA","transactionCode":"","hostNsu":"",)"
+                                 R"("cardBrand":"MASTERCARD","terminalSerialNumber":""})");
+  EXPECT_EQ(t.calls()[2]["value"], field_hex("2550", 33));
+
+  auto refused = host.invoke("create_plugpag_payment",
+                             {{"amount", 25.5}, {"method", "debit"}, {"installments", 2}, {"reference", "x2"}});
+  EXPECT_EQ(refused.error(), "Débito e voucher devem ser pagos à vista");
 }
 
 }  // namespace
