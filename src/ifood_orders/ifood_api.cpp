@@ -15,6 +15,7 @@ namespace {
 namespace http = shell::http;
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kTestApiBase = "QUINTAVO_TEST_IFOOD_API_BASE";
 constexpr const char* kTokenPath = "/authentication/v1.0/oauth/token";
 constexpr const char* kEventsPath = "/order/v1.0/events:polling";
 constexpr const char* kAcknowledgmentPath = "/order/v1.0/events:acknowledgment";
@@ -47,7 +48,10 @@ void drop_token(const std::string& token) {
 
 std::optional<http::Client> ifood_http_client() {
   http::ClientOptions options;
-  options.timeout = http::test_timeout_override().value_or(std::chrono::seconds(QUINTAVO_IFOOD_HTTP_TIMEOUT_SECS));
+  options.timeout = std::chrono::seconds(QUINTAVO_IFOOD_HTTP_TIMEOUT_SECS);
+  if (http::loopback_override(kTestApiBase)) {  // a test origin may shorten it
+    if (auto limit = http::test_timeout_override()) options.timeout = *limit;
+  }
   std::string error;
   if (auto client = http::Client::create(options, error)) return client;
   return http::Client::create(http::ClientOptions{}, error);  // no time limit
@@ -153,7 +157,7 @@ http::Request request_to(const char* method, std::string url) {
 }  // namespace
 
 std::string ifood_api_base() {
-  return http::loopback_override("QUINTAVO_TEST_IFOOD_API_BASE").value_or(QUINTAVO_IFOOD_API_BASE);
+  return http::loopback_override(kTestApiBase).value_or(QUINTAVO_IFOOD_API_BASE);
 }
 
 std::chrono::seconds token_lifetime(std::int64_t expires_in) {

@@ -1,14 +1,6 @@
 #include "ifood_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "atomic_file/atomic_file.h"
 #include "strict_json/strict_json.h"
 #include "text/white_space.h"
 
@@ -29,61 +21,11 @@ bool optional_text(const Json& value, const char* key, std::optional<std::string
   return true;
 }
 
-std::string system_error_text(int error) { return std::strerror(error); }
-
-// Writes the whole file under a temporary name in its folder, flushes it to
-// disk and renames it over the old one, so the file is never half-written.
-std::optional<std::string> replace_file(const fs::path& path, const std::string& contents) {
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return system_error_text(errno);
-  auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return std::optional<std::string>(system_error_text(error));
-  };
-  if (fchmod(fd, 0644) != 0) return fail(errno);
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    return system_error_text(error);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    return system_error_text(error);
-  }
-  if (int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    fsync(dir);
-    ::close(dir);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> read_whole_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 // The file's record, its own secret value discarded.
 std::optional<IfoodIntegrationConfig> read_settings_file(const fs::path& data_dir) {
   Outcome path = ifood_integration_path(data_dir);
   if (!path.is_ok()) return std::nullopt;
-  auto text = read_whole_file(path.value().get<std::string>());
+  auto text = shell::read_whole_file(path.value().get<std::string>());
   if (!text) return std::nullopt;
   auto parsed = shell::read_strict_json(*text);
   if (!parsed) return std::nullopt;
@@ -191,7 +133,7 @@ Outcome save_ifood_integration(const fs::path& data_dir, shell::CredentialStore&
   } catch (const std::exception& e) {
     return Outcome::fail(e.what());
   }
-  if (auto error = replace_file(path.value().get<std::string>(), text)) return Outcome::fail(*error);
+  if (auto error = shell::replace_file_atomically(path.value().get<std::string>(), text)) return Outcome::fail(*error);
   return Outcome::ok();
 }
 

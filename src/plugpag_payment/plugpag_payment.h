@@ -21,15 +21,6 @@ inline constexpr const char* kCompanionFileName = "BTSerial.dll";
 inline constexpr const char* kApplicationName = "Quintavo";
 inline constexpr const char* kApplicationVersion = "1.1.36";
 
-// The two fields of the payment settings this integration reads.
-struct PlugPagSettings {
-  std::optional<std::string> pb_dll_path;
-  std::optional<std::string> pb_com_port;
-};
-
-// The payment settings of the application folder, or none when there are none.
-std::optional<PlugPagSettings> load_plugpag_settings(const std::filesystem::path& data_dir);
-
 struct PlugPagStatus {
   bool available = true;
   std::string version;
@@ -65,6 +56,9 @@ Outcome plugpag_status(const std::string& pb_dll_path);
 // The blocking payment: validation, fields, the three library calls.
 Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
                             const PlugPagPaymentRequest& request);
+
+// The two commands read `pbDllPath` and `pbComPort` of the payment settings
+// afresh on every call.
 
 // check_plugpag: runs in the calling task.
 Outcome check_plugpag(const std::filesystem::path& data_dir);

@@ -8,6 +8,9 @@
 #include "http_client/http_client.h"
 #include "ifood_api.h"
 #include "plugpag_payment.h"
+#include "pix_payment/pix_charges.h"
+#include "pix_payment/pix_integration.h"
+#include "point_payment/point_commands.h"
 #include "runtime.h"
 #include "usage/activity_report.h"
 
@@ -69,14 +72,60 @@ Outcome backup_to_cloud_folder(AppHandle& app, const Args& a) {
   return backups::backup_to_cloud_folder(backups::places_of(app), a.text("folder"));
 }
 
-// ---- Integrations whose bodies come with their own modules ---------------
+// ---- PIX settings and charges, Point terminals ---------------------------
 
-Outcome no_settings_stored(AppHandle&, const Args&) { return Outcome::ok(nullptr); }
+Outcome get_pix_integration(AppHandle& app, const Args&) {
+  return Outcome::ok(pix::get_pix_integration(app.data_dir()));
+}
 
-Outcome unavailable(AppHandle&, const Args&) { return Outcome::fail(std::string(kUnavailableText)); }
+Outcome save_pix_integration(AppHandle& app, const Args& a) {
+  auto decoded = pix::decode_pix_integration(a.record("config"));
+  if (!decoded.config) return Outcome::fail(argument_error("save_pix_integration", "config", decoded.error));
+  return pix::save_pix_integration(app.data_dir(), std::move(*decoded.config));
+}
 
-void unavailable_async(AppHandle&, const Args&, Responder responder) {
-  responder.reject(std::string(kUnavailableText));
+// Each body waits on the provider: it runs on the blocking pool, so no worker waits.
+void create_pix_charge(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), amount = a.number("amount"),
+                                                           description = a.optional_text("description")] {
+    return pix::create_pix_charge(dir, amount, description);
+  });
+}
+
+void check_pix_charge(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("paymentId")] {
+    return pix::check_pix_charge(dir, id);
+  });
+}
+
+void list_mp_point_terminals(AppHandle& app, const Args&, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder),
+                                    [dir = app.data_dir()] { return point::list_mp_point_terminals(dir); });
+}
+
+void setup_mp_point_terminal(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("terminalId")] {
+    return point::setup_mp_point_terminal(dir, id);
+  });
+}
+
+void create_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), amount = a.number("amount"),
+                                                           reference = a.text("externalReference")] {
+    return point::create_mp_point_order(dir, amount, reference);
+  });
+}
+
+void check_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("orderId")] {
+    return point::check_mp_point_order(dir, id);
+  });
+}
+
+void cancel_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
+  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("orderId")] {
+    return point::cancel_mp_point_order(dir, id);
+  });
 }
 
 // ---- PlugPag card terminal -------------------------------------------------
@@ -150,18 +199,18 @@ constexpr Command kCommands[] = {
     sync("export_binary_file", kDestBase64, export_binary_file),
     sync("auto_backup_if_due", none(), auto_backup_if_due),
     sync("backup_to_cloud_folder", kFolder, backup_to_cloud_folder),
-    sync("get_pix_integration", none(), no_settings_stored),
-    sync("save_pix_integration", kConfig, unavailable),
-    async("create_pix_charge", kAmountDescription, unavailable_async),
-    async("check_pix_charge", kPaymentId, unavailable_async),
+    sync("get_pix_integration", none(), get_pix_integration),
+    sync("save_pix_integration", kConfig, save_pix_integration),
+    async("create_pix_charge", kAmountDescription, create_pix_charge),
+    async("check_pix_charge", kPaymentId, check_pix_charge),
     async("report_app_activity", kEventLabel, report_app_activity),
     async("check_plugpag", none(), check_plugpag),
     async("create_plugpag_payment", kPlugPagPayment, create_plugpag_payment),
-    async("list_mp_point_terminals", none(), unavailable_async),
-    async("setup_mp_point_terminal", kTerminalId, unavailable_async),
-    async("create_mp_point_order", kAmountReference, unavailable_async),
-    async("check_mp_point_order", kOrderId, unavailable_async),
-    async("cancel_mp_point_order", kOrderId, unavailable_async),
+    async("list_mp_point_terminals", none(), list_mp_point_terminals),
+    async("setup_mp_point_terminal", kTerminalId, setup_mp_point_terminal),
+    async("create_mp_point_order", kAmountReference, create_mp_point_order),
+    async("check_mp_point_order", kOrderId, check_mp_point_order),
+    async("cancel_mp_point_order", kOrderId, cancel_mp_point_order),
     sync("get_ifood_integration", none(), get_ifood_integration),
     sync("save_ifood_integration", kConfig, save_ifood_integration),
     async("poll_ifood_events", none(), poll_ifood_events),

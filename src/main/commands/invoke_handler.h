@@ -34,7 +34,4 @@ struct Command {
 // The table, in the order of the command list.
 std::span<const Command> command_table();
 
-// What the payment and iFood commands answer until their bodies are built.
-inline constexpr std::string_view kUnavailableText = "Integração ainda não disponível nesta versão";
-
 }  // namespace quintavo::commands

@@ -17,9 +17,9 @@ using quintavo::testing::HostAnswer;
 using quintavo::testing::HostProcess;
 using quintavo::testing::TempDir;
 
-const std::string kUnavailable(kUnavailableText);
 const std::string kNoPagBank = "Configure o PagBank primeiro";
 const std::string kNoIfood = "Integração com o iFood não configurada";
+const std::string kNoPix = "Nenhuma integração Pix configurada";
 
 TEST(CommandTable, HoldsTheTwentySevenCommandsWithTheirSplit) {
   const std::map<std::string, Runs> expected = {
@@ -88,7 +88,7 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
     const char* cmd;
     Json args;
     std::string failing_key;  // empty: the arguments decode
-    std::string answer_error = kUnavailable;  // what the body answers once they do
+    std::string answer_error{};  // what the body answers once they do (empty: null)
   };
   auto plugpag = [](Json installments) {
     Json args = {{"amount", 10}, {"method", "credito"}, {"reference", "venda-1"}};
@@ -112,17 +112,17 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
       {"create_plugpag_payment", {{"method", "debito"}, {"installments", 1.5}}, "amount"},
       {"create_pix_charge", {{"amount", "10"}}, "amount"},
       {"create_pix_charge", {{"amount", nullptr}}, "amount"},
-      {"create_pix_charge", {{"amount", 10}}, ""},
-      {"create_pix_charge", {{"amount", 10.75}, {"description", nullptr}}, ""},
-      {"create_pix_charge", {{"amount", 10}, {"description", "Venda"}, {"extra", Json::array()}}, ""},
+      {"create_pix_charge", {{"amount", 10}}, "", kNoPix},
+      {"create_pix_charge", {{"amount", 10.75}, {"description", nullptr}}, "", kNoPix},
+      {"create_pix_charge", {{"amount", 10}, {"description", "Venda"}, {"extra", Json::array()}}, "", kNoPix},
       {"create_pix_charge", {{"amount", 10}, {"description", 5}}, "description"},
       {"check_pix_charge", Json::object(), "paymentId"},
       {"create_mp_point_order", {{"amount", 12.5}, {"externalReference", 7}}, "externalReference"},
-      {"setup_mp_point_terminal", {{"terminalId", "PAX_A910"}}, ""},
-      {"cancel_mp_point_order", {{"orderId", "ORD1"}}, ""},
+      {"setup_mp_point_terminal", {{"terminalId", "PAX_A910"}}, "", "Configure o Mercado Pago primeiro"},
+      {"cancel_mp_point_order", {{"orderId", "ORD1"}}, "", "Configure o Mercado Pago em Configurações"},
       {"get_ifood_order_details", {{"orderId", Json::array()}}, "orderId"},
       {"save_pix_integration", {{"config", Json::array()}}, "config"},
-      {"save_pix_integration", {{"config", Json::object()}}, ""},
+      {"save_pix_integration", {{"config", Json::object()}}, "config"},  // the record needs its provider
       {"save_ifood_integration", Json::object(), "config"},
       {"save_ifood_integration", {{"config", {{"merchantId", "m"}}}}, "config"},
       {"save_ifood_integration", {{"config", {{"enabled", "sim"}}}}, "config"},
@@ -134,7 +134,7 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
       {"acknowledge_ifood_events", {{"eventIds", Json::array({"e1", "e2"})}}, "", kNoIfood},
       {"acknowledge_ifood_events", {{"eventIds", Json::array()}}, "", kNoIfood},
       {"confirm_ifood_order", {{"orderId", "o1"}}, "", kNoIfood},
-      {"list_mp_point_terminals", Json::object(), ""},
+      {"list_mp_point_terminals", Json::object(), "", "Configure o Mercado Pago primeiro"},
       {"get_pix_integration", {{"qualquer", 1}}, "", ""},
       {"get_ifood_integration", Json::object(), "", ""},
       {"export_backup", {{"dest", 5}}, "dest"},

@@ -11,15 +11,21 @@ namespace quintavo::shell {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema value = {
-      "com.quintavo.Credential",
-      SECRET_SCHEMA_NONE,
-      {
-          {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SecretSchemaAttributeType(0)},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema value = {"com.quintavo.Credential",
+                                     SECRET_SCHEMA_NONE,
+                                     {
+                                         {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SecretSchemaAttributeType(0)},
+                                     },
+                                     0,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
   return &value;
 }
 
@@ -35,8 +41,8 @@ class SecretServiceStore : public CredentialStore {
     std::string s(service), a(account);
     std::lock_guard lock(mu_);
     GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", s.c_str(), "account",
-                                                a.c_str(), nullptr);
+    gchar* secret =
+        secret_password_lookup_sync(schema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
     if (error) {
       if (secret) secret_password_free(secret);
       raise("Não foi possível ler o cofre do sistema", error);
@@ -57,8 +63,7 @@ class SecretServiceStore : public CredentialStore {
     std::lock_guard lock(mu_);
     GError* error = nullptr;
     gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
-                                                 nullptr, &error, "service", s.c_str(), "account", a.c_str(),
-                                                 nullptr);
+                                                 nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
     std::fill(value.begin(), value.end(), '\0');
     if (error || !stored) raise("Não foi possível gravar no cofre do sistema", error);
   }
@@ -67,8 +72,8 @@ class SecretServiceStore : public CredentialStore {
     std::string s(service), a(account);
     std::lock_guard lock(mu_);
     GError* error = nullptr;
-    gboolean removed = secret_password_clear_sync(schema(), nullptr, &error, "service", s.c_str(), "account",
-                                                  a.c_str(), nullptr);
+    gboolean removed =
+        secret_password_clear_sync(schema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
     if (error) raise("Não foi possível apagar do cofre do sistema", error);
     return removed;
   }

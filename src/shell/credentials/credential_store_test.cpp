@@ -1,10 +1,10 @@
 #include "credentials/credential_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <thread>
-#include <unistd.h>
 
 #include "credentials/memory_credential_store.h"
 

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "runtime.h"
+#include "testing/concurrent_calls.h"
 #include "testing/fake_provider.h"
 
 namespace quintavo::shell::http {
@@ -27,11 +28,13 @@ struct RequestCase {
   const char* name;
   const char* method;
   const char* path;
-  std::optional<Json> json;      // body written as JSON
-  const char* token = nullptr;   // bearer token
+  std::optional<Json> json;            // body written as JSON
+  const char* token = nullptr;         // bearer token
   const char* content_type = nullptr;  // expected Content-Type, if any
-  const char* body = "";         // expected body bytes
+  const char* body = "";               // expected body bytes
 };
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
 class ClientRequests : public ::testing::TestWithParam<RequestCase> {};
 
@@ -63,8 +66,7 @@ TEST_P(ClientRequests, SendsOnlyWhatWasAskedFor) {
     EXPECT_EQ(r.header("Content-Length"), std::to_string(std::string(c.body).size()));
   }
   if (c.token) {
-    auto auth = r.header("Authorization");
-    EXPECT_TRUE(auth && *auth == std::string("Bearer ") + c.token) << "Authorization is not the bearer token";
+    EXPECT_TRUE(r.has_bearer(c.token)) << "Authorization is not the bearer token";
   } else {
     EXPECT_EQ(r.header_count("Authorization"), 0u);
   }
@@ -72,14 +74,13 @@ TEST_P(ClientRequests, SendsOnlyWhatWasAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClientRequests,
-    ::testing::Values(
-        RequestCase{"get_with_bearer", "GET", "/terminals/v1/list?limit=50", std::nullopt, "tok-1"},
-        RequestCase{"get_without_credential", "GET", "/x", std::nullopt},
-        RequestCase{"post_json", "POST", "/links", Json{{"b", 1}, {"a", "é"}}, nullptr, "application/json",
-                    "{\"a\":\"é\",\"b\":1}"},
-        RequestCase{"post_without_body", "POST", "/v1/orders/A1/cancel", std::nullopt, "tok-2"},
-        RequestCase{"patch_json", "PATCH", "/terminals/v1/setup", Json{{"terminals", Json::array()}}, "tok-3",
-                    "application/json", R"({"terminals":[]})"}),
+    ::testing::Values(RequestCase{"get_with_bearer", "GET", "/terminals/v1/list?limit=50", std::nullopt, "tok-1"},
+                      RequestCase{"get_without_credential", "GET", "/x", std::nullopt},
+                      RequestCase{"post_json", "POST", "/links", Json{{"b", 1}, {"a", "é"}}, nullptr,
+                                  "application/json", "{\"a\":\"é\",\"b\":1}"},
+                      RequestCase{"post_without_body", "POST", "/v1/orders/A1/cancel", std::nullopt, "tok-2"},
+                      RequestCase{"patch_json", "PATCH", "/terminals/v1/setup", Json{{"terminals", Json::array()}},
+                                  "tok-3", "application/json", R"({"terminals":[]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Client, RefusesHeadersThatCouldSplitTheRequest) {
@@ -131,14 +132,9 @@ TEST(Client, TellsNoAnswerFromABrokenBody) {
     bool body_complete;
     std::string body;
   };
-  FakeAnswer slow_head = FakeAnswer::json(200, "{}");
-  slow_head.delay_before_head = 2s;
-  FakeAnswer slow_body = FakeAnswer::json(200, R"({"id":"ORD1"})");
-  slow_body.body_split = 4;
-  slow_body.delay_in_body = 2s;
-  FakeAnswer cut_body = FakeAnswer::json(200, R"({"id":"ORD1"})");
-  cut_body.body_split = 4;
-  cut_body.close_in_body = true;
+  FakeAnswer slow_head = FakeAnswer::json(200, "{}").delayed(2s);
+  FakeAnswer slow_body = FakeAnswer::json(200, R"({"id":"ORD1"})").stalled_after(4, 2s);
+  FakeAnswer cut_body = FakeAnswer::json(200, R"({"id":"ORD1"})").cut_after(4);
   FakeAnswer empty = FakeAnswer::json(204, "");
   const Case cases[] = {
       {"closed_before_head", FakeAnswer::closed(), false, false, ""},
@@ -176,9 +172,7 @@ TEST(Client, ClosedPortIsNoAnswer) {
 
 TEST(Client, ZeroTimeoutMeansNoLimit) {
   FakeProvider fake;
-  FakeAnswer late = FakeAnswer::json(200, "{}");
-  late.delay_before_head = 700ms;
-  fake.push(late);
+  fake.push(FakeAnswer::json(200, "{}").delayed(700ms));
   Request r;
   r.url = fake.origin() + "/x";
   auto response = make_client(0ms).send(r);
@@ -187,32 +181,20 @@ TEST(Client, ZeroTimeoutMeansNoLimit) {
 
 TEST(Client, TransfersOnTheBlockingPoolDoNotHoldTheWorkers) {
   FakeProvider fake;
-  FakeAnswer late = FakeAnswer::json(200, "{}");
-  late.delay_before_head = 1s;
-  fake.set_default(late);
+  fake.set_default(FakeAnswer::json(200, "{}").delayed(1s));
   const unsigned calls = Runtime::instance().workers() + 1;
-  std::vector<std::future<Outcome>> results;
-  auto started = std::chrono::steady_clock::now();
-  for (unsigned i = 0; i < calls; ++i) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    results.push_back(promise->get_future());
-    std::string url = fake.origin() + "/call/" + std::to_string(i);
-    Runtime::instance().spawn([promise, url] {
-      Responder responder([promise](const Outcome& o) { promise->set_value(o); });
-      run_on_blocking_pool(responder, [url] {
+  auto run = quintavo::testing::run_concurrent_calls(
+      calls,
+      [&fake](unsigned i) {
         Request r;
-        r.url = url;
+        r.url = fake.origin() + "/call/" + std::to_string(i);
         auto response = make_client().send(r);
         return response.answered ? Outcome::ok(response.status) : Outcome::fail(response.error);
-      });
-    });
-  }
-  for (auto& f : results) {
-    ASSERT_EQ(f.wait_until(started + 2s), std::future_status::ready);
-    auto outcome = f.get();
-    EXPECT_TRUE(outcome.is_ok()) << outcome.error();
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+      },
+      2s);
+  ASSERT_EQ(run.outcomes.size(), calls);
+  for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
+  EXPECT_LT(run.elapsed, 2s);
   EXPECT_EQ(fake.request_count(), calls);
 }
 
@@ -266,9 +248,12 @@ TEST(LossyUtf8, ReplacesEachInvalidSequence) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
       {"ação", "ação"},
-      {"a\xff" "b", "a\xEF\xBF\xBD" "b"},
-      {"\xE2\x82", "\xEF\xBF\xBD"},                        // truncated sequence: one replacement
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // overlong form
+      {"a\xff"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x82", "\xEF\xBF\xBD"},                              // truncated sequence: one replacement
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
   };
@@ -277,13 +262,13 @@ TEST(LossyUtf8, ReplacesEachInvalidSequence) {
 
 TEST(TestOverrides, OnlyLoopbackOriginsAreHonoured) {
   const std::pair<const char*, bool> cases[] = {
-      {"http://127.0.0.1:8080", true},    {"http://127.0.0.1:1", true},
-      {"http://127.0.0.1:65535", true},   {"http://127.0.0.1:65536", false},
-      {"http://127.0.0.1:0", false},      {"http://127.0.0.1:080", false},
-      {"http://127.0.0.1", false},        {"http://127.0.0.1:8080/", false},
+      {"http://127.0.0.1:8080", true},     {"http://127.0.0.1:1", true},
+      {"http://127.0.0.1:65535", true},    {"http://127.0.0.1:65536", false},
+      {"http://127.0.0.1:0", false},       {"http://127.0.0.1:080", false},
+      {"http://127.0.0.1", false},         {"http://127.0.0.1:8080/", false},
       {"http://127.0.0.1:8080/v1", false}, {"https://127.0.0.1:8080", false},
-      {"http://localhost:8080", false},   {"http://127.0.0.1.evil.com:80", false},
-      {"http://example.com:80", false},   {"", false},
+      {"http://localhost:8080", false},    {"http://127.0.0.1.evil.com:80", false},
+      {"http://example.com:80", false},    {"", false},
   };
   for (const auto& [value, honoured] : cases) {
     ScopedEnv env("QUINTAVO_TEST_SOME_BASE", value);

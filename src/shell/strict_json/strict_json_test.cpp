@@ -18,6 +18,8 @@ struct ReadCase {
   const char* error_part = "";  // part of the error text when refused
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class StrictRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(StrictRead, AcceptsOnlyOneSoundValue) {
@@ -31,20 +33,17 @@ TEST_P(StrictRead, AcceptsOnlyOneSoundValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrictRead,
-    ::testing::Values(
-        ReadCase{"object", R"({"a":1,"b":[true,null]})", true},
-        ReadCase{"trailing_blanks_tabs_line_breaks", "{\"a\":1} \t\r\n\n", true},
-        ReadCase{"same_key_in_sibling_objects", R"([{"a":1},{"a":2}])", true},
-        ReadCase{"same_key_at_two_depths", R"({"a":{"a":1}})", true},
-        ReadCase{"duplicate_top_level_key", R"({"provider":"none","provider":"efi"})", false, "provider"},
-        ReadCase{"duplicate_nested_key", R"({"x":{"id":1,"y":2,"id":3}})", false, "id"},
-        ReadCase{"duplicate_inside_array", R"([1,{"k":1,"k":1}])", false, "k"},
-        ReadCase{"trailing_x", R"({"a":1}x)", false},
-        ReadCase{"second_value", R"({"a":1} {"a":2})", false},
-        ReadCase{"empty_text", "", false},
-        ReadCase{"only_blanks", "  \n", false},
-        ReadCase{"truncated", R"({"a":)", false},
-        ReadCase{"comment", "{\"a\":1} // note", false}),
+    ::testing::Values(ReadCase{"object", R"({"a":1,"b":[true,null]})", true},
+                      ReadCase{"trailing_blanks_tabs_line_breaks", "{\"a\":1} \t\r\n\n", true},
+                      ReadCase{"same_key_in_sibling_objects", R"([{"a":1},{"a":2}])", true},
+                      ReadCase{"same_key_at_two_depths", R"({"a":{"a":1}})", true},
+                      ReadCase{"duplicate_top_level_key", R"({"provider":"none","provider":"efi"})", false, "provider"},
+                      ReadCase{"duplicate_nested_key", R"({"x":{"id":1,"y":2,"id":3}})", false, "id"},
+                      ReadCase{"duplicate_inside_array", R"([1,{"k":1,"k":1}])", false, "k"},
+                      ReadCase{"trailing_x", R"({"a":1}x)", false},
+                      ReadCase{"second_value", R"({"a":1} {"a":2})", false}, ReadCase{"empty_text", "", false},
+                      ReadCase{"only_blanks", "  \n", false}, ReadCase{"truncated", R"({"a":)", false},
+                      ReadCase{"comment", "{\"a\":1} // note", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrictRead, KeepsKeysInTheOrderRead) {
@@ -71,9 +70,16 @@ TEST(RequestJson, WritesNumbersInShortestRoundTripForm) {
     const char* text;
   };
   const Case cases[] = {
-      {10.125, "10.125"}, {19.99, "19.99"},  {1.005, "1.005"}, {0.1, "0.1"},
-      {10.0, "10.0"},     {-0.5, "-0.5"},    {1e21, "1e+21"},  {0.30000000000000004, "0.30000000000000004"},
-      {std::numeric_limits<double>::quiet_NaN(), "null"},      {std::numeric_limits<double>::infinity(), "null"},
+      {10.125, "10.125"},
+      {19.99, "19.99"},
+      {1.005, "1.005"},
+      {0.1, "0.1"},
+      {10.0, "10.0"},
+      {-0.5, "-0.5"},
+      {1e21, "1e+21"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shortest_number_text(c.value), c.text);
@@ -95,7 +101,10 @@ TEST(RequestJson, IgnoresTheProcessLocale) {
 }
 
 TEST(RequestJson, ReplacesInvalidUtf8InTexts) {
-  EXPECT_EQ(write_request_json(Json{{"d", std::string("a\xff" "b")}}), "{\"d\":\"a\xEF\xBF\xBD" "b\"}");
+  EXPECT_EQ(write_request_json(Json{{"d", std::string("a\xff"
+                                                      "b")}}),
+            "{\"d\":\"a\xEF\xBF\xBD"
+            "b\"}");
 }
 
 }  // namespace

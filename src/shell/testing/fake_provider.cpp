@@ -68,6 +68,26 @@ FakeAnswer FakeAnswer::closed() {
   return a;
 }
 
+FakeAnswer FakeAnswer::delayed(std::chrono::milliseconds before_head) const {
+  FakeAnswer a = *this;
+  a.delay_before_head = before_head;
+  return a;
+}
+
+FakeAnswer FakeAnswer::stalled_after(std::size_t body_bytes, std::chrono::milliseconds pause) const {
+  FakeAnswer a = *this;
+  a.body_split = body_bytes;
+  a.delay_in_body = pause;
+  return a;
+}
+
+FakeAnswer FakeAnswer::cut_after(std::size_t body_bytes) const {
+  FakeAnswer a = *this;
+  a.body_split = body_bytes;
+  a.close_in_body = true;
+  return a;
+}
+
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [n, v] : headers)
     if (iequals(n, name)) return v;
@@ -77,6 +97,11 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 std::size_t RecordedRequest::header_count(std::string_view name) const {
   return static_cast<std::size_t>(
       std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return iequals(h.first, name); }));
+}
+
+bool RecordedRequest::has_bearer(std::string_view token) const {
+  auto auth = header("Authorization");
+  return header_count("Authorization") == 1 && auth && *auth == "Bearer " + std::string(token);
 }
 
 FakeProvider::FakeProvider() {
@@ -201,7 +226,8 @@ void FakeProvider::serve(int fd) {
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
     req.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-    if (iequals(line.substr(0, colon), "Content-Length")) content_length = std::strtoul(std::string(value).c_str(), nullptr, 10);
+    if (iequals(line.substr(0, colon), "Content-Length"))
+      content_length = std::strtoul(std::string(value).c_str(), nullptr, 10);
   }
   std::size_t body_start = head_end + 4;
   while (raw.size() < body_start + content_length) {

@@ -18,7 +18,7 @@ namespace quintavo::testing {
 
 struct FakeAnswer {
   int status = 200;
-  std::string reason;  // empty: "OK" for 2xx, else "Status"
+  std::string reason;                                        // empty: "OK" for 2xx, else "Status"
   std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Length and Connection
   std::string body;
   std::chrono::milliseconds delay_before_head{0};
@@ -31,13 +31,18 @@ struct FakeAnswer {
 
   static FakeAnswer json(int status, std::string body);
   static FakeAnswer closed();
+
+  // The same answer, sent late, or broken off inside the body.
+  FakeAnswer delayed(std::chrono::milliseconds before_head) const;
+  FakeAnswer stalled_after(std::size_t body_bytes, std::chrono::milliseconds pause) const;
+  FakeAnswer cut_after(std::size_t body_bytes) const;
 };
 
 struct RecordedRequest {
   std::string method;
-  std::string target;  // as on the request line
-  std::string path;    // target before "?"
-  std::string query;   // after "?", without it; empty when none
+  std::string target;                                        // as on the request line
+  std::string path;                                          // target before "?"
+  std::string query;                                         // after "?", without it; empty when none
   std::vector<std::pair<std::string, std::string>> headers;  // in order, names as sent
   std::string body;
   std::string raw;  // every byte of the request
@@ -45,6 +50,9 @@ struct RecordedRequest {
   // The first header of that name (case-insensitive).
   std::optional<std::string> header(std::string_view name) const;
   std::size_t header_count(std::string_view name) const;
+  // Exactly one Authorization header, "Bearer " and the token. A bool, so a
+  // failing assertion never prints the token.
+  bool has_bearer(std::string_view token) const;
 };
 
 class FakeProvider {

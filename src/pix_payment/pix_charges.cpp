@@ -1,0 +1,352 @@
+#include "pix_payment/pix_charges.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "http_client/http_client.h"
+#include "pix_payment/provider_endpoints.h"
+#include "pix_payment/qr_png.h"
+#include "strict_json/strict_json.h"
+#include "text/white_space.h"
+
+namespace quintavo::pix {
+namespace {
+
+namespace http = shell::http;
+
+constexpr std::string_view kNoSettings = "Nenhuma integração Pix configurada";
+constexpr std::string_view kNoMpToken = "Access Token do Mercado Pago não configurado";
+constexpr std::string_view kMpUnreachable = "Não foi possível conectar ao Mercado Pago. Verifique sua internet.";
+constexpr std::string_view kMpUnexpected = "Resposta inesperada do Mercado Pago";
+constexpr std::string_view kInvalidPaymentId = "Identificador de cobrança inválido";
+constexpr std::string_view kNoAutoCheck = "Confirmação automática não disponível para este provedor";
+constexpr std::string_view kQrFailed = "Link gerado, mas não foi possível montar o QR Code.";
+
+Outcome fail(std::string_view text) { return Outcome::fail(std::string(text)); }
+
+// A client bounded by the PIX time limit, or, when that cannot be built, one
+// with the library's defaults.
+std::optional<http::Client> pix_http_client(const Endpoint& endpoint) {
+  std::string error;
+  if (auto client = http::Client::create({request_time_limit(endpoint, pix_http_timeout_setting())}, error))
+    return client;
+  return http::Client::create({}, error);
+}
+
+http::Response send(const Endpoint& endpoint, const http::Request& request) {
+  auto client = pix_http_client(endpoint);
+  if (!client) {
+    http::Response none;
+    none.error = "cliente HTTP indisponível";
+    return none;
+  }
+  return client->send(request);
+}
+
+// The body as text; empty when it could not be read whole.
+std::string body_text(const http::Response& response) {
+  return response.body_complete ? http::lossy_utf8(response.body) : std::string();
+}
+
+// An optional key of a provider answer: missing or null is absent; another
+// type than the one asked for makes the answer unreadable.
+enum class Kind { Text, Boolean, Object };
+
+bool kind_matches(const Json& value, Kind kind) {
+  switch (kind) {
+    case Kind::Text:
+      return value.is_string();
+    case Kind::Boolean:
+      return value.is_boolean();
+    case Kind::Object:
+      return value.is_object();
+  }
+  return false;
+}
+
+// False when the key holds a value of another kind; `out` points at the value when present.
+bool optional_key(const Json& object, const char* key, Kind kind, const Json*& out) {
+  out = nullptr;
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return true;
+  if (!kind_matches(*it, kind)) return false;
+  out = &*it;
+  return true;
+}
+
+struct MpPayment {
+  Json id;
+  std::string status;
+  bool has_transaction_data = false;
+  std::optional<std::string> qr_code;
+  std::optional<std::string> qr_code_base64;
+};
+
+std::optional<MpPayment> read_mp_payment(const http::Response& response) {
+  if (!response.body_complete) return std::nullopt;
+  auto value = shell::read_strict_json(response.body);
+  if (!value || !value->is_object()) return std::nullopt;
+  MpPayment payment;
+  auto id = value->find("id");
+  auto status = value->find("status");
+  if (id == value->end() || status == value->end() || !status->is_string()) return std::nullopt;
+  payment.id = *id;
+  payment.status = status->get<std::string>();
+  const Json *poi, *data, *qr, *qr64;
+  if (!optional_key(*value, "point_of_interaction", Kind::Object, poi)) return std::nullopt;
+  if (poi) {
+    if (!optional_key(*poi, "transaction_data", Kind::Object, data)) return std::nullopt;
+    if (data) {
+      payment.has_transaction_data = true;
+      if (!optional_key(*data, "qr_code", Kind::Text, qr) || !optional_key(*data, "qr_code_base64", Kind::Text, qr64))
+        return std::nullopt;
+      if (qr) payment.qr_code = qr->get<std::string>();
+      if (qr64) payment.qr_code_base64 = qr64->get<std::string>();
+    }
+  }
+  return payment;
+}
+
+bool is_production_token(std::string_view token) {
+  return token.size() >= MIN_MP_ACCESS_TOKEN_BYTES && token.starts_with(MP_PRODUCTION_TOKEN_PREFIX);
+}
+
+bool is_non_negative_integer(const Json& value) {
+  return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Json charge(std::string payment_id, std::string qr_code, std::string qr_code_base64) {
+  Json out = Json::object();
+  out["paymentId"] = std::move(payment_id);
+  out["qrCode"] = std::move(qr_code);
+  out["qrCodeBase64"] = std::move(qr_code_base64);
+  return out;
+}
+
+Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amount,
+                                  const std::optional<std::string>& description) {
+  if (!config.mp_access_token) return fail(kNoMpToken);
+  auto token = normalize_secret(config.mp_access_token).value_or("");
+  if (!is_production_token(token))
+    return Outcome::fail("Access Token inválido. Use a credencial de produção iniciada por " +
+                         std::string(MP_PRODUCTION_TOKEN_PREFIX) + ".");
+
+  const auto endpoint = mp_api_endpoint();
+  Json body = Json::object();
+  body["description"] = description.value_or(std::string(DEFAULT_CHARGE_DESCRIPTION));
+  body["payer"] = Json{{"email", pix_payer_email()}};
+  body["payment_method_id"] = "pix";
+  body["transaction_amount"] = amount;  // written in its shortest form; NaN and infinities as null
+  http::Request request;
+  request.method = "POST";
+  request.url = endpoint.origin + "/v1/payments";
+  request.bearer(token).header("X-Idempotency-Key", new_external_reference()).json(body);
+
+  auto response = send(endpoint, request);
+  if (!response.answered) return fail(kMpUnreachable);
+  const std::string status = http::status_text(response.status);
+  if (!response.success()) {
+    http::write_diagnostic_line("Mercado Pago rejected charge (" + status + "): " + body_text(response));
+    if (response.status == 403)
+      return fail(
+          "O Mercado Pago bloqueou esta credencial para criar cobranças (403). Confirme a identidade e as permissões "
+          "da conta ou renove o Access Token de produção.");
+    if (response.status == 401)
+      return fail(
+          "O Mercado Pago não reconheceu o Access Token. Gere uma nova credencial de produção e salve novamente.");
+    return Outcome::fail("Mercado Pago recusou a cobrança (status " + status + ")");
+  }
+  auto payment = read_mp_payment(response);
+  // The id becomes the path of every later check: only a plain number is taken.
+  if (!payment || !is_non_negative_integer(payment->id)) return fail(kMpUnexpected);
+  if (!payment->has_transaction_data) return fail("Mercado Pago não retornou os dados do QR Code");
+  if (!payment->qr_code || !payment->qr_code_base64) return fail("QR Code ausente na resposta");
+  return Outcome::ok(charge(payment->id.dump(), *payment->qr_code, *payment->qr_code_base64));
+}
+
+struct LinkAnswer {
+  std::optional<std::string> slug, url, message;
+  std::optional<bool> success;
+};
+
+std::optional<LinkAnswer> read_link_answer(std::string_view text) {
+  auto value = shell::read_strict_json(text);
+  if (!value || !value->is_object()) return std::nullopt;
+  LinkAnswer answer;
+  const Json *slug, *url, *success, *message;
+  if (!optional_key(*value, "slug", Kind::Text, slug) || !optional_key(*value, "url", Kind::Text, url) ||
+      !optional_key(*value, "success", Kind::Boolean, success) || !optional_key(*value, "message", Kind::Text, message))
+    return std::nullopt;
+  if (slug) answer.slug = slug->get<std::string>();
+  if (url) answer.url = url->get<std::string>();
+  if (success) answer.success = success->get<bool>();
+  if (message) answer.message = message->get<std::string>();
+  return answer;
+}
+
+Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amount,
+                                  const std::optional<std::string>& description) {
+  if (!config.infinite_handle || shell::is_blank(*config.infinite_handle))
+    return fail("Handle da InfinitePay não configurado");
+  const std::string& stored = *config.infinite_handle;
+  const auto first = stored.find_first_not_of('$');
+  const std::string handle = first == std::string::npos ? std::string() : stored.substr(first);
+
+  const std::string order_nsu = new_external_reference();
+  const auto endpoint = infinitepay_endpoint();
+  Json item = Json::object();
+  item["description"] = description.value_or(std::string(DEFAULT_CHARGE_DESCRIPTION));
+  item["price"] = amount_in_cents(amount);
+  item["quantity"] = 1;
+  Json body = Json::object();
+  body["handle"] = handle;
+  body["items"] = Json::array({item});
+  body["order_nsu"] = order_nsu;
+  http::Request request;
+  request.method = "POST";
+  request.url = endpoint.origin + "/links";
+  request.json(body);
+
+  auto response = send(endpoint, request);
+  if (!response.answered) return fail("Não foi possível conectar à InfinitePay. Verifique sua internet.");
+  const std::string status = http::status_text(response.status);
+  const std::string text = body_text(response);
+  auto answer = read_link_answer(text);
+  if (!answer) {
+    http::write_diagnostic_line("InfinitePay: resposta inesperada (" + status + "): " + text);
+    return fail("Resposta inesperada da InfinitePay");
+  }
+  if (!response.success() || answer->success == false) {
+    http::write_diagnostic_line("InfinitePay recusou o link (" + status + "): " + text);
+    if (answer->message) return Outcome::fail(*answer->message);
+    return Outcome::fail("InfinitePay recusou a criação do link (status " + status + ")");
+  }
+  if (!answer->url) return fail("InfinitePay não retornou o link de pagamento");
+  auto png = qr_code_png(*answer->url);
+  if (!png) return fail(kQrFailed);
+
+  Json id = Json::object();
+  id["order_nsu"] = order_nsu;
+  id["slug"] = answer->slug ? Json(*answer->slug) : Json(nullptr);
+  id["handle"] = handle;
+  return Outcome::ok(charge(id.dump(), *answer->url, base64_encode(*png)));
+}
+
+Json charge_status(std::string_view status) { return Json{{"status", status}}; }
+
+Outcome check_mercadopago_charge(const PixIntegrationConfig& config, const std::string& payment_id) {
+  if (!config.mp_access_token) return fail(kNoMpToken);
+  if (!all_digits(payment_id)) return fail(kInvalidPaymentId);
+  const auto endpoint = mp_api_endpoint();
+  http::Request request;
+  request.url = endpoint.origin + "/v1/payments/" + http::encode_path_segment(payment_id);
+  request.bearer(*config.mp_access_token);
+  auto response = send(endpoint, request);
+  if (!response.answered) return fail(kMpUnreachable);
+  if (!response.success()) {
+    const std::string status = http::status_text(response.status);
+    http::write_diagnostic_line("Mercado Pago status check failed (" + status + ") for payment " + payment_id);
+    return Outcome::fail("Mercado Pago retornou erro (status " + status + ") ao consultar o status");
+  }
+  auto payment = read_mp_payment(response);
+  if (!payment) return fail(kMpUnexpected);
+  const std::string& s = payment->status;
+  if (s == "approved") return Outcome::ok(charge_status("approved"));
+  if (s == "pending" || s == "in_process") return Outcome::ok(charge_status("pending"));
+  if (s == "rejected") return Outcome::ok(charge_status("rejected"));
+  if (s == "cancelled") return Outcome::ok(charge_status("cancelled"));
+  return Outcome::ok(charge_status("unknown"));
+}
+
+struct InfinitePayHandle {
+  std::string order_nsu;
+  std::optional<std::string> slug;
+  std::string handle;
+};
+
+std::optional<InfinitePayHandle> read_infinitepay_handle(std::string_view text) {
+  auto value = shell::read_strict_json(text);
+  if (!value || !value->is_object()) return std::nullopt;
+  auto order = value->find("order_nsu");
+  auto handle = value->find("handle");
+  if (order == value->end() || !order->is_string() || handle == value->end() || !handle->is_string())
+    return std::nullopt;
+  const Json* slug;
+  if (!optional_key(*value, "slug", Kind::Text, slug)) return std::nullopt;
+  InfinitePayHandle out{order->get<std::string>(), std::nullopt, handle->get<std::string>()};
+  if (slug) out.slug = slug->get<std::string>();
+  return out;
+}
+
+Outcome check_infinitepay_charge(const std::string& payment_id) {
+  auto id = read_infinitepay_handle(payment_id);
+  if (!id) return fail(kInvalidPaymentId);
+  const auto endpoint = infinitepay_endpoint();
+  Json body = Json::object();
+  body["handle"] = id->handle;
+  body["order_nsu"] = id->order_nsu;
+  body["slug"] = id->slug ? Json(*id->slug) : Json(nullptr);
+  body["transaction_nsu"] = "";
+  http::Request request;
+  request.method = "POST";
+  request.url = endpoint.origin + "/payment_check";
+  request.json(body);
+  auto response = send(endpoint, request);
+  const Json pending = charge_status("pending");
+  if (!response.answered) return Outcome::ok(pending);
+  auto value = shell::read_strict_json(body_text(response));
+  if (!value || !value->is_object()) return Outcome::ok(pending);
+  const Json *success, *paid;
+  if (!optional_key(*value, "success", Kind::Boolean, success) || !optional_key(*value, "paid", Kind::Boolean, paid))
+    return Outcome::ok(pending);
+  if (success && success->get<bool>() && paid && paid->get<bool>()) return Outcome::ok(charge_status("approved"));
+  return Outcome::ok(pending);
+}
+
+}  // namespace
+
+std::string new_external_reference() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+  return "quintavo-" + std::to_string(ns > 0 ? ns : 0);
+}
+
+std::int64_t amount_in_cents(double amount) {
+  if (std::isnan(amount)) return 0;
+  double cents = std::round(amount * 100.0);  // halves away from zero
+  if (cents >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+  if (cents <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(cents);
+}
+
+Outcome create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,
+                                       const std::optional<std::string>& description) {
+  if (config.provider == "none") return fail(kNoSettings);
+  if (config.provider == "mercadopago") return create_mercadopago_charge(config, amount, description);
+  if (config.provider == "infinitepay") return create_infinitepay_charge(config, amount, description);
+  return Outcome::fail("Confirmação automática ainda não implementada para \"" + config.provider + "\".");
+}
+
+Outcome create_pix_charge(const std::filesystem::path& data_dir, double amount, std::optional<std::string> description,
+                          const SecretVault& vault) {
+  auto config = load_pix_integration(data_dir, vault);
+  if (!config) return fail(kNoSettings);
+  return create_pix_charge_for_provider(*config, amount, description);
+}
+
+Outcome check_pix_charge(const std::filesystem::path& data_dir, const std::string& payment_id,
+                         const SecretVault& vault) {
+  auto config = load_pix_integration(data_dir, vault);
+  if (!config) return fail(kNoSettings);
+  if (config->provider == "mercadopago") return check_mercadopago_charge(*config, payment_id);
+  if (config->provider == "infinitepay") return check_infinitepay_charge(payment_id);
+  return fail(kNoAutoCheck);
+}
+
+}  // namespace quintavo::pix

@@ -1,0 +1,111 @@
+#pragma once
+// The payment-integration settings record: its non-secret fields in
+// pix_integration.json in the application folder, its six secrets in the
+// credential store (service com.quintavo.app.pix, account = the field's key).
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "credentials/credential_store.h"
+#include "json.h"
+#include "outcome.h"
+
+namespace quintavo::pix {
+
+inline constexpr std::string_view PIX_SECRET_SERVICE = "com.quintavo.app.pix";
+inline constexpr std::string_view PIX_INTEGRATION_FILE = "pix_integration.json";
+// Mercado Pago begins its production access tokens with this.
+inline constexpr std::string_view MP_PRODUCTION_TOKEN_PREFIX = "APP_USR-";
+inline constexpr std::size_t MIN_MP_ACCESS_TOKEN_BYTES = 21;
+// Stands for a stored secret in what the page sees; sent back, it keeps the secret.
+inline constexpr std::string_view KEPT_SECRET_MARKER = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
+inline constexpr std::string_view VAULT_FAILURE_TEXT = "Não foi possível guardar as credenciais no cofre do sistema.";
+
+struct PixIntegrationConfig {
+  std::string provider;
+  std::optional<std::string> infinite_handle;
+  std::optional<std::string> efi_client_id;
+  std::optional<std::string> efi_client_secret;
+  std::optional<std::string> efi_cert_path;
+  std::optional<bool> efi_sandbox;
+  std::optional<std::string> mp_access_token;
+  std::optional<std::string> mp_refresh_token;
+  std::optional<std::string> mp_oauth_user_id;
+  std::optional<std::string> mp_point_access_token;
+  std::optional<std::string> mp_terminal_id;
+  std::optional<bool> mp_point_enabled;
+  std::optional<std::string> pb_token;
+  std::optional<std::string> pb_terminal_model;
+  std::optional<std::string> pb_com_port;
+  std::optional<std::string> pb_dll_path;
+  std::optional<bool> pb_plugpag_enabled;
+  std::optional<std::string> inter_client_id;
+  std::optional<std::string> inter_client_secret;
+  std::optional<std::string> inter_cert_path;
+  std::optional<std::string> inter_account_number;
+  std::optional<bool> inter_sandbox;
+
+  bool operator==(const PixIntegrationConfig&) const = default;
+};
+
+// The keys of the six secrets, in the fixed order they are read and written.
+inline constexpr std::array<std::string_view, 6> PIX_SECRET_KEYS = {
+    "efiClientSecret", "mpAccessToken", "mpRefreshToken", "mpPointAccessToken", "pbToken", "interClientSecret"};
+
+// The secret field of `config` named by one of PIX_SECRET_KEYS.
+std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::string_view key);
+
+// Where the secrets live: the desktop's store under com.quintavo.app.pix,
+// or (in tests) another store or service name.
+struct SecretVault {
+  shell::CredentialStore* store;
+  std::string service;
+  static SecretVault system();
+};
+
+// Decodes the record from a JSON object (keys in any order, unknown keys
+// ignored, missing or null meaning absent) or from the positional form (an
+// array of exactly 22 values in declaration order). `error` names the key.
+struct ConfigDecoding {
+  std::optional<PixIntegrationConfig> config;
+  std::string error;
+};
+ConfigDecoding decode_pix_integration(const Json& value);
+
+// Reads the settings file's text: the strict reader (a key given twice or
+// trailing garbage refuses it), then decode_pix_integration; the secret keys
+// are discarded, whatever they hold.
+std::optional<PixIntegrationConfig> read_pix_integration_text(std::string_view text);
+
+// All 22 keys in declaration order, absent values as null.
+Json pix_integration_json(const PixIntegrationConfig& config);
+
+// The file's full path; the folder is created first. Empty with `error` set
+// when the folder cannot be made.
+std::optional<std::filesystem::path> pix_integration_path(const std::filesystem::path& data_dir, std::string& error);
+
+// Removes white space (Unicode) at both ends, then every quotation mark and
+// apostrophe at both ends; an empty result is absent.
+std::optional<std::string> normalize_secret(const std::optional<std::string>& secret);
+
+// The in-process loader of the payment commands: the file and the real
+// secrets, or nothing when there is no usable file. Never fails otherwise: a
+// secret the store lacks or cannot give is absent.
+std::optional<PixIntegrationConfig> load_pix_integration(const std::filesystem::path& data_dir,
+                                                         const SecretVault& vault = SecretVault::system());
+
+// The command get_pix_integration: the record as the page sees it, each
+// stored secret replaced by KEPT_SECRET_MARKER, or null without a usable file.
+Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVault& vault = SecretVault::system());
+
+// The command save_pix_integration: a secret sent as KEPT_SECRET_MARKER keeps
+// the stored value; then normalisation, the Mercado Pago token checks, the
+// secrets to the store (a failure refuses the save before the file is
+// touched) and the file, replaced atomically. Answers null.
+Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
+                             const SecretVault& vault = SecretVault::system());
+
+}  // namespace quintavo::pix

@@ -1,0 +1,311 @@
+#include "point_payment/point_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "http_client/http_client.h"
+#include "pix_payment/provider_endpoints.h"
+#include "point_build_settings.h"
+#include "strict_json/strict_json.h"
+#include "text/white_space.h"
+
+namespace quintavo::point {
+namespace {
+
+namespace http = shell::http;
+
+constexpr std::string_view kNoOrderSettings = "Configure o Mercado Pago em Configurações";
+constexpr std::string_view kNoSettings = "Configure o Mercado Pago primeiro";
+constexpr std::string_view kUnreachable = "Não foi possível conectar ao Mercado Pago";
+constexpr std::string_view kInvalidOrderId = "Identificador de cobrança inválido";
+
+Outcome fail(std::string_view text) { return Outcome::fail(std::string(text)); }
+
+struct OrderSettings {
+  std::string token;
+  std::string terminal_id;
+};
+
+// Either the settings or the failure that stops the command.
+struct OrderSettingsResult {
+  std::optional<OrderSettings> settings;
+  Outcome failure = Outcome::ok();
+};
+
+OrderSettingsResult load_point_order_settings(const std::filesystem::path& data_dir, const pix::SecretVault& vault) {
+  OrderSettingsResult out;
+  auto config = pix::load_pix_integration(data_dir, vault);
+  if (!config) {
+    out.failure = fail(kNoOrderSettings);
+    return out;
+  }
+  auto token = point_access_token(*config);
+  if (!token) {
+    out.failure = fail("Access Token do Mercado Pago não configurado");
+    return out;
+  }
+  if (!config->mp_terminal_id || shell::is_blank(*config->mp_terminal_id)) {
+    out.failure = fail("Selecione uma maquininha Point nas Configurações");
+    return out;
+  }
+  out.settings = OrderSettings{*token, *config->mp_terminal_id};
+  return out;
+}
+
+// What one request gave: the answer's JSON value, or the command's failure.
+struct Exchange {
+  std::optional<Json> value;
+  Outcome failure = Outcome::ok();
+};
+
+Json member(const Json& value, const char* key) {
+  if (!value.is_object()) return nullptr;
+  auto it = value.find(key);
+  return it == value.end() ? Json(nullptr) : *it;
+}
+
+// The text at a path of object keys and array indexes, as a JSON pointer reads it.
+std::optional<std::string> text_at(const Json& value, std::initializer_list<std::string_view> path) {
+  const Json* at = &value;
+  for (std::string_view key : path) {
+    if (at->is_object()) {
+      auto it = at->find(std::string(key));
+      if (it == at->end()) return std::nullopt;
+      at = &*it;
+    } else if (at->is_array()) {
+      if (key.empty() || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+      std::size_t index = std::stoul(std::string(key));
+      if (index >= at->size()) return std::nullopt;
+      at = &(*at)[index];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return at->is_string() ? std::optional<std::string>(at->get<std::string>()) : std::nullopt;
+}
+
+Exchange read_point_response(const http::Response& response, std::string_view action) {
+  Exchange out;
+  Json value = response.body_complete ? Json::parse(response.body, nullptr, false) : Json(Json::value_t::discarded);
+  if (value.is_discarded()) {
+    out.failure = Outcome::fail("O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(action));
+    return out;
+  }
+  if (response.success()) {
+    out.value = std::move(value);
+    return out;
+  }
+  if (response.status == 401) {
+    out.failure = fail(
+        "Access Token inválido ou pertencente a outra conta. Use o Access Token de produção da mesma conta em que a "
+        "Point está cadastrada.");
+    return out;
+  }
+  if (response.status == 403) {
+    out.failure = fail(
+        "A conta ou a aplicação não tem permissão para usar a integração Point. Confirme a identidade da conta e "
+        "habilite Point Management nas permissões da aplicação.");
+    return out;
+  }
+  auto reason = text_at(value, {"message"});
+  if (!reason) reason = text_at(value, {"error"});
+  if (!reason) reason = text_at(value, {"cause", "0", "description"});
+  out.failure = Outcome::fail("Mercado Pago: " + reason.value_or("operação recusada") + " (" +
+                              http::status_text(response.status) + ")");
+  return out;
+}
+
+// One request with a client of its own; `no_answer` is the command's text when
+// nothing came back, `action` completes the text for an unreadable answer.
+Exchange exchange(http::Request request, std::string_view path, std::string_view no_answer, std::string_view action) {
+  Exchange out;
+  const auto endpoint = pix::mp_api_endpoint();
+  const auto limit = pix::request_time_limit(endpoint, std::chrono::seconds(QUINTAVO_POINT_HTTP_TIMEOUT_SECS));
+  std::string error;
+  auto client = http::Client::create({limit}, error);
+  if (!client) {
+    out.failure = Outcome::fail(error);  // no fallback client here
+    return out;
+  }
+  request.url = endpoint.origin + std::string(path);
+  auto response = client->send(request);
+  if (!response.answered) {
+    out.failure = fail(no_answer);
+    return out;
+  }
+  return read_point_response(response, action);
+}
+
+Json point_terminal_from_json(const Json& value) {
+  auto id_value = member(value, "id");
+  auto id = json_value_text(&id_value);
+  if (!id) return nullptr;
+  auto mode_value = member(value, "operating_mode");
+  auto store_value = member(value, "store_id");
+  auto external_value = member(value, "external_pos_id");
+  auto store_id = json_value_text(&store_value);
+  auto external_pos_id = json_value_text(&external_value);
+  Json terminal = Json::object();
+  terminal["id"] = *id;
+  terminal["operatingMode"] = json_value_text(&mode_value).value_or("desconhecido");
+  terminal["posId"] = member(value, "pos_id");
+  terminal["storeId"] = store_id ? Json(*store_id) : Json(nullptr);
+  terminal["externalPosId"] = external_pos_id ? Json(*external_pos_id) : Json(nullptr);
+  return terminal;
+}
+
+Json collect_point_terminals(const Json& list) {
+  Json out = Json::array();
+  for (const auto& element : list) {
+    auto terminal = point_terminal_from_json(element);
+    if (!terminal.is_null()) out.push_back(std::move(terminal));
+  }
+  return out;
+}
+
+Outcome parse_point_order(const Json& value) {
+  auto id = text_at(value, {"id"});
+  if (!id) return fail("Mercado Pago não retornou o código da cobrança");
+  Json order = Json::object();
+  order["id"] = *id;
+  order["status"] = text_at(value, {"status"}).value_or("created");
+  order["statusDetail"] = text_at(value, {"status_detail"}).value_or("");
+  auto method = text_at(value, {"transactions", "payments", "0", "payment_method", "type"});
+  order["paymentMethod"] = method ? Json(*method) : Json(nullptr);
+  return Outcome::ok(std::move(order));
+}
+
+}  // namespace
+
+std::optional<std::string> point_access_token(const pix::PixIntegrationConfig& config) {
+  for (const auto* token : {&config.mp_point_access_token, &config.mp_access_token})
+    if (*token && !shell::is_blank(**token)) return **token;
+  return std::nullopt;
+}
+
+std::optional<std::string> json_value_text(const Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_number_unsigned()) return std::to_string(value->get<std::uint64_t>());
+  if (value->is_number_integer()) return std::to_string(value->get<std::int64_t>());
+  if (value->is_number_float()) return shell::shortest_number_text(value->get<double>());
+  return std::nullopt;
+}
+
+std::string point_amount_text(double amount) {
+  char buffer[512];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
+  if (ec != std::errc()) return "0.00";
+  return std::string(buffer, end);
+}
+
+Outcome list_mp_point_terminals(const std::filesystem::path& data_dir, const pix::SecretVault& vault) {
+  auto config = pix::load_pix_integration(data_dir, vault);
+  if (!config) return fail(kNoSettings);
+  auto token = point_access_token(*config);
+  if (!token) return fail("Informe e salve o Access Token do Mercado Pago");
+  http::Request request;
+  request.bearer(*token);
+  auto result = exchange(std::move(request), "/terminals/v1/list?limit=" + std::to_string(POINT_TERMINAL_LIST_LIMIT),
+                         kUnreachable, "buscar as maquininhas");
+  if (!result.value) return result.failure;
+  const Json& answer = *result.value;
+  const Json nested = member(member(answer, "data"), "terminals");
+  const Json terminals = member(answer, "terminals");
+  const Json data = member(answer, "data");
+  if (nested.is_array()) return Outcome::ok(collect_point_terminals(nested));
+  if (terminals.is_array()) return Outcome::ok(collect_point_terminals(terminals));
+  if (data.is_array()) return Outcome::ok(collect_point_terminals(data));
+  if (answer.is_array()) return Outcome::ok(collect_point_terminals(answer));
+  return Outcome::ok(Json::array());
+}
+
+Outcome setup_mp_point_terminal(const std::filesystem::path& data_dir, const std::string& terminal_id,
+                                const pix::SecretVault& vault) {
+  auto config = pix::load_pix_integration(data_dir, vault);
+  if (!config) return fail(kNoSettings);
+  auto token = point_access_token(*config);
+  if (!token) return fail("Access Token da Point não configurado");
+  Json terminal = Json::object();
+  terminal["id"] = terminal_id;
+  terminal["operating_mode"] = "PDV";
+  http::Request request;
+  request.method = "PATCH";
+  request.bearer(*token).json(Json{{"terminals", Json::array({terminal})}});
+  auto result = exchange(std::move(request), "/terminals/v1/setup", kUnreachable, "ativar o modo PDV");
+  if (!result.value) return result.failure;
+  return Outcome::ok(nullptr);
+}
+
+Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amount,
+                              const std::string& external_reference, const pix::SecretVault& vault) {
+  if (!std::isfinite(amount) || amount <= 0) return fail("Informe um valor válido");
+  auto loaded = load_point_order_settings(data_dir, vault);
+  if (!loaded.settings) return loaded.failure;
+
+  Json config = Json::object();
+  config["payment_method"] =
+      Json{{"default_installments", 1}, {"default_type", "credit_card"}, {"installments_cost", "seller"}};
+  config["point"] = Json{{"print_on_terminal", "no_ticket"}, {"terminal_id", loaded.settings->terminal_id}};
+  Json body = Json::object();
+  body["config"] = std::move(config);
+  body["description"] = "Venda Quintavo";
+  body["expiration_time"] = "PT10M";
+  body["external_reference"] = external_reference;
+  body["transactions"] = Json{{"payments", Json::array({Json{{"amount", point_amount_text(amount)}}})}};
+  body["type"] = "point";
+
+  http::Request request;
+  request.method = "POST";
+  request.bearer(loaded.settings->token).header("X-Idempotency-Key", "quintavo-" + external_reference).json(body);
+  auto result =
+      exchange(std::move(request), "/v1/orders", "Não foi possível enviar a cobrança para a Point", "criar a cobrança");
+  if (!result.value) return result.failure;
+  return parse_point_order(*result.value);
+}
+
+namespace {
+
+// Check and cancel: the order settings, an id that is not empty, then one
+// request to "/v1/orders/<id><suffix>" with the id as one path segment.
+Exchange order_exchange(const std::filesystem::path& data_dir, const pix::SecretVault& vault,
+                        const std::string& order_id, const char* method, std::string_view suffix,
+                        std::string_view no_answer, std::string_view action) {
+  Exchange out;
+  auto loaded = load_point_order_settings(data_dir, vault);
+  if (!loaded.settings) {
+    out.failure = loaded.failure;
+    return out;
+  }
+  if (order_id.empty()) {
+    out.failure = fail(kInvalidOrderId);
+    return out;
+  }
+  http::Request request;
+  request.method = method;
+  request.bearer(loaded.settings->token);
+  return exchange(std::move(request), "/v1/orders/" + http::encode_path_segment(order_id) + std::string(suffix),
+                  no_answer, action);
+}
+
+}  // namespace
+
+Outcome check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
+                             const pix::SecretVault& vault) {
+  auto result = order_exchange(data_dir, vault, order_id, "GET", "", "Não foi possível consultar a cobrança",
+                               "consultar a cobrança");
+  if (!result.value) return result.failure;
+  return parse_point_order(*result.value);
+}
+
+Outcome cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
+                              const pix::SecretVault& vault) {
+  auto result = order_exchange(data_dir, vault, order_id, "POST", "/cancel", "Não foi possível cancelar a cobrança",
+                               "cancelar a cobrança");
+  if (!result.value) return result.failure;
+  return Outcome::ok(nullptr);
+}
+
+}  // namespace quintavo::point

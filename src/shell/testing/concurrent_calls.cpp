@@ -1,0 +1,33 @@
+#include "testing/concurrent_calls.h"
+
+#include <future>
+#include <memory>
+
+#include "bridge.h"
+#include "http_client/http_client.h"
+#include "runtime.h"
+
+namespace quintavo::testing {
+
+ConcurrentCalls run_concurrent_calls(unsigned calls, const std::function<Outcome(unsigned call)>& body,
+                                     std::chrono::milliseconds limit) {
+  std::vector<std::future<Outcome>> pending;
+  const auto started = std::chrono::steady_clock::now();
+  for (unsigned i = 0; i < calls; ++i) {
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    pending.push_back(promise->get_future());
+    shell::Runtime::instance().spawn([promise, body, i] {
+      shell::Responder responder([promise](const Outcome& o) { promise->set_value(o); });
+      shell::http::run_on_blocking_pool(responder, [body, i] { return body(i); });
+    });
+  }
+  ConcurrentCalls result;
+  for (auto& f : pending) {
+    if (f.wait_until(started + limit) != std::future_status::ready) break;
+    result.outcomes.push_back(f.get());
+  }
+  result.elapsed = std::chrono::steady_clock::now() - started;
+  return result;
+}
+
+}  // namespace quintavo::testing
