@@ -446,7 +446,7 @@ TEST(PlugPagConcurrency, SlowPaymentsHoldNoTaskWorkerAndNeverWaitForEachOther) {
 }
 
 // Through the program: the page's calls over the loopback transport.
-TEST(PlugPagCommands, ASlowPaymentDelaysNeitherAStatusCheckNorASyncCommand) {
+TEST(PlugPagCommands, ASlowPaymentDelaysNeitherAStatusCheckNorAPointCheckNorASyncCommand) {
   Terminal t;
   t.control({{"delayMs", 1500}, {"message", "APROVADA"}, {"cardBrand", "MASTERCARD"}});
   testing::HostProcess host(t.data_dir());
@@ -459,15 +459,18 @@ TEST(PlugPagCommands, ASlowPaymentDelaysNeitherAStatusCheckNorASyncCommand) {
     ASSERT_LT(std::chrono::steady_clock::now() - started, 5s);
     std::this_thread::sleep_for(10ms);
   }
-  auto timed = [&](const std::string& cmd) {
+  auto timed = [&](const std::string& cmd, const Json& args = Json::object()) {
     auto before = std::chrono::steady_clock::now();
-    auto answer = host.invoke(cmd);
+    auto answer = host.invoke(cmd, args);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 700ms) << cmd;
     return answer;
   };
   auto check = timed("check_plugpag");
   ASSERT_TRUE(check.ok()) << check.error();
   EXPECT_EQ(check.value().dump(), R"({"available":true,"version":"9.9.9-teste","message":"PlugPag pronto para uso"})");
+  auto point = timed("check_mp_point_order", {{"orderId", "ORD-1"}});
+  EXPECT_FALSE(point.ok());  // no Point token is set: answered at once, without the payment
+  EXPECT_EQ(point.error(), "Access Token do Mercado Pago não configurado");
   auto sync = timed("get_ifood_integration");
   ASSERT_TRUE(sync.ok()) << sync.error();
   EXPECT_TRUE(sync.value().is_null());
