@@ -73,6 +73,20 @@ TEST(Loopback, AnswersValuesAndTextFailures) {
   EXPECT_FALSE(file_url.ok());
 }
 
+TEST(Loopback, RefusesBodiesThatAreNotOneSoundCall) {
+  TempDir dir;
+  HostProcess host(dir.path());
+  auto token = headers({{"X-Quintavo-Token", host.token()}});
+  for (const char* body : {R"({"cmd":"shell:app.version","args":{},"args":{}})",
+                           R"({"cmd":"shell:app.version"} x)", R"({"args":{}})", R"(["shell:app.version"])", ""}) {
+    httplib::Client client("127.0.0.1", host.port());
+    auto res = client.Post("/ipc/invoke", token, body, "application/json");
+    ASSERT_TRUE(res) << body;
+    EXPECT_EQ(res->status, 400) << body;
+    EXPECT_FALSE(Json::parse(res->body)["ok"].get<bool>()) << body;
+  }
+}
+
 TEST(Loopback, OpenerAndDialogsFollowTheirFiles) {
   TempDir dir;
   auto log = dir.path() / "opened.txt";

@@ -13,6 +13,7 @@
 
 #include "main_thread.h"
 #include "process.h"
+#include "strict_json/strict_json.h"
 
 namespace quintavo::shell {
 
@@ -55,13 +56,7 @@ bool same_secret(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-std::string answer_json(const Outcome& o) {
-  Json body = Json::object();
-  body["ok"] = o.is_ok();
-  if (o.is_ok()) body["value"] = o.value();
-  else body["error"] = o.error();
-  return body.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string answer_json(const Outcome& o) { return o.envelope(); }
 
 class LoopbackTransport final : public Transport {
  public:
@@ -69,6 +64,7 @@ class LoopbackTransport final : public Transport {
       : app_(app), assets_(assets), token_(address.token.empty() ? random_token_hex(32) : address.token) {
     server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
     server_.set_keep_alive_max_count(1000);
+    server_.set_tcp_nodelay(true);  // headers and body leave at once, not after a delayed ACK
     server_.set_payload_max_length(256ull * 1024 * 1024);
     // SO_REUSEADDR on every socket of every run (never SO_REUSEPORT, which
     // would let another process share the port), so a restarted run can bind
@@ -142,8 +138,11 @@ class LoopbackTransport final : public Transport {
   }
 
   void invoke(const httplib::Request& req, httplib::Response& res) {
-    Json body = Json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object() || !body.contains("cmd") || !body["cmd"].is_string()) {
+    // Strict: a key given twice anywhere is refused, so no argument can be
+    // silently replaced before a command's own reader sees it.
+    auto parsed = parse_strict_json(req.body);
+    Json body = parsed.value ? std::move(*parsed.value) : Json();
+    if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string()) {
       res.status = 400;
       res.set_content(answer_json(Outcome::fail("Chamada inválida: é esperado {\"cmd\", \"args\"}")),
                       "application/json");

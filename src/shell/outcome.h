@@ -1,5 +1,9 @@
 #pragma once
 // The result of a command or shell operation: a JSON value or one failure text.
+// A large value may come already written as compact JSON text (the SQL
+// bridge's rows), which transports send as it is; value() reads it on demand.
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -11,18 +15,45 @@ class Outcome {
  public:
   static Outcome ok(Json value = nullptr) { return Outcome(true, std::move(value), {}); }
   static Outcome fail(std::string error) { return Outcome(false, nullptr, std::move(error)); }
+  // `text` must be one valid JSON value in UTF-8.
+  static Outcome ok_json_text(std::string text) {
+    Outcome o(true, nullptr, {});
+    o.text_ = std::make_shared<Text>();
+    o.text_->json = std::move(text);
+    return o;
+  }
 
   bool is_ok() const { return ok_; }
-  const Json& value() const { return value_; }
-  Json& value() { return value_; }
+  const Json& value() const { return text_ ? text_->parsed() : value_; }
+  Json& value() { return text_ ? text_->parsed() : value_; }
   const std::string& error() const { return error_; }
 
+  // The answer as transports send it: {"ok":true,"value":V} or {"ok":false,"error":E}.
+  std::string envelope() const {
+    if (ok_ && text_) return "{\"ok\":true,\"value\":" + text_->json + "}";
+    Json body = Json::object();
+    body["ok"] = ok_;
+    if (ok_) body["value"] = value_;
+    else body["error"] = error_;
+    return body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+
  private:
+  struct Text {
+    std::string json;
+    std::once_flag once;
+    Json value;
+    Json& parsed() {
+      std::call_once(once, [this] { value = Json::parse(json); });
+      return value;
+    }
+  };
   Outcome(bool ok, Json value, std::string error)
       : ok_(ok), value_(std::move(value)), error_(std::move(error)) {}
   bool ok_;
   Json value_;
   std::string error_;
+  std::shared_ptr<Text> text_;
 };
 
 }  // namespace quintavo

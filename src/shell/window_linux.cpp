@@ -128,11 +128,7 @@ class DesktopWindow final : public Transport, public Window {
     g_object_ref(js);
     Call call;
     call.responder = Responder([reply, js](const Outcome& outcome) {
-      Json answer = Json::object();
-      answer["ok"] = outcome.is_ok();
-      if (outcome.is_ok()) answer["value"] = outcome.value();
-      else answer["error"] = outcome.error();
-      std::string body = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+      std::string body = outcome.envelope();
       post_to_main([reply, js, body] {
         JSCValue* result = jsc_value_new_string(js, body.c_str());
         webkit_script_message_reply_return_value(reply, result);

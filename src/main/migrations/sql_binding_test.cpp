@@ -52,6 +52,18 @@ std::vector<Case> binding_cases() {
        Json::parse(R"([{"i":42,"r":1.5,"t":"txt","n":null,"b":[0,255,16]}])")},
       {"an alias names the key", "SELECT COUNT(*) AS c FROM products", Json::array(), Json::parse(R"([{"c":0}])")},
       {"no rows", "SELECT id FROM products WHERE id = $1", {"none"}, Json::array()},
+      {"reals keep their value and their kind",
+       "SELECT 2.0 AS whole, 1e300 AS big, 1e-7 AS small, 0.1 + 0.2 AS sum, -0.5 AS neg, 1e999 AS inf", Json::array(),
+       Json::parse(R"([{"whole":2.0,"big":1e300,"small":1e-7,"sum":0.30000000000000004,"neg":-0.5,"inf":null}])")},
+      {"integers keep all 64 bits", "SELECT 9007199254740993 AS big, -9223372036854775808 AS low", Json::array(),
+       Json::parse(R"([{"big":9007199254740993,"low":-9223372036854775808}])")},
+      {"text is escaped", "SELECT char(10) || char(1) || '\"' || char(92) || 'é€😀' AS v", Json::array(),
+       Json::parse(R"([{"v":"\n\u0001\"\\é€😀"}])")},
+      {"bytes that are not UTF-8 read as U+FFFD", "SELECT CAST(x'41ff42c3' AS TEXT) AS v", Json::array(),
+       Json::parse(R"([{"v":"A\ufffdB\ufffd"}])")},
+      {"a key that needs escaping", "SELECT 1 AS \"a\"\"b\"", Json::array(), Json::parse(R"([{"a\"b":1}])")},
+      {"several rows in order", "SELECT value AS v FROM json_each('[3,1,2]')", Json::array(),
+       Json::parse(R"([{"v":3},{"v":1},{"v":2}])")},
   };
 }
 

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace quintavo::shell::sql {
 
@@ -55,25 +58,92 @@ int bind(sqlite3_stmt* stmt, int position, const Json& v) {
   return sqlite3_bind_null(stmt, position);
 }
 
-Json column_value(sqlite3_stmt* stmt, int i) {
+// Appends `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
+void append_string(std::string& out, const unsigned char* p, std::size_t n) {
+  static const char* hex = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out.push_back('\\');
+      switch (c) {
+        case '"': out.push_back('"'); break;
+        case '\\': out.push_back('\\'); break;
+        case '\n': out.push_back('n'); break;
+        case '\r': out.push_back('r'); break;
+        case '\t': out.push_back('t'); break;
+        case '\b': out.push_back('b'); break;
+        case '\f': out.push_back('f'); break;
+        default:
+          out += "u00";
+          out.push_back(hex[c >> 4]);
+          out.push_back(hex[c & 15]);
+      }
+      ++i;
+      continue;
+    }
+    // A multi-byte sequence: its length and the allowed range of its second byte.
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) length = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) length = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    bool valid = length > 0 && i + length <= n && p[i + 1] >= lo && p[i + 1] <= hi;
+    for (std::size_t k = 2; valid && k < length; ++k) valid = p[i + k] >= 0x80 && p[i + k] <= 0xBF;
+    if (valid) {
+      out.append(reinterpret_cast<const char*>(p + i), length);
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  out.push_back('"');
+}
+
+// Appends one column of the current row as JSON: INTEGER as an integer, REAL
+// as a number (written with a decimal point), TEXT as a string, NULL as null,
+// BLOB as an array of byte values.
+void append_column(std::string& out, sqlite3_stmt* stmt, int i) {
+  char number[32];
   switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
-      return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-      return Json(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT: {
-      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      return Json(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+      out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_int64(stmt, i)).ptr);
+      return;
+    case SQLITE_FLOAT: {
+      double v = sqlite3_column_double(stmt, i);
+      if (!std::isfinite(v)) {
+        out += "null";
+        return;
+      }
+      char* end = std::to_chars(number, number + sizeof number, v).ptr;
+      out.append(number, end);
+      if (std::string_view(number, static_cast<std::size_t>(end - number)).find_first_of(".e") == std::string_view::npos)
+        out += ".0";
+      return;
     }
+    case SQLITE_TEXT:
+      append_string(out, sqlite3_column_text(stmt, i), static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+      return;
     case SQLITE_BLOB: {
       auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, i));
       int n = sqlite3_column_bytes(stmt, i);
-      Json bytes = Json::array();
-      for (int k = 0; k < n; ++k) bytes.push_back(static_cast<int>(p[k]));
-      return bytes;
+      out.push_back('[');
+      for (int k = 0; k < n; ++k) {
+        if (k) out.push_back(',');
+        out.append(number, std::to_chars(number, number + sizeof number, static_cast<int>(p[k])).ptr);
+      }
+      out.push_back(']');
+      return;
     }
     default:
-      return Json(nullptr);
+      out += "null";
   }
 }
 
@@ -207,26 +277,40 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   }
 
   sqlite3_int64 changes_before = sqlite3_total_changes64(db_);
-  Json answer = rows ? Json::array() : Json();
+  // Rows are written straight into JSON text: one object per row, keyed by
+  // column name or alias, in column order.
+  std::string text;
+  std::vector<std::string> keys;
   int columns = sqlite3_column_count(st.stmt);
-  std::vector<std::string> names;
   if (rows) {
-    names.reserve(static_cast<std::size_t>(columns));
+    text.push_back('[');
     for (int i = 0; i < columns; ++i) {
       const char* name = sqlite3_column_name(st.stmt, i);
-      names.emplace_back(name ? name : "");
+      std::string key(i == 0 ? "{" : ",");
+      append_string(key, reinterpret_cast<const unsigned char*>(name ? name : ""), name ? std::strlen(name) : 0);
+      key.push_back(':');
+      keys.push_back(std::move(key));
     }
   }
+  bool first_row = true;
   for (;;) {
     int rc = sqlite3_step(st.stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(db_));
     if (!rows) continue;
-    Json row = Json::object();
-    for (int i = 0; i < columns; ++i) row[names[static_cast<std::size_t>(i)]] = column_value(st.stmt, i);
-    answer.push_back(std::move(row));
+    if (!first_row) text.push_back(',');
+    first_row = false;
+    for (int i = 0; i < columns; ++i) {
+      text += keys[static_cast<std::size_t>(i)];
+      append_column(text, st.stmt, i);
+    }
+    text.push_back(columns == 0 ? '{' : '}');
+    if (columns == 0) text.push_back('}');
   }
-  if (rows) return Outcome::ok(std::move(answer));
+  if (rows) {
+    text.push_back(']');
+    return Outcome::ok_json_text(std::move(text));
+  }
   // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so
   // a statement that changed nothing (DDL, a SELECT) answers 0.
   sqlite3_int64 affected = sqlite3_total_changes64(db_) != changes_before ? sqlite3_changes64(db_) : 0;

@@ -82,6 +82,7 @@ class LoopbackClient {
   LoopbackClient(int port, std::string token, std::string page = "page-1")
       : client_("127.0.0.1", port), token_(std::move(token)), page_(std::move(page)) {
     client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
     client_.set_read_timeout(120, 0);
   }
 

@@ -1,0 +1,344 @@
+// The SQL bridge benchmark. Each figure is a ratio against a reference
+// measured in the same run:
+//   (a) one-row select and one-row execute over the loopback transport
+//       against a bare loopback HTTP echo made with the same client;
+//   (b) every movement read through the bridge against the same read through
+//       the SQLite C API with JSON encoding, and against better-sqlite3;
+//   (c) a 30-statement sale in one transaction against 30 auto-commit calls.
+// Usage: quintavo_bench <work folder> <reference script for Node>
+#include <curl/curl.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "migrations/schema_migrations.h"
+#include "shop_generator.h"
+#include "sql/testing/loopback_host.h"
+#include "sql/testing/sql_harness.h"
+
+namespace {
+
+using namespace quintavo;
+using shell::sql::testing::LoopbackHost;
+using Clock = std::chrono::steady_clock;
+
+const char* kDb = "sqlite:quintavo.db";
+
+// One keep-alive libcurl handle posting JSON to 127.0.0.1: the client of every
+// timed round trip, for the echo floor as for the bridge.
+class Client {
+ public:
+  Client(int port, const std::string& token) : base_("http://127.0.0.1:" + std::to_string(port)) {
+    curl_ = curl_easy_init();
+    headers_ = curl_slist_append(headers_, "Content-Type: application/json");
+    headers_ = curl_slist_append(headers_, ("X-Quintavo-Token: " + token).c_str());
+    headers_ = curl_slist_append(headers_, "X-Quintavo-Page: bench");
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Client::collect);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+  }
+  ~Client() {
+    curl_slist_free_all(headers_);
+    curl_easy_cleanup(curl_);
+  }
+  const std::string& post(const std::string& path, const std::string& request) {
+    body_.clear();
+    curl_easy_setopt(curl_, CURLOPT_URL, (base_ + path).c_str());
+    curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, request.c_str());
+    curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
+    CURLcode rc = curl_easy_perform(curl_);
+    if (rc != CURLE_OK) throw std::runtime_error(std::string("request failed: ") + curl_easy_strerror(rc));
+    return body_;
+  }
+  Json invoke(const std::string& cmd, const Json& args) {
+    return Json::parse(post("/ipc/invoke", Json{{"cmd", cmd}, {"args", args}}.dump()));
+  }
+
+ private:
+  static std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+  }
+  std::string base_;
+  CURL* curl_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  std::string body_;
+};
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Median seconds of `runs` calls of `f` after `warmup` untimed ones.
+double timed(int warmup, int runs, const std::function<void(int)>& f) {
+  for (int i = 0; i < warmup; ++i) f(i);
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    auto t0 = Clock::now();
+    f(i);
+    times.push_back(seconds_since(t0));
+  }
+  return median(times);
+}
+
+Json ok_value(const Json& answer) {
+  if (answer.value("ok", false) != true) throw std::runtime_error("call failed: " + answer.dump());
+  return answer["value"];
+}
+
+void json_string(std::string& out, const unsigned char* s, int n) {
+  static const char* hex = "0123456789abcdef";
+  out.push_back('"');
+  for (int i = 0; i < n; ++i) {
+    unsigned char c = s[i];
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  out.push_back('"');
+}
+
+// The reference read: the C API straight into JSON text, in this process.
+std::size_t read_with_c_api(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM movements", -1, &stmt, nullptr);
+  int columns = sqlite3_column_count(stmt);
+  std::vector<std::string> keys;
+  for (int i = 0; i < columns; ++i) {
+    std::string key;
+    std::string name = sqlite3_column_name(stmt, i);
+    json_string(key, reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    keys.push_back(key + ":");
+  }
+  std::string out = "[";
+  char number[32];
+  bool first_row = true;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    out += first_row ? "{" : ",{";
+    first_row = false;
+    for (int i = 0; i < columns; ++i) {
+      if (i) out.push_back(',');
+      out += keys[static_cast<std::size_t>(i)];
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+          out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_int64(stmt, i)).ptr);
+          break;
+        case SQLITE_FLOAT:
+          out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_double(stmt, i)).ptr);
+          break;
+        case SQLITE_TEXT:
+          json_string(out, sqlite3_column_text(stmt, i), sqlite3_column_bytes(stmt, i));
+          break;
+        case SQLITE_NULL:
+          out += "null";
+          break;
+        default:
+          out += "[]";
+      }
+    }
+    out.push_back('}');
+  }
+  out.push_back(']');
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out.size();
+}
+
+struct Goal {
+  std::string text;
+  bool met;
+};
+
+void report(const char* label, double ratio, const char* goal, bool met, std::vector<Goal>& goals) {
+  std::printf("  %-58s %7.2fx   goal %-14s %s\n", label, ratio, goal, met ? "met" : "NOT met");
+  goals.push_back({label, met});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::filesystem::path work = argc > 1 ? argv[1] : "build/bench-data";
+  std::filesystem::path script = argc > 2 ? argv[2] : "bench/read_movements.mjs";
+  std::filesystem::path folder = work / "app";
+  std::filesystem::path file = folder / "quintavo.db";
+
+  if (!std::filesystem::exists(file)) {
+    auto t0 = Clock::now();
+    {
+      shell::sql::testing::SqlHarness migrate(schema_migrations(), shell::sql::default_limits(), folder);
+      Outcome o = migrate.load();
+      if (!o.is_ok()) throw std::runtime_error(o.error());
+    }
+    auto counts = bench::generate_shop(file, 20241231);
+    std::printf("generated %s in %.1f s: %zu products, %zu packs, %zu customers, %zu movements, %zu payments, "
+                "%zu bills, %zu cash sessions, %zu audit rows\n",
+                file.c_str(), seconds_since(t0), counts.products, counts.packages, counts.customers, counts.movements,
+                counts.payments, counts.bills, counts.cash_sessions, counts.audit_logs);
+  }
+
+  LoopbackHost host(schema_migrations(), folder);
+  Client client(host.port(), host.token());
+  ok_value(client.invoke("shell:sql.load", {{"db", kDb}}));
+
+  httplib::Server echo;
+  echo.set_tcp_nodelay(true);  // as the transport
+  echo.Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "application/json"); });
+  int echo_port = echo.bind_to_any_port("127.0.0.1");
+  std::thread echo_thread([&] { echo.listen_after_bind(); });
+  Client echo_client(echo_port, host.token());
+
+  Json version = ok_value(client.invoke("shell:sql.select", {{"db", kDb}, {"query", "SELECT sqlite_version() AS v"}}));
+  Json movements = ok_value(client.invoke("shell:sql.select", {{"db", kDb}, {"query", "SELECT COUNT(*) AS n FROM movements"}}));
+  std::vector<std::string> ids;
+  for (const auto& row : ok_value(client.invoke("shell:sql.select", {{"db", kDb}, {"query", "SELECT id FROM products"}})))
+    ids.push_back(row["id"]);
+  std::printf("SQLite %s, %lld movements, %zu products\n", version[0]["v"].get<std::string>().c_str(),
+              static_cast<long long>(movements[0]["n"].get<std::int64_t>()), ids.size());
+  std::vector<Goal> goals;
+  const char* only = std::getenv("QUINTAVO_BENCH_PARTS");  // e.g. "b": run only those parts
+  auto part = [&](char p) { return !only || std::strchr(only, p); };
+
+  // (a) one-row round trips against the transport's floor.
+  auto select_call = [&](int i) {
+    return Json{{"cmd", "shell:sql.select"},
+                {"args", {{"db", kDb}, {"query", "SELECT * FROM products WHERE id = $1"}, {"values", {ids[i % ids.size()]}}}}}
+        .dump();
+  };
+  auto execute_call = [&](int i) {
+    return Json{{"cmd", "shell:sql.execute"},
+                {"args",
+                 {{"db", kDb}, {"query", "UPDATE products SET min_stock = $2 WHERE id = $1"},
+                  {"values", {ids[i % ids.size()], 2 + i % 20}}}}}
+        .dump();
+  };
+  if (part('a')) {
+  const int n = 2000;
+  double echo_time = timed(200, n, [&](int i) { echo_client.post("/echo", select_call(i)); });
+  double select_time = timed(200, n, [&](int i) { client.post("/ipc/invoke", select_call(i)); });
+  double execute_time = timed(50, 500, [&](int i) { client.post("/ipc/invoke", execute_call(i)); });
+  double direct_select = 0, direct_execute = 0;
+  {
+    shell::sql::testing::SqlHarness direct(schema_migrations(), shell::sql::default_limits(), folder);
+    if (!direct.load().is_ok()) throw std::runtime_error("in-process load failed");
+    direct_select = timed(200, n, [&](int i) { direct.select("SELECT * FROM products WHERE id = $1", {ids[i % ids.size()]}); });
+    direct_execute = timed(50, 500, [&](int i) {
+      direct.execute("UPDATE products SET min_stock = $2 WHERE id = $1", {ids[i % ids.size()], 2 + i % 20});
+    });
+  }
+  std::printf("\n(a) round trips over the loopback transport (median of %d)\n", n);
+  std::printf("  echo %.1f us, one-row select %.1f us, one-row execute %.1f us\n", echo_time * 1e6, select_time * 1e6,
+              execute_time * 1e6);
+  std::printf("  the same calls in this process without the transport: select %.1f us, execute %.1f us\n",
+              direct_select * 1e6, direct_execute * 1e6);
+  report("one-row select / echo", select_time / echo_time, "<= 1.5x", select_time <= 1.5 * echo_time, goals);
+  report("one-row execute / echo", execute_time / echo_time, "<= 1.5x", execute_time <= 1.5 * echo_time, goals);
+
+  }
+
+  // (b) every movement at once.
+  if (part('b')) {
+  std::string read_all = Json{{"cmd", "shell:sql.select"}, {"args", {{"db", kDb}, {"query", "SELECT * FROM movements"}}}}.dump();
+  std::size_t bridge_bytes = 0, api_bytes = 0;
+  double bridge_read = timed(1, 5, [&](int) { bridge_bytes = client.post("/ipc/invoke", read_all).size(); });
+  double api_read = timed(1, 5, [&](int) { api_bytes = read_with_c_api(file); });
+  // The same read through the bridge without a transport, to tell the two apart.
+  double in_process_read = 0;
+  {
+    shell::sql::testing::SqlHarness direct(schema_migrations(), shell::sql::default_limits(), folder);
+    if (!direct.load().is_ok()) throw std::runtime_error("in-process load failed");
+    in_process_read = timed(1, 5, [&](int) {
+      if (!direct.select("SELECT * FROM movements").is_ok()) throw std::runtime_error("in-process read failed");
+    });
+  }
+  double node_read = -1;
+  std::string node_command = "node '" + script.string() + "' '" + file.string() + "' 5";
+  if (FILE* node = popen(node_command.c_str(), "r")) {
+    char line[256] = {0};
+    if (std::fgets(line, sizeof line, node)) node_read = std::atof(line) / 1000.0;
+    pclose(node);
+  }
+  std::printf("\n(b) SELECT * FROM movements (median of 5)\n");
+  std::printf("  bridge over loopback %.3f s (%zu bytes; in this process without the transport %.3f s)\n", bridge_read,
+              bridge_bytes, in_process_read);
+  std::printf("  C API + JSON %.3f s (%zu bytes), better-sqlite3 %.3f s\n", api_read, api_bytes, node_read);
+  report("bridge / C API with JSON encoding", bridge_read / api_read, "<= 2x", bridge_read <= 2 * api_read, goals);
+  if (node_read > 0)
+    report("bridge / better-sqlite3 .all() + JSON.stringify", bridge_read / node_read, "<= 1x", bridge_read <= node_read,
+           goals);
+  else
+    std::printf("  better-sqlite3 reference did not run (%s)\n", node_command.c_str());
+
+  }
+
+  // (c) a sale of 9 lines: per line a movement, the product and its lot; two payments and the audit row.
+  if (part('c')) {
+  std::mt19937 rng(7);
+  std::string run_stamp = std::to_string(std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1));
+  int sales = 0;
+  auto sale = [&](const std::string& tx) {
+    int number = ++sales;
+    auto run = [&](const std::string& query, Json values) {
+      Json args = {{"db", kDb}, {"query", query}, {"values", std::move(values)}};
+      if (!tx.empty()) args["tx"] = tx;
+      ok_value(client.invoke("shell:sql.execute", args));
+    };
+    std::string sale_id = "bench-" + run_stamp + "-" + std::to_string(number) + (tx.empty() ? "-a" : "-t");
+    for (int line = 0; line < 9; ++line) {
+      const std::string& product = ids[rng() % ids.size()];
+      run("INSERT INTO movements (id, type, product_id, qty, value, date, sale_id, base_value, discount_amount, "
+          "addition_amount, units_per_presentation, presentation_qty, lot_allocations_json) "
+          "VALUES ($1, 'saida', $2, $3, $4, $5, $6, $4, 0, 0, 1, $3, $7)",
+          {sale_id + "-" + std::to_string(line), product, 2, 19.8, "2025-01-02T10:00:00.000Z", sale_id, "[]"});
+      run("UPDATE products SET qty = qty - $2 WHERE id = $1", {product, 2});
+      run("UPDATE product_lots SET qty_remaining = qty_remaining - $2 WHERE product_id = $1 AND qty_remaining >= $2",
+          {product, 2});
+    }
+    for (int k = 0; k < 2; ++k)
+      run("INSERT INTO sale_payments (id, sale_id, method, value, date) VALUES ($1, $2, $3, $4, $5)",
+          {sale_id + "-p" + std::to_string(k), sale_id, k ? "pix" : "dinheiro", 89.1, "2025-01-02T10:00:00.000Z"});
+    run("INSERT INTO audit_logs (id, action, description, created_at) VALUES ($1, 'venda_registrada', $2, $3)",
+        {sale_id + "-audit", "Venda registrada", "2025-01-02T10:00:00.000Z"});
+  };
+  double in_tx = timed(3, 20, [&](int i) {
+    std::string tx = ok_value(client.invoke("shell:sql.begin", {{"db", kDb}}))["tx"];
+    sale(tx);
+    ok_value(client.invoke("shell:sql.commit", {{"tx", tx}}));
+  });
+  double auto_commit = timed(3, 20, [&](int) { sale(""); });
+  std::printf("\n(c) a 30-statement sale (median of 20)\n");
+  std::printf("  one transaction %.2f ms, 30 auto-commit statements %.2f ms\n", in_tx * 1e3, auto_commit * 1e3);
+  report("30 auto-commit statements / one transaction", auto_commit / in_tx, ">= 5x", auto_commit >= 5 * in_tx, goals);
+  }
+
+  std::size_t met = static_cast<std::size_t>(std::count_if(goals.begin(), goals.end(), [](const Goal& g) { return g.met; }));
+  std::printf("\n%zu of %zu goals met\n", met, goals.size());
+  echo.stop();
+  echo_thread.join();
+  return 0;
+}
