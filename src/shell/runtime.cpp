@@ -18,7 +18,9 @@ class BlockingPool {
   void submit(std::function<void()> job) {
     std::unique_lock lock(mu_);
     jobs_.push_back(std::move(job));
-    if (idle_ == 0 && threads_ < kMaxThreads) {
+    // An idle thread already woken for an earlier job is still counted idle
+    // until it takes one: start a thread whenever queued jobs outnumber them.
+    if (jobs_.size() > idle_ && threads_ < kMaxThreads) {
       ++threads_;
       std::thread([this] { loop(); }).detach();
     } else {

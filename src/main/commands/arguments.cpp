@@ -27,6 +27,7 @@ const char* expected_name(Kind kind) {
     case Kind::Number: return "número";
     case Kind::Count: return "número inteiro";
     case Kind::Record: return "objeto";
+    case Kind::TextList: return "lista de textos";
   }
   return "valor";
 }
@@ -94,6 +95,13 @@ std::optional<std::string> decode_arguments(std::string_view command, std::span<
       case Kind::Record:
         if (!v.is_object()) return refuse();
         value.record = v;
+        break;
+      case Kind::TextList:
+        if (!v.is_array()) return refuse();
+        for (const auto& item : v) {
+          if (!item.is_string()) return refuse();
+          value.texts.push_back(item.get<std::string>());
+        }
         break;
     }
     out.add(spec.key, std::move(value));

@@ -1,6 +1,6 @@
 #pragma once
 // Decoding of a command's argument object: each declared key, in order, as one
-// of five kinds. The first key that fails ends the call with the argument
+// of six kinds. The first key that fails ends the call with the argument
 // error, which names the key and the command.
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,7 @@ enum class Kind {
   Number,        // any JSON number, as a double
   Count,         // an integer literal from 0 to 4,294,967,295
   Record,        // a JSON object (the settings records decode it further)
+  TextList,      // a JSON array of strings
 };
 
 struct KeySpec {
@@ -34,6 +35,7 @@ class Args {
     double number = 0;
     std::uint32_t count = 0;
     Json record;
+    std::vector<std::string> texts;  // TextList
   };
 
   const std::string& text(std::string_view key) const { return *find(key).text; }
@@ -41,6 +43,7 @@ class Args {
   double number(std::string_view key) const { return find(key).number; }
   std::uint32_t count(std::string_view key) const { return find(key).count; }
   const Json& record(std::string_view key) const { return find(key).record; }
+  const std::vector<std::string>& texts(std::string_view key) const { return find(key).texts; }
 
   void add(std::string_view key, Value value) { values_.emplace_back(key, std::move(value)); }
 

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "backups/app_backups.h"
+#include "credentials/credential_store.h"
 #include "http_client/http_client.h"
+#include "ifood_api.h"
+#include "plugpag_payment.h"
 #include "pix_payment/pix_charges.h"
 #include "pix_payment/pix_integration.h"
 #include "point_payment/point_commands.h"
@@ -32,6 +35,7 @@ constexpr KeySpec kPlugPagPayment[] = {
 constexpr KeySpec kTerminalId[] = {{"terminalId", Kind::Text}};
 constexpr KeySpec kAmountReference[] = {{"amount", Kind::Number}, {"externalReference", Kind::Text}};
 constexpr KeySpec kOrderId[] = {{"orderId", Kind::Text}};
+constexpr KeySpec kEventIds[] = {{"eventIds", Kind::TextList}};
 
 constexpr std::span<const KeySpec> none() { return {}; }
 
@@ -66,16 +70,6 @@ Outcome auto_backup_if_due(AppHandle& app, const Args&) {
 
 Outcome backup_to_cloud_folder(AppHandle& app, const Args& a) {
   return backups::backup_to_cloud_folder(backups::places_of(app), a.text("folder"));
-}
-
-// ---- Integrations whose bodies come with their own modules ---------------
-
-Outcome no_settings_stored(AppHandle&, const Args&) { return Outcome::ok(nullptr); }
-
-Outcome unavailable(AppHandle&, const Args&) { return Outcome::fail(std::string(kUnavailableText)); }
-
-void unavailable_async(AppHandle&, const Args&, Responder responder) {
-  responder.reject(std::string(kUnavailableText));
 }
 
 // ---- PIX settings and charges, Point terminals ---------------------------
@@ -134,6 +128,50 @@ void cancel_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
   });
 }
 
+// ---- PlugPag card terminal -------------------------------------------------
+
+// The status check loads the library in this task; the payment runs on the blocking pool.
+void check_plugpag(AppHandle& app, const Args&, Responder responder) {
+  responder.settle(plugpag::check_plugpag(app.data_dir()));
+}
+
+void create_plugpag_payment(AppHandle& app, const Args& a, Responder responder) {
+  plugpag::create_plugpag_payment(
+      app.data_dir(), {a.number("amount"), a.text("method"), a.count("installments"), a.text("reference")},
+      [responder](const Outcome& outcome) mutable { responder.settle(outcome); });
+}
+
+// ---- iFood ---------------------------------------------------------------
+
+ifood::IfoodContext ifood_context(AppHandle& app) { return {app.data_dir(), &shell::system_credential_store()}; }
+
+Outcome get_ifood_integration(AppHandle& app, const Args&) {
+  return Outcome::ok(ifood::get_ifood_integration(app.data_dir(), shell::system_credential_store()));
+}
+
+Outcome save_ifood_integration(AppHandle& app, const Args& a) {
+  std::string reason;
+  auto config = ifood::decode_ifood_config(a.record("config"), reason);
+  if (!config) return Outcome::fail(argument_error("save_ifood_integration", "config", reason));
+  return ifood::save_ifood_integration(app.data_dir(), shell::system_credential_store(), std::move(*config));
+}
+
+void poll_ifood_events(AppHandle& app, const Args&, Responder responder) {
+  ifood::start_poll_ifood_events(ifood_context(app), std::move(responder));
+}
+
+void acknowledge_ifood_events(AppHandle& app, const Args& a, Responder responder) {
+  ifood::start_acknowledge_ifood_events(ifood_context(app), a.texts("eventIds"), std::move(responder));
+}
+
+void confirm_ifood_order(AppHandle& app, const Args& a, Responder responder) {
+  ifood::start_confirm_ifood_order(ifood_context(app), a.text("orderId"), std::move(responder));
+}
+
+void get_ifood_order_details(AppHandle& app, const Args& a, Responder responder) {
+  ifood::start_get_ifood_order_details(ifood_context(app), a.text("orderId"), std::move(responder));
+}
+
 // ---- Usage reports -------------------------------------------------------
 
 void report_app_activity(AppHandle& app, const Args& a, Responder responder) {
@@ -166,18 +204,20 @@ constexpr Command kCommands[] = {
     async("create_pix_charge", kAmountDescription, create_pix_charge),
     async("check_pix_charge", kPaymentId, check_pix_charge),
     async("report_app_activity", kEventLabel, report_app_activity),
-    async("check_plugpag", none(), unavailable_async),
-    async("create_plugpag_payment", kPlugPagPayment, unavailable_async),
+    async("check_plugpag", none(), check_plugpag),
+    async("create_plugpag_payment", kPlugPagPayment, create_plugpag_payment),
     async("list_mp_point_terminals", none(), list_mp_point_terminals),
     async("setup_mp_point_terminal", kTerminalId, setup_mp_point_terminal),
     async("create_mp_point_order", kAmountReference, create_mp_point_order),
     async("check_mp_point_order", kOrderId, check_mp_point_order),
     async("cancel_mp_point_order", kOrderId, cancel_mp_point_order),
-    sync("get_ifood_integration", none(), no_settings_stored),
-    sync("save_ifood_integration", kConfig, unavailable),
-    async("poll_ifood_events", none(), unavailable_async),
-    async("confirm_ifood_order", kOrderId, unavailable_async),
-    async("get_ifood_order_details", kOrderId, unavailable_async),
+    sync("get_ifood_integration", none(), get_ifood_integration),
+    sync("save_ifood_integration", kConfig, save_ifood_integration),
+    async("poll_ifood_events", none(), poll_ifood_events),
+    async("confirm_ifood_order", kOrderId, confirm_ifood_order),
+    async("get_ifood_order_details", kOrderId, get_ifood_order_details),
+    // Acknowledges the events the page has finished with (polling no longer does).
+    async("acknowledge_ifood_events", kEventIds, acknowledge_ifood_events),
 };
 
 const Command* find_command(std::string_view name) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's command dispatcher: a fixed table of 26 commands. A name is
+// The program's command dispatcher: a fixed table of 27 commands. A name is
 // matched exactly (byte for byte, case-sensitive); the arguments are decoded
 // key by key in the table's order; synchronous commands run at once on the
 // calling (main) thread, asynchronous ones as detached tasks of the runtime.
@@ -33,8 +33,5 @@ struct Command {
 
 // The table, in the order of the command list.
 std::span<const Command> command_table();
-
-// What the payment and iFood commands answer until their bodies are built.
-inline constexpr std::string_view kUnavailableText = "Integração ainda não disponível nesta versão";
 
 }  // namespace quintavo::commands

@@ -17,10 +17,11 @@ using quintavo::testing::HostAnswer;
 using quintavo::testing::HostProcess;
 using quintavo::testing::TempDir;
 
-const std::string kUnavailable(kUnavailableText);
+const std::string kNoPagBank = "Configure o PagBank primeiro";
+const std::string kNoIfood = "Integração com o iFood não configurada";
 const std::string kNoPix = "Nenhuma integração Pix configurada";
 
-TEST(CommandTable, HoldsTheTwentySixCommandsWithTheirSplit) {
+TEST(CommandTable, HoldsTheTwentySevenCommandsWithTheirSplit) {
   const std::map<std::string, Runs> expected = {
       {"auto_backup", Runs::Sync},
       {"get_app_info", Runs::Sync},
@@ -48,6 +49,7 @@ TEST(CommandTable, HoldsTheTwentySixCommandsWithTheirSplit) {
       {"poll_ifood_events", Runs::Async},
       {"confirm_ifood_order", Runs::Async},
       {"get_ifood_order_details", Runs::Async},
+      {"acknowledge_ifood_events", Runs::Async},
   };
   std::map<std::string, Runs> actual;
   for (const auto& command : command_table()) {
@@ -86,7 +88,7 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
     const char* cmd;
     Json args;
     std::string failing_key;  // empty: the arguments decode
-    std::string answer_error = kUnavailable;  // what the body answers once they do
+    std::string answer_error{};  // what the body answers once they do (empty: null)
   };
   auto plugpag = [](Json installments) {
     Json args = {{"amount", 10}, {"method", "credito"}, {"reference", "venda-1"}};
@@ -103,9 +105,9 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
       {"create_plugpag_payment", plugpag("12"), "installments"},
       {"create_plugpag_payment", plugpag(nullptr), "installments"},
       {"create_plugpag_payment", plugpag(true), "installments"},
-      {"create_plugpag_payment", plugpag(12), ""},
-      {"create_plugpag_payment", plugpag(0), ""},
-      {"create_plugpag_payment", plugpag(4294967295LL), ""},
+      {"create_plugpag_payment", plugpag(12), "", kNoPagBank},
+      {"create_plugpag_payment", plugpag(0), "", kNoPagBank},
+      {"create_plugpag_payment", plugpag(4294967295LL), "", kNoPagBank},
       {"create_plugpag_payment", {{"amount", 10}, {"installments", 1}}, "method"},
       {"create_plugpag_payment", {{"method", "debito"}, {"installments", 1.5}}, "amount"},
       {"create_pix_charge", {{"amount", "10"}}, "amount"},
@@ -122,8 +124,16 @@ TEST_F(Dispatcher, DecodesEachKeyInTableOrder) {
       {"save_pix_integration", {{"config", Json::array()}}, "config"},
       {"save_pix_integration", {{"config", Json::object()}}, "config"},  // the record needs its provider
       {"save_ifood_integration", Json::object(), "config"},
-      {"check_plugpag", {{"qualquer", 1}}, ""},
-      {"poll_ifood_events", Json::object(), ""},
+      {"save_ifood_integration", {{"config", {{"merchantId", "m"}}}}, "config"},
+      {"save_ifood_integration", {{"config", {{"enabled", "sim"}}}}, "config"},
+      {"check_plugpag", {{"qualquer", 1}}, "", kNoPagBank},
+      {"poll_ifood_events", Json::object(), "", kNoIfood},
+      {"acknowledge_ifood_events", Json::object(), "eventIds"},
+      {"acknowledge_ifood_events", {{"eventIds", "e1"}}, "eventIds"},
+      {"acknowledge_ifood_events", {{"eventIds", Json::array({"e1", 2})}}, "eventIds"},
+      {"acknowledge_ifood_events", {{"eventIds", Json::array({"e1", "e2"})}}, "", kNoIfood},
+      {"acknowledge_ifood_events", {{"eventIds", Json::array()}}, "", kNoIfood},
+      {"confirm_ifood_order", {{"orderId", "o1"}}, "", kNoIfood},
       {"list_mp_point_terminals", Json::object(), "", "Configure o Mercado Pago primeiro"},
       {"get_pix_integration", {{"qualquer", 1}}, "", ""},
       {"get_ifood_integration", Json::object(), "", ""},

@@ -1,0 +1,263 @@
+#include "plugpag_payment.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "dynlib/dynlib.h"
+#include "http_client/http_client.h"
+#include "pix_payment/pix_integration.h"
+#include "runtime.h"
+#include "text/white_space.h"
+
+namespace quintavo::plugpag {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::is_blank;
+using shell::trim_white_space;
+
+// The vendor's exports: C calling convention, 32-bit signed integers, every
+// text the address of a fixed-width field.
+using GetVersionLibFn = const char*();
+using SetVersionNameFn = std::int32_t(char* name, char* version);
+using InitBTConnectionFn = std::int32_t(char* port);
+using SimplePaymentTransactionFn = std::int32_t(std::int32_t type, std::int32_t installment_type,
+                                                std::int32_t installments, char* value,
+                                                char* reference, char* result);
+
+constexpr std::size_t kMessageOffset = 65543;
+constexpr std::size_t kTransactionCodeOffset = 66567;
+constexpr std::size_t kHostNsuOffset = 66620;
+constexpr std::size_t kCardBrandOffset = 66633;
+constexpr std::size_t kTerminalSerialOffset = 66687;
+
+constexpr std::size_t kValueWidth = 33;
+constexpr std::size_t kReferenceWidth = 11;
+constexpr std::size_t kPortWidth = 9;
+constexpr std::size_t kVersionWidth = 11;
+constexpr std::size_t kNameWidth = 26;
+constexpr std::size_t kReferenceChars = 10;
+
+constexpr const char* kNoSettings = "Configure o PagBank primeiro";
+constexpr const char* kNoLibraryPath = "Selecione a PPPagSeguro.dll";
+
+// A fixed-width text field: the text from the first byte, NUL bytes after it,
+// at least one of them.
+template <std::size_t Width>
+struct Field {
+  std::array<char, Width> bytes{};
+  char* data() { return bytes.data(); }
+};
+
+template <std::size_t Width>
+bool fill_field(std::string_view text, Field<Width>& field) {
+  if (text.size() > Width - 1) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  std::memcpy(field.bytes.data(), text.data(), text.size());
+  return true;
+}
+
+std::string invalid_field_text(std::string_view label) { return std::string(label) + " inválido"; }
+
+std::string centavos_text(double amount) {
+  double cents = std::round(amount * 100.0);  // halves away from zero
+  std::uint64_t value = cents >= 18446744073709551616.0 ? std::numeric_limits<std::uint64_t>::max()
+                                                        : static_cast<std::uint64_t>(cents);
+  return std::to_string(value);
+}
+
+std::string reference_text(std::string_view reference) {
+  std::string out;
+  for (char c : reference) {
+    if (out.size() == kReferenceChars) break;
+    bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (alnum) out += c;
+  }
+  return out;
+}
+
+std::string port_text(std::string_view stored) {
+  std::string out(trim_white_space(stored));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string return_code_text(std::int32_t code) {
+  switch (code) {
+    case -1003: return "Maquininha não está pronta";
+    case -1004: return "Pagamento recusado";
+    case -1010: return "Driver Bluetooth do PlugPag não encontrado";
+    case -1019: return "Falha de comunicação com a maquininha";
+    default: return "Pagamento não aprovado pelo PlugPag";
+  }
+}
+
+std::string code_suffix(std::int32_t code) { return " (código " + std::to_string(code) + ")"; }
+
+std::string buffer_text(const std::array<char, PLUGPAG_RESULT_BUFFER_BYTES>& buffer, std::size_t offset) {
+  return c_string_to_trimmed(buffer.data() + offset, buffer.size() - offset);
+}
+
+// Resolves and loads the library; on failure answers the text in `error`.
+shell::DynamicLibrary load_plugpag_library(const std::string& pb_dll_path, std::string& error) {
+  Outcome path = resolve_plugpag_dll(pb_dll_path);
+  if (!path.is_ok()) {
+    error = path.error();
+    return {};
+  }
+  std::string loader_error;
+  auto library = shell::DynamicLibrary::open(path.value().get<std::string>(), loader_error);
+  if (!library) error = "Não foi possível carregar o PlugPag: " + loader_error;
+  return library;
+}
+
+}  // namespace
+
+Json to_json(const PlugPagStatus& status) {
+  return Json{{"available", status.available}, {"version", status.version}, {"message", status.message}};
+}
+
+Json to_json(const PlugPagPaymentResult& r) {
+  return Json{{"approved", r.approved},
+              {"message", r.message},
+              {"transactionCode", r.transaction_code},
+              {"hostNsu", r.host_nsu},
+              {"cardBrand", r.card_brand},
+              {"terminalSerialNumber", r.terminal_serial_number}};
+}
+
+std::string c_string_to_trimmed(const char* text, std::size_t limit) {
+  if (!text) return {};
+  std::size_t length = 0;
+  while (length < limit && text[length] != '\0') ++length;
+  return std::string(trim_white_space(shell::http::lossy_utf8(std::string_view(text, length))));
+}
+
+Outcome resolve_plugpag_dll(const std::string& pb_dll_path) {
+  std::error_code ec;
+  // Loaded by absolute path only, so the loader never searches for it.
+  fs::path path = fs::absolute(fs::path(pb_dll_path), ec);
+  if (ec) path = fs::path(pb_dll_path);
+  if (fs::is_directory(path, ec)) path /= kLibraryFileName;
+  if (!fs::exists(path, ec))
+    return Outcome::fail("PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag.");
+  if (!fs::exists(path.parent_path() / kCompanionFileName, ec))
+    return Outcome::fail("BTSerial.dll não encontrada na mesma pasta da PPPagSeguro.dll.");
+  return Outcome::ok(path.string());
+}
+
+Outcome plugpag_status(const std::string& pb_dll_path) {
+  std::string error;
+  auto library = load_plugpag_library(pb_dll_path, error);
+  if (!library) return Outcome::fail(error);
+  auto* get_version = library.function<GetVersionLibFn>("GetVersionLib");
+  if (!get_version) return Outcome::fail("Biblioteca PlugPag incompatível: GetVersionLib ausente");
+  PlugPagStatus status;
+  status.version = c_string_to_trimmed(get_version());  // copied while the library is loaded
+  status.message = "PlugPag pronto para uso";
+  library.close();
+  return Outcome::ok(to_json(status));
+}
+
+Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
+                            const PlugPagPaymentRequest& request) {
+  const double amount = request.amount;
+  const std::uint32_t count = request.installments;
+  if (!std::isfinite(amount) || amount < 1.0)
+    return Outcome::fail("O PagBank aceita cobranças PlugPag a partir de R$ 1,00");
+  if (count < 1 || count > 12) return Outcome::fail("Escolha entre 1 e 12 parcelas");
+  if (count >= 2 && amount / static_cast<double>(count) < 5.0)
+    return Outcome::fail("Cada parcela deve ter valor mínimo de R$ 5,00");
+  std::int32_t transaction_type = 0;
+  if (request.method == "credit") transaction_type = 1;
+  else if (request.method == "debit") transaction_type = 2;
+  else if (request.method == "voucher") transaction_type = 3;
+  else return Outcome::fail("Forma de pagamento PlugPag inválida");
+  if (transaction_type != 1 && count != 1)
+    return Outcome::fail("Débito e voucher devem ser pagos à vista");
+  const std::int32_t installment_type = count == 1 ? 1 : 2;
+
+  Field<kValueWidth> value;
+  Field<kReferenceWidth> reference;
+  Field<kPortWidth> port;
+  Field<kVersionWidth> version;
+  Field<kNameWidth> name;
+  if (!fill_field(centavos_text(amount), value)) return Outcome::fail(invalid_field_text("Valor"));
+  if (!fill_field(reference_text(request.reference), reference))
+    return Outcome::fail(invalid_field_text("Referência"));
+  if (!fill_field(port_text(pb_com_port), port)) return Outcome::fail(invalid_field_text("Porta COM"));
+  if (!fill_field(kApplicationVersion, version)) return Outcome::fail(invalid_field_text("Versão"));
+  if (!fill_field(kApplicationName, name)) return Outcome::fail(invalid_field_text("Nome"));
+
+  std::string error;
+  auto library = load_plugpag_library(pb_dll_path, error);
+  if (!library) return Outcome::fail(error);
+  auto* init_bt = library.function<InitBTConnectionFn>("InitBTConnection");
+  if (!init_bt) return Outcome::fail("InitBTConnection ausente na biblioteca");
+  auto* set_version = library.function<SetVersionNameFn>("SetVersionName");
+  if (!set_version) return Outcome::fail("SetVersionName ausente na biblioteca");
+  auto* pay = library.function<SimplePaymentTransactionFn>("SimplePaymentTransaction");
+  if (!pay) return Outcome::fail("SimplePaymentTransaction ausente na biblioteca");
+
+  if (std::int32_t r = set_version(name.data(), version.data()); r != 0)
+    return Outcome::fail("PlugPag não aceitou a identificação do aplicativo" + code_suffix(r));
+  if (std::int32_t r = init_bt(port.data()); r != 0)
+    return Outcome::fail("Não foi possível conectar à maquininha pela " + pb_com_port + code_suffix(r));
+
+  auto buffer = std::make_unique<std::array<char, PLUGPAG_RESULT_BUFFER_BYTES>>();
+  buffer->fill(0);
+  std::int32_t rc = pay(transaction_type, installment_type, static_cast<std::int32_t>(count),
+                        value.data(), reference.data(), buffer->data());
+  std::string message = buffer_text(*buffer, kMessageOffset);
+  if (rc != 0) {
+    std::string text = return_code_text(rc);
+    if (!message.empty()) text += ": " + message;
+    return Outcome::fail(text + code_suffix(rc));
+  }
+  PlugPagPaymentResult result;
+  result.message = std::move(message);
+  result.transaction_code = buffer_text(*buffer, kTransactionCodeOffset);
+  result.host_nsu = buffer_text(*buffer, kHostNsuOffset);
+  result.card_brand = buffer_text(*buffer, kCardBrandOffset);
+  result.terminal_serial_number = buffer_text(*buffer, kTerminalSerialOffset);
+  return Outcome::ok(to_json(result));
+}
+
+Outcome check_plugpag(const fs::path& data_dir) {
+  auto settings = pix::load_pix_integration(data_dir);
+  if (!settings) return Outcome::fail(kNoSettings);
+  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
+  return plugpag_status(*settings->pb_dll_path);
+}
+
+void create_plugpag_payment(const fs::path& data_dir, PlugPagPaymentRequest request,
+                            std::function<void(Outcome)> done) {
+  auto settings = pix::load_pix_integration(data_dir);
+  if (!settings) return done(Outcome::fail(kNoSettings));
+  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return done(Outcome::fail(kNoLibraryPath));
+  if (!settings->pb_com_port || is_blank(*settings->pb_com_port))
+    return done(Outcome::fail("Informe a porta COM da maquininha"));
+  shell::Runtime::instance().spawn_blocking(
+      [dll = *settings->pb_dll_path, port = *settings->pb_com_port, request = std::move(request),
+       done = std::move(done)] {
+        std::optional<Outcome> outcome;
+        try {
+          outcome = run_plugpag_payment(dll, port, request);
+        } catch (const std::exception& e) {
+          outcome = Outcome::fail(std::string("Falha ao executar o PlugPag: ") + e.what());
+        } catch (...) {
+          outcome = Outcome::fail("Falha ao executar o PlugPag: erro desconhecido");
+        }
+        done(std::move(*outcome));
+      });
+}
+
+}  // namespace quintavo::plugpag

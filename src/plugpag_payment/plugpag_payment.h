@@ -1,0 +1,75 @@
+#pragma once
+// Card payments on a PagBank terminal through the vendor's library
+// ("PPPagSeguro.dll" with "BTSerial.dll" beside it), loaded for the length of
+// one command and released at its end.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "json.h"
+#include "outcome.h"
+
+namespace quintavo::plugpag {
+
+inline constexpr std::size_t PLUGPAG_RESULT_BUFFER_BYTES = 66753;
+inline constexpr const char* kLibraryFileName = "PPPagSeguro.dll";
+inline constexpr const char* kCompanionFileName = "BTSerial.dll";
+// How the program introduces itself to the library (its own fixed version).
+inline constexpr const char* kApplicationName = "Quintavo";
+inline constexpr const char* kApplicationVersion = "1.1.36";
+
+struct PlugPagStatus {
+  bool available = true;
+  std::string version;
+  std::string message;
+};
+
+struct PlugPagPaymentResult {
+  bool approved = true;
+  std::string message;
+  std::string transaction_code;
+  std::string host_nsu;
+  std::string card_brand;
+  std::string terminal_serial_number;
+};
+
+Json to_json(const PlugPagStatus& status);
+Json to_json(const PlugPagPaymentResult& result);
+
+struct PlugPagPaymentRequest {
+  double amount = 0;
+  std::string method;
+  std::uint32_t installments = 0;
+  std::string reference;
+};
+
+// From the stored library path: the library file's absolute path, or the
+// failure text when it or its companion is missing.
+Outcome resolve_plugpag_dll(const std::string& pb_dll_path);
+
+// Loads the library, asks its version and releases it.
+Outcome plugpag_status(const std::string& pb_dll_path);
+
+// The blocking payment: validation, fields, the three library calls.
+Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
+                            const PlugPagPaymentRequest& request);
+
+// The two commands read `pbDllPath` and `pbComPort` of the payment settings
+// afresh on every call.
+
+// check_plugpag: runs in the calling task.
+Outcome check_plugpag(const std::filesystem::path& data_dir);
+
+// create_plugpag_payment: reads the settings here, then hands the payment to
+// the runtime's blocking pool and returns; `done` is called once, from that
+// pool, with the answer.
+void create_plugpag_payment(const std::filesystem::path& data_dir, PlugPagPaymentRequest request,
+                            std::function<void(Outcome)> done);
+
+// A NUL-terminated text as UTF-8 (invalid sequences become U+FFFD), trimmed;
+// null gives the empty text. `limit` bounds the bytes read.
+std::string c_string_to_trimmed(const char* text, std::size_t limit = SIZE_MAX);
+
+}  // namespace quintavo::plugpag

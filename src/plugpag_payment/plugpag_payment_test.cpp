@@ -1,0 +1,491 @@
+#include "plugpag_payment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <future>
+#include <limits>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "dynlib/dynlib.h"
+#include "runtime.h"
+#include "testing/host_process.h"
+#include "testing/temp_dir.h"
+
+namespace quintavo::plugpag {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+using testing::read_file;
+using testing::write_file;
+
+// The hex form in which the test library logs a field: the text, then NUL
+// bytes up to the field's width.
+std::string field_hex(const std::string& text, std::size_t width) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < width; ++i) {
+    auto b = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// One test's own folders: the application folder with the payment settings,
+// and a copy of the test library (one variant) with its companion and control.
+class Terminal {
+ public:
+  explicit Terminal(const std::string& variant = "complete") {
+    root_ = dir_.path();
+    data_dir_ = root_ / "data";
+    lib_dir_ = root_ / "PlugPag";
+    fs::create_directories(data_dir_);
+    fs::create_directories(lib_dir_);
+    fs::path built = fs::path(QUINTAVO_TEST_TERMINAL_DIR) / variant;
+    fs::copy_file(built / kLibraryFileName, library());
+    fs::copy_file(built / kCompanionFileName, lib_dir_ / kCompanionFileName);
+    settings(lib_dir_.string(), "COM3");
+  }
+  const fs::path& root() const { return root_; }
+  const fs::path& data_dir() const { return data_dir_; }
+  const fs::path& lib_dir() const { return lib_dir_; }
+  fs::path library() const { return lib_dir_ / kLibraryFileName; }
+
+  // The payment settings file with these two fields (null when absent).
+  void settings(std::optional<std::string> dll_path, std::optional<std::string> com_port) {
+    Json record = Json::object();
+    for (const char* key :
+         {"provider", "infiniteHandle", "efiClientId", "efiClientSecret", "efiCertPath", "efiSandbox",
+          "mpAccessToken", "mpRefreshToken", "mpOauthUserId", "mpPointAccessToken", "mpTerminalId",
+          "mpPointEnabled", "pbToken", "pbTerminalModel", "pbComPort", "pbDllPath", "pbPlugpagEnabled",
+          "interClientId", "interClientSecret", "interCertPath", "interAccountNumber", "interSandbox"})
+      record[key] = nullptr;
+    record["provider"] = "none";
+    record["pbPlugpagEnabled"] = true;
+    if (dll_path) record["pbDllPath"] = *dll_path;
+    if (com_port) record["pbComPort"] = *com_port;
+    write_file(data_dir_ / "pix_integration.json", record.dump());
+  }
+
+  void control(const Json& behaviour) { write_file(lib_dir_ / "control.json", behaviour.dump()); }
+
+  std::vector<Json> calls() const {
+    std::vector<Json> out;
+    std::istringstream lines(read_file(lib_dir_ / "calls.log"));
+    for (std::string line; std::getline(lines, line);) out.push_back(Json::parse(line));
+    return out;
+  }
+  std::vector<std::string> call_names() const {
+    std::vector<std::string> names;
+    for (const auto& c : calls()) names.push_back(c["call"]);
+    return names;
+  }
+
+  // Whether some copy of the library is still mapped into this process.
+  bool library_mapped() const {
+    return read_file("/proc/self/maps").find(library().string()) != std::string::npos;
+  }
+
+  Outcome pay(double amount, const std::string& method, std::uint32_t installments,
+              const std::string& reference = "ref") const {
+    std::promise<Outcome> promise;
+    auto answer = promise.get_future();
+    create_plugpag_payment(data_dir_, {amount, method, installments, reference},
+                           [&promise](Outcome o) { promise.set_value(std::move(o)); });
+    if (answer.wait_for(30s) != std::future_status::ready) throw std::runtime_error("payment never answered");
+    return answer.get();
+  }
+
+  Outcome check() const { return check_plugpag(data_dir_); }
+
+ private:
+  testing::TempDir dir_;
+  fs::path root_, data_dir_, lib_dir_;
+};
+
+std::string failure(const Outcome& o) { return o.is_ok() ? "<ok: " + o.value().dump() + ">" : o.error(); }
+
+TEST(PlugPagPayment, CreditInThreeInstalmentsSendsTheFixedWidthFields) {
+  Terminal t;
+  t.settings(t.lib_dir().string(), "  com3 ");
+  t.control({{"message", "  APROVADA  "},
+             {"transactionCode", " TX-991 "},
+             {"hostNsu", "000123"},
+             {"cardBrand", "VISA"},
+             {"terminalSerialNumber", "PB0123456"}});
+  Outcome o = t.pay(150.0, "credit", 3, "mo4x_a7-Kq9zP2wL8");
+  ASSERT_TRUE(o.is_ok()) << o.error();
+  EXPECT_EQ(o.value().dump(),
+            R"({"approved":true,"message":"APROVADA","transactionCode":"TX-991","hostNsu":"000123",)"
+            R"("cardBrand":"VISA","terminalSerialNumber":"PB0123456"})");
+
+  auto calls = t.calls();
+  ASSERT_EQ(t.call_names(), (std::vector<std::string>{"SetVersionName", "InitBTConnection", "SimplePaymentTransaction"}));
+  EXPECT_EQ(calls[0]["name"], field_hex("Quintavo", 26));
+  EXPECT_EQ(calls[0]["version"], field_hex("1.1.36", 11));
+  EXPECT_EQ(calls[1]["port"], field_hex("COM3", 9));
+  const Json& payment = calls[2];
+  EXPECT_EQ(payment["type"], 1);
+  EXPECT_EQ(payment["installmentType"], 2);
+  EXPECT_EQ(payment["installments"], 3);
+  EXPECT_EQ(payment["value"], field_hex("15000", 33));
+  EXPECT_EQ(payment["reference"], field_hex("mo4xa7Kq9z", 11));
+  EXPECT_EQ(payment["bufferZeroed"], true);
+  EXPECT_FALSE(t.library_mapped());
+}
+
+TEST(PlugPagPayment, AmountsMethodsAndReferencesAsTheLibrarySeesThem) {
+  struct Case {
+    double amount;
+    std::string method;
+    std::uint32_t installments;
+    std::string reference, port;
+    std::string value, ref_field, port_field;
+    int type, installment_type;
+  } cases[] = {
+      {12.345, "credit", 1, "a", "COM3", "1235", "a", "COM3", 1, 1},   // halves away from zero
+      {1.005, "credit", 1, "", "COM3", "100", "", "COM3", 1, 1},       // just below 100.5 in binary
+      {1.00, "debit", 1, "__--..", "COM3", "100", "", "COM3", 2, 1},   // nothing alphanumeric
+      {4.00, "voucher", 1, "ABCdef1234567", "COM3", "400", "ABCdef1234", "COM3", 3, 1},
+      {10.00, "credit", 2, "x", "com10", "1000", "x", "COM10", 1, 2},  // 5.00 each
+      {60.00, "credit", 12, "x", "\tcom3", "6000", "x", "COM3", 1, 2},
+      {1e30, "credit", 1, "x", "COM12345", "18446744073709551615", "x", "COM12345", 1, 1},
+  };
+  for (const auto& c : cases) {
+    Terminal t;
+    t.settings(t.lib_dir().string(), c.port);
+    Outcome o = t.pay(c.amount, c.method, c.installments, c.reference);
+    ASSERT_TRUE(o.is_ok()) << c.amount << ": " << o.error();
+    auto calls = t.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1]["port"], field_hex(c.port_field, 9)) << c.port;
+    EXPECT_EQ(calls[2]["value"], field_hex(c.value, 33)) << c.amount;
+    EXPECT_EQ(calls[2]["reference"], field_hex(c.ref_field, 11)) << c.reference;
+    EXPECT_EQ(calls[2]["type"], c.type);
+    EXPECT_EQ(calls[2]["installmentType"], c.installment_type);
+    EXPECT_EQ(calls[2]["installments"], c.installments);
+  }
+}
+
+TEST(PlugPagPayment, RefusalsBeforeTheLibraryIsTouched) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double amount;
+    std::string method;
+    std::uint32_t installments;
+    std::optional<std::string> port;
+    std::string text;
+  } cases[] = {
+      {0.99, "credit", 1, "COM3", "O PagBank aceita cobranças PlugPag a partir de R$ 1,00"},
+      {nan, "credit", 1, "COM3", "O PagBank aceita cobranças PlugPag a partir de R$ 1,00"},
+      {inf, "credit", 1, "COM3", "O PagBank aceita cobranças PlugPag a partir de R$ 1,00"},
+      {0.5, "pix", 13, "COM3", "O PagBank aceita cobranças PlugPag a partir de R$ 1,00"},  // amount first
+      {100, "credit", 0, "COM3", "Escolha entre 1 e 12 parcelas"},
+      {100, "credit", 13, "COM3", "Escolha entre 1 e 12 parcelas"},
+      {100, "pix", 13, "COM3", "Escolha entre 1 e 12 parcelas"},
+      {100, "credit", 4294967295u, "COM3", "Escolha entre 1 e 12 parcelas"},
+      {59.99, "credit", 12, "COM3", "Cada parcela deve ter valor mínimo de R$ 5,00"},
+      {59.99, "debit", 12, "COM3", "Cada parcela deve ter valor mínimo de R$ 5,00"},
+      {100, "Credit", 1, "COM3", "Forma de pagamento PlugPag inválida"},
+      {100, "", 1, "COM3", "Forma de pagamento PlugPag inválida"},
+      {100, "debit", 2, "COM3", "Débito e voucher devem ser pagos à vista"},
+      {100, "voucher", 3, "COM3", "Débito e voucher devem ser pagos à vista"},
+      {100, "credit", 1, "COM123456", "Porta COM inválido"},       // 9 characters
+      {100, "credit", 1, "CÖM3", "Porta COM inválido"},            // not ASCII
+      {100, "credit", 1, std::nullopt, "Informe a porta COM da maquininha"},
+      {100, "credit", 1, " \t ", "Informe a porta COM da maquininha"},
+      {0.99, "credit", 1, std::nullopt, "Informe a porta COM da maquininha"},  // settings first
+  };
+  for (const auto& c : cases) {
+    Terminal t;
+    t.settings(t.lib_dir().string(), c.port);
+    EXPECT_EQ(failure(t.pay(c.amount, c.method, c.installments)), c.text)
+        << c.amount << " " << c.method << " " << c.installments;
+    EXPECT_FALSE(fs::exists(t.lib_dir() / "calls.log")) << c.text;
+  }
+}
+
+TEST(PlugPagPayment, SettingsThatAreMissingOrBlank) {
+  Terminal t;
+  fs::remove(t.data_dir() / "pix_integration.json");
+  EXPECT_EQ(failure(t.pay(10, "credit", 1)), "Configure o PagBank primeiro");
+  EXPECT_EQ(failure(t.check()), "Configure o PagBank primeiro");
+  write_file(t.data_dir() / "pix_integration.json", "{\"pbDllPath\":\"x\"}");  // no provider
+  EXPECT_EQ(failure(t.check()), "Configure o PagBank primeiro");
+
+  for (std::optional<std::string> path : {std::optional<std::string>(), std::optional<std::string>(""),
+                                          std::optional<std::string>("  \t")}) {
+    t.settings(path, "COM3");
+    EXPECT_EQ(failure(t.pay(10, "credit", 1)), "Selecione a PPPagSeguro.dll");
+    EXPECT_EQ(failure(t.check()), "Selecione a PPPagSeguro.dll");
+  }
+  EXPECT_FALSE(fs::exists(t.lib_dir() / "calls.log"));
+}
+
+TEST(PlugPagPayment, LibraryPathAndCompanion) {
+  const std::string not_found = "PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag.";
+  const std::string no_companion = "BTSerial.dll não encontrada na mesma pasta da PPPagSeguro.dll.";
+  Terminal t;
+  fs::create_directories(t.root() / "empty");
+  fs::create_directories(t.root() / "alone");
+  fs::copy_file(t.library(), t.root() / "alone" / kLibraryFileName);
+  fs::create_directories(t.root() / "garbage");
+  write_file(t.root() / "garbage" / kLibraryFileName, "MZ this is not a shared library");
+  write_file(t.root() / "garbage" / kCompanionFileName, "");
+
+  struct Case {
+    std::string path, text;  // text empty: the library answers
+  } cases[] = {
+      {t.lib_dir().string(), ""},
+      {t.library().string(), ""},
+      {(t.lib_dir() / "." / kLibraryFileName).string(), ""},
+      {(t.root() / "nothing" / kLibraryFileName).string(), not_found},
+      {(t.root() / "empty").string(), not_found},
+      {(t.root() / "alone").string(), no_companion},
+      {(t.root() / "alone" / kLibraryFileName).string(), no_companion},
+  };
+  for (const auto& c : cases) {
+    t.settings(c.path, "COM3");
+    Outcome check = t.check();
+    Outcome pay = t.pay(10, "credit", 1);
+    if (c.text.empty()) {
+      EXPECT_TRUE(check.is_ok()) << c.path << ": " << failure(check);
+      EXPECT_TRUE(pay.is_ok()) << c.path << ": " << failure(pay);
+    } else {
+      EXPECT_EQ(failure(check), c.text) << c.path;
+      EXPECT_EQ(failure(pay), c.text) << c.path;
+    }
+  }
+
+  // A file that is not a library: the loader's own text follows ours.
+  t.settings((t.root() / "garbage").string(), "COM3");
+  for (const Outcome& o : {t.check(), t.pay(10, "credit", 1)}) {
+    const std::string prefix = "Não foi possível carregar o PlugPag: ";
+    ASSERT_EQ(failure(o).rfind(prefix, 0), 0u) << failure(o);
+    EXPECT_NE(failure(o).find((t.root() / "garbage" / kLibraryFileName).string()), std::string::npos) << failure(o);
+  }
+}
+
+TEST(PlugPagPayment, RelativeLibraryPathIsTakenFromTheCurrentFolder) {
+  Terminal t;
+  fs::path before = fs::current_path();
+  fs::current_path(t.root());
+  t.settings("PlugPag", "COM3");
+  Outcome check = t.check();
+  Outcome pay = t.pay(10, "credit", 1);
+  fs::current_path(before);
+  EXPECT_TRUE(check.is_ok()) << failure(check);
+  EXPECT_TRUE(pay.is_ok()) << failure(pay);
+  EXPECT_EQ(t.call_names(), (std::vector<std::string>{"GetVersionLib", "SetVersionName", "InitBTConnection",
+                                                       "SimplePaymentTransaction"}));
+}
+
+TEST(PlugPagPayment, IdentificationAndLinkRefusals) {
+  {
+    Terminal t;
+    t.control({{"setVersionName", 7}});
+    EXPECT_EQ(failure(t.pay(10, "credit", 1)), "PlugPag não aceitou a identificação do aplicativo (código 7)");
+    EXPECT_EQ(t.call_names(), std::vector<std::string>{"SetVersionName"});
+    EXPECT_FALSE(t.library_mapped());
+  }
+  {
+    Terminal t;
+    t.settings(t.lib_dir().string(), "  com3 ");
+    t.control({{"initBTConnection", -2}});
+    // The port as stored, blanks and case included.
+    EXPECT_EQ(failure(t.pay(10, "credit", 1)), "Não foi possível conectar à maquininha pela   com3  (código -2)");
+    EXPECT_EQ(t.call_names(), (std::vector<std::string>{"SetVersionName", "InitBTConnection"}));
+    EXPECT_FALSE(t.library_mapped());
+  }
+}
+
+TEST(PlugPagPayment, ReturnCodeTexts) {
+  struct Case {
+    int code;
+    Json message;
+    std::string text;
+  } cases[] = {
+      {-1003, "", "Maquininha não está pronta (código -1003)"},
+      {-1004, " Saldo insuficiente ", "Pagamento recusado: Saldo insuficiente (código -1004)"},
+      {-1004, "", "Pagamento recusado (código -1004)"},
+      {-1004, "   ", "Pagamento recusado (código -1004)"},
+      {-1010, "", "Driver Bluetooth do PlugPag não encontrado (código -1010)"},
+      {-1019, "sem sinal", "Falha de comunicação com a maquininha: sem sinal (código -1019)"},
+      {-5, "", "Pagamento não aprovado pelo PlugPag (código -5)"},
+      {-5, "OPERACAO CANCELADA", "Pagamento não aprovado pelo PlugPag: OPERACAO CANCELADA (código -5)"},
+      {2, "", "Pagamento não aprovado pelo PlugPag (código 2)"},
+  };
+  for (const auto& c : cases) {
+    Terminal t;
+    t.control({{"payment", c.code}, {"message", c.message}, {"transactionCode", "T1"}});
+    EXPECT_EQ(failure(t.pay(10, "credit", 1)), c.text);
+    EXPECT_FALSE(t.library_mapped());
+  }
+}
+
+TEST(PlugPagPayment, ResultTextsAreDecodedAndBounded) {
+  Terminal t;
+  std::vector<int> message = {' ', 'C', 'a', 'f', 0xE9, ' ', 0xC3, 0x28, ' ', 0, 'X', 'Y'};
+  std::string serial(PLUGPAG_RESULT_BUFFER_BYTES - 66687, 'S');  // up to the last byte, unterminated
+  t.control({{"messageBytes", message}, {"terminalSerialNumber", serial}});
+  Outcome o = t.pay(10, "credit", 1);
+  ASSERT_TRUE(o.is_ok()) << o.error();
+  EXPECT_EQ(o.value()["message"], "Caf\xEF\xBF\xBD \xEF\xBF\xBD(");
+  EXPECT_EQ(o.value()["terminalSerialNumber"], serial);
+  EXPECT_EQ(o.value()["transactionCode"], "");
+  EXPECT_EQ(o.value()["hostNsu"], "");
+  EXPECT_EQ(o.value()["cardBrand"], "");
+
+  t.control({{"payment", -1004}, {"messageBytes", std::vector<int>{'N', 0xE3, 'o'}}});
+  EXPECT_EQ(failure(t.pay(10, "credit", 1)), "Pagamento recusado: N\xEF\xBF\xBDo (código -1004)");
+}
+
+TEST(PlugPagPayment, MissingExports) {
+  struct Case {
+    std::string variant, check_text, pay_text;
+  } cases[] = {
+      {"GetVersionLib", "Biblioteca PlugPag incompatível: GetVersionLib ausente", ""},
+      {"InitBTConnection", "", "InitBTConnection ausente na biblioteca"},
+      {"SetVersionName", "", "SetVersionName ausente na biblioteca"},
+      {"SimplePaymentTransaction", "", "SimplePaymentTransaction ausente na biblioteca"},
+  };
+  for (const auto& c : cases) {
+    Terminal t(c.variant);
+    Outcome check = t.check();
+    Outcome pay = t.pay(10, "credit", 1);
+    if (c.check_text.empty()) EXPECT_TRUE(check.is_ok()) << c.variant << failure(check);
+    else EXPECT_EQ(failure(check), c.check_text);
+    if (c.pay_text.empty()) {
+      EXPECT_TRUE(pay.is_ok()) << c.variant << failure(pay);
+    } else {
+      EXPECT_EQ(failure(pay), c.pay_text);
+      // No export is called when one is missing.
+      for (const auto& name : t.call_names()) EXPECT_EQ(name, "GetVersionLib") << c.variant;
+    }
+    EXPECT_FALSE(t.library_mapped()) << c.variant;
+  }
+}
+
+TEST(PlugPagCheck, AnswersTheVersionAndReleasesTheLibrary) {
+  struct Case {
+    Json version;
+    std::string answer;
+  } cases[] = {
+      {" 6.1.2\n", R"({"available":true,"version":"6.1.2","message":"PlugPag pronto para uso"})"},
+      {"", R"({"available":true,"version":"","message":"PlugPag pronto para uso"})"},
+      {nullptr, R"({"available":true,"version":"","message":"PlugPag pronto para uso"})"},
+  };
+  for (const auto& c : cases) {
+    Terminal t;
+    t.settings(t.lib_dir().string(), std::nullopt);  // the check needs no port
+    t.control({{"version", c.version}});
+    Outcome o = t.check();
+    ASSERT_TRUE(o.is_ok()) << o.error();
+    EXPECT_EQ(o.value().dump(), c.answer);
+    EXPECT_EQ(t.call_names(), std::vector<std::string>{"GetVersionLib"});
+    EXPECT_FALSE(t.library_mapped());
+  }
+}
+
+TEST(PlugPagCheck, TheMappingProbeSeesAHeldLibrary) {
+  Terminal t;
+  std::string error;
+  auto held = shell::DynamicLibrary::open(t.library(), error);
+  ASSERT_TRUE(held) << error;
+  EXPECT_TRUE(t.library_mapped());
+  EXPECT_TRUE(t.check().is_ok());
+  EXPECT_TRUE(t.library_mapped());  // a call releases only its own reference
+  held.close();
+  EXPECT_FALSE(t.library_mapped());
+}
+
+TEST(PlugPagConcurrency, SlowPaymentsHoldNoTaskWorkerAndNeverWaitForEachOther) {
+  Terminal t;
+  // A first payment leaves an idle thread in the blocking pool.
+  ASSERT_TRUE(t.pay(10, "credit", 1).is_ok());
+  std::this_thread::sleep_for(100ms);
+  t.control({{"delayMs", 1500}, {"message", "ok"}});
+  const unsigned payments = shell::Runtime::instance().workers() + 1;
+  std::vector<std::promise<Outcome>> promises(payments);
+  std::vector<std::future<Outcome>> answers;
+  auto started = std::chrono::steady_clock::now();
+  for (unsigned i = 0; i < payments; ++i) {
+    answers.push_back(promises[i].get_future());
+    create_plugpag_payment(t.data_dir(), {10, "credit", 1, "r"},
+                           [&p = promises[i]](Outcome o) { p.set_value(std::move(o)); });
+  }
+  // Handing the payments over returns at once.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+
+  // A check started as a task now runs on a free worker while every payment waits.
+  std::promise<Outcome> check;
+  auto check_answer = check.get_future();
+  shell::Runtime::instance().spawn([&] { check.set_value(t.check()); });
+  ASSERT_EQ(check_answer.wait_for(1000ms), std::future_status::ready);
+  EXPECT_TRUE(check_answer.get().is_ok());
+  for (auto& a : answers) {
+    EXPECT_NE(a.wait_for(0ms), std::future_status::ready) << "a payment ended before its delay";
+  }
+  for (auto& a : answers) {
+    ASSERT_EQ(a.wait_for(20s), std::future_status::ready);
+    Outcome o = a.get();
+    EXPECT_TRUE(o.is_ok()) << o.error();
+  }
+  auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(elapsed, 1500ms);
+  EXPECT_LT(elapsed, 2500ms) << "payments ran one after another";
+  EXPECT_FALSE(t.library_mapped());
+}
+
+// Through the program: the page's calls over the loopback transport.
+TEST(PlugPagCommands, ASlowPaymentDelaysNeitherAStatusCheckNorAPointCheckNorASyncCommand) {
+  Terminal t;
+  t.control({{"delayMs", 1500}, {"message", "APROVADA"}, {"cardBrand", "MASTERCARD"}});
+  testing::HostProcess host(t.data_dir());
+  auto started = std::chrono::steady_clock::now();
+  auto payment = std::async(std::launch::async, [&] {
+    return host.invoke("create_plugpag_payment",
+                       {{"amount", 25.5}, {"method", "credit"}, {"installments", 1}, {"reference", "x1"}});
+  });
+  while (t.call_names().size() < 3) {  // wait until the payment is inside the library
+    ASSERT_LT(std::chrono::steady_clock::now() - started, 5s);
+    std::this_thread::sleep_for(10ms);
+  }
+  auto timed = [&](const std::string& cmd, const Json& args = Json::object()) {
+    auto before = std::chrono::steady_clock::now();
+    auto answer = host.invoke(cmd, args);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 700ms) << cmd;
+    return answer;
+  };
+  auto check = timed("check_plugpag");
+  ASSERT_TRUE(check.ok()) << check.error();
+  EXPECT_EQ(check.value().dump(), R"({"available":true,"version":"9.9.9-teste","message":"PlugPag pronto para uso"})");
+  auto point = timed("check_mp_point_order", {{"orderId", "ORD-1"}});
+  EXPECT_FALSE(point.ok());  // no Point token is set: answered at once, without the payment
+  EXPECT_EQ(point.error(), "Access Token do Mercado Pago não configurado");
+  auto sync = timed("get_ifood_integration");
+  ASSERT_TRUE(sync.ok()) << sync.error();
+  EXPECT_TRUE(sync.value().is_null());
+  EXPECT_EQ(payment.wait_for(0ms), std::future_status::timeout) << "the payment ended before its delay";
+
+  auto paid = payment.get();
+  ASSERT_TRUE(paid.ok()) << paid.error();
+  EXPECT_EQ(paid.value().dump(), R"({"approved":true,"message":"APROVADA","transactionCode":"","hostNsu":"",)"
+                                 R"("cardBrand":"MASTERCARD","terminalSerialNumber":""})");
+  EXPECT_EQ(t.calls()[2]["value"], field_hex("2550", 33));
+
+  auto refused = host.invoke("create_plugpag_payment",
+                             {{"amount", 25.5}, {"method", "debit"}, {"installments", 2}, {"reference", "x2"}});
+  EXPECT_EQ(refused.error(), "Débito e voucher devem ser pagos à vista");
+}
+
+}  // namespace
+}  // namespace quintavo::plugpag

@@ -1,0 +1,54 @@
+#include "dynlib/dynlib.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "testing/temp_dir.h"
+
+namespace quintavo::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::TempDir;
+
+TEST(DynamicLibrary, LoadsALibraryAndFindsItsExports) {
+  std::string error = "stale";
+  auto lib = DynamicLibrary::open("libm.so.6", error);
+  ASSERT_TRUE(lib) << error;
+  EXPECT_EQ(error, "");
+  auto* cosine = lib.function<double(double)>("cos");
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+  EXPECT_EQ(lib.symbol("no_such_export_here"), nullptr);
+
+  DynamicLibrary moved = std::move(lib);
+  EXPECT_FALSE(lib);
+  EXPECT_NE(moved.symbol("cos"), nullptr);
+  moved.close();
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(moved.symbol("cos"), nullptr);
+}
+
+TEST(DynamicLibrary, FailuresCarryTheLoaderText) {
+  TempDir dir;
+  fs::path not_a_library = dir.path() / "garbage.so";
+  std::ofstream(not_a_library) << "this is plain text, not a shared object\n";
+  fs::path missing = dir.path() / "missing.so";
+
+  struct Case {
+    fs::path path;
+  } cases[] = {{not_a_library}, {missing}, {dir.path()}};
+  for (const auto& c : cases) {
+    std::string error;
+    auto lib = DynamicLibrary::open(c.path, error);
+    EXPECT_FALSE(lib) << c.path;
+    // The loader names the file it could not load.
+    EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace quintavo::shell
