@@ -47,7 +47,9 @@ TEST(Loopback, RefusesCallsThatAreNotTheRunsOwn) {
     auto res = client.Post("/ipc/invoke", c.headers, body, "application/json");
     ASSERT_TRUE(res) << c.label;
     EXPECT_EQ(res->status, c.status) << c.label;
-    if (c.status == 200) EXPECT_EQ(Json::parse(res->body)["value"], "1.1.81") << c.label;
+    if (c.status == 200) {
+      EXPECT_EQ(Json::parse(res->body)["value"], "1.1.81") << c.label;
+    }
   }
   // Files need no token, but still the run's own Host.
   httplib::Client client("127.0.0.1", host.port());
