@@ -21,7 +21,7 @@ setup() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $(packages) >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $(packages) >/dev/null
   fi
   (cd frontend && npm ci --no-audit --no-fund --loglevel=error)
   (cd e2e && npm ci --no-audit --no-fund --loglevel=error)
