@@ -150,6 +150,7 @@ void Pool::finish_transaction(Worker& w) {
 
 void Pool::loop(Worker& w) {
   std::string error = w.connection.open(file_, limits_.busy_timeout);
+  w.connection.set_statement_limit(limits_.statement_limit);
   std::unique_lock lock(mu_);
   Rejections rejections;
   if (!error.empty()) {
@@ -178,6 +179,7 @@ void Pool::loop(Worker& w) {
     }
     if (got) {
       w.busy = true;
+      if (!stop_queued_) w.connection.clear_interrupt();  // a stop meant the statement that ran before
       lock.unlock();
       run(w, job);
       lock.lock();
@@ -251,6 +253,7 @@ void Pool::run(Worker& w, Job& job) {
         // Never hand a connection still inside a transaction to other calls.
         w.connection.close();
         if (auto reopen = w.connection.open(file_, limits_.busy_timeout); !reopen.empty()) error = reopen;
+        w.connection.set_statement_limit(limits_.statement_limit);
       }
       {
         std::lock_guard lock(mu_);
@@ -279,10 +282,13 @@ void Pool::drop_page(const std::string& page) {
   }
 }
 
-void Pool::shut_down(const std::string& refusal) {
+void Pool::shut_down(const std::string& refusal, bool stop_queued) {
   std::unique_lock lock(mu_);
   closing_ = true;
+  stop_queued_ = stop_queued;
   refusal_ = refusal;
+  for (auto& w : workers_)
+    if (w.busy || stop_queued) w.connection.interrupt(refusal);
   for (auto& [id, tx] : transactions_) tx.ended = true;
   for (auto& w : workers_) w.wake.notify_all();
   lock.unlock();
@@ -295,6 +301,7 @@ void Pool::shut_down(const std::string& refusal) {
   workers_.clear();
   transactions_.clear();
   closing_ = false;
+  stop_queued_ = false;
   lock.unlock();
   settle_all(rejections);
 }

@@ -50,10 +50,12 @@ class Pool {
   // Rolls back the transactions of a page that went away.
   void drop_page(const std::string& page);
 
-  // Refuses new calls with `refusal`, rolls back every transaction, lets the
-  // queued calls finish and closes the connections. The pool can take calls
-  // again afterwards (it reopens connections on demand).
-  void shut_down(const std::string& refusal);
+  // Refuses new calls with `refusal`, stops the statements running now
+  // (answering `refusal`), rolls back every transaction, lets the queued
+  // calls finish (or, with `stop_queued`, stops them too) and closes the
+  // connections. The pool can take calls again afterwards (it reopens
+  // connections on demand).
+  void shut_down(const std::string& refusal, bool stop_queued = false);
 
  private:
   struct Worker;
@@ -93,6 +95,7 @@ class Pool {
   std::deque<Job> backlog_;
   std::map<std::string, Transaction> transactions_;
   bool closing_ = false;
+  bool stop_queued_ = false;
   std::string refusal_;
 };
 

@@ -1,5 +1,6 @@
 # The SQL bridge: its limits are build settings; tests may shorten the idle
-# time of a transaction through QUINTAVO_TEST_SQL_TX_IDLE_MS.
+# time of a transaction through QUINTAVO_TEST_SQL_TX_IDLE_MS and the time
+# limit of a page statement through QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS.
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 target_link_libraries(quintavo_shell PUBLIC OpenSSL::Crypto)
 
@@ -7,8 +8,10 @@ set(QUINTAVO_SQL_MAX_CONNECTIONS 10 CACHE STRING "Connections of the SQL bridge 
 set(QUINTAVO_SQL_QUEUE_CAPACITY 32 CACHE STRING "Calls waiting in each connection's queue")
 set(QUINTAVO_SQL_BUSY_TIMEOUT_MS 5000 CACHE STRING "How long a statement waits on another connection's lock (ms)")
 set(QUINTAVO_SQL_TX_IDLE_MS 10000 CACHE STRING "An open transaction left unused this long is rolled back (ms)")
+set(QUINTAVO_SQL_STATEMENT_LIMIT_MS 60000 CACHE STRING "A page statement running longer than this is stopped (ms)")
 set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/sql_bridge.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
   QUINTAVO_SQL_MAX_CONNECTIONS=${QUINTAVO_SQL_MAX_CONNECTIONS}
   QUINTAVO_SQL_QUEUE_CAPACITY=${QUINTAVO_SQL_QUEUE_CAPACITY}
   QUINTAVO_SQL_BUSY_TIMEOUT_MS=${QUINTAVO_SQL_BUSY_TIMEOUT_MS}
-  QUINTAVO_SQL_TX_IDLE_MS=${QUINTAVO_SQL_TX_IDLE_MS})
+  QUINTAVO_SQL_TX_IDLE_MS=${QUINTAVO_SQL_TX_IDLE_MS}
+  QUINTAVO_SQL_STATEMENT_LIMIT_MS=${QUINTAVO_SQL_STATEMENT_LIMIT_MS})

@@ -1,5 +1,6 @@
 #include "sql/sql_bridge.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -19,6 +20,9 @@
 #endif
 #ifndef QUINTAVO_SQL_TX_IDLE_MS
 #define QUINTAVO_SQL_TX_IDLE_MS 10000
+#endif
+#ifndef QUINTAVO_SQL_STATEMENT_LIMIT_MS
+#define QUINTAVO_SQL_STATEMENT_LIMIT_MS 60000
 #endif
 
 namespace quintavo::shell::sql {
@@ -42,6 +46,11 @@ std::string file_name_of(const std::string& connection) {
   if (name.empty() || name == "." || name == ".." || name.front() == ':') return {};
   for (char c : name)
     if (c == '/' || c == '\\' || c == '\0' || c == '?') return {};
+  // The engine's side files of another database are never opened as one.
+  std::string lower;
+  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (std::string_view side : {"-wal", "-shm", "-journal"})
+    if (lower.ends_with(side)) return {};
   return name;
 }
 
@@ -158,7 +167,7 @@ struct SqlService::Impl {
   }
 
   // Shuts the pool of `e` down; `unload` also forgets it, so calls need a new load.
-  void shut(Entry& e, const std::string& refusal_text, bool unload) {
+  void shut(Entry& e, const std::string& refusal_text, bool unload, bool stop_queued = false) {
     std::lock_guard serial(e.load_mu);
     std::shared_ptr<Pool> pool;
     {
@@ -166,7 +175,7 @@ struct SqlService::Impl {
       pool = e.pool;
       if (unload) e.pool.reset();
     }
-    if (pool) pool->shut_down(refusal_text);
+    if (pool) pool->shut_down(refusal_text, stop_queued);
   }
 
   void drop_page(const std::string& page) {
@@ -187,11 +196,16 @@ Limits default_limits() {
   limits.queue_capacity = QUINTAVO_SQL_QUEUE_CAPACITY;
   limits.busy_timeout = std::chrono::milliseconds(QUINTAVO_SQL_BUSY_TIMEOUT_MS);
   limits.transaction_idle = std::chrono::milliseconds(QUINTAVO_SQL_TX_IDLE_MS);
-  if (const char* idle = std::getenv("QUINTAVO_TEST_SQL_TX_IDLE_MS")) {
+  limits.statement_limit = std::chrono::milliseconds(QUINTAVO_SQL_STATEMENT_LIMIT_MS);
+  auto test_override = [](const char* name, std::chrono::milliseconds& out) {
+    const char* text = std::getenv(name);
+    if (!text) return;
     char* end = nullptr;
-    long ms = std::strtol(idle, &end, 10);
-    if (end && *end == '\0' && ms > 0) limits.transaction_idle = std::chrono::milliseconds(ms);
-  }
+    long ms = std::strtol(text, &end, 10);
+    if (end && *end == '\0' && ms > 0) out = std::chrono::milliseconds(ms);
+  };
+  test_override("QUINTAVO_TEST_SQL_TX_IDLE_MS", limits.transaction_idle);
+  test_override("QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS", limits.statement_limit);
   return limits;
 }
 
@@ -322,7 +336,7 @@ void SqlService::close_all() {
     std::lock_guard lock(impl_->mu);
     impl_->exited = true;
   }
-  for (auto& e : impl_->all_entries()) impl_->shut(*e, kExitingText, true);
+  for (auto& e : impl_->all_entries()) impl_->shut(*e, kExitingText, true, true);
 }
 
 }  // namespace quintavo::shell::sql

@@ -44,9 +44,11 @@ struct Limits {
   std::size_t queue_capacity = 32;                    // calls waiting per connection
   std::chrono::milliseconds busy_timeout{5000};       // wait on another connection's lock
   std::chrono::milliseconds transaction_idle{10000};  // an open transaction left unused is rolled back
+  std::chrono::milliseconds statement_limit{60000};   // a page statement running longer is stopped
 };
 
-// The build's limits, with QUINTAVO_TEST_SQL_TX_IDLE_MS applied when set.
+// The build's limits, with QUINTAVO_TEST_SQL_TX_IDLE_MS and
+// QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS applied when set.
 Limits default_limits();
 
 class SqlService final : public Service {

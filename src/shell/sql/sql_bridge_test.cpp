@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "sql/statement.h"
 #include "sql/testing/sql_harness.h"
 
 namespace quintavo::shell::sql {
@@ -74,7 +75,9 @@ TEST(SqlLoad, AnExistingFileKeepsItsJournalMode) {
 TEST(SqlLoad, RefusesConnectionStringsOutsideTheApplicationFolder) {
   SqlHarness h;
   for (const char* db : {"postgres:quintavo.db", "sqlite:", "sqlite:../quintavo.db", "sqlite:/tmp/x.db",
-                         "sqlite:sub/x.db", "sqlite::memory:", "sqlite:x.db?mode=memory", "quintavo.db"}) {
+                         "sqlite:sub/x.db", "sqlite::memory:", "sqlite:x.db?mode=memory", "quintavo.db",
+                         "sqlite:quintavo.db-wal", "sqlite:quintavo.db-shm", "sqlite:quintavo.db-journal",
+                         "sqlite:quintavo.db-WAL"}) {
     Outcome o = h.call("shell:sql.load", {{"db", db}});
     ASSERT_FALSE(o.is_ok()) << db;
     EXPECT_EQ(o.error(), std::string("Conexão inválida: ") + db +
@@ -144,29 +147,115 @@ TEST(SqlStatement, OneStatementPerCall) {
   EXPECT_EQ(only_comment.value()["rowsAffected"], 0);
 }
 
-TEST(SqlStatement, AttachExtensionsAndTransactionControlAreRefused) {
+TEST(SqlStatement, OnlyTheDataLayersStatementsRun) {
   SqlHarness h(small_schema());
   ASSERT_TRUE(h.load().is_ok());
   auto elsewhere = h.folder().parent_path() / "elsewhere.db";
-  const std::string refused[] = {
-      "ATTACH DATABASE '" + elsewhere.string() + "' AS other",
-      "VACUUM INTO '" + elsewhere.string() + "'",
-      "BEGIN",
-      "BEGIN IMMEDIATE",
-      "COMMIT",
-      "ROLLBACK",
-      "SAVEPOINT s1",
-      "RELEASE s1",
+  struct Case {
+    std::string query;
+    std::string refused;  // empty: the statement runs
   };
-  for (const auto& query : refused) {
-    Outcome o = h.execute(query);
-    ASSERT_FALSE(o.is_ok()) << query;
-    EXPECT_EQ(o.error(), "not authorized") << query;
+  const Case cases[] = {
+      // What the data layer sends: reads and writes of the schema's tables,
+      // core, date, aggregate, window and JSON functions, a few reading pragmas.
+      {"INSERT INTO items (id, name, qty) VALUES ('a', 'Cerveja', 2)", ""},
+      {"UPDATE items SET qty = round(qty * 1.5, 2), name = trim(upper(name)) WHERE id = 'a'", ""},
+      {"INSERT INTO log (note) VALUES (json_object('k', 1))", ""},
+      {"SELECT COUNT(*) AS n, total(qty) AS t, group_concat(name) AS g, max(qty), coalesce(NULL, 1) FROM items", ""},
+      {"SELECT date('now') AS d, strftime('%Y', 'now') AS y, julianday('now') - 1 AS j, random() AS r", ""},
+      {"SELECT json_extract('{\"a\":1}', '$.a') AS a, '{\"b\":2}' ->> '$.b' AS b, json_array_length('[1,2]') AS n", ""},
+      {"SELECT value FROM json_each('[1,2,3]')", ""},
+      {"SELECT row_number() OVER (ORDER BY id) AS n FROM items", ""},
+      {"SELECT note FROM log WHERE note LIKE '%k%' AND instr(note, 'k') > 0", ""},
+      {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5) SELECT SUM(x) FROM c", ""},
+      {"SELECT name FROM sqlite_schema WHERE type = 'table'", ""},
+      {"PRAGMA table_info(items)", ""},
+      {"SELECT name FROM pragma_table_xinfo('items')", ""},
+      {"PRAGMA index_list(items)", ""},
+      {"PRAGMA foreign_key_list(items)", ""},
+      {"PRAGMA integrity_check", ""},
+      {"PRAGMA quick_check", ""},
+      {"PRAGMA user_version", ""},
+      {"PRAGMA journal_mode", ""},
+      {"PRAGMA foreign_keys", ""},
+      {"DELETE FROM log WHERE id < 0", ""},
+      // Everything else.
+      {"SELECT fts3_tokenizer('simple', x'0000000000000000')", "fts3_tokenizer()"},
+      {"SELECT hex(fts3_tokenizer('simple')) AS p", "fts3_tokenizer()"},
+      {"SELECT load_extension('/usr/lib/x86_64-linux-gnu/libsqlite3.so.0')", "load_extension()"},
+      {"PRAGMA writable_schema=1", "PRAGMA writable_schema=1"},
+      {"PRAGMA writable_schema", "PRAGMA writable_schema"},
+      {"PRAGMA journal_mode=DELETE", "PRAGMA journal_mode=DELETE"},
+      {"PRAGMA foreign_keys=OFF", "PRAGMA foreign_keys=OFF"},
+      {"PRAGMA hard_heap_limit=100000", "PRAGMA hard_heap_limit=100000"},
+      {"PRAGMA soft_heap_limit=100000", "PRAGMA soft_heap_limit=100000"},
+      {"PRAGMA synchronous=OFF", "PRAGMA synchronous=OFF"},
+      {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA locking_mode=EXCLUSIVE"},
+      {"PRAGMA user_version=7", "PRAGMA user_version=7"},
+      {"PRAGMA case_sensitive_like=1", "PRAGMA case_sensitive_like=1"},
+      {"PRAGMA recursive_triggers=1", "PRAGMA recursive_triggers=1"},
+      {"CREATE TEMP TABLE t (x)", "CREATE TEMP TABLE"},
+      {"CREATE TABLE temp.t (x)", "CREATE TEMP TABLE"},
+      {"CREATE TEMP VIEW v AS SELECT 1", "CREATE TEMP VIEW"},
+      {"CREATE VIEW temp.v AS SELECT 1", "CREATE TEMP VIEW"},
+      {"CREATE TEMP TRIGGER tr BEFORE INSERT ON log BEGIN SELECT RAISE(ABORT, 'x'); END", "CREATE TEMP TRIGGER"},
+      {"CREATE VIRTUAL TABLE f USING fts4(x)", "CREATE VIRTUAL TABLE"},
+      {"DELETE FROM applied_migrations", "alteração de applied_migrations"},
+      {"DROP TABLE applied_migrations", "alteração de applied_migrations"},
+      {"ATTACH DATABASE '" + elsewhere.string() + "' AS other", "ATTACH"},
+      {"VACUUM INTO '" + elsewhere.string() + "'", "VACUUM"},
+      {"/* first */ vacuum", "VACUUM"},
+      {"ANALYZE", "alteração de sqlite_stat1"},
+      {"REINDEX", "REINDEX"},
+      {"EXPLAIN SELECT 1", "EXPLAIN"},
+      {"BEGIN", "BEGIN"},
+      {"BEGIN IMMEDIATE", "BEGIN"},
+      {"COMMIT", "COMMIT"},
+      {"ROLLBACK", "ROLLBACK"},
+      {"SAVEPOINT s1", "SAVEPOINT"},
+      {"RELEASE s1", "RELEASE"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = h.select(c.query);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(o.is_ok()) << c.query << ": " << error_of(o);
+    } else {
+      ASSERT_FALSE(o.is_ok()) << c.query;
+      EXPECT_EQ(o.error(), "Instrução não permitida pelo Quintavo: " + c.refused) << c.query;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
-  Outcome ext = h.select("SELECT load_extension('/usr/lib/x86_64-linux-gnu/libsqlite3.so.0')");
-  ASSERT_FALSE(ext.is_ok());
-  EXPECT_EQ(ext.error(), "not authorized");
+
+  // The connections behave as before: nothing of the refused statements stayed.
+  Outcome state = h.select(
+      "SELECT (SELECT journal_mode FROM pragma_journal_mode) AS mode, (SELECT foreign_keys FROM pragma_foreign_keys) "
+      "AS fk, (SELECT user_version FROM pragma_user_version) AS uv, (SELECT COUNT(*) FROM sqlite_temp_schema) AS temp");
+  ASSERT_TRUE(state.is_ok()) << state.error();
+  EXPECT_EQ(state.value(), Json::parse(R"([{"mode":"wal","fk":1,"uv":0,"temp":0}])"));
+  Outcome applied = h.select(std::string("SELECT COUNT(*) AS n FROM ") + kMigrationTable);
+  ASSERT_TRUE(applied.is_ok());
+  EXPECT_EQ(applied.value()[0]["n"], 2);
+  {
+    RawDb raw(h.file());
+    EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE name IN ('t', 'v', 'tr', 'f')"), "0");
+  }
+}
+
+TEST(SqlStatement, ConnectionsAreDefensiveAndKeepTheirTokenizers) {
+  // Even our own statements (exempt from the authorizer) cannot replace a
+  // tokenizer or write the schema table on a bridge connection.
+  auto folder = testing::make_temp_folder();
+  Connection c;
+  ASSERT_EQ(c.open(folder / "x.db", std::chrono::milliseconds(100), true), "");
+  EXPECT_NE(c.exec("SELECT fts3_tokenizer('simple', x'0000000000000000')"), "");
+  EXPECT_NE(c.exec("PRAGMA writable_schema=1; UPDATE sqlite_schema SET sql = 'x'"), "");
+  int defensive = 0, tokenizer = 1;
+  sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+  sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, -1, &tokenizer);
+  EXPECT_EQ(defensive, 1);
+  EXPECT_EQ(tokenizer, 0);
+  c.close();
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SqlStatement, FailuresAreTheEnginesText) {
@@ -354,6 +443,78 @@ TEST(SqlPool, AQuickReadDoesNotWaitBehindASlowOne) {
   Outcome slow_answer = long_read.get();
   ASSERT_TRUE(slow_answer.is_ok());
   EXPECT_EQ(slow_answer.value()[0]["n"], 3000000);
+}
+
+const std::string kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c";
+
+TEST(SqlTimeLimit, AStatementPastTheLimitStopsAndTheConnectionServesTheNextCall) {
+  Limits limits = default_limits();
+  limits.max_connections = 1;  // every call below runs on the same connection
+  limits.statement_limit = 300ms;
+  SqlHarness h(small_schema(), limits);
+  ASSERT_TRUE(h.load().is_ok());
+  struct Case {
+    const char* op;
+    std::string query;
+    bool in_transaction;
+  };
+  const Case cases[] = {
+      {"shell:sql.select", kEndless, false},
+      {"shell:sql.execute", "INSERT INTO log (note) SELECT 'x' FROM (" + kEndless + ")", false},
+      {"shell:sql.execute", "INSERT INTO log (note) SELECT 'x' FROM (" + kEndless + ")", true},
+  };
+  for (const auto& c : cases) {
+    std::string tx = c.in_transaction ? h.begin() : std::string();
+    if (c.in_transaction) {
+      ASSERT_FALSE(tx.empty());
+      ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('before')", Json::array(), tx).is_ok());
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    Outcome o = h.call(c.op, SqlHarness::statement(c.query, {}, tx));
+    auto took = std::chrono::steady_clock::now() - t0;
+    ASSERT_FALSE(o.is_ok()) << c.query;
+    EXPECT_EQ(o.error(), kTooLongText) << c.query;
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 5s);
+    if (c.in_transaction) h.call("shell:sql.rollback", {{"tx", tx}});
+    Outcome next = h.select("SELECT 5 AS v");
+    ASSERT_TRUE(next.is_ok()) << next.error();
+    EXPECT_EQ(next.value(), Json::parse(R"([{"v":5}])"));
+    EXPECT_EQ(count(h, "log"), 0);
+  }
+  // Quick statements are untouched by the limit.
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('kept')").is_ok());
+  EXPECT_EQ(count(h, "log"), 1);
+}
+
+TEST(SqlTimeLimit, CloseSuspendAndExitStopARunningStatementAtOnce) {
+  struct Case {
+    const char* how;
+    const char* answer;
+  };
+  const Case cases[] = {{"close", "Banco de dados fechado"}, {"suspend", kSuspendedText}, {"exit", "O Quintavo está encerrando"}};
+  for (const auto& c : cases) {
+    SqlHarness h(small_schema());
+    ASSERT_TRUE(h.load().is_ok());
+    auto endless = h.start("shell:sql.select", SqlHarness::statement(kEndless, {}, ""));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(endless.wait_for(0s), std::future_status::timeout) << c.how;
+    auto t0 = std::chrono::steady_clock::now();
+    std::string how = c.how;
+    if (how == "close") ASSERT_TRUE(h.call("shell:sql.close", Json::object()).is_ok());
+    else if (how == "suspend") h.service().suspend();
+    else h.service().close_all();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s) << c.how;
+    ASSERT_EQ(endless.wait_for(1s), std::future_status::ready) << c.how;
+    Outcome o = endless.get();
+    ASSERT_FALSE(o.is_ok()) << c.how;
+    EXPECT_EQ(o.error(), c.answer) << c.how;
+    if (how == "suspend") {
+      h.service().resume();
+      Outcome next = h.select("SELECT 1 AS v");
+      EXPECT_TRUE(next.is_ok()) << error_of(next);
+    }
+  }
 }
 
 TEST(SqlClose, ClosesTheConnectionsAndNeedsANewLoad) {

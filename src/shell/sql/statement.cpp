@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace quintavo::shell::sql {
@@ -147,16 +148,8 @@ void append_column(std::string& out, sqlite3_stmt* stmt, int i) {
   }
 }
 
-// VACUUM INTO writes a copy to a path of the statement's choosing, which the
-// authorizer does not see; like ATTACH it is refused.
-bool is_vacuum_into(std::string_view sql) {
-  auto word_at = [&](std::size_t i, std::string_view word) {
-    if (sql.size() - i < word.size()) return false;
-    for (std::size_t k = 0; k < word.size(); ++k)
-      if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
-    std::size_t end = i + word.size();
-    return end == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_');
-  };
+// The first word of a statement's text, upper-cased, after blanks and comments.
+std::string first_keyword(std::string_view sql) {
   std::size_t i = 0;
   while (i < sql.size() && !std::isalpha(static_cast<unsigned char>(sql[i]))) {
     if (sql.compare(i, 2, "--") == 0) {
@@ -169,12 +162,84 @@ bool is_vacuum_into(std::string_view sql) {
       ++i;
     }
   }
-  if (!word_at(i, "VACUUM")) return false;
-  for (std::size_t k = i + 6; k < sql.size(); ++k) {
-    bool starts_word = !(std::isalnum(static_cast<unsigned char>(sql[k - 1])) || sql[k - 1] == '_');
-    if (starts_word && word_at(k, "INTO")) return true;
-  }
-  return false;
+  std::string word;
+  while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'))
+    word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++]))));
+  return word;
+}
+
+// The kinds of statement a page may run. VACUUM (also VACUUM INTO, which
+// writes a copy to a path the authorizer never sees), ANALYZE, REINDEX,
+// EXPLAIN, ATTACH, DETACH and transaction control are not among them.
+bool allowed_statement(const std::string& keyword) {
+  static const std::set<std::string, std::less<>> allowed = {"SELECT", "VALUES", "WITH",   "INSERT", "REPLACE",
+                                                             "UPDATE", "DELETE", "CREATE", "DROP",   "ALTER",
+                                                             "PRAGMA"};
+  return allowed.contains(keyword);
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The SQL functions of the engine's core, date, math, window and JSON sets;
+// the sqlite_rename_* and sqlite_drop_column helpers are the engine's own,
+// used inside ALTER TABLE and not callable from a statement.
+bool allowed_function(std::string_view name) {
+  static const std::set<std::string, std::less<>> allowed = {
+      // core scalar
+      "abs", "changes", "char", "coalesce", "concat", "concat_ws", "format", "glob", "hex", "ifnull", "iif", "instr",
+      "last_insert_rowid", "length", "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif",
+      "octet_length", "printf", "quote", "random", "randomblob", "replace", "round", "rtrim", "sign", "soundex",
+      "sqlite_source_id", "sqlite_version", "substr", "substring", "total_changes", "trim", "typeof", "unhex",
+      "unicode", "unlikely", "upper", "zeroblob",
+      // aggregate
+      "avg", "count", "group_concat", "string_agg", "sum", "total",
+      // window
+      "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value",
+      "last_value", "nth_value",
+      // date and time
+      "date", "time", "datetime", "julianday", "unixepoch", "strftime", "timediff", "current_date", "current_time",
+      "current_timestamp",
+      // math
+      "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees", "exp",
+      "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh", "sqrt", "tan",
+      "tanh", "trunc",
+      // JSON
+      "json", "jsonb", "json_array", "jsonb_array", "json_array_length", "json_error_position", "json_extract",
+      "jsonb_extract", "json_insert", "jsonb_insert", "json_object", "jsonb_object", "json_patch", "jsonb_patch",
+      "json_pretty", "json_quote", "json_remove", "jsonb_remove", "json_replace", "jsonb_replace", "json_set",
+      "jsonb_set", "json_type", "json_valid", "json_group_array", "jsonb_group_array", "json_group_object",
+      "jsonb_group_object", "json_each", "json_tree", "->", "->>",
+      // the engine's ALTER TABLE helpers
+      "sqlite_rename_column", "sqlite_rename_table", "sqlite_rename_test", "sqlite_rename_quotefix",
+      "sqlite_drop_column"};
+  return allowed.contains(lower(name));
+}
+
+// Pragmas that only read: the schema's description and the file's checks
+// with any argument; the others only in their reading form (no value).
+bool allowed_pragma(std::string_view name, const char* argument) {
+  static const std::set<std::string, std::less<>> any_argument = {
+      "table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list", "integrity_check",
+      "quick_check"};
+  static const std::set<std::string, std::less<>> reading_only = {"user_version", "journal_mode", "foreign_keys"};
+  std::string n = lower(name);
+  return any_argument.contains(n) || (argument == nullptr && reading_only.contains(n));
+}
+
+bool is_schema_table(std::string_view table) {
+  std::string t = lower(table);
+  return t == "sqlite_master" || t == "sqlite_schema" || t == "sqlite_temp_master" || t == "sqlite_temp_schema";
+}
+
+// Engine tables (statistics, sequences) and the migrations' bookkeeping,
+// which the page reads but never writes.
+bool is_protected_table(std::string_view table) {
+  std::string t = lower(table);
+  return (t.starts_with("sqlite_") && !is_schema_table(t)) || t == kMigrationTable;
 }
 
 }  // namespace
@@ -211,12 +276,15 @@ std::string Connection::open(const std::filesystem::path& file, std::chrono::mil
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout.count()));
   if (auto error = exec("PRAGMA foreign_keys = ON"); !error.empty()) {
     close();
     return error;
   }
   sqlite3_set_authorizer(db_, &Connection::authorize, this);
+  sqlite3_progress_handler(db_, 1000, &Connection::progress, this);
   return {};
 }
 
@@ -225,16 +293,125 @@ void Connection::close() {
   db_ = nullptr;
 }
 
-int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
-  if (!static_cast<Connection*>(self)->page_statement_) return SQLITE_OK;
-  switch (action) {
-    case SQLITE_ATTACH:
-    case SQLITE_TRANSACTION:  // transactions go through begin/commit/rollback, which pin a connection
-    case SQLITE_SAVEPOINT:
-      return SQLITE_DENY;
-    default:
-      return SQLITE_OK;
+std::string not_allowed_text(std::string_view what) {
+  return "Instrução não permitida pelo Quintavo: " + std::string(what);
+}
+
+int Connection::refuse(std::string what) {
+  if (refused_.empty()) refused_ = std::move(what);
+  return SQLITE_DENY;
+}
+
+int Connection::authorize(void* self, int action, const char* a1, const char* a2, const char* db, const char*) {
+  auto* c = static_cast<Connection*>(self);
+  if (!c->page_statement_) return SQLITE_OK;
+  std::string_view first = a1 ? a1 : "";
+  // "temp.name" names a TEMP object as the TEMP keyword does.
+  if (db && lower(db) == "temp") {
+    switch (action) {
+      case SQLITE_CREATE_TABLE: action = SQLITE_CREATE_TEMP_TABLE; break;
+      case SQLITE_CREATE_INDEX: action = SQLITE_CREATE_TEMP_INDEX; break;
+      case SQLITE_CREATE_TRIGGER: action = SQLITE_CREATE_TEMP_TRIGGER; break;
+      case SQLITE_CREATE_VIEW: action = SQLITE_CREATE_TEMP_VIEW; break;
+      case SQLITE_DROP_TABLE:
+      case SQLITE_DROP_INDEX:
+      case SQLITE_DROP_TRIGGER:
+      case SQLITE_DROP_VIEW: action = SQLITE_DROP_TEMP_TABLE; break;
+      case SQLITE_INSERT:
+      case SQLITE_UPDATE:
+      case SQLITE_DELETE:
+        // The schema table of TEMP is written by a TEMP CREATE or DROP, refused just after.
+        if (!is_schema_table(first)) return c->refuse("TEMP");
+        return SQLITE_OK;
+      case SQLITE_ALTER_TABLE: return c->refuse("TEMP");
+      default: break;
+    }
   }
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      if (is_protected_table(first)) return c->refuse("alteração de " + std::string(first));
+      return SQLITE_OK;
+    case SQLITE_FUNCTION:
+      if (a2 && allowed_function(a2)) return SQLITE_OK;
+      return c->refuse(std::string(a2 ? a2 : "") + "()");
+    case SQLITE_PRAGMA:
+      if (allowed_pragma(first, a2)) return SQLITE_OK;
+      return c->refuse("PRAGMA " + std::string(first) + (a2 ? std::string("=") + a2 : std::string()));
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE: {
+      // Schema changes of the main file, which every connection sees alike
+      // (the test fixtures add triggers this way). The table is the first
+      // argument of a table or view, the second of an index, a trigger or ALTER.
+      bool table_first = action == SQLITE_CREATE_TABLE || action == SQLITE_DROP_TABLE ||
+                         action == SQLITE_CREATE_VIEW || action == SQLITE_DROP_VIEW;
+      std::string_view table = table_first ? first : std::string_view(a2 ? a2 : "");
+      if (!is_protected_table(table)) return SQLITE_OK;
+      return c->refuse("alteração de " + std::string(table));
+    }
+    case SQLITE_CREATE_TEMP_TABLE: return c->refuse("CREATE TEMP TABLE");
+    case SQLITE_CREATE_TEMP_INDEX: return c->refuse("CREATE TEMP INDEX");
+    case SQLITE_CREATE_TEMP_TRIGGER: return c->refuse("CREATE TEMP TRIGGER");
+    case SQLITE_CREATE_TEMP_VIEW: return c->refuse("CREATE TEMP VIEW");
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW: return c->refuse("DROP TEMP");
+    case SQLITE_CREATE_VTABLE: return c->refuse("CREATE VIRTUAL TABLE");
+    case SQLITE_DROP_VTABLE: return c->refuse("DROP VIRTUAL TABLE");
+    case SQLITE_ATTACH: return c->refuse("ATTACH");
+    case SQLITE_DETACH: return c->refuse("DETACH");
+    case SQLITE_TRANSACTION:  // transactions go through begin/commit/rollback, which pin a connection
+      return c->refuse(first.empty() ? std::string("BEGIN") : std::string(first));
+    case SQLITE_SAVEPOINT: return c->refuse(first == "RELEASE" ? "RELEASE" : "SAVEPOINT");
+    case SQLITE_ANALYZE: return c->refuse("ANALYZE");
+    case SQLITE_REINDEX: return c->refuse("REINDEX");
+    default: return c->refuse("operação " + std::to_string(action));
+  }
+}
+
+int Connection::progress(void* self) {
+  auto* c = static_cast<Connection*>(self);
+  if (!c->page_statement_) return 0;
+  if (c->interrupted_.load()) return 1;
+  if (c->statement_limit_.count() > 0 && std::chrono::steady_clock::now() >= c->deadline_) {
+    c->timed_out_ = true;
+    return 1;
+  }
+  return 0;
+}
+
+void Connection::interrupt(std::string text) {
+  {
+    std::lock_guard lock(interrupt_mu_);
+    interrupt_text_ = std::move(text);
+  }
+  interrupted_.store(true);
+}
+
+// The answer of a page statement that failed: our refusal, the time limit,
+// the interruption, or the engine's text.
+Outcome Connection::failure() {
+  if (!refused_.empty()) return Outcome::fail(not_allowed_text(refused_));
+  int code = sqlite3_errcode(db_) & 0xFF;
+  if (code == SQLITE_INTERRUPT) {
+    if (timed_out_) return Outcome::fail(kTooLongText);
+    std::lock_guard lock(interrupt_mu_);
+    return Outcome::fail(interrupt_text_.empty() ? std::string(sqlite3_errmsg(db_)) : interrupt_text_);
+  }
+  return Outcome::fail(sqlite3_errmsg(db_));
 }
 
 std::string Connection::exec(const char* sql) {
@@ -247,22 +424,35 @@ std::string Connection::exec(const char* sql) {
 }
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
+  // The authorizer and the progress handler apply from the first prepare to
+  // the last step (table-valued pragmas and triggers prepare while stepping).
+  struct PageScope {
+    Connection& c;
+    explicit PageScope(Connection& c) : c(c) {
+      c.page_statement_ = true;
+      c.refused_.clear();
+      c.timed_out_ = false;
+      c.deadline_ = std::chrono::steady_clock::now() + c.statement_limit_;
+    }
+    ~PageScope() { c.page_statement_ = false; }
+  } scope(*this);
   Statement st;
   const char* rest = query.data();
   const char* end = query.data() + query.size();
   // Skip empty statements (";", comments) in front of the first real one.
   while (!st.stmt && rest < end) {
     const char* tail = nullptr;
-    page_statement_ = true;
     int rc = sqlite3_prepare_v3(db_, rest, static_cast<int>(end - rest), 0, &st.stmt, &tail);
-    page_statement_ = false;
-    if (rc != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK) return failure();
     if (tail == rest) break;
     rest = tail;
   }
   if (!only_filler(std::string_view(rest, static_cast<std::size_t>(end - rest))))
     return Outcome::fail(kOneStatementText);
-  if (st.stmt && is_vacuum_into(sqlite3_sql(st.stmt))) return Outcome::fail("not authorized");
+  if (st.stmt) {
+    std::string keyword = first_keyword(sqlite3_sql(st.stmt));
+    if (!allowed_statement(keyword)) return Outcome::fail(not_allowed_text(keyword));
+  }
   if (!st.stmt) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
 
   int count = sqlite3_bind_parameter_count(st.stmt);
@@ -296,7 +486,7 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   for (;;) {
     int rc = sqlite3_step(st.stmt);
     if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(db_));
+    if (rc != SQLITE_ROW) return failure();
     if (!rows) continue;
     if (!first_row) text.push_back(',');
     first_row = false;

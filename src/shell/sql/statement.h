@@ -3,8 +3,10 @@
 // statements with their bound values, and our own control statements.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -14,9 +16,19 @@
 
 namespace quintavo::shell::sql {
 
+// Refusal of a page statement outside what the page may run; {what} names it.
+std::string not_allowed_text(std::string_view what);
+
+// Answer of a page statement stopped by the time limit.
+inline constexpr const char* kTooLongText = "A consulta demorou demais e foi interrompida";
+
 // A database connection configured as the bridge needs it: foreign keys on,
-// the busy timeout, extension loading off, and an authorizer that refuses
-// ATTACH and transaction control in the page's statements.
+// the busy timeout, extension loading and FTS3 tokenizer replacement off,
+// defensive mode on. While a page statement runs, an authorizer lets through
+// only reads and writes of the schema's tables, the core and JSON functions
+// and a few read-only pragmas (no TEMP objects, no ATTACH, no transaction
+// control), and a progress handler stops it at its time limit or when
+// interrupt() is called. Our own statements (exec, the migrations) are exempt.
 class Connection {
  public:
   Connection() = default;
@@ -38,10 +50,29 @@ class Connection {
 
   bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
+  // How long one page statement may run; zero for no limit.
+  void set_statement_limit(std::chrono::milliseconds limit) { statement_limit_ = limit; }
+
+  // Any thread: stops the page statement running now, and every later one
+  // until clear_interrupt(), answering `text`.
+  void interrupt(std::string text);
+  void clear_interrupt() { interrupted_.store(false); }
+
  private:
   static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
+  static int progress(void* self);
+  int refuse(std::string what);
+  Outcome failure();
+
   sqlite3* db_ = nullptr;
   bool page_statement_ = false;
+  std::string refused_;  // what the authorizer refused in the current page statement
+  std::chrono::milliseconds statement_limit_{0};
+  std::chrono::steady_clock::time_point deadline_{};
+  bool timed_out_ = false;
+  std::atomic<bool> interrupted_{false};
+  std::mutex interrupt_mu_;
+  std::string interrupt_text_;
 };
 
 // True when `text` holds only blanks, semicolons and comments.
