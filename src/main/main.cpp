@@ -3,6 +3,7 @@
 // on its own thread, then hands the main thread to the event loop.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "app_config.h"
@@ -18,6 +19,8 @@
 int main(int argc, char** argv) {
   using namespace quintavo;
   shell::remember_arguments(argc, argv);
+  // A file-size limit fails the write that meets it (EFBIG) instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto migrations = schema_migrations();
 
   shell::Builder builder;
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
 
   shell::AppConfig config = build_config_on_own_thread(build_app_config);
   auto app = build_or_exit(builder, std::move(config), shell::embedded_assets());
+  backups::remove_stale_temporary_copies(backups::places_of(app->handle()));
   int code = app->run();
   std::fflush(stdout);
   std::fflush(stderr);

@@ -1,5 +1,9 @@
 #include "backups/app_backups.h"
 
+#include <sqlite3.h>
+
+#include <stdexcept>
+
 #include "migrations/schema_migrations.h"
 #include "sql/sql_bridge.h"
 
@@ -19,6 +23,26 @@ class SqlBridgeGate final : public DatabaseGate {
   shell::sql::SqlService& service_;
 };
 
+// The tables the migrations leave behind, found by running them on an empty
+// database in memory.
+std::vector<std::string> tables_of(const std::vector<shell::sql::Migration>& migrations) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    throw std::runtime_error("sem memória para conferir o esquema");
+  std::vector<std::string> tables;
+  for (const auto& m : migrations)
+    if (sqlite3_exec(db, m.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error("migração " + std::to_string(m.version) + ": " + sqlite3_errmsg(db));
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                     -1, &stmt, nullptr);
+  while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return tables;
+}
+
 }  // namespace
 
 Places places_of(const shell::AppHandle& app) { return Places{app.data_dir()}; }
@@ -33,10 +57,19 @@ const KnownMigrations& known_migrations() {
   static const KnownMigrations known = [] {
     KnownMigrations k;
     k.table = shell::sql::kMigrationTable;
-    for (const auto& m : schema_migrations()) k.checksums[m.version] = shell::sql::sha384(m.sql);
+    auto migrations = schema_migrations();
+    for (const auto& m : migrations) k.checksums[m.version] = shell::sql::sha384(m.sql);
+    k.tables = tables_of(migrations);
     return k;
   }();
   return known;
+}
+
+void remove_stale_temporary_copies(const Places& places) {
+  if (places.data_dir.empty()) return;
+  constexpr std::int64_t kDay = 86'400;
+  remove_stale_temporary_copies(places.data_dir, kDay);
+  remove_stale_temporary_copies(places.backups(), kDay);
 }
 
 Failure create_auto_backup(shell::AppHandle& app) { return create_auto_backup(places_of(app)); }

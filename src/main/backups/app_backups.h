@@ -16,6 +16,11 @@ std::unique_ptr<DatabaseGate> database_gate(shell::AppHandle& app);
 // The migrations this program knows (versions and SHA-384 checksums), as a restore checks them.
 const KnownMigrations& known_migrations();
 
+// At start-up: removes the temporary copies older than a day that a crash
+// left in the folders the host writes copies and settings to (the data
+// folder and its backups folder).
+void remove_stale_temporary_copies(const Places& places);
+
 // One automatic copy of the live database, with retention.
 Failure create_auto_backup(shell::AppHandle& app);
 

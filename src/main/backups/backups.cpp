@@ -191,12 +191,14 @@ Outcome get_app_info(const Places& places) {
 }
 
 Outcome export_backup(const Places& places, const std::string& dest) {
+  if (auto failure = check_path_text(dest)) return Outcome::fail(*failure);
   if (auto failure = ensure_allowed_extension(dest, kBackupEndings)) return Outcome::fail(*failure);
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
   return from(snapshot_live_database(places.live(), dest));
 }
 
 Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) {
+  if (auto failure = check_path_text(folder)) return Outcome::fail(*failure);
   if (!is_directory(folder)) return Outcome::fail(std::string(kCloudFolderText));
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
   std::error_code ec;
@@ -208,19 +210,24 @@ Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) 
 }
 
 Outcome export_text_file(const std::string& dest, const std::string& contents) {
+  if (auto failure = check_path_text(dest)) return Outcome::fail(*failure);
   if (auto failure = ensure_allowed_extension(dest, kTextExportEndings)) return Outcome::fail(*failure);
   if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kTextTooLargeText));
   return from(write_file_atomically(dest, contents));
 }
 
 Outcome import_text_file(const std::string& src) {
+  if (auto failure = check_path_text(src)) return Outcome::fail(*failure);
   if (auto failure = ensure_allowed_extension(src, kTextImportEndings)) return Outcome::fail(*failure);
-  struct stat st {};
-  if (::stat(src.c_str(), &st) != 0) return Outcome::fail(system_text(errno));
-  if (static_cast<std::uint64_t>(st.st_size) > MAX_EXCHANGE_FILE_BYTES)
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (auto failure = open_regular_source(src, fd, size)) return Outcome::fail(*failure);
+  if (size > MAX_EXCHANGE_FILE_BYTES) {
+    ::close(fd);
     return Outcome::fail(std::string(kImportTooLargeText));
+  }
   std::string text;
-  if (auto failure = read_file_limited(src, MAX_EXCHANGE_FILE_BYTES, text)) return Outcome::fail(*failure);
+  if (auto failure = read_fd_limited(fd, MAX_EXCHANGE_FILE_BYTES, text)) return Outcome::fail(*failure);
   // The file may have grown since its size was read.
   if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kImportTooLargeText));
   if (!valid_utf8(text)) return Outcome::fail(system_text(EILSEQ));
@@ -228,6 +235,7 @@ Outcome import_text_file(const std::string& src) {
 }
 
 Outcome export_binary_file(const std::string& dest, const std::string& base64_contents) {
+  if (auto failure = check_path_text(dest)) return Outcome::fail(*failure);
   if (auto failure = ensure_allowed_extension(dest, kBinaryExportEndings)) return Outcome::fail(*failure);
   std::string bytes;
   if (auto failure = decode_base64(base64_contents, bytes)) return Outcome::fail(*failure);

@@ -81,10 +81,12 @@ class DatabaseGate {
 };
 
 // What a restored file must hold: the bookkeeping table of the SQL bridge with
-// only known migrations, none failed, each with its recorded checksum.
+// only known migrations, none failed, each with its recorded checksum, and
+// every table the migrations create.
 struct KnownMigrations {
   std::string table;
   std::map<std::int64_t, std::string> checksums;  // version -> SHA-384 digest (48 bytes)
+  std::vector<std::string> tables;
 };
 
 // Where the commands find the live database and its backups.

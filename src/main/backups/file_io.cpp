@@ -1,11 +1,14 @@
 #include "backups/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 #include "http_client/http_client.h"
@@ -59,6 +62,37 @@ std::optional<TempFile> create_temp_beside(const std::filesystem::path& folder, 
   }
   error = system_text(EEXIST);
   return std::nullopt;
+}
+
+bool is_temporary_copy_name(std::string_view name) {
+  for (std::string_view side : {"-journal", "-wal", "-shm"})
+    if (name.ends_with(side)) {
+      name.remove_suffix(side.size());
+      break;
+    }
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(".tmp")) return false;
+  name.remove_suffix(4);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot < 2) return false;  // a final name of at least one character
+  std::string_view random = name.substr(dot + 1);
+  if (random.size() < 6 || random.size() > 32) return false;
+  for (char c : random)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+void remove_stale_temporary_copies(const std::filesystem::path& folder, std::int64_t age_secs) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::time_t now = std::time(nullptr);
+  while (dirent* entry = ::readdir(dir)) {
+    if (!is_temporary_copy_name(entry->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtim.tv_sec <= age_secs) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 Failure sync_file(const std::filesystem::path& path) {
@@ -126,9 +160,36 @@ Failure write_file_atomically(const std::filesystem::path& target, std::string_v
   return install_file(*temp, target);
 }
 
-Failure read_file_limited(const std::filesystem::path& path, std::uint64_t limit, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return system_text(errno);
+Failure check_path_text(std::string_view path) {
+  for (char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::string(kInvalidPathText);
+  return std::nullopt;
+}
+
+std::string not_a_file_text(const std::filesystem::path& path) {
+  return "Não é um arquivo comum: " + lossy_path(path);
+}
+
+Failure open_regular_source(const std::filesystem::path& path, int& fd, std::uint64_t& size) {
+  fd = -1;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return system_text(errno);
+  if (!S_ISREG(st.st_mode)) return not_a_file_text(path);
+  // O_NONBLOCK: a FIFO put in its place meanwhile cannot hold the open.
+  int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (opened < 0) return system_text(errno);
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    bool regular = S_ISREG(st.st_mode);
+    ::close(opened);
+    return regular ? system_text(err) : not_a_file_text(path);
+  }
+  fd = opened;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return std::nullopt;
+}
+
+Failure read_fd_limited(int fd, std::uint64_t limit, std::string& out) {
   out.clear();
   char buffer[1 << 16];
   for (;;) {

@@ -94,6 +94,14 @@ Verdict judge_backup(Connection& db, const KnownMigrations& known) {
   if (rc != SQLITE_DONE) return Verdict::NotABackup;
   if (newer) return Verdict::Newer;
   if (unsound || count == 0) return Verdict::NotABackup;
+  // The bookkeeping alone does not make a shop: every table of the schema must be there.
+  Statement table(db.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+  if (!table.ok()) return Verdict::NotABackup;
+  for (const auto& name : known.tables) {
+    sqlite3_reset(table.get());
+    sqlite3_bind_text(table.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(table.get()) != SQLITE_ROW) return Verdict::NotABackup;
+  }
   return Verdict::Sound;
 }
 
@@ -157,10 +165,18 @@ class LiveLock {
 
 Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
                       const std::string& src) {
+  if (auto failure = check_path_text(src)) return Outcome::fail(*failure);
   if (auto failure = ensure_allowed_extension(src, kBackupEndings)) return Outcome::fail(*failure);
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
   const std::filesystem::path live = places.live();
   if (is_live_or_side_file(live, src)) return Outcome::fail(std::string(kSameAsLiveText));
+  {
+    // The engine's open of a FIFO or a device would block; only a regular file goes on.
+    int fd = -1;
+    std::uint64_t size = 0;
+    if (auto failure = open_regular_source(src, fd, size)) return Outcome::fail(*failure);
+    ::close(fd);
+  }
 
   Connection source;
   if (auto failure = open_chosen_database(source, src)) return Outcome::fail(*failure);
@@ -175,33 +191,29 @@ Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigra
     std::filesystem::create_directories(places.backups(), ec);
     if (ec) return Outcome::fail(ec.message());
   }
+  // The bridge stops before the pre-restore copy, so every write it answered
+  // is in that copy; from here on a failure lets it take calls again.
+  if (gate && !gate->suspend()) return Outcome::fail(std::string(kSuspendFailedText));
+  std::optional<TempFile> temp;
+  auto give_up = [&](std::string text) {
+    if (temp) temp->discard();
+    if (gate) gate->resume();
+    return Outcome::fail(std::move(text));
+  };
   struct stat st {};
   bool live_exists = ::stat(live.c_str(), &st) == 0;
   if (live_exists) {
     auto name = std::string(kBeforeRestorePrefix) + timestamp_millis() + ".db";
-    if (auto failure = snapshot_live_database(live, places.backups() / name)) return Outcome::fail(*failure);
+    if (auto failure = snapshot_live_database(live, places.backups() / name)) return give_up(*failure);
   }
 
   std::string error;
-  auto temp = create_temp_beside(places.data_dir, kLiveDatabaseName, error);
-  if (!temp) return Outcome::fail(error);
+  temp = create_temp_beside(places.data_dir, kLiveDatabaseName, error);
+  if (!temp) return give_up(error);
   Failure failure = engine_copy(source, *temp);
   source.close();
   if (!failure) failure = prepare_for_install(*temp);
-  if (failure) {
-    temp->discard();
-    return Outcome::fail(*failure);
-  }
-
-  if (gate && !gate->suspend()) {
-    temp->discard();
-    return Outcome::fail(std::string(kSuspendFailedText));
-  }
-  auto give_up = [&](std::string text) {
-    temp->discard();
-    if (gate) gate->resume();
-    return Outcome::fail(std::move(text));
-  };
+  if (failure) return give_up(*failure);
 
   LiveLock lock;
   if (live_exists) {

@@ -2,7 +2,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "backups/app_backups.h"
 #include "backups/backups.h"
+#include "sql/testing/sql_harness.h"
 #include "testing/host_process.h"
 #include "testing/sqlite_files.h"
 
@@ -18,6 +27,7 @@ KnownMigrations known() {
   KnownMigrations k;
   k.table = "_migracoes";
   for (int v = 1; v <= 3; ++v) k.checksums[v] = std::string(48, static_cast<char>(0x40 + v));
+  k.tables = {"sales"};
   return k;
 }
 
@@ -159,6 +169,13 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
       {"a short checksum", "curta.db", shop({{1, 1, "abc"}}), std::string(kNotABackupText)},
       {"no bookkeeping table", "outro.db", shop({}, false), std::string(kNotABackupText)},
       {"an empty bookkeeping table", "sem-versoes.db", shop({}), std::string(kNotABackupText)},
+      {"a shop table dropped", "sem-vendas.db",
+       [](auto& p) {
+         TestDb db(p);
+         write_shop(db, "B", all_known());
+         db.exec("DROP TABLE sales");
+       },
+       std::string(kNotABackupText)},
       {"a truncated database", "cortado.db",
        [&](auto& p) {
          auto full = scratch.path() / "inteiro.db";
@@ -273,6 +290,77 @@ TEST_F(Restore, WithoutALiveDatabaseInstallsTheChosenFile) {
   EXPECT_EQ(labels_of(places.live()), (std::vector<std::string>{"B", "B"}));
   EXPECT_TRUE(std::filesystem::is_directory(places.backups()));
   EXPECT_TRUE(before_restore_copies().empty());
+}
+
+// The program's restore asks for every table the 53 migrations leave, as the
+// schema file of the migrations' own test lists them.
+TEST(RestoreSchema, RequiresEveryTableOfTheMigrations) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "migrations" / "expected_schema.txt");
+  ASSERT_TRUE(in);
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("table ") && line != "table applied_migrations") expected.push_back(line.substr(6));
+  auto tables = known_migrations().tables;
+  std::sort(tables.begin(), tables.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tables.size(), 29u);
+  EXPECT_EQ(tables, expected);
+}
+
+// The real SQL bridge under a restore: a writer streams inserts while
+// import_backup runs; every insert the bridge answered ok is in the copy put
+// aside before the restore.
+TEST(RestoreWithBridge, NoAnsweredWriteIsLost) {
+  using shell::sql::testing::SqlHarness;
+  std::vector<shell::sql::Migration> schema = {{1, "create_notes", "CREATE TABLE notes (n INTEGER PRIMARY KEY);"}};
+  KnownMigrations k;
+  k.table = shell::sql::kMigrationTable;
+  k.checksums[1] = shell::sql::sha384(schema[0].sql);
+  k.tables = {"notes"};
+  struct Gate : DatabaseGate {
+    shell::sql::SqlService* service;
+    bool suspend() override { return service->suspend(), true; }
+    void resume() override { service->resume(); }
+  };
+  SqlHarness h(schema);
+  ASSERT_TRUE(h.load().is_ok());
+  Places places{h.folder()};
+  ASSERT_TRUE(h.execute("INSERT INTO notes (n) VALUES (-1)").is_ok());
+  auto src = h.folder().parent_path() / "backup.db";
+  ASSERT_TRUE(export_backup(places, src.string()).is_ok());
+  Gate gate;
+  gate.service = &h.service();
+
+  std::atomic<bool> done{false};
+  std::mutex mu;
+  std::vector<int> answered;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w)
+    writers.emplace_back([&, w] {
+      for (int i = w; !done; i += 4) {
+        if (h.execute("INSERT INTO notes (n) VALUES ($1)", {i}).is_ok()) {
+          std::lock_guard lock(mu);
+          answered.push_back(i);
+        }
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Outcome result = import_backup(places, &gate, k, src.string());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  done = true;
+  for (auto& t : writers) t.join();
+  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_GT(answered.size(), 0u);
+  std::string aside;
+  for (auto& e : std::filesystem::directory_iterator(places.backups()))
+    if (e.path().filename().string().starts_with("Quintavo-before-restore-")) aside = e.path().string();
+  ASSERT_FALSE(aside.empty());
+  TestDb copy(aside, false, false);
+  auto kept = copy.column("SELECT n FROM notes");
+  std::set<std::string> in_copy(kept.begin(), kept.end());
+  for (int i : answered) EXPECT_TRUE(in_copy.contains(std::to_string(i))) << "insert " << i << " was lost";
+  // The restored file holds the chosen content only.
+  EXPECT_EQ(TestDb(places.live(), false, false).column("SELECT n FROM notes"), std::vector<std::string>{"-1"});
 }
 
 }  // namespace
