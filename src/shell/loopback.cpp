@@ -4,10 +4,21 @@
 #include <glib-unix.h>
 #include <sys/random.h>
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <future>
+#include <map>
+#include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -58,14 +69,198 @@ bool same_secret(const std::string& a, const std::string& b) {
 
 std::string answer_json(const Outcome& o) { return o.envelope(); }
 
+using Clock = std::chrono::steady_clock;
+
+// Limits of the transport. A request's head, and then its body, must arrive
+// within kArrivalLimit; a kept-alive connection that carries no new request
+// within kArrivalLimit of its last answer is closed, and so is the oldest
+// idle one beyond kMaxIdleConnections. Each connection is served by a thread
+// of a pool that grows with the connections up to kMaxServerThreads (an
+// answer waiting on a provider holds its thread), and shrinks when idle.
+constexpr auto kArrivalLimit = std::chrono::seconds(5);
+constexpr std::size_t kMaxIdleConnections = 64;
+constexpr std::size_t kMaxServerThreads = 1024;
+constexpr std::size_t kMinServerThreads = 8;
+constexpr auto kIdleThreadLife = std::chrono::seconds(30);
+constexpr std::size_t kMaxBodyBytes = 64ull * 1024 * 1024;
+
+// A thread pool that starts a thread whenever every thread is busy, up to its bound.
+class GrowingPool final : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override {
+    std::unique_lock lock(mu_);
+    jobs_.push_back(std::move(fn));
+    if (jobs_.size() > idle_ && threads_ < kMaxServerThreads) {
+      ++threads_;
+      std::thread([this] { work(); }).detach();
+    }
+    wake_.notify_one();
+  }
+  void shutdown() override {
+    std::unique_lock lock(mu_);
+    stopping_ = true;
+    wake_.notify_all();
+    done_.wait(lock, [this] { return threads_ == 0; });
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mu_);
+    for (;;) {
+      ++idle_;
+      bool woke = wake_.wait_for(lock, kIdleThreadLife, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty() && (stopping_ || (!woke && threads_ > kMinServerThreads))) break;
+      if (jobs_.empty()) continue;
+      auto fn = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+    --threads_;
+    done_.notify_all();
+  }
+
+  std::mutex mu_;
+  std::condition_variable wake_, done_;
+  std::deque<std::function<void()>> jobs_;
+  std::size_t threads_ = 0, idle_ = 0;
+  bool stopping_ = false;
+};
+
+// A watchdog over the server's connections: one that misses its deadline is
+// shut down, which ends the read its thread waits in. The server does not
+// hand out its accepted sockets, so the watchdog finds them among the
+// process's descriptors (local port = the server's, a peer) and knows a
+// connection by its peer's port, which the requests carry.
+class ConnectionWatch {
+ public:
+  explicit ConnectionWatch(int port) : port_(port), thread_([this] { watch(); }) {}
+  ~ConnectionWatch() {
+    {
+      std::lock_guard lock(mu_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  // The head of a request is here; its body must follow in time.
+  void head_arrived(int peer) { update(peer, Clock::now() + kArrivalLimit, false); }
+  // A handler runs: no deadline (an answer may wait on a provider).
+  void handling(int peer) { update(peer, Clock::time_point::max(), false); }
+  // An answer went out: the next request must begin in time, and the idle
+  // connections beyond the cap are closed, oldest first.
+  void answered(int peer) {
+    std::lock_guard lock(mu_);
+    auto now = Clock::now();
+    Entry& e = entries_[peer];
+    e.deadline = now + kArrivalLimit;
+    e.idle = true;
+    e.idle_since = now;
+    std::vector<Entry*> idle;
+    for (auto& [p, other] : entries_)
+      if (other.idle) idle.push_back(&other);
+    if (idle.size() > kMaxIdleConnections) {
+      std::sort(idle.begin(), idle.end(), [](Entry* a, Entry* b) { return a->idle_since < b->idle_since; });
+      for (std::size_t i = 0; i + kMaxIdleConnections < idle.size(); ++i) idle[i]->deadline = now;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  struct Entry {
+    int fd = -1;
+    ino_t inode = 0;
+    Clock::time_point deadline = Clock::now() + kArrivalLimit;  // first: the head
+    bool idle = false;
+    Clock::time_point idle_since{};
+    bool seen = false;  // found among the descriptors in this scan
+    Clock::time_point created = Clock::now();
+  };
+
+  void update(int peer, Clock::time_point deadline, bool idle) {
+    std::lock_guard lock(mu_);
+    Entry& e = entries_[peer];
+    e.deadline = deadline;
+    e.idle = idle;
+  }
+
+  // Brings the entries in line with the accepted sockets that exist now.
+  void scan(Clock::time_point now) {
+    for (auto& [peer, e] : entries_) e.seen = false;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+      while (dirent* d = ::readdir(dir)) {
+        char* end = nullptr;
+        long fd = std::strtol(d->d_name, &end, 10);
+        if (!end || *end != '\0' || fd == ::dirfd(dir)) continue;
+        struct stat st {};
+        if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        sockaddr_in local{}, remote{};
+        socklen_t n = sizeof local;
+        if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &n) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != port_)
+          continue;
+        n = sizeof remote;
+        if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&remote), &n) != 0) continue;
+        int peer = ntohs(remote.sin_port);
+        auto it = entries_.find(peer);
+        if (it == entries_.end() || (it->second.inode != 0 && it->second.inode != st.st_ino)) {
+          Entry fresh;
+          fresh.deadline = now + kArrivalLimit;
+          it = entries_.insert_or_assign(peer, fresh).first;
+        }
+        it->second.fd = static_cast<int>(fd);
+        it->second.inode = st.st_ino;
+        it->second.seen = true;
+      }
+      ::closedir(dir);
+    }
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      // Entries of connections gone (or not found yet: a request can be
+      // handled before the first scan sees its socket) are kept briefly.
+      bool gone = it->second.inode != 0 || now - it->second.created > std::chrono::seconds(2);
+      if (!it->second.seen && gone) it = entries_.erase(it);
+      else ++it;
+    }
+  }
+
+  void watch() {
+    std::unique_lock lock(mu_);
+    while (!quit_) {
+      auto now = Clock::now();
+      scan(now);
+      for (auto& [peer, e] : entries_) {
+        struct stat st {};
+        if (e.fd >= 0 && e.deadline <= now && ::fstat(e.fd, &st) == 0 && st.st_ino == e.inode) {
+          ::shutdown(e.fd, SHUT_RDWR);
+          e.deadline = Clock::time_point::max();
+        }
+      }
+      wake_.wait_for(lock, std::chrono::milliseconds(250));
+    }
+  }
+
+  int port_;
+  std::mutex mu_;
+  std::condition_variable wake_;
+  std::map<int, Entry> entries_;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+std::string error_body(const std::string& text) { return Outcome::fail(text).envelope(); }
+
 class LoopbackTransport final : public Transport {
  public:
   LoopbackTransport(AppHandle& app, const AssetTable& assets, LoopbackAddress address)
       : app_(app), assets_(assets), token_(address.token.empty() ? random_token_hex(32) : address.token) {
-    server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
+    server_.new_task_queue = [] { return new GrowingPool(); };
     server_.set_keep_alive_max_count(1000);
+    server_.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kArrivalLimit).count());
     server_.set_tcp_nodelay(true);  // headers and body leave at once, not after a delayed ACK
-    server_.set_payload_max_length(256ull * 1024 * 1024);
+    server_.set_payload_max_length(kMaxBodyBytes);
     // SO_REUSEADDR on every socket of every run (never SO_REUSEPORT, which
     // would let another process share the port), so a restarted run can bind
     // the port while the old run's connections linger.
@@ -87,6 +282,7 @@ class LoopbackTransport final : public Transport {
     }
     if (port_ <= 0) throw std::runtime_error("não foi possível abrir a porta local");
     host_ = "127.0.0.1:" + std::to_string(port_);
+    watch_ = std::make_unique<ConnectionWatch>(port_);
     origin_ = "http://" + host_;
     routes();
   }
@@ -112,15 +308,44 @@ class LoopbackTransport final : public Transport {
  private:
   void routes() {
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (req.get_header_value("Host") != host_) return forbid(res);
+      watch_->head_arrived(req.remote_port);  // the head is here; the body has its own time
+      // Exactly one Host, at most one Origin, never an empty one, and values
+      // that were not percent-encoded on the way in.
+      if (req.get_header_value_count("Host") != 1 || req.get_header_value("Host") != host_) return forbid(res);
+      if (req.get_header_value_count("Origin") > 1) return forbid(res);
+      if (req.has_header("Origin") && req.get_header_value("Origin").empty()) return forbid(res);
       if (req.path == "/ipc/invoke") {
+        if (req.get_header_value_count("X-Quintavo-Token") != 1) return forbid(res);
         if (!same_secret(req.get_header_value("X-Quintavo-Token"), token_)) return forbid(res);
         if (req.has_header("Origin") && req.get_header_value("Origin") != origin_) return forbid(res);
+        // The body is read as it came, whatever its declared type (a form
+        // type would otherwise have it parsed into fields).
+        const_cast<httplib::Request&>(req).headers.erase("Content-Type");
       }
       return httplib::Server::HandlerResponse::Unhandled;
     });
-    server_.Post("/ipc/invoke", [this](const httplib::Request& req, httplib::Response& res) { invoke(req, res); });
+    server_.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& req, httplib::Response& res) -> httplib::Server::HandlerResponse {
+          if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+          if (res.status == 413) {
+            res.set_content(error_body("Chamada grande demais (limite de 64 MiB)"), "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+          }
+          if (req.path == "/ipc/invoke") {
+            res.set_content(error_body("Chamada inválida"), "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+          }
+          return httplib::Server::HandlerResponse::Unhandled;
+        }));
+    server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+      watch_->answered(req.remote_port);
+    });
+    server_.Post("/ipc/invoke", [this](const httplib::Request& req, httplib::Response& res) {
+      watch_->handling(req.remote_port);
+      invoke(req, res);
+    });
     server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      watch_->handling(req.remote_port);
       auto asset = lookup_asset(assets_, req.path);
       if (!asset) {
         res.status = 404;
@@ -173,6 +398,7 @@ class LoopbackTransport final : public Transport {
   int port_ = -1;
   std::string host_, origin_;
   httplib::Server server_;
+  std::unique_ptr<ConnectionWatch> watch_;
   std::thread listener_;
   std::atomic<bool> stopping_{false};
 };

@@ -7,6 +7,7 @@
 
 #include "main_thread.h"
 #include "runtime.h"
+#include "strict_json/strict_json.h"
 #include "window.h"
 
 namespace quintavo::shell {
@@ -121,7 +122,10 @@ class DesktopWindow final : public Transport, public Window {
                              gpointer self_ptr) {
     auto* self = static_cast<DesktopWindow*>(self_ptr);
     char* text = jsc_value_to_json(value, 0);
-    Json message = Json::parse(text ? text : "", nullptr, false);
+    // As over the loopback transport: no repeated key, no deep nesting, no
+    // number beyond range.
+    auto parsed = parse_strict_json(text ? text : "");
+    Json message = parsed.value ? std::move(*parsed.value) : Json();
     g_free(text);
     webkit_script_message_reply_ref(reply);
     JSCContext* js = jsc_value_get_context(value);

@@ -12,6 +12,7 @@ namespace {
 struct DuplicateKey {
   std::string key;
 };
+struct TooDeep {};
 
 void write_value(const Json& value, std::string& out) {
   switch (value.type()) {
@@ -59,13 +60,22 @@ void write_value(const Json& value, std::string& out) {
 StrictParse parse_strict_json(std::string_view text) {
   // One set of keys per object being read; a key seen twice stops the parse.
   std::vector<std::set<std::string, std::less<>>> open_objects;
+  std::size_t depth = 0;
   auto check = [&](int, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
+        if (++depth > kMaxJsonDepth) throw TooDeep{};
         open_objects.emplace_back();
         break;
       case Json::parse_event_t::object_end:
+        --depth;
         open_objects.pop_back();
+        break;
+      case Json::parse_event_t::array_start:
+        if (++depth > kMaxJsonDepth) throw TooDeep{};
+        break;
+      case Json::parse_event_t::array_end:
+        --depth;
         break;
       case Json::parse_event_t::key: {
         const auto& key = parsed.get_ref<const std::string&>();
@@ -83,7 +93,10 @@ StrictParse parse_strict_json(std::string_view text) {
     result.value = Json::parse(text.begin(), text.end(), check, true, false);
   } catch (const DuplicateKey& duplicate) {
     result.error = "campo repetido: " + duplicate.key;
-  } catch (const Json::parse_error& e) {
+  } catch (const TooDeep&) {
+    result.error = "mais de " + std::to_string(kMaxJsonDepth) + " níveis aninhados";
+  } catch (const Json::exception& e) {
+    // parse errors, and numbers beyond a double's range (1e309)
     result.error = e.what();
   }
   return result;

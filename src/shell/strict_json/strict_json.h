@@ -3,8 +3,9 @@
 // writer of request bodies.
 //
 // Reading: the text must hold exactly one JSON value. A key given twice in any
-// object is an error (the plain parser would keep the last one), and only
-// blanks, tabs and line breaks may follow the value.
+// object is an error (the plain parser would keep the last one), so are more
+// than kMaxJsonDepth nested arrays and objects and a number beyond a double's
+// range, and only blanks, tabs and line breaks may follow the value.
 //
 // Writing: compact, the keys of every object in ascending byte order,
 // fractional numbers in their shortest round-trip form with a point as the
@@ -16,6 +17,8 @@
 #include "json.h"
 
 namespace quintavo::shell {
+
+inline constexpr std::size_t kMaxJsonDepth = 64;
 
 struct StrictParse {
   std::optional<Json> value;  // empty on failure

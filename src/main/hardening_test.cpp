@@ -1,0 +1,320 @@
+// The real executable under hostile and demanding callers: malformed bodies
+// and headers, slow clients, statements that would run forever, SIGTERM in
+// the middle of one, and a file-size limit.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "backups/file_io.h"
+#include "host_process.h"
+
+namespace quintavo {
+namespace {
+
+using testing::HostProcess;
+using testing::TempDir;
+using namespace std::chrono_literals;
+
+// A raw connection, for requests no well-behaved client would send.
+class Raw {
+ public:
+  explicit Raw(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Raw() { ::close(fd_); }
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // Everything until the server closes or `limit` passes.
+  std::string read_all(std::chrono::milliseconds limit) {
+    std::string out;
+    auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left <= 0ms) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buffer[4096];
+      ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        closed_ = true;
+        break;
+      }
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  bool closed() const { return closed_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+
+int status_of(const std::string& response) {
+  if (!response.starts_with("HTTP/1.1 ")) return 0;
+  return std::stoi(response.substr(9, 3));
+}
+
+std::string body_of(const std::string& response) {
+  auto at = response.find("\r\n\r\n");
+  return at == std::string::npos ? std::string() : response.substr(at + 4);
+}
+
+class Hostile : public ::testing::Test {
+ protected:
+  void SetUp() override { host = std::make_unique<HostProcess>(dir.path()); }
+  std::string own_host() const { return "127.0.0.1:" + std::to_string(host->port()); }
+
+  // One request with the given header lines (each ending in \r\n) and body.
+  std::string request(const std::string& header_lines, const std::string& body, bool add_length = true) {
+    Raw raw(host->port());
+    EXPECT_TRUE(raw.connected());
+    std::string head = "POST /ipc/invoke HTTP/1.1\r\n" + header_lines;
+    if (add_length) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    raw.send(head + body);
+    return raw.read_all(10s);
+  }
+  std::string own_headers() const {
+    return "Host: " + own_host() + "\r\nX-Quintavo-Token: " + host->token() + "\r\n";
+  }
+
+  TempDir dir;
+  std::unique_ptr<HostProcess> host;
+};
+
+const std::string kVersionCall = R"({"cmd":"shell:app.version","args":{}})";
+
+TEST_F(Hostile, HostOriginAndTokenMustEachComeOnce) {
+  const std::string token = "X-Quintavo-Token: " + host->token() + "\r\n";
+  const std::string own = "Host: " + own_host() + "\r\n";
+  const std::string origin = "Origin: http://" + own_host() + "\r\n";
+  struct Case {
+    const char* what;
+    std::string headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"the run's own headers", own + token, 200},
+      {"its own Origin", own + token + origin, 200},
+      {"two Host headers", own + own + token, 403},
+      {"a second, foreign Host", own + "Host: evil.example\r\n" + token, 403},
+      {"two Origin headers", own + token + origin + origin, 403},
+      {"two tokens", own + token + token, 403},
+      {"no Host", token, 403},
+  };
+  for (const auto& c : cases) {
+    std::string response = request(c.headers, kVersionCall);
+    EXPECT_EQ(status_of(response), c.status) << c.what << "\n" << response;
+  }
+}
+
+TEST_F(Hostile, MalformedBodiesAreRefusedWithAJsonError) {
+  auto nested = [](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += i % 2 ? "{\"k\":" : "[";
+      close += i % 2 ? "}" : "]";
+    }
+    return R"({"cmd":"shell:app.version","args":{"x":)" + open + "0" + std::string(close.rbegin(), close.rend()) + "}}";
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"62 levels inside the call (64 in all)", nested(62), 200},
+      {"63 levels inside the call (65 in all)", nested(63), 400},
+      {"a hundred thousand levels", nested(100000), 400},
+      {"1e309", R"({"cmd":"shell:app.version","args":{"x":1e309}})", 400},
+      {"-1e309", R"({"cmd":"shell:app.version","args":{"x":-1e309}})", 400},
+      {"a huge integer", R"({"cmd":"shell:app.version","args":{"x":)" + std::string(400, '9') + "}}", 400},
+  };
+  for (const auto& c : cases) {
+    std::string response = request(own_headers() + "Content-Type: application/json\r\n", c.body);
+    ASSERT_EQ(status_of(response), c.status) << c.what << "\n" << response.substr(0, 300);
+    Json body = Json::parse(body_of(response), nullptr, false);
+    ASSERT_TRUE(body.is_object()) << c.what;
+    EXPECT_EQ(body["ok"], c.status == 200) << c.what;
+    if (c.status != 200) {
+      EXPECT_TRUE(body["error"].is_string()) << c.what;
+    }
+  }
+  // The host lives on.
+  EXPECT_EQ(host->invoke("shell:app.name").value(), "Quintavo");
+}
+
+TEST_F(Hostile, AnyContentTypeCarriesTheCall) {
+  for (const char* type : {"", "text/plain", "application/x-www-form-urlencoded", "multipart/form-data; boundary=x",
+                           "multipart/form-data", "application/octet-stream", "application/json; charset=utf-8"}) {
+    std::string header = *type ? std::string("Content-Type: ") + type + "\r\n" : std::string();
+    std::string response = request(own_headers() + header, kVersionCall);
+    ASSERT_EQ(status_of(response), 200) << type << "\n" << response;
+    EXPECT_EQ(Json::parse(body_of(response), nullptr, false)["ok"], true) << type;
+  }
+}
+
+TEST_F(Hostile, BodiesOver64MiBAre413WithAJsonError) {
+  std::string call = R"({"cmd":"shell:app.version","args":{"x":")";
+  auto of_size = [&](std::size_t size) { return call + std::string(size - call.size() - 3, 'a') + "\"}}"; };
+  struct Case {
+    std::size_t size;
+    int status;
+  };
+  const Case cases[] = {{64ull << 20, 200}, {(64ull << 20) + 1, 413}};
+  for (const auto& c : cases) {
+    std::string body = of_size(c.size);
+    ASSERT_EQ(body.size(), c.size);
+    Raw raw(host->port());
+    std::thread sender([&] {
+      raw.send("POST /ipc/invoke HTTP/1.1\r\n" + own_headers() + "Content-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body);
+    });
+    std::string response = raw.read_all(20s);
+    sender.join();
+    ASSERT_EQ(status_of(response), c.status) << c.size << "\n" << response.substr(0, 300);
+    Json answer = Json::parse(body_of(response), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << response.substr(0, 300);
+    EXPECT_EQ(answer["ok"], c.status == 200);
+  }
+  EXPECT_TRUE(host->invoke("shell:app.version").ok());
+}
+
+TEST_F(Hostile, SlowClientsNeitherStallOthersNorHoldTheirConnection) {
+  constexpr int kSlow = 300;
+  std::vector<std::unique_ptr<Raw>> slow;
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<Raw>(host->port()));
+    ASSERT_TRUE(slow.back()->connected());
+    slow.back()->send("POST /ipc/invoke HTTP/1.1\r\n");
+  }
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    for (int line = 0; !stop; ++line) {
+      for (auto& r : slow) r->send("X-Slow-" + std::to_string(line) + ": 1\r\n");
+      for (int i = 0; i < 10 && !stop; ++i) std::this_thread::sleep_for(100ms);
+    }
+  });
+  std::this_thread::sleep_for(1500ms);
+  // Another client's calls answer promptly meanwhile.
+  std::chrono::steady_clock::duration worst{};
+  for (int i = 0; i < 5; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto answer = host->invoke("shell:app.version");
+    auto took = std::chrono::steady_clock::now() - t0;
+    ASSERT_TRUE(answer.ok()) << i;
+    worst = std::max(worst, took);
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_LT(worst, 1s);
+  // A head still incomplete 5 s after it began is cut off.
+  std::this_thread::sleep_for(5s);
+  stop = true;
+  trickle.join();
+  int closed = 0;
+  for (auto& r : slow) {
+    r->read_all(50ms);
+    if (r->closed()) ++closed;
+  }
+  EXPECT_EQ(closed, kSlow);
+  EXPECT_TRUE(host->invoke("shell:app.version").ok());
+}
+
+TEST_F(Hostile, AnIdleKeptAliveConnectionIsClosed) {
+  Raw raw(host->port());
+  raw.send("POST /ipc/invoke HTTP/1.1\r\n" + own_headers() + "Content-Length: " + std::to_string(kVersionCall.size()) +
+           "\r\n\r\n" + kVersionCall);
+  std::string first = raw.read_all(1s);
+  EXPECT_EQ(status_of(first), 200);
+  EXPECT_FALSE(raw.closed());
+  raw.read_all(8s);
+  EXPECT_TRUE(raw.closed());
+}
+
+const std::string kCrossJoin =
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
+    "SELECT COUNT(*) AS n FROM c a, c b";
+
+TEST(Lifecycle, SigtermDuringALongCrossJoinExitsZeroAtOnce) {
+  TempDir dir;
+  HostProcess host(dir.path());
+  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+  std::thread call([&] { host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", kCrossJoin}}); });
+  std::this_thread::sleep_for(500ms);
+  auto t0 = std::chrono::steady_clock::now();
+  int code = host.terminate();
+  auto took = std::chrono::steady_clock::now() - t0;
+  call.join();
+  EXPECT_EQ(code, 0);
+  EXPECT_LT(took, 1s);
+}
+
+TEST(Lifecycle, AStatementPastTheTimeLimitAnswersAndTheNextCallRuns) {
+  TempDir dir;
+  HostProcess host(dir.path(), {{"QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS", "500"}});
+  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+  auto t0 = std::chrono::steady_clock::now();
+  auto slow = host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", kCrossJoin}});
+  auto took = std::chrono::steady_clock::now() - t0;
+  EXPECT_FALSE(slow.ok());
+  EXPECT_EQ(slow.error(), "A consulta demorou demais e foi interrompida");
+  EXPECT_GE(took, 500ms);
+  EXPECT_LT(took, 5s);
+  auto next = host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", "SELECT COUNT(*) AS n FROM products"}});
+  ASSERT_TRUE(next.ok()) << next.error();
+  EXPECT_EQ(next.value(), Json::parse(R"([{"n":0}])"));
+}
+
+TEST(Lifecycle, AFileSizeLimitFailsTheCallNotTheProcess) {
+  TempDir dir;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::unique_ptr<HostProcess> host;
+  try {
+    host = std::make_unique<HostProcess>(dir.path());
+  } catch (...) {
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ASSERT_TRUE(host);
+  auto dest = dir.path() / "grande.csv";
+  auto answer = host->invoke("export_text_file", {{"dest", dest.string()}, {"contents", std::string(2 << 20, 'a')}});
+  ASSERT_EQ(answer.status, 200);
+  EXPECT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), backups::system_text(EFBIG));
+  EXPECT_FALSE(std::filesystem::exists(dest));
+  EXPECT_TRUE(host->invoke("shell:app.version").ok());
+  EXPECT_EQ(host->terminate(), 0);
+}
+
+}  // namespace
+}  // namespace quintavo
