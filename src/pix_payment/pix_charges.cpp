@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 
 #include "http_client/http_client.h"
 #include "pix_payment/provider_endpoints.h"
 #include "pix_payment/qr_png.h"
 #include "strict_json/strict_json.h"
+#include "text/decimal_rounding.h"
 #include "text/white_space.h"
 
 namespace quintavo::pix {
@@ -142,7 +141,8 @@ Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amo
   body["description"] = description.value_or(std::string(DEFAULT_CHARGE_DESCRIPTION));
   body["payer"] = Json{{"email", pix_payer_email()}};
   body["payment_method_id"] = "pix";
-  body["transaction_amount"] = amount;  // written in its shortest form; NaN and infinities as null
+  // The amount the page shows, written in its shortest form; NaN and infinities as null.
+  body["transaction_amount"] = shell::round2(amount);
   http::Request request;
   request.method = "POST";
   request.url = endpoint.origin + "/v1/payments";
@@ -202,7 +202,7 @@ Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amo
   const auto endpoint = infinitepay_endpoint();
   Json item = Json::object();
   item["description"] = description.value_or(std::string(DEFAULT_CHARGE_DESCRIPTION));
-  item["price"] = amount_in_cents(amount);
+  item["price"] = shell::hundredths(amount);
   item["quantity"] = 1;
   Json body = Json::object();
   body["handle"] = handle;
@@ -315,14 +315,6 @@ std::string new_external_reference() {
   auto since = std::chrono::system_clock::now().time_since_epoch();
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
   return "quintavo-" + std::to_string(ns > 0 ? ns : 0);
-}
-
-std::int64_t amount_in_cents(double amount) {
-  if (std::isnan(amount)) return 0;
-  double cents = std::round(amount * 100.0);  // halves away from zero
-  if (cents >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-  if (cents <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(cents);
 }
 
 Outcome create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,

@@ -96,7 +96,7 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   EXPECT_TRUE(r.has_bearer(kToken)) << "Authorization is not the expected bearer token";
   EXPECT_EQ(r.header("Content-Type"), "application/json");
   EXPECT_EQ(r.body, R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix",)"
-                    R"("transaction_amount":10.125})");
+                    R"("transaction_amount":10.13})");  // what the page shows
   auto key = r.header("X-Idempotency-Key").value_or("");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(key, m, std::regex("quintavo-([0-9]+)"))) << key;
@@ -104,7 +104,7 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   EXPECT_GE(ns, std::chrono::duration_cast<std::chrono::nanoseconds>(started).count());
 }
 
-TEST_F(PixCharges, MercadoPagoBodyKeepsAmountAndDescriptionAsGiven) {
+TEST_F(PixCharges, MercadoPagoBodyCarriesTheShownAmountAndTheDescriptionAsGiven) {
   struct Case {
     double amount;
     std::optional<std::string> description;
@@ -115,6 +115,8 @@ TEST_F(PixCharges, MercadoPagoBodyKeepsAmountAndDescriptionAsGiven) {
        R"({"description":"Cerveja 600 ml","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":19.99})"},
       {10, "",
        R"({"description":"","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":10.0})"},
+      {1.005, "Troco",
+       R"({"description":"Troco","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":1.01})"},
       {-1.5, std::nullopt,
        R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":-1.5})"},
       {std::nan(""), std::nullopt,
@@ -432,7 +434,7 @@ TEST_F(PixCharges, InfinitePayLinkRequestAnswerAndQrCode) {
 
 TEST_F(PixCharges, InfinitePayPricesInCents) {
   const std::pair<double, const char*> cases[] = {
-      {10.125, "1013"}, {19.99, "1999"}, {1.005, "100"}, {0, "0"}, {-2.5, "-250"}, {0.005, "1"}, {-0.005, "-1"},
+      {10.125, "1013"}, {19.99, "1999"}, {1.005, "101"}, {0, "0"}, {-2.5, "-250"}, {0.005, "1"}, {-0.005, "0"},
   };
   infinitepay();
   fake.set_default(FakeAnswer::json(200, R"({"url":")" + kLink + R"("})"));
@@ -441,9 +443,6 @@ TEST_F(PixCharges, InfinitePayPricesInCents) {
     EXPECT_NE(fake.requests().back().body.find(std::string(R"("price":)") + cents + ","), std::string::npos)
         << amount << " -> " << fake.requests().back().body;
   }
-  EXPECT_EQ(amount_in_cents(std::nan("")), 0);
-  EXPECT_EQ(amount_in_cents(1e300), std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(amount_in_cents(-1e300), std::numeric_limits<std::int64_t>::min());
 }
 
 struct IpAnswerCase {

@@ -1,13 +1,13 @@
 #include "point_payment/point_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "http_client/http_client.h"
 #include "pix_payment/provider_endpoints.h"
 #include "point_build_settings.h"
 #include "strict_json/strict_json.h"
+#include "text/decimal_rounding.h"
 #include "text/white_space.h"
 
 namespace quintavo::point {
@@ -194,13 +194,6 @@ std::optional<std::string> json_value_text(const Json* value) {
   return std::nullopt;
 }
 
-std::string point_amount_text(double amount) {
-  char buffer[512];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return "0.00";
-  return std::string(buffer, end);
-}
-
 Outcome list_mp_point_terminals(const std::filesystem::path& data_dir, const pix::SecretVault& vault) {
   auto config = pix::load_pix_integration(data_dir, vault);
   if (!config) return fail(kNoSettings);
@@ -254,7 +247,7 @@ Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amou
   body["description"] = "Venda Quintavo";
   body["expiration_time"] = "PT10M";
   body["external_reference"] = external_reference;
-  body["transactions"] = Json{{"payments", Json::array({Json{{"amount", point_amount_text(amount)}}})}};
+  body["transactions"] = Json{{"payments", Json::array({Json{{"amount", shell::two_decimal_text(amount)}}})}};
   body["type"] = "point";
 
   http::Request request;

@@ -42,7 +42,4 @@ std::optional<std::string> point_access_token(const pix::PixIntegrationConfig& c
 // A JSON text's characters or a number's decimal text; nothing otherwise.
 std::optional<std::string> json_value_text(const Json* value);
 
-// The amount with two decimals and a point ("12.50"), whatever the locale.
-std::string point_amount_text(double amount);
-
 }  // namespace quintavo::point

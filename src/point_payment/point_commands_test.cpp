@@ -214,6 +214,7 @@ TEST_F(PointCommands, AmountIsTestedBeforeTheSettings) {
 TEST_F(PointCommands, AmountTravelsAsTextWithTwoDecimals) {
   const std::pair<double, const char*> cases[] = {
       {12.5, "12.50"}, {10, "10.00"}, {0.004, "0.00"}, {1234567.891, "1234567.89"}, {19.999, "20.00"}, {0.1, "0.10"},
+      {10.125, "10.13"}, {1.005, "1.01"},  // as the page shows them
   };
   ready();
   fake.set_default(FakeAnswer::json(201, kOrder));
