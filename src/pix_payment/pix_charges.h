@@ -8,9 +8,12 @@
 #include <string>
 
 #include "outcome.h"
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 
 namespace quintavo::pix {
+
+using payment_settings::PixIntegrationConfig;
+using payment_settings::SecretVault;
 
 inline constexpr std::string_view DEFAULT_CHARGE_DESCRIPTION = "Venda Quintavo";
 

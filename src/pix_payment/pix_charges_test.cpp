@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,9 @@
 
 namespace quintavo::pix {
 namespace {
+
+using payment_settings::PIX_SECRET_KEYS;
+using payment_settings::PIX_SECRET_SERVICE;
 
 using namespace std::chrono_literals;
 using quintavo::testing::FakeAnswer;
@@ -344,6 +348,39 @@ TEST_F(PixCharges, MercadoPagoCheckRequestAndStatuses) {
     EXPECT_EQ(r.header_count("X-Idempotency-Key"), 0u);
     EXPECT_EQ(r.body, "");
   }
+}
+
+// Counts the reads that reach the credential store.
+class CountingStore : public shell::MemoryCredentialStore {
+ public:
+  std::optional<std::string> get(std::string_view service, std::string_view account) override {
+    ++reads;
+    return MemoryCredentialStore::get(service, account);
+  }
+  std::atomic<int> reads{0};
+};
+
+TEST_F(PixCharges, TenStatusChecksReadTheStoreOnceAndASaveDropsTheSettings) {
+  CountingStore counting;
+  SecretVault counted{&counting, std::string(PIX_SECRET_SERVICE)};
+  PixIntegrationConfig config;
+  config.provider = "mercadopago";
+  config.mp_access_token = kToken;
+  ASSERT_TRUE(payment_settings::save_pix_integration(dir.path(), config, counted).is_ok());
+  fake.set_default(FakeAnswer::json(200, mp_payment("987", "pending")));
+  counting.reads = 0;
+  for (int i = 0; i < 10; ++i) {
+    auto status = check_pix_charge(dir.path(), "987", counted);
+    ASSERT_TRUE(status.is_ok()) << status.error();
+  }
+  EXPECT_EQ(counting.reads, static_cast<int>(PIX_SECRET_KEYS.size())) << "the six secrets were read once";
+
+  config.mp_access_token = kToken + "-2";
+  ASSERT_TRUE(payment_settings::save_pix_integration(dir.path(), config, counted).is_ok());
+  counting.reads = 0;
+  ASSERT_TRUE(check_pix_charge(dir.path(), "987", counted).is_ok());
+  EXPECT_EQ(counting.reads, static_cast<int>(PIX_SECRET_KEYS.size())) << "the save dropped the settings";
+  EXPECT_TRUE(fake.requests().back().has_bearer(kToken + "-2")) << "the check used the saved token";
 }
 
 TEST_F(PixCharges, MercadoPagoPaymentIdRoundTrip) {

@@ -12,7 +12,7 @@
 
 #include "dynlib/dynlib.h"
 #include "http_client/http_client.h"
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 #include "runtime.h"
 #include "text/decimal_rounding.h"
 #include "text/white_space.h"
@@ -238,7 +238,7 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
 }
 
 Outcome check_plugpag(const fs::path& data_dir) {
-  auto settings = pix::load_pix_integration(data_dir);
+  auto settings = payment_settings::load_pix_integration(data_dir);
   if (!settings) return Outcome::fail(kNoSettings);
   if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
   return plugpag_status(*settings->pb_dll_path);
@@ -246,7 +246,7 @@ Outcome check_plugpag(const fs::path& data_dir) {
 
 void create_plugpag_payment(const fs::path& data_dir, PlugPagPaymentRequest request,
                             std::function<void(Outcome)> done) {
-  auto settings = pix::load_pix_integration(data_dir);
+  auto settings = payment_settings::load_pix_integration(data_dir);
   if (!settings) return done(Outcome::fail(kNoSettings));
   if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return done(Outcome::fail(kNoLibraryPath));
   if (!settings->pb_com_port || is_blank(*settings->pb_com_port))
