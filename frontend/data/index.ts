@@ -23,4 +23,5 @@ export * from "./operators";
 export * from "./quotes";
 export * from "./records";
 export * from "./requests";
+export * from "./seed";
 export * from "./suppliers";
