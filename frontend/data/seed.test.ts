@@ -257,6 +257,9 @@ const longNeckBeers = categoryFixes.slice(12).map((fix) => fix.id);
 const categoryOf = async (id: string) => (await fresh.row<{ category_id: string }>("SELECT category_id FROM products WHERE id = $1", [id])).category_id;
 const productIds = async () => (await fresh.rows<{ id: string }>("SELECT id FROM products ORDER BY id")).map((r) => r.id);
 
+// Seeding a new database is 409 round trips in one transaction: on a loaded test machine that outlasts the default timeout.
+const SEEDING_MS = 180_000;
+
 describe("seedIfEmpty on the real host", () => {
   const storage = new MemoryStorage();
 
@@ -280,7 +283,7 @@ describe("seedIfEmpty on the real host", () => {
     expect(await fresh.count("products", "category_id = 'cervejas'")).toBe(58);
     expect(storage.getItem("quintavo-seed-version")).toBe("4");
     expect(storage.getItem("quintavo-category-fix-version")).toBeNull();
-  });
+  }, SEEDING_MS);
 
   it("writes no seed rows on the second start and moves the 14 long-neck beers", async () => {
     const before = await productIds();
@@ -372,5 +375,5 @@ describe("seedIfEmpty on the real host", () => {
     await seedIfEmpty(empty);
     expect(await fresh.count("products")).toBe(409);
     expect(await fresh.count("categories")).toBe(23);
-  });
+  }, SEEDING_MS);
 });
