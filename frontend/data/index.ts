@@ -11,6 +11,7 @@ export * from "./convert";
 export * from "./customers";
 export * from "./dates";
 export * from "./db";
+export * from "./delivery";
 export * from "./goals";
 export * from "./icons";
 export * from "./ids";
