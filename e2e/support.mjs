@@ -10,6 +10,14 @@ import { chromium } from "playwright-core";
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
 export const hostExecutable = join(root, "build", "quintavo");
 
+async function stopChild(child) {
+  if (child.exitCode === null) {
+    const exited = new Promise((ok) => child.once("exit", ok));
+    child.kill("SIGTERM");
+    await exited;
+  }
+}
+
 export async function startHost(env = {}) {
   const dataDir = mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
   const child = spawn(hostExecutable, [], {
@@ -30,11 +38,7 @@ export async function startHost(env = {}) {
     url,
     dataDir,
     async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
+      await stopChild(child);
       rmSync(dataDir, { recursive: true, force: true });
     },
   };
@@ -74,13 +78,7 @@ export async function startGallery() {
   });
   return {
     url,
-    async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
-    },
+    stop: () => stopChild(child),
   };
 }
 
