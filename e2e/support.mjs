@@ -10,6 +10,14 @@ import { chromium } from "playwright-core";
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
 export const hostExecutable = join(root, "build", "quintavo");
 
+async function stopChild(child) {
+  if (child.exitCode === null) {
+    const exited = new Promise((ok) => child.once("exit", ok));
+    child.kill("SIGTERM");
+    await exited;
+  }
+}
+
 /**
  * Starts the host on a new temporary data folder, or on the one `env` gives
  * as QUINTAVO_DATA_DIR (a restart on the same files), which it then leaves in place.
@@ -34,11 +42,7 @@ export async function startHost(env = {}) {
     url,
     dataDir,
     async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
+      await stopChild(child);
       if (!env.QUINTAVO_DATA_DIR) rmSync(dataDir, { recursive: true, force: true });
     },
   };
@@ -78,13 +82,7 @@ export async function startGallery() {
   });
   return {
     url,
-    async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
-    },
+    stop: () => stopChild(child),
   };
 }
 
