@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <chrono>
 #include <thread>
 
@@ -314,6 +315,40 @@ TEST(Lifecycle, AFileSizeLimitFailsTheCallNotTheProcess) {
   EXPECT_FALSE(std::filesystem::exists(dest));
   EXPECT_TRUE(host->invoke("shell:app.version").ok());
   EXPECT_EQ(host->terminate(), 0);
+}
+
+TEST(Lifecycle, StaleTemporaryCopiesAreRemovedAtStartUpAndNothingElse) {
+  TempDir dir;
+  auto backups = dir.path() / "backups";
+  std::filesystem::create_directories(backups);
+  auto make = [](const std::filesystem::path& p, int age_hours) {
+    std::ofstream(p) << "x";
+    auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(age_hours);
+    std::filesystem::last_write_time(p, when);
+  };
+  struct Case {
+    std::filesystem::path path;
+    int age_hours;
+    bool removed;
+  };
+  const Case cases[] = {
+      {dir.path() / ".quintavo.db.0123456789abcdef.tmp", 25, true},
+      {dir.path() / ".quintavo.db.0123456789abcdef.tmp-journal", 25, true},
+      {dir.path() / ".pix_integration.json.1234567890.tmp", 48, true},
+      {backups / ".Quintavo-auto-1700000000000.db.a1b2c3d4e5f60718.tmp", 30, true},
+      {dir.path() / ".quintavo.db.fedcba9876543210.tmp", 23, false},  // less than a day old
+      {dir.path() / "quintavo.db.0123456789abcdef.tmp", 48, false},   // not hidden: not ours
+      {dir.path() / ".notas.tmp", 48, false},
+      {dir.path() / ".quintavo.db.abc.tmp", 48, false},              // too short to be a random part
+      {dir.path() / "Quintavo-relatorio.csv", 48, false},
+      {backups / "Quintavo-auto-1700000000000.db", 48, false},
+  };
+  for (const auto& c : cases) make(c.path, c.age_hours);
+  {
+    HostProcess host(dir.path());
+    ASSERT_TRUE(host.invoke("shell:app.version").ok());
+  }
+  for (const auto& c : cases) EXPECT_EQ(!std::filesystem::exists(c.path), c.removed) << c.path;
 }
 
 }  // namespace
