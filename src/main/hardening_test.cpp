@@ -198,7 +198,7 @@ TEST_F(Hostile, BodiesOver64MiBAre413WithAJsonError) {
       raw.send("POST /ipc/invoke HTTP/1.1\r\n" + own_headers() + "Content-Length: " + std::to_string(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body);
     });
-    std::string response = raw.read_all(20s);
+    std::string response = raw.read_all(60s);
     sender.join();
     ASSERT_EQ(status_of(response), c.status) << c.size << "\n" << response.substr(0, 300);
     Json answer = Json::parse(body_of(response), nullptr, false);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -72,7 +73,8 @@ std::string answer_json(const Outcome& o) { return o.envelope(); }
 using Clock = std::chrono::steady_clock;
 
 // Limits of the transport. A request's head, and then its body, must arrive
-// within kArrivalLimit; a kept-alive connection that carries no new request
+// within kArrivalLimit (a body of many megabytes gets a second more for every
+// kBodyBytesPerSecond); a kept-alive connection that carries no new request
 // within kArrivalLimit of its last answer is closed, and so is the oldest
 // idle one beyond kMaxIdleConnections. Each connection is served by a thread
 // of a pool that grows with the connections up to kMaxServerThreads (an
@@ -83,6 +85,7 @@ constexpr std::size_t kMaxServerThreads = 1024;
 constexpr std::size_t kMinServerThreads = 8;
 constexpr auto kIdleThreadLife = std::chrono::seconds(30);
 constexpr std::size_t kMaxBodyBytes = 64ull * 1024 * 1024;
+constexpr std::uint64_t kBodyBytesPerSecond = 4ull * 1024 * 1024;
 
 // A thread pool that starts a thread whenever every thread is busy, up to its bound.
 class GrowingPool final : public httplib::TaskQueue {
@@ -146,8 +149,12 @@ class ConnectionWatch {
     thread_.join();
   }
 
-  // The head of a request is here; its body must follow in time.
-  void head_arrived(int peer) { update(peer, Clock::now() + kArrivalLimit, false); }
+  // The head of a request is here; its body must follow in time (a large
+  // body has kBodyBytesPerSecond more time per byte declared).
+  void head_arrived(int peer, std::uint64_t body_bytes) {
+    auto extra = std::chrono::milliseconds(body_bytes * 1000 / kBodyBytesPerSecond);
+    update(peer, Clock::now() + kArrivalLimit + extra, false);
+  }
   // A handler runs: no deadline (an answer may wait on a provider).
   void handling(int peer) { update(peer, Clock::time_point::max(), false); }
   // An answer went out: the next request must begin in time, and the idle
@@ -308,7 +315,11 @@ class LoopbackTransport final : public Transport {
  private:
   void routes() {
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      watch_->head_arrived(req.remote_port);  // the head is here; the body has its own time
+      // The head is here; the body has its own time.
+      std::uint64_t declared = 0;
+      const std::string length = req.get_header_value("Content-Length");
+      std::from_chars(length.data(), length.data() + length.size(), declared);
+      watch_->head_arrived(req.remote_port, std::min<std::uint64_t>(declared, kMaxBodyBytes));
       // Exactly one Host, at most one Origin, never an empty one, and values
       // that were not percent-encoded on the way in.
       if (req.get_header_value_count("Host") != 1 || req.get_header_value("Host") != host_) return forbid(res);

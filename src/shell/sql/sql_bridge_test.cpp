@@ -200,8 +200,6 @@ TEST(SqlStatement, OnlyTheDataLayersStatementsRun) {
       {"CREATE VIEW temp.v AS SELECT 1", "CREATE TEMP VIEW"},
       {"CREATE TEMP TRIGGER tr BEFORE INSERT ON log BEGIN SELECT RAISE(ABORT, 'x'); END", "CREATE TEMP TRIGGER"},
       {"CREATE VIRTUAL TABLE f USING fts4(x)", "CREATE VIRTUAL TABLE"},
-      {"DELETE FROM applied_migrations", "alteração de applied_migrations"},
-      {"DROP TABLE applied_migrations", "alteração de applied_migrations"},
       {"ATTACH DATABASE '" + elsewhere.string() + "' AS other", "ATTACH"},
       {"VACUUM INTO '" + elsewhere.string() + "'", "VACUUM"},
       {"/* first */ vacuum", "VACUUM"},

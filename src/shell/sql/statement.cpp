@@ -235,11 +235,11 @@ bool is_schema_table(std::string_view table) {
   return t == "sqlite_master" || t == "sqlite_schema" || t == "sqlite_temp_master" || t == "sqlite_temp_schema";
 }
 
-// Engine tables (statistics, sequences) and the migrations' bookkeeping,
-// which the page reads but never writes.
+// The engine's own tables (statistics, sequences), which the page reads but
+// never writes: statistics would change how later statements are planned.
 bool is_protected_table(std::string_view table) {
   std::string t = lower(table);
-  return (t.starts_with("sqlite_") && !is_schema_table(t)) || t == kMigrationTable;
+  return t.starts_with("sqlite_") && !is_schema_table(t);
 }
 
 }  // namespace

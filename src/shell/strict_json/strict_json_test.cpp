@@ -43,7 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"trailing_x", R"({"a":1}x)", false},
                       ReadCase{"second_value", R"({"a":1} {"a":2})", false}, ReadCase{"empty_text", "", false},
                       ReadCase{"only_blanks", "  \n", false}, ReadCase{"truncated", R"({"a":)", false},
-                      ReadCase{"comment", "{\"a\":1} // note", false}),
+                      ReadCase{"comment", "{\"a\":1} // note", false},
+                      ReadCase{"sixty_four_levels", std::string(64, '[') + std::string(64, ']'), true},
+                      ReadCase{"sixty_five_levels", std::string(65, '[') + std::string(65, ']'), false, "64"},
+                      ReadCase{"a_million_levels", std::string(1000000, '['), false, "64"},
+                      ReadCase{"deep_objects", [] {
+                                 std::string t;
+                                 for (int i = 0; i < 65; ++i) t += "{\"k\":";
+                                 return t + "1" + std::string(65, '}');
+                               }(), false, "64"},
+                      ReadCase{"number_beyond_double", R"({"amount":1e309})", false},
+                      ReadCase{"negative_beyond_double", R"([-1e309])", false},
+                      ReadCase{"largest_double", R"([1.7976931348623157e308])", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrictRead, KeepsKeysInTheOrderRead) {
