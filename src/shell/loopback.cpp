@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -240,10 +241,16 @@ class ConnectionWatch {
       scan(now);
       for (auto& [peer, e] : entries_) {
         struct stat st {};
-        if (e.fd >= 0 && e.deadline <= now && ::fstat(e.fd, &st) == 0 && st.st_ino == e.inode) {
-          ::shutdown(e.fd, SHUT_RDWR);
-          e.deadline = Clock::time_point::max();
+        if (e.fd < 0 || e.deadline > now || ::fstat(e.fd, &st) != 0 || st.st_ino != e.inode) continue;
+        // Bytes waiting unread mean the client sent in time and the server is
+        // the slow one (a loaded machine reading a large body): more time.
+        int unread = 0;
+        if (::ioctl(e.fd, FIONREAD, &unread) == 0 && unread > 0) {
+          e.deadline = now + kArrivalLimit;
+          continue;
         }
+        ::shutdown(e.fd, SHUT_RDWR);
+        e.deadline = Clock::time_point::max();
       }
       wake_.wait_for(lock, std::chrono::milliseconds(250));
     }
