@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "dynlib/dynlib.h"
-#include "http_client/http_client.h"
 #include "pix_payment/pix_integration.h"
 #include "runtime.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace quintavo::plugpag {
@@ -138,7 +138,7 @@ std::string c_string_to_trimmed(const char* text, std::size_t limit) {
   if (!text) return {};
   std::size_t length = 0;
   while (length < limit && text[length] != '\0') ++length;
-  return std::string(trim_white_space(shell::http::lossy_utf8(std::string_view(text, length))));
+  return std::string(trim_white_space(shell::repair_utf8(std::string_view(text, length))));
 }
 
 Outcome resolve_plugpag_dll(const std::string& pb_dll_path) {
