@@ -1,4 +1,4 @@
-// Starts the real host in loopback mode and Debian's chromium, headless.
+// Starts the real host in loopback mode, the kit gallery, and Debian's chromium, headless.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -10,8 +10,20 @@ import { chromium } from "playwright-core";
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
 export const hostExecutable = join(root, "build", "quintavo");
 
+async function stopChild(child) {
+  if (child.exitCode === null) {
+    const exited = new Promise((ok) => child.once("exit", ok));
+    child.kill("SIGTERM");
+    await exited;
+  }
+}
+
+/**
+ * Starts the host on a new temporary data folder, or on the one `env` gives
+ * as QUINTAVO_DATA_DIR (a restart on the same files), which it then leaves in place.
+ */
 export async function startHost(env = {}) {
-  const dataDir = mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
+  const dataDir = env.QUINTAVO_DATA_DIR ?? mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
   const child = spawn(hostExecutable, [], {
     env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, ...env },
     stdio: ["ignore", "pipe", "inherit"],
@@ -30,14 +42,61 @@ export async function startHost(env = {}) {
     url,
     dataDir,
     async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
-      rmSync(dataDir, { recursive: true, force: true });
+      await stopChild(child);
+      if (!env.QUINTAVO_DATA_DIR) rmSync(dataDir, { recursive: true, force: true });
     },
   };
+}
+
+const frontend = join(root, "frontend");
+const vite = join(frontend, "node_modules", ".bin", "vite");
+
+function runVite(args) {
+  return spawn(vite, [...args, "--config", "vite.gallery.config.ts"], { cwd: frontend, stdio: ["ignore", "pipe", "inherit"] });
+}
+
+/**
+ * Builds the kit gallery (frontend/gallery into frontend/dist-gallery) and
+ * serves it with `vite preview` on 127.0.0.1 at a port the system picks.
+ * scripts/run-tests.sh builds it once before the suite and sets
+ * QUINTAVO_GALLERY_PREBUILT=1, so each test file does not build it again.
+ */
+export async function startGallery() {
+  if (process.env.QUINTAVO_GALLERY_PREBUILT !== "1") {
+    const build = runVite(["build", "--logLevel", "warn"]);
+    build.stdout.resume();
+    const code = await new Promise((ok) => build.once("exit", ok));
+    if (code !== 0) throw new Error(`gallery build exited with ${code}`);
+  }
+  const child = runVite(["preview", "--host", "127.0.0.1", "--port", "0", "--strictPort"]);
+  const url = await new Promise((ok, fail) => {
+    const timer = setTimeout(() => fail(new Error("gallery preview did not start")), 30000);
+    child.once("exit", (code) => fail(new Error(`gallery preview exited with ${code}`)));
+    createInterface({ input: child.stdout }).on("line", (line) => {
+      const found = line.replace(/\x1b\[[0-9;]*m/g, "").match(/(http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (found) {
+        clearTimeout(timer);
+        ok(found[1]);
+      }
+    });
+  });
+  return {
+    url,
+    stop: () => stopChild(child),
+  };
+}
+
+/** Calls a host command or shell operation over the loopback transport, as the page does. */
+export async function invokeHost(url, cmd, args = {}) {
+  const { origin, searchParams } = new URL(url);
+  const response = await fetch(`${origin}/ipc/invoke`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Quintavo-Token": searchParams.get("token") },
+    body: JSON.stringify({ cmd, args }),
+  });
+  const answer = await response.json();
+  if (!answer.ok) throw new Error(answer.error);
+  return answer.value;
 }
 
 export async function launchBrowser() {
