@@ -35,6 +35,19 @@ async function insertOperator(url, { id, name, pin, isOwner = false, role = "sel
   });
 }
 
+/** A host on a new data folder for the tests of one group, with an operator inserted through the bridge. */
+function hostFor(operator) {
+  const run = {};
+  before(async () => {
+    run.host = await startHost();
+    if (operator) await insertOperator(run.host.url, operator);
+  });
+  after(async () => {
+    await run.host?.stop();
+  });
+  return run;
+}
+
 async function openFrame(host, storage = {}) {
   const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.addInitScript((entries) => {
@@ -53,16 +66,10 @@ const sidebarTabs = (page) =>
   page.locator("[data-testid=sidebar] [data-tour^=tab-]").evaluateAll((els) => els.map((e) => e.dataset.tour.slice(4)));
 
 describe("a new database", () => {
-  let host;
-  before(async () => {
-    host = await startHost();
-  });
-  after(async () => {
-    await host?.stop();
-  });
+  const run = hostFor();
 
   test("starts on the sales tab; digits switch tabs; ? opens and closes the shortcut list", async () => {
-    const { context, page } = await openFrame(host);
+    const { context, page } = await openFrame(run.host);
     assert.equal(await activeTab(page), "vendas");
     // the sales tab is a wide view: no sidebar, the Menu button instead
     assert.equal(await page.getByTestId("sidebar").count(), 0);
@@ -97,7 +104,7 @@ describe("a new database", () => {
   });
 
   test("the sidebar editor reorders the tabs and the layout survives a reload", async () => {
-    const { context, page } = await openFrame(host);
+    const { context, page } = await openFrame(run.host);
     await page.keyboard.press("4");
     await page.locator("[data-tour=config-button]").click();
     assert.equal(await activeTab(page), "config");
@@ -126,20 +133,10 @@ describe("a new database", () => {
 });
 
 describe("an operator without the financial permission", () => {
-  let host;
-  before(async () => {
-    host = await startHost();
-    // the first start creates and seeds the database; the operator goes in through the bridge
-    const { context } = await openFrame(host);
-    await context.close();
-    await insertOperator(host.url, { id: "op-seller", name: "Vera", pin: "1234", role: "seller", permissions: ["dashboard", "sales", "stock"] });
-  });
-  after(async () => {
-    await host?.stop();
-  });
+  const run = hostFor({ id: "op-seller", name: "Vera", pin: "1234", role: "seller", permissions: ["dashboard", "sales", "stock"] });
 
   test("sees neither bills nor expenses, and key 5 is refused", async () => {
-    const { context, page } = await openFrame(host, { "quintavo-active-operator": "op-seller" });
+    const { context, page } = await openFrame(run.host, { "quintavo-active-operator": "op-seller" });
     await page.keyboard.press("4");
     assert.equal(await activeTab(page), "estoque");
     await page.getByTestId("more-button").click();
@@ -158,7 +155,7 @@ describe("an operator without the financial permission", () => {
   });
 
   test("two quick toasts: the second replaces the first at once and stays its own 2.4 s", async () => {
-    const { context, page } = await openFrame(host, { "quintavo-active-operator": "op-seller" });
+    const { context, page } = await openFrame(run.host, { "quintavo-active-operator": "op-seller" });
     await page.keyboard.press("4");
     await page.keyboard.press("5");
     const toast = page.getByTestId("toast");
@@ -177,19 +174,10 @@ describe("an operator without the financial permission", () => {
 });
 
 describe("an active owner registered and nobody signed in", () => {
-  let host;
-  before(async () => {
-    host = await startHost();
-    const { context } = await openFrame(host);
-    await context.close();
-    await insertOperator(host.url, { id: "op-owner", name: "Dona Rita", pin: "2468", isOwner: true, role: "admin" });
-  });
-  after(async () => {
-    await host?.stop();
-  });
+  const run = hostFor({ id: "op-owner", name: "Dona Rita", pin: "2468", isOwner: true, role: "admin" });
 
   test("lists no tab and the team panel asks for the PIN", async () => {
-    const { context, page } = await openFrame(host);
+    const { context, page } = await openFrame(run.host);
     const panel = page.getByTestId("team-panel");
     await panel.waitFor();
     assert.equal(await panel.getAttribute("data-locked"), "true");

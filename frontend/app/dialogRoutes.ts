@@ -39,6 +39,12 @@ const call = (name: string, args: (ctx: WiringContext, given: unknown[]) => unkn
   return typeof action === "function" ? (...given: unknown[]) => action(...args(ctx, given)) : undefined;
 };
 
+/** A form's save: the create action for "new", else the edit action with the record's id first. */
+const createOrEdit = (id: DialogSlotId, create: string, edit: string) => (ctx: WiringContext) => {
+  const recordId = editedId(id)(ctx);
+  return recordId === null ? ctx.values[create] : call(edit, (_c, given) => [recordId, ...given])(ctx);
+};
+
 export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
   request: {
     dialog: dialogPlaceholder("RequestFormModal", "Novo pedido"),
@@ -59,20 +65,14 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     dialog: dialogPlaceholder("ExpenseForm", "Despesa"),
     props: {
       initial: initialOf("expense"),
-      onSave: (ctx) => {
-        const id = editedId("expense")(ctx);
-        return id === null ? ctx.values.createExpense : call("editExpense", (_c, given) => [id, ...given])(ctx);
-      },
+      onSave: createOrEdit("expense", "createExpense", "editExpense"),
     },
   },
   bill: {
     dialog: dialogPlaceholder("BillForm", "Conta a pagar"),
     props: {
       initial: initialOf("bill"),
-      onSave: (ctx) => {
-        const id = editedId("bill")(ctx);
-        return id === null ? ctx.values.createBill : call("editBill", (_c, given) => [id, ...given])(ctx);
-      },
+      onSave: createOrEdit("bill", "createBill", "editBill"),
     },
   },
   supplier: {

@@ -1,4 +1,4 @@
-import { ArrowDown, ArrowUp, GripVertical, PanelLeft, RotateCcw } from "lucide-react";
+import { ArrowDown, ArrowUp, GripVertical, PanelLeft, RotateCcw, type LucideIcon } from "lucide-react";
 import { useRef, useState } from "react";
 import { colors, tint } from "../data/colors";
 import type { NavigationLayout } from "./navigationLayout";
@@ -13,6 +13,22 @@ export interface SidebarMenuEditorProps {
 }
 
 const arrowStyle = { width: 28, height: 28, borderRadius: 8, border: `1px solid ${colors.border}`, color: colors.muted };
+
+function ArrowButton({ label, icon: Icon, disabled, onClick }: { label: string; icon: LucideIcon; disabled: boolean; onClick(): void }) {
+  return (
+    <button
+      type="button"
+      title={label}
+      aria-label={label}
+      disabled={disabled}
+      onClick={onClick}
+      className="flex items-center justify-center disabled:opacity-40"
+      style={arrowStyle}
+    >
+      <Icon size={14} />
+    </button>
+  );
+}
 
 export function SidebarMenuEditor({
   navigationTabs,
@@ -103,28 +119,18 @@ export function SidebarMenuEditor({
                   <input type="checkbox" checked={primary} onChange={() => change(togglePrimary(navigationLayout, id))} />
                   <span className="truncate">{label}</span>
                 </label>
-                <button
-                  type="button"
-                  title="Mover para cima"
-                  aria-label="Mover para cima"
+                <ArrowButton
+                  label="Mover para cima"
+                  icon={ArrowUp}
                   disabled={index === 0}
                   onClick={() => change(moveTab(navigationLayout, id, -1))}
-                  className="flex items-center justify-center disabled:opacity-40"
-                  style={arrowStyle}
-                >
-                  <ArrowUp size={14} />
-                </button>
-                <button
-                  type="button"
-                  title="Mover para baixo"
-                  aria-label="Mover para baixo"
+                />
+                <ArrowButton
+                  label="Mover para baixo"
+                  icon={ArrowDown}
                   disabled={index === order.length - 1}
                   onClick={() => change(moveTab(navigationLayout, id, 1))}
-                  className="flex items-center justify-center disabled:opacity-40"
-                  style={arrowStyle}
-                >
-                  <ArrowDown size={14} />
-                </button>
+                />
                 <span
                   className="rounded-full px-2 py-0.5"
                   style={{
