@@ -89,7 +89,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     props: {
       ...same("suppliers", "bills"),
       products: "activeProducts",
-      productLots: "openLots",
+      productLots: "lots",
       onNew: ({ frame }) => () => frame.openDialog("supplier", "new"),
       onEdit: ({ frame }) => (supplier: never) => frame.openDialog("supplier", supplier),
       onDelete: "removeSupplier",
