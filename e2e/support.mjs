@@ -18,8 +18,12 @@ async function stopChild(child) {
   }
 }
 
+/**
+ * Starts the host on a new temporary data folder, or on the one `env` gives
+ * as QUINTAVO_DATA_DIR (a restart on the same files), which it then leaves in place.
+ */
 export async function startHost(env = {}) {
-  const dataDir = mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
+  const dataDir = env.QUINTAVO_DATA_DIR ?? mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
   const child = spawn(hostExecutable, [], {
     env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, ...env },
     stdio: ["ignore", "pipe", "inherit"],
@@ -39,7 +43,7 @@ export async function startHost(env = {}) {
     dataDir,
     async stop() {
       await stopChild(child);
-      rmSync(dataDir, { recursive: true, force: true });
+      if (!env.QUINTAVO_DATA_DIR) rmSync(dataDir, { recursive: true, force: true });
     },
   };
 }
@@ -80,6 +84,19 @@ export async function startGallery() {
     url,
     stop: () => stopChild(child),
   };
+}
+
+/** Calls a host command or shell operation over the loopback transport, as the page does. */
+export async function invokeHost(url, cmd, args = {}) {
+  const { origin, searchParams } = new URL(url);
+  const response = await fetch(`${origin}/ipc/invoke`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Quintavo-Token": searchParams.get("token") },
+    body: JSON.stringify({ cmd, args }),
+  });
+  const answer = await response.json();
+  if (!answer.ok) throw new Error(answer.error);
+  return answer.value;
 }
 
 export async function launchBrowser() {
