@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-#include "backups/file_io.h"
+#include "file_error/file_error.h"
 #include "host_process.h"
 
 namespace quintavo {
@@ -311,7 +311,7 @@ TEST(Lifecycle, AFileSizeLimitFailsTheCallNotTheProcess) {
   auto answer = host->invoke("export_text_file", {{"dest", dest.string()}, {"contents", std::string(2 << 20, 'a')}});
   ASSERT_EQ(answer.status, 200);
   EXPECT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), backups::system_text(EFBIG));
+  EXPECT_EQ(answer.error(), shell::file_failure(EFBIG, dest).message());  // "Arquivo grande demais: {path}"
   EXPECT_FALSE(std::filesystem::exists(dest));
   EXPECT_TRUE(host->invoke("shell:app.version").ok());
   EXPECT_EQ(host->terminate(), 0);

@@ -72,7 +72,7 @@ void remove_stale_temporary_copies(const Places& places) {
   remove_stale_temporary_copies(places.backups(), kDay);
 }
 
-Failure create_auto_backup(shell::AppHandle& app) { return create_auto_backup(places_of(app)); }
+Status create_auto_backup(shell::AppHandle& app) { return create_auto_backup(places_of(app)); }
 
 void backup_on_close_requested(shell::Window& window, shell::WindowEvent event) {
   if (event != shell::WindowEvent::CloseRequested || window.label() != "main") return;

@@ -22,7 +22,7 @@ const KnownMigrations& known_migrations();
 void remove_stale_temporary_copies(const Places& places);
 
 // One automatic copy of the live database, with retention.
-Failure create_auto_backup(shell::AppHandle& app);
+Status create_auto_backup(shell::AppHandle& app);
 
 // The window-event listener: on the close request of the window "main" it makes
 // one automatic copy, synchronously, ignores its outcome and never keeps the

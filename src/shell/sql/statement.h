@@ -13,6 +13,7 @@
 #include "json.h"
 #include "outcome.h"
 #include "sql/sql_bridge.h"
+#include "sqlite/database.h"
 
 namespace quintavo::shell::sql {
 
@@ -39,7 +40,7 @@ class Connection {
   // Opens an existing file (or creates it when `create`); answers the error text on failure.
   std::string open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
   void close();
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return database_.handle(); }
 
   // The page's statement: one statement only, `$N` bound from `values`.
   // `rows` answers the result rows, else {rowsAffected, lastInsertId}.
@@ -48,7 +49,7 @@ class Connection {
   // Our own statements (no values, no answer); answers the error text, empty on success.
   std::string exec(const char* sql);
 
-  bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+  bool in_transaction() const { return database_.in_transaction(); }
 
   // How long one page statement may run; zero for no limit.
   void set_statement_limit(std::chrono::milliseconds limit) { statement_limit_ = limit; }
@@ -64,7 +65,7 @@ class Connection {
   int refuse(std::string what);
   Outcome failure();
 
-  sqlite3* db_ = nullptr;
+  sqlite::Database database_;
   bool page_statement_ = false;
   std::string refused_;  // what the authorizer refused in the current page statement
   std::chrono::milliseconds statement_limit_{0};
