@@ -26,7 +26,8 @@ Status check_path_text(std::string_view path) {
 }
 
 namespace {
-Status not_a_file(const std::filesystem::path& path) {
+Status not_a_file(const std::filesystem::path& path, mode_t mode) {
+  if (S_ISDIR(mode)) return shell::file_failure(EISDIR, path);
   return Status::failure("Não é um arquivo comum: " + shell::display_path(path));
 }
 }  // namespace
@@ -35,7 +36,7 @@ Status open_regular_source(const std::filesystem::path& path, int& fd, std::uint
   fd = -1;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return shell::file_failure(errno, path);
-  if (!S_ISREG(st.st_mode)) return not_a_file(path);
+  if (!S_ISREG(st.st_mode)) return not_a_file(path, st.st_mode);
   // O_NONBLOCK: a FIFO put in its place meanwhile cannot hold the open.
   int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (opened < 0) return shell::file_failure(errno, path);
@@ -43,7 +44,7 @@ Status open_regular_source(const std::filesystem::path& path, int& fd, std::uint
     int err = errno;
     bool regular = S_ISREG(st.st_mode);
     ::close(opened);
-    return regular ? shell::file_failure(err, path) : not_a_file(path);
+    return regular ? shell::file_failure(err, path) : not_a_file(path, st.st_mode);
   }
   fd = opened;
   size = static_cast<std::uint64_t>(st.st_size);

@@ -22,8 +22,8 @@ inline constexpr std::string_view kInvalidPathText = "Caminho inválido";
 Status check_path_text(std::string_view path);
 
 // Opens a source for reading without ever blocking: a path that is not a
-// regular file (a folder, a device, a FIFO, a socket) is refused with
-// "Não é um arquivo comum: {path}" before it is opened, and again by the open
+// regular file is refused before it is opened (a folder with the file-error
+// text of EISDIR, a device, FIFO or socket with "Não é um arquivo comum: {path}"), and again by the open
 // file's own type (it may have been replaced meanwhile). Answers the
 // descriptor in `fd` and its size in `size`.
 Status open_regular_source(const std::filesystem::path& path, int& fd, std::uint64_t& size);

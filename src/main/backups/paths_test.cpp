@@ -101,7 +101,10 @@ TEST_F(Paths, SourcesThatAreNotRegularFilesAreRefusedWithoutBlocking) {
         return import_text_file(path.string());
       });
       ASSERT_FALSE(o.is_ok()) << c.what << ending;
-      EXPECT_EQ(o.error(), "Não é um arquivo comum: " + path.string()) << c.what << ending;
+      std::string expected = std::string(c.what) == "folder"
+                                 ? "Falha ao acessar " + path.string() + ": é uma pasta, não um arquivo"
+                                 : "Não é um arquivo comum: " + path.string();
+      EXPECT_EQ(o.error(), expected) << c.what << ending;
     }
   }
   // The live database is untouched and nothing was put aside.
