@@ -1,14 +1,15 @@
-#include "ifood_api.h"
+#include "ifood_orders/ifood_api.h"
+#include "ifood_orders/ifood_api_internal.h"
 
 #include <limits>
 #include <mutex>
 #include <utility>
 
-#include "http_client/http_client.h"
+#include "shell/http_client/http_client.h"
 #include "ifood_build_settings.h"
-#include "strict_json/strict_json.h"
-#include "text/utf8.h"
-#include "text/white_space.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/utf8.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::ifood {
 namespace {
@@ -25,8 +26,8 @@ constexpr const char* kOrdersPath = "/order/v1.0/orders/";
 constexpr const char* kAcknowledgmentFailedText = "Não foi possível confirmar os eventos do iFood";
 constexpr const char* kInvalidOrderIdText = "Identificador do pedido do iFood inválido";
 
-// The one lock of the host: the process-wide access token, kept with the
-// credentials it was obtained with.
+// The process-wide access token, kept with the credentials it was obtained
+// with, under its own lock.
 struct IfoodTokenCache {
   std::mutex mu;
   std::optional<std::string> token;

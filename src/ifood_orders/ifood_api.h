@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge.h"
-#include "credentials/credential_store.h"
-#include "ifood_settings.h"
-#include "json.h"
-#include "outcome.h"
+#include "shell/bridge.h"
+#include "shell/credentials/credential_store.h"
+#include "ifood_orders/ifood_settings.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::ifood {
 
@@ -24,9 +24,6 @@ inline constexpr const char* kConnectFailedText = "Não foi possível conectar �
 // holds an http://127.0.0.1:PORT origin.
 std::string ifood_api_base();
 
-// How long a token with this `expires_in` is used: 60 seconds short of it, and
-// never less than 60 seconds.
-std::chrono::seconds token_lifetime(std::int64_t expires_in);
 
 // The bearer token for these settings' credentials: the cached one while it
 // is valid, else a new one from the token endpoint. Failure: the operator's text.

@@ -15,8 +15,8 @@
 #include <chrono>
 #include <thread>
 
-#include "file_error/file_error.h"
-#include "host_process.h"
+#include "shell/file_error/file_error.h"
+#include "main/testing/host_process.h"
 
 namespace quintavo {
 namespace {

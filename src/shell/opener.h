@@ -3,11 +3,10 @@
 // "mailto:", "tel:", "http://" and "https://" addresses are accepted.
 #include <string_view>
 
-#include "outcome.h"
+#include "shell/outcome.h"
 
 namespace quintavo::shell {
 
-bool opener_allows(std::string_view url);
 
 // With QUINTAVO_OPENER_LOG set, the URL is appended to that file instead.
 Outcome open_url(std::string_view url);

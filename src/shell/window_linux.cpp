@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "main_thread.h"
-#include "runtime.h"
-#include "strict_json/strict_json.h"
-#include "window.h"
+#include "shell/main_thread.h"
+#include "shell/runtime.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/window.h"
 
 namespace quintavo::shell {
 

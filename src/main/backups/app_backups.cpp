@@ -1,11 +1,11 @@
-#include "backups/app_backups.h"
+#include "main/backups/app_backups.h"
 
 #include <sqlite3.h>
 
 #include <stdexcept>
 
-#include "migrations/schema_migrations.h"
-#include "sql/sql_bridge.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/sql/sql_bridge.h"
 
 namespace quintavo::backups {
 namespace {

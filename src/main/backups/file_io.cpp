@@ -1,4 +1,4 @@
-#include "backups/file_io.h"
+#include "main/backups/file_io.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "file_error/file_error.h"
+#include "shell/file_error/file_error.h"
 
 namespace quintavo::backups {
 

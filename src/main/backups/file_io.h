@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "status.h"
+#include "shell/status.h"
 
 namespace quintavo::backups {
 

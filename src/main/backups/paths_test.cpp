@@ -10,9 +10,9 @@
 #include <functional>
 #include <future>
 
-#include "backups/backups.h"
-#include "testing/sqlite_files.h"
-#include "testing/temp_dir.h"
+#include "main/backups/backups.h"
+#include "main/testing/sqlite_files.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::backups {
 namespace {

@@ -9,11 +9,11 @@
 #include <set>
 #include <thread>
 
-#include "backups/app_backups.h"
-#include "backups/backups.h"
-#include "sql/testing/sql_harness.h"
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "main/backups/app_backups.h"
+#include "main/backups/backups.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
+#include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo::backups {
 namespace {

@@ -1,4 +1,4 @@
-#include "commands/arguments.h"
+#include "main/commands/arguments.h"
 
 #include <limits>
 #include <stdexcept>

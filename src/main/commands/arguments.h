@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "json.h"
+#include "shell/json.h"
 
 namespace quintavo::commands {
 

@@ -1,18 +1,18 @@
-#include "commands/invoke_handler.h"
+#include "main/commands/invoke_handler.h"
 
 #include <exception>
 #include <utility>
 
-#include "backups/app_backups.h"
-#include "credentials/credential_store.h"
-#include "http_client/http_client.h"
-#include "ifood_api.h"
+#include "main/backups/app_backups.h"
+#include "shell/credentials/credential_store.h"
+#include "shell/http_client/http_client.h"
+#include "ifood_orders/ifood_api.h"
 #include "payment_settings/pix_integration.h"
 #include "pix_payment/pix_charges.h"
-#include "plugpag_payment.h"
+#include "plugpag_payment/plugpag_payment.h"
 #include "point_payment/point_commands.h"
-#include "runtime.h"
-#include "usage/activity_report.h"
+#include "shell/runtime.h"
+#include "main/usage/activity_report.h"
 
 namespace quintavo::commands {
 namespace {

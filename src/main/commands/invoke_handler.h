@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "application.h"
-#include "commands/arguments.h"
+#include "shell/application.h"
+#include "main/commands/arguments.h"
 
 namespace quintavo::commands {
 

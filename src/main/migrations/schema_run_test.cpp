@@ -6,8 +6,8 @@
 #include <functional>
 #include <sstream>
 
-#include "migrations/schema_migrations.h"
-#include "sql/testing/sql_harness.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo {
 namespace {
