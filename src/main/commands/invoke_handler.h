@@ -1,5 +1,5 @@
 #pragma once
-// The program's command dispatcher: a fixed table of 27 commands. A name is
+// The program's command dispatcher: a fixed table of commands. A name is
 // matched exactly (byte for byte, case-sensitive); the arguments are decoded
 // key by key in the table's order; synchronous commands run at once on the
 // calling (main) thread, asynchronous ones as detached tasks of the runtime.
@@ -25,7 +25,7 @@ using AsyncBody = void (*)(shell::AppHandle&, const Args&, shell::Responder);
 
 struct Command {
   std::string_view name;
-  std::span<const KeySpec> keys;
+  std::span<const ArgumentKey> keys;
   Runs runs;
   SyncBody sync = nullptr;
   AsyncBody async = nullptr;

@@ -1,4 +1,4 @@
-// The 53 migrations run through the real SQL bridge: the schema they build,
+// Every migration through the real SQL bridge: the schema they build,
 // upgrades of older files, and the files they refuse.
 #include <gtest/gtest.h>
 
