@@ -1,4 +1,4 @@
-// Starts the real host in loopback mode and Debian's chromium, headless.
+// Starts the real host in loopback mode, the kit gallery, and Debian's chromium, headless.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -36,6 +36,50 @@ export async function startHost(env = {}) {
         await exited;
       }
       rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+const frontend = join(root, "frontend");
+const vite = join(frontend, "node_modules", ".bin", "vite");
+
+function runVite(args) {
+  return spawn(vite, [...args, "--config", "vite.gallery.config.ts"], { cwd: frontend, stdio: ["ignore", "pipe", "inherit"] });
+}
+
+/**
+ * Builds the kit gallery (frontend/gallery into frontend/dist-gallery) and
+ * serves it with `vite preview` on 127.0.0.1 at a port the system picks.
+ * scripts/run-tests.sh builds it once before the suite and sets
+ * QUINTAVO_GALLERY_PREBUILT=1, so each test file does not build it again.
+ */
+export async function startGallery() {
+  if (process.env.QUINTAVO_GALLERY_PREBUILT !== "1") {
+    const build = runVite(["build", "--logLevel", "warn"]);
+    build.stdout.resume();
+    const code = await new Promise((ok) => build.once("exit", ok));
+    if (code !== 0) throw new Error(`gallery build exited with ${code}`);
+  }
+  const child = runVite(["preview", "--host", "127.0.0.1", "--port", "0", "--strictPort"]);
+  const url = await new Promise((ok, fail) => {
+    const timer = setTimeout(() => fail(new Error("gallery preview did not start")), 30000);
+    child.once("exit", (code) => fail(new Error(`gallery preview exited with ${code}`)));
+    createInterface({ input: child.stdout }).on("line", (line) => {
+      const found = line.replace(/\x1b\[[0-9;]*m/g, "").match(/(http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (found) {
+        clearTimeout(timer);
+        ok(found[1]);
+      }
+    });
+  });
+  return {
+    url,
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((ok) => child.once("exit", ok));
+        child.kill("SIGTERM");
+        await exited;
+      }
     },
   };
 }

@@ -14,7 +14,7 @@ export default defineConfig({
     globalSetup: ["./testing/globalSetup.ts"],
     setupFiles: ["./testing/setupHost.ts"],
     include: ["**/*.test.ts", "**/*.test.tsx"],
-    exclude: ["node_modules/**", "dist/**"],
+    exclude: ["node_modules/**", "dist/**", "dist-gallery/**"],
     testTimeout: 30000,
     hookTimeout: 60000,
     pool: "forks",

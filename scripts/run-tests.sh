@@ -33,7 +33,8 @@ vt=$(sed 's/\x1b\[[0-9;]*m//g' "$logs/vitest.log" | grep -E '^ +Tests ' | tail -
 passed=$((passed + $(echo "$vt" | grep -Eo '[0-9]+ passed' | grep -Eo '[0-9]+' || echo 0)))
 failed=$((failed + $(echo "$vt" | grep -Eo '[0-9]+ failed' | grep -Eo '[0-9]+' || echo 0)))
 
-run_suite e2e bash -c 'cd e2e && npm test --silent'
+# The kit gallery's page is built once here rather than by each test file.
+run_suite e2e bash -c 'cd frontend && npm run build:gallery --silent -- --logLevel warn && cd ../e2e && QUINTAVO_GALLERY_PREBUILT=1 npm test --silent'
 passed=$((passed + $(grep -E '^# pass ' "$logs/e2e.log" | grep -Eo '[0-9]+' | tail -1 || echo 0)))
 failed=$((failed + $(grep -E '^# fail ' "$logs/e2e.log" | grep -Eo '[0-9]+' | tail -1 || echo 0)))
 

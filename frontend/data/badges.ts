@@ -19,9 +19,9 @@ export function billDueBadge(day: string): Badge {
 }
 
 /** Null when there is no day, or it is more than 30 days ahead (or not a day). */
-export function expiryBadge(day: string | null | undefined): Badge | null {
+export function expiryBadge(day: string | null | undefined, now: Date | number = Date.now()): Badge | null {
   if (!day) return null;
-  const d = daysUntil(day);
+  const d = daysUntil(day, now);
   if (d < 0) return { label: `Vencido há ${-d}d`, color: colors.red };
   if (d === 0) return { label: "Vence hoje", color: colors.red };
   if (d <= 7) return { label: `Vence em ${d}d · crítico`, color: colors.red, level: "7d" };

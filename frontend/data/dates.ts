@@ -11,7 +11,7 @@ function toDate(instant: string | number | Date): Date {
 }
 
 /** A day text (YYYY-MM-DD) as local midnight, so it never shifts with the time zone. */
-function localDay(day: string): Date {
+export function localDay(day: string): Date {
   return new Date(`${day}T00:00:00`);
 }
 
@@ -65,9 +65,9 @@ export function formatMonthLabel(key: string): string {
   return monthLabel.format(new Date(Number(year), Number(month) - 1, 1));
 }
 
-/** Whole days from today to a day text; negative for a past day, NaN for a text that is not a day. */
-export function daysUntil(day: string): number {
-  const today = new Date();
+/** Whole days from today (of `now`) to a day text; negative for a past day, NaN for a text that is not a day. */
+export function daysUntil(day: string, now: Date | number = Date.now()): number {
+  const today = new Date(now);
   today.setHours(0, 0, 0, 0);
   // Rounding absorbs the 23- and 25-hour days of a daylight-saving change.
   return Math.round((localDay(day).getTime() - today.getTime()) / DAY_MS);

@@ -10,17 +10,17 @@ export async function listIfoodOrders(db?: Db): Promise<IfoodOrder[]> {
   return rows.map(mapIfoodOrder);
 }
 
-/** True when the row was written; false, never a rejection, when it was not (an order already stored among them). */
+/**
+ * True when the row was written; false when an order of that iFood id was
+ * already stored. Any other failure rejects, so the caller can leave the
+ * order's event unacknowledged and see it again.
+ */
 export async function insertIfoodOrder(order: Partial<IfoodOrder>, db?: Db): Promise<boolean> {
-  try {
-    await (await handleOf(db)).execute(
-      "INSERT INTO ifood_orders (id, ifood_order_id, raw_json, status, received_at) VALUES ($1,$2,$3,$4,$5)",
-      [asPassed(order.id), asPassed(order.ifoodOrderId), jsonText(order.raw), order.status || "pendente", asPassed(order.receivedAt)],
-    );
-    return true;
-  } catch {
-    return false;
-  }
+  const result = await (await handleOf(db)).execute(
+    "INSERT INTO ifood_orders (id, ifood_order_id, raw_json, status, received_at) VALUES ($1,$2,$3,$4,$5) ON CONFLICT(ifood_order_id) DO NOTHING",
+    [asPassed(order.id), asPassed(order.ifoodOrderId), jsonText(order.raw), order.status || "pendente", asPassed(order.receivedAt)],
+  );
+  return result.rowsAffected > 0;
 }
 
 export async function updateIfoodOrderStatus(id: string, status: string, db?: Db): Promise<void> {

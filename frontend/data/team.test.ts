@@ -78,6 +78,16 @@ describe("iFood orders", () => {
     ]);
   });
 
+  it("rejects an insert that fails for any other reason than a stored order", async () => {
+    await fresh.db.execute("CREATE TRIGGER refuse_ifood BEFORE INSERT ON ifood_orders BEGIN SELECT RAISE(ABORT, 'pedido recusado'); END");
+    try {
+      await expect(insertIfoodOrder({ id: "i4", ifoodOrderId: "ghi", raw: {}, receivedAt: at(4) })).rejects.toMatch("pedido recusado");
+    } finally {
+      await fresh.db.execute("DROP TRIGGER refuse_ifood");
+    }
+    expect(await fresh.count("ifood_orders", "ifood_order_id = 'ghi'")).toBe(0);
+  });
+
   it("fails the whole read when an order's data does not parse", async () => {
     await fresh.db.execute("INSERT INTO ifood_orders (id, ifood_order_id, raw_json, received_at) VALUES ('i-bad', 'bad', '{', $1)", [at(4)]);
     await expect(listIfoodOrders()).rejects.toThrow(SyntaxError);

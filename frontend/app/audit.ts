@@ -1,0 +1,32 @@
+// The audit trail of operators' actions: one entry per recorded action.
+import { nowIso } from "../data/convert";
+import { newId } from "../data/ids";
+import type { AuditLog } from "../data/records";
+import type { RootContext } from "./context";
+import { activeOperatorOf } from "./state";
+
+export const auditLimit = 100;
+
+/**
+ * Records one entry under the active operator's name ("Administrador" without
+ * one) and puts it first in `auditLogs`. Never rejects: a refused insert only
+ * warns on the console and leaves the list as it was.
+ */
+export async function audit(ctx: RootContext, action: string, description: string): Promise<void> {
+  const operator = activeOperatorOf(ctx.store.get());
+  const entry: AuditLog = {
+    id: newId(),
+    action,
+    description,
+    operatorName: operator?.name ? operator.name : "Administrador",
+    createdAt: nowIso(),
+  };
+  try {
+    await ctx.secondBatch();
+    await ctx.data.insertAuditLog(entry);
+  } catch (failure) {
+    ctx.log.warn("Não foi possível gravar a auditoria", failure);
+    return;
+  }
+  ctx.store.set((s) => ({ auditLogs: [entry, ...s.auditLogs].slice(0, auditLimit) }));
+}

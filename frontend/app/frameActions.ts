@@ -1,0 +1,123 @@
+// The shell's operations on its state: `navigate`, Escape, the key handler,
+// the dialog openers and closers. Plain functions of a store, so that they
+// always act on the values current at the moment they run.
+import { handleShortcutKey, preventsDefault, type KeyPress } from "../shell/handleShortcutKey";
+import type { LeaveGuards } from "../shell/leaveGuard";
+import { normalizeNavigationLayout } from "../shell/navigationLayout";
+import { mayOpenTab, tabRefusal } from "../shell/navigationTabs";
+import type { ShortcutMap } from "../shell/shortcuts";
+import { guardedSlots, isSlotOpen, slotsAfterNavigate, type DialogSlotId, type DialogSlots } from "./dialogSlots";
+import { duplicateProduct, type FrameState, type ProductFormTarget } from "./frameState";
+
+export interface FrameStore {
+  get(): FrameState;
+  set(patch: Partial<FrameState> | ((state: FrameState) => Partial<FrameState>)): void;
+}
+
+export interface FrameDeps {
+  store: FrameStore;
+  /** Whether the active operator, as it is now, holds a permission. */
+  can(permission: string): boolean;
+  /** Nobody signed in while an owner is registered. */
+  locked(): boolean;
+  notify(msg: string, type?: "success" | "error" | "info"): void;
+  guards: LeaveGuards;
+}
+
+export type FrameActions = ReturnType<typeof createFrameActions>;
+
+export function createFrameActions({ store, can, locked, notify, guards }: FrameDeps) {
+  /** Whether the open screens that hold money may close now. */
+  function guardedMayClose(dialogs: DialogSlots): boolean {
+    for (const id of guardedSlots) if (isSlotOpen(dialogs, id)) return guards.mayLeave();
+    return true;
+  }
+
+  function navigate(tabId: string): boolean {
+    if (!mayOpenTab(tabId, can)) {
+      notify(tabRefusal, "error");
+      return false;
+    }
+    const state = store.get();
+    if (!guardedMayClose(state.dialogs)) return false;
+    store.set({
+      productFormTarget: null,
+      productFormPrefill: "",
+      dialogs: slotsAfterNavigate(state.dialogs),
+      menuOnWideView: false,
+      ...(state.navigationLayout.primaryIds.some((id) => id === tabId) ? { moreOpen: false } : {}),
+      activeTab: tabId,
+    });
+    return true;
+  }
+
+  function escape(): void {
+    navigate(store.get().activeTab);
+    store.set((state) => ({ dialogs: { ...state.dialogs, team: false, salesGoal: false }, shortcutsOpen: false }));
+  }
+
+  function openDialog<K extends DialogSlotId>(id: K, value: DialogSlots[K]): void {
+    store.set((state) => ({ dialogs: { ...state.dialogs, [id]: value } }));
+  }
+
+  function closeDialog(id: DialogSlotId): void {
+    const state = store.get();
+    if (guardedSlots.has(id) && isSlotOpen(state.dialogs, id) && !guards.mayLeave()) return;
+    const closed = typeof state.dialogs[id] === "boolean" ? false : null;
+    store.set((s) => ({ dialogs: { ...s.dialogs, [id]: closed } }));
+  }
+
+  /** The window's key handler; answers whether the key's default action was prevented. */
+  function keyDown(press: KeyPress): boolean {
+    const state = store.get();
+    const action = handleShortcutKey(press, {
+      shortcuts: state.shortcuts,
+      can,
+      locked: locked(),
+      saleOpen: state.dialogs.sale,
+    });
+    switch (action.kind) {
+      case "escape":
+        escape();
+        break;
+      case "toggleShortcuts":
+        store.set((s) => ({ shortcutsOpen: !s.shortcutsOpen }));
+        break;
+      case "newSale":
+        openDialog("sale", true);
+        break;
+      case "navigate":
+        navigate(action.tab);
+        break;
+      case "refuse":
+        notify(action.message, "error");
+        break;
+      case "pass":
+        break;
+    }
+    return preventsDefault(action);
+  }
+
+  return {
+    navigate,
+    escape,
+    keyDown,
+    openDialog,
+    closeDialog,
+    openShortcuts: () => store.set({ shortcutsOpen: true }),
+    closeShortcuts: () => store.set({ shortcutsOpen: false }),
+    setShortcuts: (shortcuts: ShortcutMap) => store.set({ shortcuts }),
+    setNavigationLayout: (layout: unknown) => store.set({ navigationLayout: normalizeNavigationLayout(layout) }),
+    resetNavigationLayout: () => store.set({ navigationLayout: normalizeNavigationLayout(null) }),
+    toggleMore: () => store.set((s) => ({ moreOpen: !s.moreOpen })),
+    toggleSidebar: () => store.set((s) => ({ sidebarCollapsed: !s.sidebarCollapsed })),
+    /** The "Menu" button of the wide view. */
+    openWideMenu: () => store.set({ sidebarCollapsed: false, menuOnWideView: true }),
+    closeWideMenu: () => store.set({ menuOnWideView: false }),
+    openProductForm: (target: ProductFormTarget, prefill = "") =>
+      store.set({ productFormTarget: target, productFormPrefill: prefill }),
+    closeProductForm: () => store.set({ productFormTarget: null, productFormPrefill: "" }),
+    duplicateProduct: (product: Parameters<typeof duplicateProduct>[0]) =>
+      store.set({ productFormTarget: duplicateProduct(product) }),
+  };
+}

@@ -1,0 +1,50 @@
+// The shell's own state in the root: navigation, the shortcut map, the
+// product form page and the dialog slots.
+import type { Product } from "../data/records";
+import { parseNavigationLayout, type NavigationLayout } from "../shell/navigationLayout";
+import { parseShortcuts, type ShortcutMap } from "../shell/shortcuts";
+import { closedDialogSlots, type DialogSlots } from "./dialogSlots";
+
+/** A product being duplicated: its fields without the id. */
+export type ProductDraft = Omit<Product, "id"> & { id?: undefined };
+
+export type ProductFormTarget = "new" | Product | ProductDraft;
+
+export interface FrameState {
+  /** Not checked against the tab table: an id without a screen shows an empty main area. */
+  activeTab: string;
+  navigationLayout: NavigationLayout;
+  /** The "Mais" group unfolded by the user. */
+  moreOpen: boolean;
+  sidebarCollapsed: boolean;
+  /** The user opened the sidebar on a wide-view tab. */
+  menuOnWideView: boolean;
+  shortcuts: ShortcutMap;
+  shortcutsOpen: boolean;
+  productFormTarget: ProductFormTarget | null;
+  /** The name the next new product starts with. */
+  productFormPrefill: string;
+  dialogs: DialogSlots;
+}
+
+/** The state at start, from the stored layout and shortcut texts. */
+export function initialFrameState(stored: { navigationLayout: string | null; shortcuts: string | null }): FrameState {
+  return {
+    activeTab: "vendas",
+    navigationLayout: parseNavigationLayout(stored.navigationLayout),
+    moreOpen: false,
+    sidebarCollapsed: false,
+    menuOnWideView: false,
+    shortcuts: parseShortcuts(stored.shortcuts),
+    shortcutsOpen: false,
+    productFormTarget: null,
+    productFormPrefill: "",
+    dialogs: { ...closedDialogSlots },
+  };
+}
+
+/** The copy the product form page reopens on: no id, " CÓPIA" after the name. */
+export function duplicateProduct(product: Product | ProductDraft): ProductDraft {
+  const { id: _id, ...fields } = product;
+  return { ...fields, name: `${product.name} CÓPIA` };
+}

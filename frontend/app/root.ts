@@ -1,0 +1,137 @@
+// The application root without React: its store, its actions on that store,
+// and `attach`, which the component calls from its one effect.
+import { backupToCloudFolder, autoBackupIfDue } from "../stock/files";
+import { reportActivity } from "../shell/activity";
+import { can, requirePermission } from "./access";
+import { audit } from "./audit";
+import { dataFunctions, type DataFunctions, type RootContext } from "./context";
+import { runDueBackup, type BackupFunctions } from "./dueBackup";
+import { createIfoodPoller, ifoodClient, startIfoodPolling, type IfoodClient } from "./pollIfood";
+import { runStartup } from "./startup";
+import { activeOperatorOf, initialState, type AppState } from "./state";
+import { createStore, type Store } from "./store";
+import { createNotifier, type Notify } from "./toast";
+import { operatorLabel, startAppOpenReports, startPresenceReports, type ReportActivity } from "./usageReports";
+
+export interface RootDependencies {
+  storage: Storage;
+  data?: Partial<DataFunctions>;
+  reportActivity?: ReportActivity;
+  backups?: BackupFunctions;
+  ifood?: IfoodClient;
+  /** Where "pagehide" is listened for; the window in the page. */
+  page?: EventTarget;
+  log?: Pick<Console, "error" | "warn">;
+}
+
+export interface AppRoot {
+  store: Store<AppState>;
+  ctx: RootContext;
+  notify: Notify;
+  audit(action: string, description: string): Promise<void>;
+  can(permission: string): boolean;
+  requirePermission(permission: string): boolean;
+  /** The failure screen's "Tentar novamente": runs the whole sequence again. */
+  retry(): void;
+  /** The start-up run of the current `retryCount`, once it was started. */
+  startup(): Promise<void> | undefined;
+  /**
+   * Starts what the mounted root runs: the start-up sequence (once per
+   * `retryCount`, never twice for a remount), the app-open reports, and, once
+   * `ready`, the due backup, the presence reports and the iFood polling.
+   * Answers the detach, which stops the timers but never the start-up run.
+   */
+  attach(): () => void;
+}
+
+interface Deferred {
+  promise: Promise<void>;
+  resolve(): void;
+}
+
+function deferred(): Deferred {
+  let resolve!: () => void;
+  const promise = new Promise<void>((ok) => (resolve = ok));
+  return { promise, resolve };
+}
+
+export function createAppRoot(deps: RootDependencies): AppRoot {
+  const store = createStore<AppState>(initialState(deps.storage));
+  const notifier = createNotifier(store);
+  const report = deps.reportActivity ?? reportActivity;
+  const backups = deps.backups ?? { autoBackupIfDue, backupToCloudFolder };
+  let batch = deferred();
+  const ctx: RootContext = {
+    store,
+    storage: deps.storage,
+    data: { ...dataFunctions, ...deps.data },
+    notify: notifier.notify,
+    secondBatch: () => batch.promise,
+    log: deps.log ?? console,
+  };
+
+  const runs = new Map<number, Promise<void>>();
+  function startFor(retryCount: number): void {
+    if (runs.has(retryCount)) return;
+    batch = deferred();
+    const done = batch.resolve;
+    runs.set(retryCount, runStartup(ctx, done));
+  }
+
+  let appOpenReported = false;
+  let backupStarted = false;
+
+  return {
+    store,
+    ctx,
+    notify: notifier.notify,
+    audit: (action, description) => audit(ctx, action, description),
+    can: (permission) => can(store.get(), permission),
+    requirePermission: (permission) => requirePermission(store.get(), notifier.notify, permission),
+    retry: () => store.set((s) => ({ retryCount: s.retryCount + 1 })),
+    startup: () => runs.get(store.get().retryCount),
+    attach() {
+      const stops: (() => void)[] = [];
+      startFor(store.get().retryCount);
+      stops.push(startAppOpenReports(report, !appOpenReported));
+      appOpenReported = true;
+
+      let stopPresence: (() => void) | null = null;
+      let stopPolling: (() => void) | null = null;
+      let presenceKey: string | null = null;
+      let seen = store.get();
+      const follow = () => {
+        const s = store.get();
+        const before = seen;
+        seen = s;
+        if (s.retryCount !== before.retryCount) startFor(s.retryCount);
+        if (s.ready) {
+          if (!backupStarted) {
+            backupStarted = true;
+            void runDueBackup(backups, s.cloudBackupFolder);
+          } else if (before.ready && s.cloudBackupFolder !== before.cloudBackupFolder) {
+            void runDueBackup(backups, s.cloudBackupFolder);
+          }
+          if (!stopPolling) stopPolling = startIfoodPolling(createIfoodPoller(ctx, deps.ifood ?? ifoodClient));
+        }
+        const latest = store.get(); // a nested update may have run meanwhile
+        const operator = activeOperatorOf(latest);
+        const key = latest.ready ? `${operator?.id ?? ""}\u0000${operator?.name ?? ""}` : null;
+        if (key !== presenceKey) {
+          stopPresence?.();
+          stopPresence = key === null ? null : startPresenceReports(report, operatorLabel(operator), deps.page);
+          presenceKey = key;
+        }
+      };
+      const unsubscribe = store.subscribe(follow);
+      follow();
+      return () => {
+        unsubscribe();
+        for (const stop of stops) stop();
+        stopPresence?.();
+        stopPolling?.();
+        notifier.dispose();
+      };
+    },
+  };
+}

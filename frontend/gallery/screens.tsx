@@ -1,0 +1,10 @@
+// Whole-window screens, each shown alone by `?screen=NAME`.
+import type { ComponentType } from "react";
+import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
+import { LoadingScreen } from "../shell/LoadingScreen";
+
+export const screens: Record<string, ComponentType> = {
+  loading: LoadingScreen,
+  "database-error": () => <DatabaseErrorScreen detail="SQLITE_CORRUPT: database disk image is malformed (quintavo.db)" onRetry={() => {}} />,
+  "database-error-empty": () => <DatabaseErrorScreen detail="" onRetry={() => {}} />,
+};
