@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
   std::printf("\n(a) round trips over the loopback transport (median of %d rounds)\n", kRounds);
   std::printf("  echo %.1f us, one-row select %.1f us, one-row execute (a new value each call) %.1f us\n",
               echo_time * 1e6, select_time * 1e6, execute_time * 1e6);
-  std::printf("  the same calls in this process from the main thread (a worker hand-off, no transport): select %.1f us, "
+  std::printf("  the same calls in this process without the transport: select %.1f us, "
               "execute %.1f us\n", figures[3] * 1e6, figures[4] * 1e6);
   report("one-row select / echo", select_time / echo_time, "<= 1.5x", select_time <= 1.5 * echo_time, goals);
   std::printf("  one-row execute / echo %.2fx (it waits for the disk: no goal)\n", execute_time / echo_time);
@@ -353,8 +353,9 @@ int main(int argc, char** argv) {
       [&](int) { return timed(2, 10, [&](int) { per_statement(false); }); },
       [&](int) { return timed(2, 10, [&](int) { batch_in_transaction(); }); },
       [&](int) { return timed(2, 10, [&](int) { one_batch(); }); },
+      [&](int) { return bench::sale_floor_ms(file.string(), ids, 10) / 1e3; },
   });
-  double floor_ms = bench::sale_floor_ms(file.string(), ids, 20);
+  double floor_ms = figures[4] * 1e3;
   double in_tx = figures[0] * 1e3, auto_commit = figures[1] * 1e3, batched = figures[2] * 1e3, alone = figures[3] * 1e3;
   std::printf("\n(c) a 30-statement sale over loopback (median of %d rounds)\n", kRounds);
   std::printf("  one call per statement: in one transaction %.2f ms, 30 auto-commit statements %.2f ms\n", in_tx,

@@ -28,7 +28,7 @@ using namespace quintavo;
 
 constexpr int kRounds = 5;
 constexpr int kCalls = 200;
-constexpr int kSalesPerRound = 10;
+constexpr int kSalesPerRound = 20;
 
 std::vector<std::string> product_ids(const std::string& file) {
   sqlite3* db = nullptr;
@@ -56,17 +56,14 @@ async function call(cmd, args) {
   return answer.value;
 }
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-// Median over the rounds of each round's median, in milliseconds.
+// Median over the rounds of each round's mean, in milliseconds (the page's
+// clock counts whole milliseconds, so a round is timed as a whole).
 async function timed(rounds, count, body) {
   const perRound = [];
   for (let r = 0; r < rounds; r += 1) {
-    const times = [];
-    for (let i = 0; i < count; i += 1) {
-      const t0 = performance.now();
-      await body(r * count + i);
-      times.push(performance.now() - t0);
-    }
-    perRound.push(median(times));
+    const t0 = performance.now();
+    for (let i = 0; i < count; i += 1) await body(r * count + i);
+    perRound.push((performance.now() - t0) / count);
   }
   return median(perRound);
 }

@@ -208,7 +208,10 @@ TEST(SqlStatement, APreparedStatementFollowsTheSchemaAndKeepsNothingOfItsLastCal
   const std::string all = "SELECT * FROM items WHERE id = $1";
   ASSERT_TRUE(h.execute("INSERT INTO items (id, name, qty) VALUES ('a', 'A', 1)").is_ok());
   ASSERT_TRUE(h.select(all, {"a"}).is_ok());
-  ASSERT_TRUE(h.execute("ALTER TABLE items ADD COLUMN barcode TEXT").is_ok());
+  {
+    RawDb other(h.file());  // the schema changes under the prepared statement
+    ASSERT_EQ(other.exec("ALTER TABLE items ADD COLUMN barcode TEXT"), "");
+  }
   Outcome widened = h.select(all, {"a"});
   ASSERT_TRUE(widened.is_ok()) << error_of(widened);
   EXPECT_EQ(widened.value(), Json::parse(R"([{"id":"a","name":"A","qty":1.0,"barcode":null}])"));

@@ -318,24 +318,28 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   // column name or alias, in column order.
   std::string text;
   std::vector<std::string> keys;
-  int columns = sqlite3_column_count(stmt);
-  if (rows) {
-    text.push_back('[');
-    for (int i = 0; i < columns; ++i) {
-      const char* name = sqlite3_column_name(stmt, i);
-      std::string key(i == 0 ? "{" : ",");
-      append_string(key, reinterpret_cast<const unsigned char*>(name ? name : ""), name ? std::strlen(name) : 0);
-      key.push_back(':');
-      keys.push_back(std::move(key));
-    }
-  }
+  int columns = 0;
+  if (rows) text.push_back('[');
   bool first_row = true;
   for (;;) {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(db_));
     if (!rows) continue;
-    if (!first_row) text.push_back(',');
+    if (first_row) {
+      // Read once the statement runs: a schema change since it was prepared
+      // (a column added) prepares it again inside the first step.
+      columns = sqlite3_column_count(stmt);
+      for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        std::string key(i == 0 ? "{" : ",");
+        append_string(key, reinterpret_cast<const unsigned char*>(name ? name : ""), name ? std::strlen(name) : 0);
+        key.push_back(':');
+        keys.push_back(std::move(key));
+      }
+    } else {
+      text.push_back(',');
+    }
     first_row = false;
     for (int i = 0; i < columns; ++i) {
       text += keys[static_cast<std::size_t>(i)];
