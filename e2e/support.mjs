@@ -10,8 +10,20 @@ import { chromium } from "playwright-core";
 const root = join(dirname(fileURLToPath(import.meta.url)), "..");
 export const hostExecutable = join(root, "build", "quintavo");
 
+async function stopChild(child) {
+  if (child.exitCode === null) {
+    const exited = new Promise((ok) => child.once("exit", ok));
+    child.kill("SIGTERM");
+    await exited;
+  }
+}
+
+/**
+ * Starts the host on a new temporary data folder, or on the one `env` gives
+ * as QUINTAVO_DATA_DIR (a restart on the same files), which it then leaves in place.
+ */
 export async function startHost(env = {}) {
-  const dataDir = mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
+  const dataDir = env.QUINTAVO_DATA_DIR ?? mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
   const child = spawn(hostExecutable, [], {
     env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, ...env },
     stdio: ["ignore", "pipe", "inherit"],
@@ -30,12 +42,8 @@ export async function startHost(env = {}) {
     url,
     dataDir,
     async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
-      rmSync(dataDir, { recursive: true, force: true });
+      await stopChild(child);
+      if (!env.QUINTAVO_DATA_DIR) rmSync(dataDir, { recursive: true, force: true });
     },
   };
 }
@@ -74,14 +82,21 @@ export async function startGallery() {
   });
   return {
     url,
-    async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((ok) => child.once("exit", ok));
-        child.kill("SIGTERM");
-        await exited;
-      }
-    },
+    stop: () => stopChild(child),
   };
+}
+
+/** Calls a host command or shell operation over the loopback transport, as the page does. */
+export async function invokeHost(url, cmd, args = {}) {
+  const { origin, searchParams } = new URL(url);
+  const response = await fetch(`${origin}/ipc/invoke`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Quintavo-Token": searchParams.get("token") },
+    body: JSON.stringify({ cmd, args }),
+  });
+  const answer = await response.json();
+  if (!answer.ok) throw new Error(answer.error);
+  return answer.value;
 }
 
 export async function launchBrowser() {

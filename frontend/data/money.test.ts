@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { formatCurrency, round2 } from "./money";
+import centavosCases from "./centavos_cases.json";
 
 describe("round2", () => {
   it.each([
@@ -41,6 +42,15 @@ describe("round2", () => {
   it("leaves values that are not finite alone", () => {
     expect(round2(Number.NaN)).toBeNaN();
     expect(round2(Infinity)).toBe(Infinity);
+  });
+});
+
+describe("round2 and the host", () => {
+  // The same rows drive the host's rounding test (src/shell/text/decimal_rounding_test.cpp),
+  // so a payment request charges what the page shows.
+  it.each(centavosCases)("$amount → $centavos centavos", ({ amount, centavos, text }) => {
+    expect(round2(amount) + 0).toBe(centavos / 100);
+    expect((round2(amount) + 0).toFixed(2)).toBe(text);
   });
 });
 

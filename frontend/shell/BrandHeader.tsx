@@ -1,5 +1,5 @@
 import { colors } from "../data/colors";
-import { logoAssetUrl, productTagline } from "./brand";
+import { logoAssetUrl, productName, productTagline } from "./brand";
 
 /** The logo, the name and the tagline at the top of the sidebar. */
 export function BrandHeader() {
@@ -10,7 +10,7 @@ export function BrandHeader() {
       </div>
       <div className="min-w-0">
         <div style={{ fontFamily: "Archivo, sans-serif", fontWeight: 800, fontSize: 17, letterSpacing: "0.3px", lineHeight: 1.15, color: colors.cream }}>
-          QUINTAVO
+          {productName.toUpperCase()}
         </div>
         <div
           style={{

@@ -1,5 +1,5 @@
 import { forwardRef, type InputHTMLAttributes } from "react";
-import { blurInput, focusInput, inputStyle } from "./kitStyles";
+import { fieldClass, inputStyle, withFocusRing } from "./kitStyles";
 
 export type InputProps = InputHTMLAttributes<HTMLInputElement>;
 
@@ -11,16 +11,9 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
     <input
       ref={ref}
       {...rest}
-      className={`w-full rounded-xl px-3 py-2.5 text-sm outline-none ${className}`}
+      className={`${fieldClass} ${className}`}
       style={{ ...inputStyle, ...style }}
-      onFocus={(e) => {
-        focusInput(e);
-        onFocus?.(e);
-      }}
-      onBlur={(e) => {
-        blurInput(e);
-        onBlur?.(e);
-      }}
+      {...withFocusRing(onFocus, onBlur)}
     />
   );
 });

@@ -1,5 +1,5 @@
 import { forwardRef, type SelectHTMLAttributes } from "react";
-import { blurInput, focusInput, inputStyle } from "./kitStyles";
+import { fieldClass, inputStyle, withFocusRing } from "./kitStyles";
 
 export type SelectProps = SelectHTMLAttributes<HTMLSelectElement>;
 
@@ -12,16 +12,9 @@ export const Select = forwardRef<HTMLSelectElement, SelectProps>(function Select
     <select
       ref={ref}
       {...rest}
-      className={`w-full rounded-xl px-3 py-2.5 text-sm outline-none ${className}`}
+      className={`${fieldClass} ${className}`}
       style={{ ...inputStyle, ...style }}
-      onFocus={(e) => {
-        focusInput(e);
-        onFocus?.(e);
-      }}
-      onBlur={(e) => {
-        blurInput(e);
-        onBlur?.(e);
-      }}
+      {...withFocusRing(onFocus, onBlur)}
     >
       {children}
     </select>

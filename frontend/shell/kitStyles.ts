@@ -1,5 +1,5 @@
 // Style constants and focus-ring handlers shared by the kit's fields and cards.
-import type { CSSProperties, FocusEvent } from "react";
+import type { CSSProperties, FocusEvent, FocusEventHandler } from "react";
 import { colors, tint } from "../data/colors";
 
 export const cardRadius = 20;
@@ -23,6 +23,23 @@ export function focusInput(e: FocusEvent<Focusable>): void {
 export function blurInput(e: FocusEvent<Focusable>): void {
   e.currentTarget.style.borderColor = colors.border;
   e.currentTarget.style.boxShadow = "none";
+}
+
+/** The layout classes that `Input` and `Select` share. */
+export const fieldClass = "w-full rounded-xl px-3 py-2.5 text-sm outline-none";
+
+/** Focus and blur handlers that draw the focus ring, then call the caller's own. */
+export function withFocusRing<E extends Focusable>(onFocus?: FocusEventHandler<E>, onBlur?: FocusEventHandler<E>) {
+  return {
+    onFocus: (e: FocusEvent<E>) => {
+      focusInput(e);
+      onFocus?.(e);
+    },
+    onBlur: (e: FocusEvent<E>) => {
+      blurInput(e);
+      onBlur?.(e);
+    },
+  };
 }
 
 /**

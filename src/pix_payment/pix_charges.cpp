@@ -2,22 +2,27 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 
+#include "http_client/endpoint.h"
 #include "http_client/http_client.h"
+#include "mercadopago/mercadopago.h"
 #include "pix_payment/provider_endpoints.h"
 #include "pix_payment/qr_png.h"
 #include "strict_json/strict_json.h"
+#include "text/decimal_rounding.h"
 #include "text/white_space.h"
 
 namespace quintavo::pix {
 namespace {
 
 namespace http = shell::http;
+using http::Endpoint;
+using mercadopago::mp_api_endpoint;
+using payment_settings::load_pix_integration;
+using payment_settings::normalize_secret;
 
 constexpr std::string_view kNoSettings = "Nenhuma integração Pix configurada";
-constexpr std::string_view kNoMpToken = "Access Token do Mercado Pago não configurado";
+constexpr std::string_view kNoMpToken = mercadopago::NO_ACCESS_TOKEN_TEXT;
 constexpr std::string_view kMpUnreachable = "Não foi possível conectar ao Mercado Pago. Verifique sua internet.";
 constexpr std::string_view kMpUnexpected = "Resposta inesperada do Mercado Pago";
 constexpr std::string_view kInvalidPaymentId = "Identificador de cobrança inválido";
@@ -30,7 +35,7 @@ Outcome fail(std::string_view text) { return Outcome::fail(std::string(text)); }
 // with the library's defaults.
 std::optional<http::Client> pix_http_client(const Endpoint& endpoint) {
   std::string error;
-  if (auto client = http::Client::create({request_time_limit(endpoint, pix_http_timeout_setting())}, error))
+  if (auto client = http::Client::create({http::request_time_limit(endpoint, pix_http_timeout_setting())}, error))
     return client;
   return http::Client::create({}, error);
 }
@@ -109,10 +114,6 @@ std::optional<MpPayment> read_mp_payment(const http::Response& response) {
   return payment;
 }
 
-bool is_production_token(std::string_view token) {
-  return token.size() >= MIN_MP_ACCESS_TOKEN_BYTES && token.starts_with(MP_PRODUCTION_TOKEN_PREFIX);
-}
-
 bool is_non_negative_integer(const Json& value) {
   return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
 }
@@ -133,16 +134,17 @@ Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amo
                                   const std::optional<std::string>& description) {
   if (!config.mp_access_token) return fail(kNoMpToken);
   auto token = normalize_secret(config.mp_access_token).value_or("");
-  if (!is_production_token(token))
+  if (!mercadopago::is_production_token(token))
     return Outcome::fail("Access Token inválido. Use a credencial de produção iniciada por " +
-                         std::string(MP_PRODUCTION_TOKEN_PREFIX) + ".");
+                         std::string(mercadopago::MP_PRODUCTION_TOKEN_PREFIX) + ".");
 
   const auto endpoint = mp_api_endpoint();
   Json body = Json::object();
   body["description"] = description.value_or(std::string(DEFAULT_CHARGE_DESCRIPTION));
   body["payer"] = Json{{"email", pix_payer_email()}};
   body["payment_method_id"] = "pix";
-  body["transaction_amount"] = amount;  // written in its shortest form; NaN and infinities as null
+  // The amount the page shows, written in its shortest form; NaN and infinities as null.
+  body["transaction_amount"] = shell::round2(amount);
   http::Request request;
   request.method = "POST";
   request.url = endpoint.origin + "/v1/payments";
@@ -202,7 +204,7 @@ Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amo
   const auto endpoint = infinitepay_endpoint();
   Json item = Json::object();
   item["description"] = description.value_or(std::string(DEFAULT_CHARGE_DESCRIPTION));
-  item["price"] = amount_in_cents(amount);
+  item["price"] = shell::hundredths(amount);
   item["quantity"] = 1;
   Json body = Json::object();
   body["handle"] = handle;
@@ -315,14 +317,6 @@ std::string new_external_reference() {
   auto since = std::chrono::system_clock::now().time_since_epoch();
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
   return "quintavo-" + std::to_string(ns > 0 ? ns : 0);
-}
-
-std::int64_t amount_in_cents(double amount) {
-  if (std::isnan(amount)) return 0;
-  double cents = std::round(amount * 100.0);  // halves away from zero
-  if (cents >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-  if (cents <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(cents);
 }
 
 Outcome create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,

@@ -3,15 +3,17 @@
 // payment) or InfinitePay (a payment link with a locally drawn QR code).
 // Each body blocks while it waits on the provider: run it on the blocking
 // pool (shell::http::run_on_blocking_pool), one call per task.
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "outcome.h"
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 
 namespace quintavo::pix {
+
+using payment_settings::PixIntegrationConfig;
+using payment_settings::SecretVault;
 
 inline constexpr std::string_view DEFAULT_CHARGE_DESCRIPTION = "Venda Quintavo";
 
@@ -29,8 +31,5 @@ Outcome check_pix_charge(const std::filesystem::path& data_dir, const std::strin
 
 // "quintavo-" and the nanoseconds since 1970 (0 before that).
 std::string new_external_reference();
-
-// The amount in cents: rounded half away from zero, saturated to 64 bits, NaN as 0.
-std::int64_t amount_in_cents(double amount);
 
 }  // namespace quintavo::pix

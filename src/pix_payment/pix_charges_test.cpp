@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,9 @@
 
 namespace quintavo::pix {
 namespace {
+
+using payment_settings::PIX_SECRET_KEYS;
+using payment_settings::PIX_SECRET_SERVICE;
 
 using namespace std::chrono_literals;
 using quintavo::testing::FakeAnswer;
@@ -96,7 +100,7 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   EXPECT_TRUE(r.has_bearer(kToken)) << "Authorization is not the expected bearer token";
   EXPECT_EQ(r.header("Content-Type"), "application/json");
   EXPECT_EQ(r.body, R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix",)"
-                    R"("transaction_amount":10.125})");
+                    R"("transaction_amount":10.13})");  // what the page shows
   auto key = r.header("X-Idempotency-Key").value_or("");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(key, m, std::regex("quintavo-([0-9]+)"))) << key;
@@ -104,7 +108,7 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   EXPECT_GE(ns, std::chrono::duration_cast<std::chrono::nanoseconds>(started).count());
 }
 
-TEST_F(PixCharges, MercadoPagoBodyKeepsAmountAndDescriptionAsGiven) {
+TEST_F(PixCharges, MercadoPagoBodyCarriesTheShownAmountAndTheDescriptionAsGiven) {
   struct Case {
     double amount;
     std::optional<std::string> description;
@@ -115,6 +119,8 @@ TEST_F(PixCharges, MercadoPagoBodyKeepsAmountAndDescriptionAsGiven) {
        R"({"description":"Cerveja 600 ml","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":19.99})"},
       {10, "",
        R"({"description":"","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":10.0})"},
+      {1.005, "Troco",
+       R"({"description":"Troco","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":1.01})"},
       {-1.5, std::nullopt,
        R"({"description":"Venda Quintavo","payer":{"email":"caixa@loja.test"},"payment_method_id":"pix","transaction_amount":-1.5})"},
       {std::nan(""), std::nullopt,
@@ -344,6 +350,39 @@ TEST_F(PixCharges, MercadoPagoCheckRequestAndStatuses) {
   }
 }
 
+// Counts the reads that reach the credential store.
+class CountingStore : public shell::MemoryCredentialStore {
+ public:
+  std::optional<std::string> get(std::string_view service, std::string_view account) override {
+    ++reads;
+    return MemoryCredentialStore::get(service, account);
+  }
+  std::atomic<int> reads{0};
+};
+
+TEST_F(PixCharges, TenStatusChecksReadTheStoreOnceAndASaveDropsTheSettings) {
+  CountingStore counting;
+  SecretVault counted{&counting, std::string(PIX_SECRET_SERVICE)};
+  PixIntegrationConfig config;
+  config.provider = "mercadopago";
+  config.mp_access_token = kToken;
+  ASSERT_TRUE(payment_settings::save_pix_integration(dir.path(), config, counted).is_ok());
+  fake.set_default(FakeAnswer::json(200, mp_payment("987", "pending")));
+  counting.reads = 0;
+  for (int i = 0; i < 10; ++i) {
+    auto status = check_pix_charge(dir.path(), "987", counted);
+    ASSERT_TRUE(status.is_ok()) << status.error();
+  }
+  EXPECT_EQ(counting.reads, static_cast<int>(PIX_SECRET_KEYS.size())) << "the six secrets were read once";
+
+  config.mp_access_token = kToken + "-2";
+  ASSERT_TRUE(payment_settings::save_pix_integration(dir.path(), config, counted).is_ok());
+  counting.reads = 0;
+  ASSERT_TRUE(check_pix_charge(dir.path(), "987", counted).is_ok());
+  EXPECT_EQ(counting.reads, static_cast<int>(PIX_SECRET_KEYS.size())) << "the save dropped the settings";
+  EXPECT_TRUE(fake.requests().back().has_bearer(kToken + "-2")) << "the check used the saved token";
+}
+
 TEST_F(PixCharges, MercadoPagoPaymentIdRoundTrip) {
   mercadopago();
   fake.push(FakeAnswer::json(201, mp_payment("31415926535")));
@@ -432,7 +471,7 @@ TEST_F(PixCharges, InfinitePayLinkRequestAnswerAndQrCode) {
 
 TEST_F(PixCharges, InfinitePayPricesInCents) {
   const std::pair<double, const char*> cases[] = {
-      {10.125, "1013"}, {19.99, "1999"}, {1.005, "100"}, {0, "0"}, {-2.5, "-250"}, {0.005, "1"}, {-0.005, "-1"},
+      {10.125, "1013"}, {19.99, "1999"}, {1.005, "101"}, {0, "0"}, {-2.5, "-250"}, {0.005, "1"}, {-0.005, "0"},
   };
   infinitepay();
   fake.set_default(FakeAnswer::json(200, R"({"url":")" + kLink + R"("})"));
@@ -441,9 +480,6 @@ TEST_F(PixCharges, InfinitePayPricesInCents) {
     EXPECT_NE(fake.requests().back().body.find(std::string(R"("price":)") + cents + ","), std::string::npos)
         << amount << " -> " << fake.requests().back().body;
   }
-  EXPECT_EQ(amount_in_cents(std::nan("")), 0);
-  EXPECT_EQ(amount_in_cents(1e300), std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(amount_in_cents(-1e300), std::numeric_limits<std::int64_t>::min());
 }
 
 struct IpAnswerCase {

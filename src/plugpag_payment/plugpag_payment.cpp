@@ -1,5 +1,6 @@
 #include "plugpag_payment.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -11,8 +12,9 @@
 
 #include "dynlib/dynlib.h"
 #include "http_client/http_client.h"
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 #include "runtime.h"
+#include "text/decimal_rounding.h"
 #include "text/white_space.h"
 
 namespace quintavo::plugpag {
@@ -66,11 +68,15 @@ bool fill_field(std::string_view text, Field<Width>& field) {
 
 std::string invalid_field_text(std::string_view label) { return std::string(label) + " inválido"; }
 
+// The amount (at least 1.00 here) in centavos, rounded as the page rounds it,
+// limited to the largest unsigned 64-bit value.
 std::string centavos_text(double amount) {
-  double cents = std::round(amount * 100.0);  // halves away from zero
-  std::uint64_t value = cents >= 18446744073709551616.0 ? std::numeric_limits<std::uint64_t>::max()
-                                                        : static_cast<std::uint64_t>(cents);
-  return std::to_string(value);
+  static const std::string kLargest = std::to_string(std::numeric_limits<std::uint64_t>::max());
+  std::string digits = shell::two_decimal_text(amount);
+  digits.erase(digits.size() - 3, 1);
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (digits.size() > kLargest.size() || (digits.size() == kLargest.size() && digits > kLargest)) return kLargest;
+  return digits;
 }
 
 std::string reference_text(std::string_view reference) {
@@ -232,14 +238,14 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
 }
 
 Outcome check_plugpag(const fs::path& data_dir) {
-  auto settings = pix::load_pix_integration(data_dir);
+  auto settings = payment_settings::load_pix_integration(data_dir);
   if (!settings) return Outcome::fail(kNoSettings);
   if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
   return plugpag_status(*settings->pb_dll_path);
 }
 
 Outcome pay_with_plugpag(const fs::path& data_dir, const PlugPagPaymentRequest& request) {
-  auto settings = pix::load_pix_integration(data_dir);
+  auto settings = payment_settings::load_pix_integration(data_dir);
   if (!settings) return Outcome::fail(kNoSettings);
   if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
   if (!settings->pb_com_port || is_blank(*settings->pb_com_port))

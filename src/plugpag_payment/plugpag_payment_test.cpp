@@ -150,8 +150,8 @@ TEST(PlugPagPayment, AmountsMethodsAndReferencesAsTheLibrarySeesThem) {
     std::string value, ref_field, port_field;
     int type, installment_type;
   } cases[] = {
-      {12.345, "credit", 1, "a", "COM3", "1235", "a", "COM3", 1, 1},   // halves away from zero
-      {1.005, "credit", 1, "", "COM3", "100", "", "COM3", 1, 1},       // just below 100.5 in binary
+      {12.345, "credit", 1, "a", "COM3", "1235", "a", "COM3", 1, 1},   // a written half goes up
+      {1.005, "credit", 1, "", "COM3", "101", "", "COM3", 1, 1},       // as the page shows it
       {1.00, "debit", 1, "__--..", "COM3", "100", "", "COM3", 2, 1},   // nothing alphanumeric
       {4.00, "voucher", 1, "ABCdef1234567", "COM3", "400", "ABCdef1234", "COM3", 3, 1},
       {10.00, "credit", 2, "x", "com10", "1000", "x", "COM10", 1, 2},  // 5.00 each

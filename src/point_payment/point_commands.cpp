@@ -1,13 +1,14 @@
 #include "point_payment/point_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "http_client/http_client.h"
-#include "pix_payment/provider_endpoints.h"
+#include "http_client/endpoint.h"
+#include "mercadopago/mercadopago.h"
 #include "point_build_settings.h"
 #include "strict_json/strict_json.h"
+#include "text/decimal_rounding.h"
 #include "text/white_space.h"
 
 namespace quintavo::point {
@@ -33,16 +34,16 @@ struct OrderSettingsResult {
   Outcome failure = Outcome::ok();
 };
 
-OrderSettingsResult load_point_order_settings(const std::filesystem::path& data_dir, const pix::SecretVault& vault) {
+OrderSettingsResult load_point_order_settings(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault) {
   OrderSettingsResult out;
-  auto config = pix::load_pix_integration(data_dir, vault);
+  auto config = payment_settings::load_pix_integration(data_dir, vault);
   if (!config) {
     out.failure = fail(kNoOrderSettings);
     return out;
   }
   auto token = point_access_token(*config);
   if (!token) {
-    out.failure = fail("Access Token do Mercado Pago não configurado");
+    out.failure = fail(mercadopago::NO_ACCESS_TOKEN_TEXT);
     return out;
   }
   if (!config->mp_terminal_id || shell::is_blank(*config->mp_terminal_id)) {
@@ -121,8 +122,8 @@ Exchange read_point_response(const http::Response& response, std::string_view ac
 // nothing came back, `action` completes the text for an unreadable answer.
 Exchange exchange(http::Request request, std::string_view path, std::string_view no_answer, std::string_view action) {
   Exchange out;
-  const auto endpoint = pix::mp_api_endpoint();
-  const auto limit = pix::request_time_limit(endpoint, std::chrono::seconds(QUINTAVO_POINT_HTTP_TIMEOUT_SECS));
+  const auto endpoint = mercadopago::mp_api_endpoint();
+  const auto limit = http::request_time_limit(endpoint, std::chrono::seconds(QUINTAVO_POINT_HTTP_TIMEOUT_SECS));
   std::string error;
   auto client = http::Client::create({limit}, error);
   if (!client) {
@@ -179,7 +180,7 @@ Outcome parse_point_order(const Json& value) {
 
 }  // namespace
 
-std::optional<std::string> point_access_token(const pix::PixIntegrationConfig& config) {
+std::optional<std::string> point_access_token(const payment_settings::PixIntegrationConfig& config) {
   for (const auto* token : {&config.mp_point_access_token, &config.mp_access_token})
     if (*token && !shell::is_blank(**token)) return **token;
   return std::nullopt;
@@ -194,15 +195,8 @@ std::optional<std::string> json_value_text(const Json* value) {
   return std::nullopt;
 }
 
-std::string point_amount_text(double amount) {
-  char buffer[512];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return "0.00";
-  return std::string(buffer, end);
-}
-
-Outcome list_mp_point_terminals(const std::filesystem::path& data_dir, const pix::SecretVault& vault) {
-  auto config = pix::load_pix_integration(data_dir, vault);
+Outcome list_mp_point_terminals(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault) {
+  auto config = payment_settings::load_pix_integration(data_dir, vault);
   if (!config) return fail(kNoSettings);
   auto token = point_access_token(*config);
   if (!token) return fail("Informe e salve o Access Token do Mercado Pago");
@@ -223,8 +217,8 @@ Outcome list_mp_point_terminals(const std::filesystem::path& data_dir, const pix
 }
 
 Outcome setup_mp_point_terminal(const std::filesystem::path& data_dir, const std::string& terminal_id,
-                                const pix::SecretVault& vault) {
-  auto config = pix::load_pix_integration(data_dir, vault);
+                                const payment_settings::SecretVault& vault) {
+  auto config = payment_settings::load_pix_integration(data_dir, vault);
   if (!config) return fail(kNoSettings);
   auto token = point_access_token(*config);
   if (!token) return fail("Access Token da Point não configurado");
@@ -240,7 +234,7 @@ Outcome setup_mp_point_terminal(const std::filesystem::path& data_dir, const std
 }
 
 Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amount,
-                              const std::string& external_reference, const pix::SecretVault& vault) {
+                              const std::string& external_reference, const payment_settings::SecretVault& vault) {
   if (!std::isfinite(amount) || amount <= 0) return fail("Informe um valor válido");
   auto loaded = load_point_order_settings(data_dir, vault);
   if (!loaded.settings) return loaded.failure;
@@ -254,7 +248,7 @@ Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amou
   body["description"] = "Venda Quintavo";
   body["expiration_time"] = "PT10M";
   body["external_reference"] = external_reference;
-  body["transactions"] = Json{{"payments", Json::array({Json{{"amount", point_amount_text(amount)}}})}};
+  body["transactions"] = Json{{"payments", Json::array({Json{{"amount", shell::two_decimal_text(amount)}}})}};
   body["type"] = "point";
 
   http::Request request;
@@ -270,7 +264,7 @@ namespace {
 
 // Check and cancel: the order settings, an id that is not empty, then one
 // request to "/v1/orders/<id><suffix>" with the id as one path segment.
-Exchange order_exchange(const std::filesystem::path& data_dir, const pix::SecretVault& vault,
+Exchange order_exchange(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault,
                         const std::string& order_id, const char* method, std::string_view suffix,
                         std::string_view no_answer, std::string_view action) {
   Exchange out;
@@ -293,7 +287,7 @@ Exchange order_exchange(const std::filesystem::path& data_dir, const pix::Secret
 }  // namespace
 
 Outcome check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                             const pix::SecretVault& vault) {
+                             const payment_settings::SecretVault& vault) {
   auto result = order_exchange(data_dir, vault, order_id, "GET", "", "Não foi possível consultar a cobrança",
                                "consultar a cobrança");
   if (!result.value) return result.failure;
@@ -301,7 +295,7 @@ Outcome check_mp_point_order(const std::filesystem::path& data_dir, const std::s
 }
 
 Outcome cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                              const pix::SecretVault& vault) {
+                              const payment_settings::SecretVault& vault) {
   auto result = order_exchange(data_dir, vault, order_id, "POST", "/cancel", "Não foi possível cancelar a cobrança",
                                "cancelar a cobrança");
   if (!result.value) return result.failure;

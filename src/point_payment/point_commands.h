@@ -1,16 +1,16 @@
 #pragma once
-// Mercado Pago Point terminal commands. Each loads the payment settings
-// afresh, builds its own HTTP client, makes one request and answers a small
-// record or a Portuguese text; nothing is written to standard error. Each
-// body blocks while it waits: run it on the blocking pool
-// (shell::http::run_on_blocking_pool), one call per task.
+// Mercado Pago Point terminal commands. Each loads the payment settings (as
+// the process keeps them until they change), builds its own HTTP client,
+// makes one request and answers a small record or a Portuguese text; nothing
+// is written to standard error. Each body blocks while it waits: run it on
+// the blocking pool (shell::http::run_on_blocking_pool), one call per task.
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "json.h"
 #include "outcome.h"
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 
 namespace quintavo::point {
 
@@ -18,31 +18,28 @@ inline constexpr int POINT_TERMINAL_LIST_LIMIT = 50;
 
 // Answers an array of PointTerminal {id, operatingMode, posId, storeId, externalPosId}.
 Outcome list_mp_point_terminals(const std::filesystem::path& data_dir,
-                                const pix::SecretVault& vault = pix::SecretVault::system());
+                                const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
 
 // Puts the terminal in PDV mode; answers null.
 Outcome setup_mp_point_terminal(const std::filesystem::path& data_dir, const std::string& terminal_id,
-                                const pix::SecretVault& vault = pix::SecretVault::system());
+                                const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
 
 // Answers PointOrderStatus {id, status, statusDetail, paymentMethod}.
 Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amount,
                               const std::string& external_reference,
-                              const pix::SecretVault& vault = pix::SecretVault::system());
+                              const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
 Outcome check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                             const pix::SecretVault& vault = pix::SecretVault::system());
+                             const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
 
 // Answers null.
 Outcome cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                              const pix::SecretVault& vault = pix::SecretVault::system());
+                              const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
 
 // The Point's token: mpPointAccessToken when not blank, else mpAccessToken
 // when not blank, exactly as stored.
-std::optional<std::string> point_access_token(const pix::PixIntegrationConfig& config);
+std::optional<std::string> point_access_token(const payment_settings::PixIntegrationConfig& config);
 
 // A JSON text's characters or a number's decimal text; nothing otherwise.
 std::optional<std::string> json_value_text(const Json* value);
-
-// The amount with two decimals and a point ("12.50"), whatever the locale.
-std::string point_amount_text(double amount);
 
 }  // namespace quintavo::point

@@ -35,7 +35,7 @@ class PointCommands : public ::testing::Test {
  public:
   quintavo::testing::TempDir dir;
   shell::MemoryCredentialStore store;
-  pix::SecretVault vault{&store, std::string(pix::PIX_SECRET_SERVICE)};
+  payment_settings::SecretVault vault{&store, std::string(payment_settings::PIX_SECRET_SERVICE)};
   FakeProvider fake;
   ScopedEnv mp_base{"QUINTAVO_TEST_MP_API_BASE", fake.origin()};
   ScopedEnv timeout{"QUINTAVO_TEST_HTTP_TIMEOUT_MS", "600"};
@@ -146,7 +146,7 @@ TEST_F(PointCommands, TokenChoice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (auto key : pix::PIX_SECRET_KEYS) store.remove(vault.service, key);
+    for (auto key : payment_settings::PIX_SECRET_KEYS) store.remove(vault.service, key);
     settings(Json{{"provider", "none"}, {"mpTerminalId", kTerminal}}, c.main, c.point);
     fake.push(FakeAnswer::json(200, kOrder));
     ASSERT_TRUE(check().is_ok());
@@ -184,7 +184,7 @@ TEST_F(PointCommands, SettingsFailuresComeBeforeAnyRequest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir.path() / "pix_integration.json");
-    for (auto key : pix::PIX_SECRET_KEYS) store.remove(vault.service, key);
+    for (auto key : payment_settings::PIX_SECRET_KEYS) store.remove(vault.service, key);
     c.arrange(*this);
     const std::size_t before = fake.request_count();
     fake.set_default(FakeAnswer::json(200, "[]"));
@@ -214,6 +214,7 @@ TEST_F(PointCommands, AmountIsTestedBeforeTheSettings) {
 TEST_F(PointCommands, AmountTravelsAsTextWithTwoDecimals) {
   const std::pair<double, const char*> cases[] = {
       {12.5, "12.50"}, {10, "10.00"}, {0.004, "0.00"}, {1234567.891, "1234567.89"}, {19.999, "20.00"}, {0.1, "0.10"},
+      {10.125, "10.13"}, {1.005, "1.01"},  // as the page shows them
   };
   ready();
   fake.set_default(FakeAnswer::json(201, kOrder));

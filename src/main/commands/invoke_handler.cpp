@@ -6,9 +6,9 @@
 #include "backups/app_backups.h"
 #include "credentials/credential_store.h"
 #include "ifood_api.h"
-#include "plugpag_payment.h"
+#include "payment_settings/pix_integration.h"
 #include "pix_payment/pix_charges.h"
-#include "pix_payment/pix_integration.h"
+#include "plugpag_payment.h"
 #include "point_payment/point_commands.h"
 #include "runtime.h"
 #include "usage/activity_report.h"
@@ -74,13 +74,13 @@ Outcome backup_to_cloud_folder(AppHandle& app, const Args& a) {
 // ---- PIX settings and charges, Point terminals ---------------------------
 
 Outcome get_pix_integration(AppHandle& app, const Args&) {
-  return Outcome::ok(pix::get_pix_integration(app.data_dir()));
+  return Outcome::ok(payment_settings::get_pix_integration(app.data_dir()));
 }
 
 Outcome save_pix_integration(AppHandle& app, const Args& a) {
-  auto decoded = pix::decode_pix_integration(a.record("config"));
+  auto decoded = payment_settings::decode_pix_integration(a.record("config"));
   if (!decoded.config) return Outcome::fail(argument_error("save_pix_integration", "config", decoded.error));
-  return pix::save_pix_integration(app.data_dir(), std::move(*decoded.config));
+  return payment_settings::save_pix_integration(app.data_dir(), std::move(*decoded.config));
 }
 
 // ---- Bodies that wait on a provider, the terminal or its library ----------

@@ -2,6 +2,8 @@
 // Generic secrets addressed by (service, account), as the platform credential
 // store keeps them. Every operation is thread-safe. Failures are reported as
 // CredentialError; the texts never contain the secret.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +32,26 @@ class CredentialStore {
   // Deletes the entry; answers false when there was none (not a failure).
   // Throws CredentialError on failure.
   virtual bool remove(std::string_view service, std::string_view account) = 0;
+
+  // Grows once each set or remove through this object has ended, whether or
+  // not it succeeded, so a reader that kept what it read can tell it may be stale.
+  std::uint64_t change_count() const { return changes_.load(std::memory_order_acquire); }
+
+ protected:
+  // Held by set and remove for their whole run: counts the change as it ends.
+  class Changing {
+   public:
+    explicit Changing(CredentialStore& store) : store_(store) {}
+    ~Changing() { store_.changes_.fetch_add(1, std::memory_order_acq_rel); }
+    Changing(const Changing&) = delete;
+    Changing& operator=(const Changing&) = delete;
+
+   private:
+    CredentialStore& store_;
+  };
+
+ private:
+  std::atomic<std::uint64_t> changes_{0};
 };
 
 // The desktop's store (the Secret Service on Linux). Lives for the process.

@@ -56,6 +56,7 @@ class SecretServiceStore : public CredentialStore {
   }
 
   void set(std::string_view service, std::string_view account, std::string_view secret) override {
+    Changing changing(*this);
     if (secret.find('\0') != std::string_view::npos)
       throw CredentialError("O cofre do sistema não guarda textos com o caractere nulo");
     std::string s(service), a(account), value(secret);
@@ -69,6 +70,7 @@ class SecretServiceStore : public CredentialStore {
   }
 
   bool remove(std::string_view service, std::string_view account) override {
+    Changing changing(*this);
     std::string s(service), a(account);
     std::lock_guard lock(mu_);
     GError* error = nullptr;

@@ -21,6 +21,7 @@ std::optional<std::string> MemoryCredentialStore::get(std::string_view service, 
 }
 
 void MemoryCredentialStore::set(std::string_view service, std::string_view account, std::string_view secret) {
+  Changing changing(*this);
   std::lock_guard lock(mu_);
   if (failing(Operation::Set, account)) throw CredentialError("cofre indisponível (falha simulada)");
   entries_[key_of(service, account)] = std::string(secret);
@@ -28,6 +29,7 @@ void MemoryCredentialStore::set(std::string_view service, std::string_view accou
 }
 
 bool MemoryCredentialStore::remove(std::string_view service, std::string_view account) {
+  Changing changing(*this);
   std::lock_guard lock(mu_);
   if (failing(Operation::Remove, account)) throw CredentialError("cofre indisponível (falha simulada)");
   ++writes_;

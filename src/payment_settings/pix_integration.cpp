@@ -1,13 +1,15 @@
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 
 #include <system_error>
 #include <variant>
 
 #include "atomic_file/atomic_file.h"
+#include "mercadopago/mercadopago.h"
+#include "payment_settings/settings_cache.h"
 #include "strict_json/strict_json.h"
 #include "text/white_space.h"
 
-namespace quintavo::pix {
+namespace quintavo::payment_settings {
 namespace {
 
 using Text = std::optional<std::string> PixIntegrationConfig::*;
@@ -92,10 +94,6 @@ std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::stri
   throw std::invalid_argument("not a secret key: " + std::string(key));
 }
 
-SecretVault SecretVault::system() {
-  return SecretVault{&shell::system_credential_store(), std::string(PIX_SECRET_SERVICE)};
-}
-
 ConfigDecoding decode_pix_integration(const Json& value) {
   ConfigDecoding out;
   PixIntegrationConfig config;
@@ -168,26 +166,28 @@ std::optional<std::string> normalize_secret(const std::optional<std::string>& se
 
 namespace {
 
-std::optional<PixIntegrationConfig> read_file_record(const std::filesystem::path& data_dir) {
-  std::string error;
-  auto path = pix_integration_path(data_dir, error);
-  if (!path) return std::nullopt;
-  auto text = shell::read_whole_file(*path);
+std::optional<PixIntegrationConfig> read_file_record(const std::filesystem::path& file) {
+  auto text = shell::read_whole_file(file);
   if (!text) return std::nullopt;
   return read_pix_integration_text(*text);
 }
 
 // The stored text, or nothing when the store lacks it or cannot give it.
-std::optional<std::string> read_secret(const SecretVault& vault, std::string_view key) {
+struct SecretRead {
+  std::optional<std::string> value;
+  bool readable = true;
+};
+
+SecretRead read_secret(const SecretVault& vault, std::string_view key) {
   try {
-    return vault.store->get(vault.service, key);
+    return {vault.store->get(vault.service, key), true};
   } catch (const shell::CredentialError&) {
-    return std::nullopt;
+    return {std::nullopt, false};
   }
 }
 
 bool is_production_token(const std::optional<std::string>& token) {
-  return token && token->starts_with(MP_PRODUCTION_TOKEN_PREFIX) && token->size() >= MIN_MP_ACCESS_TOKEN_BYTES;
+  return token && mercadopago::is_production_token(*token);
 }
 
 // Stores a present secret, deletes an absent one. A removal that fails counts
@@ -214,23 +214,38 @@ bool write_secret(const SecretVault& vault, std::string_view key, const std::opt
 
 std::optional<PixIntegrationConfig> load_pix_integration(const std::filesystem::path& data_dir,
                                                          const SecretVault& vault) {
-  auto config = read_file_record(data_dir);
-  if (!config) return std::nullopt;
-  for (auto key : PIX_SECRET_KEYS) secret_field(*config, key) = read_secret(vault, key);
-  return config;
+  std::string error;
+  auto path = pix_integration_path(data_dir, error);
+  if (!path) return std::nullopt;
+  return cached_record(*path, vault, [&] {
+    LoadedRecord loaded;
+    loaded.record = read_file_record(*path);
+    if (!loaded.record) return loaded;
+    loaded.keep = true;
+    for (auto key : PIX_SECRET_KEYS) {
+      auto secret = read_secret(vault, key);
+      if (!secret.readable) loaded.keep = false;
+      secret_field(*loaded.record, key) = std::move(secret.value);
+    }
+    return loaded;
+  });
 }
 
 Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVault& vault) {
-  auto config = read_file_record(data_dir);
+  auto config = load_pix_integration(data_dir, vault);
   if (!config) return nullptr;
   for (auto key : PIX_SECRET_KEYS) {
-    if (read_secret(vault, key)) secret_field(*config, key) = std::string(KEPT_SECRET_MARKER);
+    auto& secret = secret_field(*config, key);
+    if (secret) secret = std::string(KEPT_SECRET_MARKER);
   }
   return pix_integration_json(*config);
 }
 
 Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
                              const SecretVault& vault) {
+  struct DropOnExit {
+    ~DropOnExit() { drop_cached_records(); }
+  } drop;
   // A marker sent back keeps what is stored; if the store cannot say what
   // that is, nothing is saved rather than losing the secret.
   for (auto key : PIX_SECRET_KEYS) {
@@ -244,7 +259,7 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
   }
   for (auto key : PIX_SECRET_KEYS) secret_field(config, key) = normalize_secret(secret_field(config, key));
 
-  const std::string prefix(MP_PRODUCTION_TOKEN_PREFIX);
+  const std::string prefix(mercadopago::MP_PRODUCTION_TOKEN_PREFIX);
   if (config.provider == "mercadopago" && !is_production_token(config.mp_access_token))
     return Outcome::fail("Cole o Access Token de produção completo, iniciado por " + prefix + ".");
   if (config.mp_point_enabled == true) {
@@ -266,4 +281,4 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
   return Outcome::ok(nullptr);
 }
 
-}  // namespace quintavo::pix
+}  // namespace quintavo::payment_settings

@@ -9,17 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "credentials/credential_store.h"
 #include "json.h"
 #include "outcome.h"
+#include "payment_settings/secret_vault.h"
 
-namespace quintavo::pix {
+namespace quintavo::payment_settings {
 
-inline constexpr std::string_view PIX_SECRET_SERVICE = "com.quintavo.app.pix";
 inline constexpr std::string_view PIX_INTEGRATION_FILE = "pix_integration.json";
-// Mercado Pago begins its production access tokens with this.
-inline constexpr std::string_view MP_PRODUCTION_TOKEN_PREFIX = "APP_USR-";
-inline constexpr std::size_t MIN_MP_ACCESS_TOKEN_BYTES = 21;
 // Stands for a stored secret in what the page sees; sent back, it keeps the secret.
 inline constexpr std::string_view KEPT_SECRET_MARKER = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
 inline constexpr std::string_view VAULT_FAILURE_TEXT = "Não foi possível guardar as credenciais no cofre do sistema.";
@@ -58,14 +54,6 @@ inline constexpr std::array<std::string_view, 6> PIX_SECRET_KEYS = {
 // The secret field of `config` named by one of PIX_SECRET_KEYS.
 std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::string_view key);
 
-// Where the secrets live: the desktop's store under com.quintavo.app.pix,
-// or (in tests) another store or service name.
-struct SecretVault {
-  shell::CredentialStore* store;
-  std::string service;
-  static SecretVault system();
-};
-
 // Decodes the record from a JSON object (keys in any order, unknown keys
 // ignored, missing or null meaning absent) or from the positional form (an
 // array of exactly 22 values in declaration order). `error` names the key.
@@ -93,7 +81,9 @@ std::optional<std::string> normalize_secret(const std::optional<std::string>& se
 
 // The in-process loader of the payment commands: the file and the real
 // secrets, or nothing when there is no usable file. Never fails otherwise: a
-// secret the store lacks or cannot give is absent.
+// secret the store lacks or cannot give is absent. The record is kept in the
+// process until the file or the store changes or a save drops it
+// (settings_cache.h); a load that could not read a secret is not kept.
 std::optional<PixIntegrationConfig> load_pix_integration(const std::filesystem::path& data_dir,
                                                          const SecretVault& vault = SecretVault::system());
 
@@ -104,8 +94,9 @@ Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVaul
 // The command save_pix_integration: a secret sent as KEPT_SECRET_MARKER keeps
 // the stored value; then normalisation, the Mercado Pago token checks, the
 // secrets to the store (a failure refuses the save before the file is
-// touched) and the file, replaced atomically. Answers null.
+// touched) and the file, replaced atomically. Answers null. Whatever its
+// outcome, the save drops the loaded records of the process.
 Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
                              const SecretVault& vault = SecretVault::system());
 
-}  // namespace quintavo::pix
+}  // namespace quintavo::payment_settings

@@ -1,4 +1,4 @@
-#include "pix_payment/pix_integration.h"
+#include "payment_settings/pix_integration.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "credentials/memory_credential_store.h"
 #include "testing/temp_dir.h"
 
-namespace quintavo::pix {
+namespace quintavo::payment_settings {
 namespace {
 
 using shell::MemoryCredentialStore;
@@ -467,4 +467,4 @@ TEST(SecretText, EmptyAfterNormalisationIsAbsent) {
 }
 
 }  // namespace
-}  // namespace quintavo::pix
+}  // namespace quintavo::payment_settings

@@ -1,0 +1,46 @@
+import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
+import { LoadingScreen } from "../shell/LoadingScreen";
+import { FramePlaceholder } from "./FramePlaceholder";
+import { writePreferences, type Preferences } from "./preferences";
+import { createAppRoot } from "./root";
+import type { AppState } from "./state";
+import { useDerivedValues } from "./derived/useDerivedValues";
+
+function preferencesOf(s: AppState): Preferences {
+  return {
+    pointsPerReal: s.pointsPerReal,
+    pointValue: s.pointValue,
+    cloudBackupFolder: s.cloudBackupFolder,
+    profitGoal: s.profitGoal,
+    activeOperatorId: s.activeOperatorId,
+    theme: s.theme,
+    storeName: s.storeName,
+    storeAddress: s.storeAddress,
+    storeCnpj: s.storeCnpj,
+    storePhone: s.storePhone,
+    printerSettings: s.printerSettings,
+    stockViewMode: s.stockViewMode,
+    customersViewMode: s.customersViewMode,
+  };
+}
+
+/** The one root component: the failure screen, the loading screen, then the shop. */
+export function App() {
+  // Created once per mount; strict mode's second call of the initializer is discarded unused.
+  const [root] = useState(() => createAppRoot({ storage: window.localStorage, page: window }));
+  const state = useSyncExternalStore(root.store.subscribe, root.store.get);
+
+  const derived = useDerivedValues(state);
+
+  useEffect(() => root.attach(), [root]);
+
+  const written = useRef<ReturnType<typeof writePreferences> | null>(null);
+  useEffect(() => {
+    written.current = writePreferences(window.localStorage, preferencesOf(state), written.current);
+  });
+
+  if (state.dbError) return <DatabaseErrorScreen detail={state.dbError} onRetry={root.retry} />;
+  if (!state.ready) return <LoadingScreen />;
+  return <FramePlaceholder root={root} state={state} derived={derived} />;
+}
