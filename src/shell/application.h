@@ -49,9 +49,6 @@ class Window {
   virtual ~Window() = default;
   virtual const std::string& label() const = 0;
   virtual AppHandle& app() = 0;
-  // Takes the window off the screen at once (it is destroyed later, when the
-  // close goes ahead); a window that is not on a screen does nothing.
-  virtual void hide() {}
 };
 
 // Called on the main thread for every event of every window, before the shell acts.

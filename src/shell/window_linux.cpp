@@ -25,11 +25,6 @@ class DesktopWindow final : public Transport, public Window {
 
   const std::string& label() const override { return label_; }
   AppHandle& app() override { return app_; }
-  void hide() override {
-    if (!window_) return;
-    gtk_widget_hide(GTK_WIDGET(window_));
-    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window_)));
-  }
 
   void start() override {
     const auto& cfg = app_.config().window;

@@ -43,8 +43,6 @@ Failure create_auto_backup(shell::AppHandle& app) { return create_auto_backup(pl
 
 void backup_on_close_requested(shell::Window& window, shell::WindowEvent event) {
   if (event != shell::WindowEvent::CloseRequested || window.label() != "main") return;
-  // The window leaves the screen first, so the copy never shows as a frozen window.
-  window.hide();
   (void)create_auto_backup(window.app());
 }
 

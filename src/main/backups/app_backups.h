@@ -19,9 +19,9 @@ const KnownMigrations& known_migrations();
 // One automatic copy of the live database, with retention.
 Failure create_auto_backup(shell::AppHandle& app);
 
-// The window-event listener: on the close request of the window "main" it
-// hides the window, then makes one automatic copy, synchronously (the process
-// ends only after it), ignores its outcome and never keeps the window open. Every other event, and every other window, is left alone.
+// The window-event listener: on the close request of the window "main" it makes
+// one automatic copy, synchronously, ignores its outcome and never keeps the
+// window open. Every other event, and every other window, is left alone.
 void backup_on_close_requested(shell::Window& window, shell::WindowEvent event);
 
 }  // namespace quintavo::backups
