@@ -1,4 +1,5 @@
 #include "ifood_api.h"
+#include "ifood_api_internal.h"
 
 #include <limits>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include "http_client/http_client.h"
 #include "ifood_build_settings.h"
 #include "strict_json/strict_json.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace quintavo::ifood {
@@ -24,8 +26,8 @@ constexpr const char* kOrdersPath = "/order/v1.0/orders/";
 constexpr const char* kAcknowledgmentFailedText = "Não foi possível confirmar os eventos do iFood";
 constexpr const char* kInvalidOrderIdText = "Identificador do pedido do iFood inválido";
 
-// The one lock of the host: the process-wide access token, kept with the
-// credentials it was obtained with.
+// The process-wide access token, kept with the credentials it was obtained
+// with, under its own lock.
 struct IfoodTokenCache {
   std::mutex mu;
   std::optional<std::string> token;
@@ -59,7 +61,7 @@ std::optional<http::Client> ifood_http_client() {
 
 // A refused answer's body as text for the diagnostic line; unreadable is empty.
 std::string body_text(const http::Response& response) {
-  return response.body_complete ? http::lossy_utf8(response.body) : std::string();
+  return response.body_complete ? shell::repair_utf8(response.body) : std::string();
 }
 
 // A body passed on as received: any JSON value, or discarded when it is

@@ -133,8 +133,7 @@ Outcome save_ifood_integration(const fs::path& data_dir, shell::CredentialStore&
   } catch (const std::exception& e) {
     return Outcome::fail(e.what());
   }
-  if (auto error = shell::replace_file_atomically(path.value().get<std::string>(), text)) return Outcome::fail(*error);
-  return Outcome::ok();
+  return Outcome::from(shell::replace_file_atomically(path.value().get<std::string>(), text));
 }
 
 std::optional<IfoodIntegrationConfig> require_ifood_settings(const fs::path& data_dir,

@@ -277,8 +277,7 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
   auto path = pix_integration_path(data_dir, error);
   if (!path) return Outcome::fail(error);
   const std::string text = pix_integration_json(config).dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (auto failure = shell::replace_file_atomically(*path, text)) return Outcome::fail(*failure);
-  return Outcome::ok(nullptr);
+  return Outcome::from(shell::replace_file_atomically(*path, text));
 }
 
 }  // namespace quintavo::payment_settings

@@ -13,6 +13,7 @@
 #include "json.h"
 #include "outcome.h"
 #include "sql/sql_bridge.h"
+#include "sqlite/database.h"
 
 namespace quintavo::shell::sql {
 
@@ -29,7 +30,7 @@ class Connection {
   // Opens an existing file (or creates it when `create`); answers the error text on failure.
   std::string open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
   void close();
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return database_.handle(); }
 
   // The page's statement: one statement only, `$N` bound from `values`.
   // `rows` answers the result rows, else {rowsAffected, lastInsertId}.
@@ -38,7 +39,7 @@ class Connection {
   // Our own statements (no values, no answer); answers the error text, empty on success.
   std::string exec(const char* sql);
 
-  bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+  bool in_transaction() const { return database_.in_transaction(); }
 
   // How many of the page's statements stay prepared on one connection.
   static constexpr std::size_t kCachedStatements = 64;
@@ -51,7 +52,7 @@ class Connection {
   sqlite3_stmt* prepare_page(std::string_view query, Outcome& error);
   void clear_cache();
 
-  sqlite3* db_ = nullptr;
+  sqlite::Database database_;
   bool page_statement_ = false;
   // Most recently used first; the map finds an entry by its query text.
   struct Cached {
