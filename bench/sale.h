@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "json.h"
+#include "shell/json.h"
 
 namespace quintavo::bench {
 

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "app_config.h"
-#include "assets.h"
-#include "main_thread.h"
-#include "migrations/schema_migrations.h"
+#include "main/app_config.h"
+#include "shell/assets.h"
+#include "shell/main_thread.h"
+#include "main/migrations/schema_migrations.h"
 #include "sale.h"
-#include "startup.h"
+#include "main/startup.h"
 
 namespace {
 

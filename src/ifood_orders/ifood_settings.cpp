@@ -1,8 +1,8 @@
-#include "ifood_settings.h"
+#include "ifood_orders/ifood_settings.h"
 
-#include "atomic_file/atomic_file.h"
-#include "strict_json/strict_json.h"
-#include "text/white_space.h"
+#include "shell/atomic_file/atomic_file.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::ifood {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "credentials/credential_store.h"
-#include "json.h"
-#include "outcome.h"
+#include "shell/credentials/credential_store.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::ifood {
 

@@ -3,11 +3,11 @@
 #include <system_error>
 #include <variant>
 
-#include "atomic_file/atomic_file.h"
+#include "shell/atomic_file/atomic_file.h"
 #include "mercadopago/mercadopago.h"
 #include "payment_settings/settings_cache.h"
-#include "strict_json/strict_json.h"
-#include "text/white_space.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::payment_settings {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "json.h"
-#include "outcome.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 #include "payment_settings/secret_vault.h"
 
 namespace quintavo::payment_settings {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "application.h"
-#include "commands/arguments.h"
+#include "shell/application.h"
+#include "main/commands/arguments.h"
 
 namespace quintavo::commands {
 
@@ -28,7 +28,7 @@ using Body = Outcome (*)(shell::AppHandle&, const Args&);
 
 struct Command {
   std::string_view name;
-  std::span<const KeySpec> keys;
+  std::span<const ArgumentKey> keys;
   Runs runs;
   Body body = nullptr;
 };

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "json.h"
-#include "outcome.h"
-#include "sql/sql_bridge.h"
-#include "sqlite/database.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
+#include "shell/sql/sql_bridge.h"
+#include "shell/sqlite/database.h"
 
 namespace quintavo::shell::sql {
 
