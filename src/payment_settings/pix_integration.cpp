@@ -64,6 +64,8 @@ std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::stri
   return settings().secret(config, key);
 }
 
+std::vector<std::string> secret_values(const PixIntegrationConfig& config) { return settings().secret_values(config); }
+
 ConfigDecoding decode_pix_integration(const Json& value) {
   ConfigDecoding out;
   out.config = settings().decode(value, out.error);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json.h"
 #include "outcome.h"
@@ -55,6 +56,10 @@ inline constexpr std::array<std::string_view, 6> PIX_SECRET_KEYS = {
 
 // The secret field of `config` named by one of PIX_SECRET_KEYS.
 std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::string_view key);
+
+// The secrets `config` holds, as they are and as a save tidies them: what a
+// line quoting a provider's answer masks (shell::mask_secrets).
+std::vector<std::string> secret_values(const PixIntegrationConfig& config);
 
 // Decodes the record from a JSON object (keys in any order, unknown keys
 // ignored, missing or null meaning absent) or from the positional form (an

@@ -1,5 +1,6 @@
 #include "secret_settings/secret_settings.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -17,6 +18,16 @@ std::optional<std::string> normalize_secret(const std::optional<std::string>& se
   while (!text.empty() && is_quote(text.back())) text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
   return std::string(text);
+}
+
+std::string mask_secrets(std::string text, std::vector<std::string> secrets) {
+  std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (const auto& secret : secrets) {
+    if (secret.empty()) continue;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + KEPT_SECRET_MARKER.size()))
+      text.replace(at, secret.size(), KEPT_SECRET_MARKER);
+  }
+  return text;
 }
 
 namespace secret_settings {

@@ -31,6 +31,11 @@ inline constexpr std::string_view VAULT_FAILURE_TEXT = "Não foi possível guard
 // apostrophe at both ends; an empty result is absent.
 std::optional<std::string> normalize_secret(const std::optional<std::string>& secret);
 
+// The text with every occurrence of each secret replaced by KEPT_SECRET_MARKER
+// (longer secrets first, empty ones ignored): for lines that quote what a
+// provider answered.
+std::string mask_secrets(std::string text, std::vector<std::string> secrets);
+
 // How a record's secrets are tidied before they are stored.
 enum class SecretText {
   Trimmed,  // normalize_secret
@@ -104,6 +109,19 @@ class SecretSettings {
     for (const auto& f : fields_)
       if (f.secret) keys.push_back(f.key);
     return keys;
+  }
+
+  // The secrets the record holds, as they are and as a save would tidy them.
+  std::vector<std::string> secret_values(const Record& record) const {
+    std::vector<std::string> values;
+    for (const auto& f : fields_) {
+      if (!f.secret) continue;
+      const auto& value = record.*std::get<OptionalText>(f.member);
+      if (!value) continue;
+      values.push_back(*value);
+      if (auto tidied = secret_settings::tidy(value, secret_text_)) values.push_back(*tidied);
+    }
+    return values;
   }
 
   std::optional<std::string>& secret(Record& record, std::string_view key) const {
