@@ -24,8 +24,9 @@ describe("file wrappers over the real host", () => {
   });
 
   it("rejects with the host's text while there is no database", async () => {
-    await expect(autoBackupIfDue()).rejects.toBe("No such file or directory");
-    await expect(runAutoBackup()).rejects.toBe("No such file or directory");
+    const missing = `Arquivo não encontrado: ${join(host.dataDir, "quintavo.db")}`;
+    await expect(autoBackupIfDue()).rejects.toBe(missing);
+    await expect(runAutoBackup()).rejects.toBe(missing);
     const info = await getAppInfo();
     expect(Object.keys(info)).toEqual(["dataDir", "lastAutoBackupMs", "autoBackupCount"]);
     expect(info).toEqual({ dataDir: host.dataDir, lastAutoBackupMs: null, autoBackupCount: 0 });
@@ -68,7 +69,9 @@ describe("file wrappers over the real host", () => {
     dialogsAnswer(null);
     expect(await saveCsvFile("x", "a.csv")).toBeNull();
     dialogsAnswer(join(host.scratch, "sem-pasta", "a.csv"));
-    await expect(saveCsvFile("x", "a.csv")).rejects.toBe("No such file or directory");
+    await expect(saveCsvFile("x", "a.csv")).rejects.toBe(
+      `Arquivo não encontrado: ${join(host.scratch, "sem-pasta", "a.csv")}`,
+    );
   });
 
   it("chooses one cloud folder and copies into it", async () => {

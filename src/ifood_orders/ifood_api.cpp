@@ -8,6 +8,7 @@
 #include "ifood_build_settings.h"
 #include "secret_settings/secret_settings.h"
 #include "strict_json/strict_json.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace quintavo::ifood {
@@ -71,7 +72,7 @@ void diagnostic(std::string line, std::vector<std::string> secrets) {
 
 // A refused answer's body as text for the diagnostic line; unreadable is empty.
 std::string body_text(const http::Response& response) {
-  return response.body_complete ? http::lossy_utf8(response.body) : std::string();
+  return response.body_complete ? shell::repair_utf8(response.body) : std::string();
 }
 
 // A body passed on as received: any JSON value, or discarded when it is

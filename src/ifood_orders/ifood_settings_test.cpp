@@ -79,12 +79,12 @@ TEST_F(Settings, ASecretThatCannotBeStoredFailsTheSaveAndLeavesTheFile) {
   }
 }
 
-TEST_F(Settings, FileFailuresAreAnsweredWithTheSystemText) {
+TEST_F(Settings, FileFailuresAreAnsweredInPortugueseWithTheFileName) {
   // The settings path is taken by a folder: the replacement cannot land.
   fs::create_directories(file());
   Outcome o = save_ifood_integration(dir.path(), store, {true, "m", "c", "s"});
   EXPECT_FALSE(o.is_ok());
-  EXPECT_EQ(o.error(), "Is a directory");
+  EXPECT_EQ(o.error(), "Falha ao acessar " + file().string() + ": é uma pasta, não um arquivo");
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename(), kSettingsFileName) << "a temporary file was left behind";
 

@@ -385,12 +385,12 @@ TEST_F(PixSettings, DeletedFileLoadsAsNothingAndTheNextSaveClearsTheStore) {
   EXPECT_EQ(store.size(), 0u);
 }
 
-TEST_F(PixSettings, FileSystemFailuresGiveTheSystemText) {
+TEST_F(PixSettings, FileSystemFailuresNameTheFileInPortuguese) {
   // The settings file's place is taken by a folder: the rename fails.
   std::filesystem::create_directory(file());
   auto saved = save(mercadopago());
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_EQ(saved.error(), std::system_category().message(EISDIR));
+  EXPECT_EQ(saved.error(), "Falha ao acessar " + file().string() + ": é uma pasta, não um arquivo");
   expect_secret(stored("mpAccessToken"), kToken21, "the store keeps the new secret");
   // The data folder cannot be made: a file stands where a parent should be.
   write_file(dir.path() / "plain", "x");

@@ -67,7 +67,7 @@ TEST_F(LoadedSettings, AChangedFileOrStoreIsReadAgain) {
   save("T-1");
   ASSERT_TRUE(load());
   // Another writer replaces the file, as a second program on the folder would.
-  ASSERT_FALSE(shell::replace_file_atomically(file(), R"({"provider":"mercadopago","mpTerminalId":"T-9"})"));
+  ASSERT_TRUE(shell::replace_file_atomically(file(), R"({"provider":"mercadopago","mpTerminalId":"T-9"})").is_ok());
   EXPECT_EQ(load()->mp_terminal_id, "T-9");
   // A secret changed in the store is seen at the next load.
   store.set(vault.service, "mpAccessToken", kToken + "-new");

@@ -11,6 +11,7 @@
 #include "secret_settings/secret_settings.h"
 #include "strict_json/strict_json.h"
 #include "text/decimal_rounding.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace quintavo::pix {
@@ -58,7 +59,7 @@ http::Response send(const Endpoint& endpoint, const http::Request& request) {
 
 // The body as text; empty when it could not be read whole.
 std::string body_text(const http::Response& response) {
-  return response.body_complete ? http::lossy_utf8(response.body) : std::string();
+  return response.body_complete ? shell::repair_utf8(response.body) : std::string();
 }
 
 // An optional key of a provider answer: missing or null is absent; another

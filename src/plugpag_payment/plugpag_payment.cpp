@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "dynlib/dynlib.h"
-#include "http_client/http_client.h"
 #include "payment_settings/pix_integration.h"
 #include "runtime.h"
 #include "text/decimal_rounding.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace quintavo::plugpag {
@@ -144,7 +144,7 @@ std::string c_string_to_trimmed(const char* text, std::size_t limit) {
   if (!text) return {};
   std::size_t length = 0;
   while (length < limit && text[length] != '\0') ++length;
-  return std::string(trim_white_space(shell::http::lossy_utf8(std::string_view(text, length))));
+  return std::string(trim_white_space(shell::repair_utf8(std::string_view(text, length))));
 }
 
 Outcome resolve_plugpag_dll(const std::string& pb_dll_path) {

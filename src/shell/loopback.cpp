@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <glib-unix.h>
-#include <sys/random.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,26 +12,10 @@
 
 #include "main_thread.h"
 #include "process.h"
+#include "random/random_bytes.h"
 #include "strict_json/strict_json.h"
 
 namespace quintavo::shell {
-
-std::string random_token_hex(std::size_t bytes) {
-  std::string raw(bytes, '\0');
-  std::size_t got = 0;
-  while (got < bytes) {
-    ssize_t n = getrandom(raw.data() + got, bytes - got, 0);
-    if (n <= 0) throw std::runtime_error("sem fonte de números aleatórios");
-    got += static_cast<std::size_t>(n);
-  }
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : raw) {
-    hex.push_back(digits[c >> 4]);
-    hex.push_back(digits[c & 15]);
-  }
-  return hex;
-}
 
 LoopbackAddress parse_serve_setting(const std::string& value) {
   const std::string prefix = "127.0.0.1:";
@@ -61,7 +44,7 @@ std::string answer_json(const Outcome& o) { return o.envelope(); }
 class LoopbackTransport final : public Transport {
  public:
   LoopbackTransport(AppHandle& app, const AssetTable& assets, LoopbackAddress address)
-      : app_(app), assets_(assets), token_(address.token.empty() ? random_token_hex(32) : address.token) {
+      : app_(app), assets_(assets), token_(address.token.empty() ? random_hex(32) : address.token) {
     server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
     server_.set_keep_alive_max_count(1000);
     server_.set_tcp_nodelay(true);  // headers and body leave at once, not after a delayed ACK

@@ -24,6 +24,4 @@ LoopbackAddress parse_serve_setting(const std::string& value);
 std::unique_ptr<Transport> make_loopback_transport(AppHandle& app, const AssetTable& assets,
                                                    LoopbackAddress address);
 
-std::string random_token_hex(std::size_t bytes);
-
 }  // namespace quintavo::shell

@@ -1,5 +1,7 @@
 #pragma once
-// The result of a command or shell operation: a JSON value or one failure text.
+// The bridge's wire form of a command's or shell operation's answer: a JSON
+// value or one failure text. Code inside the host says "value or error" with
+// shell::Status and shell::Result (status.h); from() turns one into this.
 // A large value may come already written as compact JSON text (the SQL
 // bridge's rows), which transports send as it is; value() reads it on demand.
 #include <memory>
@@ -7,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "diagnostic_line.h"
 #include "json.h"
+#include "status.h"
 
 namespace quintavo {
 
@@ -15,6 +19,13 @@ class Outcome {
  public:
   static Outcome ok(Json value = nullptr) { return Outcome(true, std::move(value), {}); }
   static Outcome fail(std::string error) { return Outcome(false, nullptr, std::move(error)); }
+  // A failure answers its message; its diagnostic goes to standard error
+  // first when it has a system detail.
+  static Outcome from(const shell::Status& status, Json value = nullptr) {
+    if (status.is_ok()) return ok(std::move(value));
+    if (!status.detail().empty()) shell::write_diagnostic_line(status.diagnostic());
+    return fail(status.message());
+  }
   // `text` must be one valid JSON value in UTF-8.
   static Outcome ok_json_text(std::string text) {
     Outcome o(true, nullptr, {});

@@ -39,7 +39,7 @@ const KnownMigrations& known_migrations() {
   return known;
 }
 
-Failure create_auto_backup(shell::AppHandle& app) { return create_auto_backup(places_of(app)); }
+Status create_auto_backup(shell::AppHandle& app) { return create_auto_backup(places_of(app)); }
 
 void backup_on_close_requested(shell::Window& window, shell::WindowEvent event) {
   if (event != shell::WindowEvent::CloseRequested || window.label() != "main") return;

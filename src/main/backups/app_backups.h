@@ -17,7 +17,7 @@ std::unique_ptr<DatabaseGate> database_gate(shell::AppHandle& app);
 const KnownMigrations& known_migrations();
 
 // One automatic copy of the live database, with retention.
-Failure create_auto_backup(shell::AppHandle& app);
+Status create_auto_backup(shell::AppHandle& app);
 
 // The window-event listener: on the close request of the window "main" it makes
 // one automatic copy, synchronously, ignores its outcome and never keeps the

@@ -9,11 +9,17 @@
 #include <chrono>
 #include <system_error>
 
+#include "atomic_file/atomic_file.h"
 #include "backups/base64.h"
 #include "backups/engine_copy.h"
+#include "file_error/file_error.h"
+#include "text/utf8.h"
 
 namespace quintavo::backups {
 namespace {
+
+using shell::display_path;
+using shell::file_failure;
 
 std::int64_t now_nanos() {
   using namespace std::chrono;
@@ -45,26 +51,21 @@ bool is_directory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Failure make_backups_folder(const Places& places) {
+}  // namespace
+
+Status make_backups_folder(const Places& places) {
   std::error_code ec;
   std::filesystem::create_directories(places.backups(), ec);
-  if (ec) return ec.message();
-  return std::nullopt;
+  if (ec) return file_failure(ec.value(), places.backups());
+  return {};
 }
-
-Outcome from(Failure failure, Json value = nullptr) {
-  if (failure) return Outcome::fail(*failure);
-  return Outcome::ok(std::move(value));
-}
-
-}  // namespace
 
 std::string timestamp_millis() {
   std::int64_t ns = now_nanos();
   return ns < 0 ? "0" : std::to_string(ns / 1'000'000);
 }
 
-Failure ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings) {
+Status ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings) {
   // The endings are ASCII and no other character lower-cases into one of
   // their letters, so ASCII lower-casing decides as Unicode lower-casing would.
   std::string lower(path);
@@ -72,11 +73,11 @@ Failure ensure_allowed_extension(std::string_view path, std::span<const std::str
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   std::string list;
   for (auto ending : endings) {
-    if (lower.ends_with(ending)) return std::nullopt;
+    if (lower.ends_with(ending)) return {};
     if (!list.empty()) list += ", ";
     list += ending;
   }
-  return "Extensão de arquivo não permitida (esperado: " + list + ")";
+  return Status::failure("Extensão de arquivo não permitida (esperado: " + list + ")");
 }
 
 bool is_auto_backup_entry(std::string_view file_name) { return file_name.starts_with(kAutoPrefix); }
@@ -91,29 +92,29 @@ bool retention_before(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-Failure list_auto_backups(const std::filesystem::path& backups, std::vector<AutoBackupEntry>& out) {
-  out.clear();
+shell::Result<std::vector<AutoBackupEntry>> list_auto_backups(const std::filesystem::path& backups) {
+  std::vector<AutoBackupEntry> out;
   DIR* dir = ::opendir(backups.c_str());
-  if (!dir) return system_text(errno);
+  if (!dir) return file_failure(errno, backups);
   for (;;) {
     errno = 0;
     dirent* entry = ::readdir(dir);
     if (!entry) {
       int err = errno;
       ::closedir(dir);
-      if (err != 0) return system_text(err);
+      if (err != 0) return file_failure(err, backups);
       break;
     }
-    std::string name = lossy_path(entry->d_name);
+    std::string name = shell::repair_utf8(entry->d_name);
     if (is_auto_backup_entry(name)) out.push_back({name, backups / entry->d_name});
   }
-  return std::nullopt;
+  return out;
 }
 
 std::optional<std::int64_t> newest_auto_backup_time(const std::filesystem::path& backups) {
-  std::vector<AutoBackupEntry> entries;
-  if (list_auto_backups(backups, entries)) return std::nullopt;
-  return newest_time_of(entries);
+  auto entries = list_auto_backups(backups);
+  if (!entries.is_ok()) return std::nullopt;
+  return newest_time_of(entries.value());
 }
 
 bool is_live_or_side_file(const std::filesystem::path& live, const std::filesystem::path& path) {
@@ -123,43 +124,43 @@ bool is_live_or_side_file(const std::filesystem::path& live, const std::filesyst
   return false;
 }
 
-Failure snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target) {
-  Connection source;
-  if (auto failure = open_live_database(source, live)) return failure;
-  if (is_live_or_side_file(live, target)) return std::string(kSameAsLiveText);
-  std::string error;
-  auto temp = create_temp_beside(target.parent_path(), target.filename().native(), error);
-  if (!temp) return error;
-  if (auto failure = engine_copy(source, *temp)) {
+Status snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target) {
+  Database source;
+  if (Status opened = open_live_database(source, live); !opened.is_ok()) return opened;
+  if (is_live_or_side_file(live, target)) return Status::failure(std::string(kSameAsLiveText));
+  auto temp = shell::create_temp_beside(target);
+  if (!temp.is_ok()) return temp.status();
+  if (Status copied = engine_copy(source, live, *temp); !copied.is_ok()) {
     temp->discard();
-    return failure;
+    return copied;
   }
   source.close();
-  return install_file(*temp, target);
+  return shell::install_file(*temp);
 }
 
-Failure create_auto_backup(const Places& places) {
-  if (places.data_dir.empty()) return std::string(kNoDataFolderText);
+Status create_auto_backup(const Places& places) {
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
   // Without a database (the page never opened it) nothing is created at all.
   struct stat st {};
-  if (::stat(places.live().c_str(), &st) != 0) return system_text(errno);
-  if (auto failure = make_backups_folder(places)) return failure;
+  if (::stat(places.live().c_str(), &st) != 0) return file_failure(errno, places.live());
+  if (Status made = make_backups_folder(places); !made.is_ok()) return made;
   std::string name = std::string(kAutoPrefix) + timestamp_millis() + ".db";
-  if (auto failure = snapshot_live_database(places.live(), places.backups() / name)) return failure;
+  if (Status copied = snapshot_live_database(places.live(), places.backups() / name); !copied.is_ok()) return copied;
 
-  std::vector<AutoBackupEntry> entries;
-  if (auto failure = list_auto_backups(places.backups(), entries)) return failure;
-  if (entries.size() <= AUTO_BACKUP_KEEP) return std::nullopt;
+  auto listed = list_auto_backups(places.backups());
+  if (!listed.is_ok()) return listed.status();
+  auto& entries = listed.value();
+  if (entries.size() <= AUTO_BACKUP_KEEP) return {};
   std::size_t excess = entries.size() - AUTO_BACKUP_KEEP;
   // The copy just made is never a candidate, even when the clock went back.
   std::erase_if(entries, [&](const AutoBackupEntry& e) { return e.name == name; });
   std::sort(entries.begin(), entries.end(),
             [](const AutoBackupEntry& a, const AutoBackupEntry& b) { return retention_before(a.name, b.name); });
   for (std::size_t i = 0; i < excess && i < entries.size(); ++i) ::unlink(entries[i].path.c_str());
-  return std::nullopt;
+  return {};
 }
 
-Outcome auto_backup(const Places& places) { return from(create_auto_backup(places)); }
+Outcome auto_backup(const Places& places) { return Outcome::from(create_auto_backup(places)); }
 
 Outcome auto_backup_if_due(const Places& places) {
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
@@ -170,30 +171,29 @@ Outcome auto_backup_if_due(const Places& places) {
     std::int64_t age_secs = (now - *newest) / 1'000'000'000;
     if (age_secs <= AUTO_BACKUP_INTERVAL_SECS - 1) return Outcome::ok(false);
   }
-  return from(create_auto_backup(places), true);
+  return Outcome::from(create_auto_backup(places), true);
 }
 
 Outcome get_app_info(const Places& places) {
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
   std::vector<AutoBackupEntry> entries;
   Json last = nullptr;
-  if (!list_auto_backups(places.backups(), entries)) {
+  if (auto listed = list_auto_backups(places.backups()); listed.is_ok()) {
+    entries = std::move(listed.value());
     auto newest = newest_time_of(entries);
     if (newest && *newest >= 0) last = *newest / 1'000'000;
-  } else {
-    entries.clear();
   }
   Json info = Json::object();
-  info["dataDir"] = lossy_path(places.data_dir);
+  info["dataDir"] = display_path(places.data_dir);
   info["lastAutoBackupMs"] = last;
   info["autoBackupCount"] = entries.size();
   return Outcome::ok(std::move(info));
 }
 
 Outcome export_backup(const Places& places, const std::string& dest) {
-  if (auto failure = ensure_allowed_extension(dest, kBackupEndings)) return Outcome::fail(*failure);
+  if (Status allowed = ensure_allowed_extension(dest, kBackupEndings); !allowed.is_ok()) return Outcome::from(allowed);
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
-  return from(snapshot_live_database(places.live(), dest));
+  return Outcome::from(snapshot_live_database(places.live(), dest));
 }
 
 Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) {
@@ -201,38 +201,37 @@ Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) 
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
   std::error_code ec;
   std::filesystem::path target = std::filesystem::absolute(folder, ec);
-  if (ec) return Outcome::fail(ec.message());
+  if (ec) return Outcome::from(file_failure(ec.value(), folder));
   target /= std::string(kCloudPrefix) + timestamp_millis() + ".db";
-  if (auto failure = snapshot_live_database(places.live(), target)) return Outcome::fail(*failure);
-  return Outcome::ok(lossy_path(target));
+  return Outcome::from(snapshot_live_database(places.live(), target), display_path(target));
 }
 
 Outcome export_text_file(const std::string& dest, const std::string& contents) {
-  if (auto failure = ensure_allowed_extension(dest, kTextExportEndings)) return Outcome::fail(*failure);
+  if (Status allowed = ensure_allowed_extension(dest, kTextExportEndings); !allowed.is_ok()) return Outcome::from(allowed);
   if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kTextTooLargeText));
-  return from(write_file_atomically(dest, contents));
+  return Outcome::from(shell::replace_file_atomically(dest, contents));
 }
 
 Outcome import_text_file(const std::string& src) {
-  if (auto failure = ensure_allowed_extension(src, kTextImportEndings)) return Outcome::fail(*failure);
+  if (Status allowed = ensure_allowed_extension(src, kTextImportEndings); !allowed.is_ok()) return Outcome::from(allowed);
   struct stat st {};
-  if (::stat(src.c_str(), &st) != 0) return Outcome::fail(system_text(errno));
+  if (::stat(src.c_str(), &st) != 0) return Outcome::from(file_failure(errno, src));
   if (static_cast<std::uint64_t>(st.st_size) > MAX_EXCHANGE_FILE_BYTES)
     return Outcome::fail(std::string(kImportTooLargeText));
-  std::string text;
-  if (auto failure = read_file_limited(src, MAX_EXCHANGE_FILE_BYTES, text)) return Outcome::fail(*failure);
+  auto text = shell::read_file_limited(src, MAX_EXCHANGE_FILE_BYTES);
+  if (!text.is_ok()) return Outcome::from(text.status());
   // The file may have grown since its size was read.
-  if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kImportTooLargeText));
-  if (!valid_utf8(text)) return Outcome::fail(system_text(EILSEQ));
-  return Outcome::ok(std::move(text));
+  if (text->size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kImportTooLargeText));
+  if (!shell::is_valid_utf8(text.value())) return Outcome::from(file_failure(EILSEQ, src));
+  return Outcome::ok(std::move(text.value()));
 }
 
 Outcome export_binary_file(const std::string& dest, const std::string& base64_contents) {
-  if (auto failure = ensure_allowed_extension(dest, kBinaryExportEndings)) return Outcome::fail(*failure);
+  if (Status allowed = ensure_allowed_extension(dest, kBinaryExportEndings); !allowed.is_ok()) return Outcome::from(allowed);
   std::string bytes;
   if (auto failure = decode_base64(base64_contents, bytes)) return Outcome::fail(*failure);
   if (bytes.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kBinaryTooLargeText));
-  return from(write_file_atomically(dest, bytes));
+  return Outcome::from(shell::replace_file_atomically(dest, bytes));
 }
 
 }  // namespace quintavo::backups

@@ -14,8 +14,11 @@
 
 #include "backups/file_io.h"
 #include "outcome.h"
+#include "status.h"
 
 namespace quintavo::backups {
+
+using shell::Status;
 
 inline constexpr std::size_t AUTO_BACKUP_KEEP = 15;
 inline constexpr std::int64_t AUTO_BACKUP_INTERVAL_SECS = 86'400;
@@ -49,7 +52,7 @@ inline constexpr std::string_view kBinaryExportEndings[] = {".pdf", ".xlsx"};
 std::string timestamp_millis();
 
 // Accepts a path whose lower-cased text ends with one of `endings`.
-Failure ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings);
+Status ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings);
 
 // Whether a backups-folder entry counts as an automatic copy (the name alone decides).
 bool is_auto_backup_entry(std::string_view file_name);
@@ -64,7 +67,7 @@ struct AutoBackupEntry {
 };
 
 // The automatic copies of `backups`; fails when the folder cannot be listed.
-Failure list_auto_backups(const std::filesystem::path& backups, std::vector<AutoBackupEntry>& out);
+shell::Result<std::vector<AutoBackupEntry>> list_auto_backups(const std::filesystem::path& backups);
 
 // The latest last-write time among the automatic copies, in nanoseconds since
 // 1970 (negative before it); none when there is no readable copy.
@@ -100,10 +103,13 @@ bool is_live_or_side_file(const std::filesystem::path& live, const std::filesyst
 // A consistent copy of the live database written under `target` (through a
 // temporary file in the same folder). Refuses a target that is the live
 // database or one of its side files.
-Failure snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target);
+Status snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target);
 
-// The nine commands and the shared automatic copy.
-Failure create_auto_backup(const Places& places);
+// Creates the backups folder (and the data folder) when missing.
+Status make_backups_folder(const Places& places);
+
+// The commands and the shared automatic copy.
+Status create_auto_backup(const Places& places);
 Outcome auto_backup(const Places& places);
 Outcome auto_backup_if_due(const Places& places);
 Outcome get_app_info(const Places& places);

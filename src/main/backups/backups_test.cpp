@@ -83,10 +83,10 @@ TEST(ExtensionCheck, TestsOnlyTheLowerCasedEnding) {
   for (const auto& c : cases) {
     auto result = ensure_allowed_extension(c.path, c.endings);
     if (c.refusal) {
-      ASSERT_TRUE(result.has_value()) << c.path;
-      EXPECT_EQ(*result, c.refusal) << c.path;
+      ASSERT_FALSE(result.is_ok()) << c.path;
+      EXPECT_EQ(result.message(), c.refusal) << c.path;
     } else {
-      EXPECT_FALSE(result.has_value()) << c.path << ": " << result.value_or("");
+      EXPECT_TRUE(result.is_ok()) << c.path << ": " << result.message();
     }
   }
 }
@@ -195,12 +195,12 @@ TEST_F(Backups, NoLiveDatabaseMeansNoCopyAndNoNewFile) {
   auto dest = scratch.path() / "backup.db";
   auto result = export_backup(places, dest.string());
   ASSERT_FALSE(result.is_ok());
-  EXPECT_EQ(result.error(), "No such file or directory");
+  EXPECT_EQ(result.error(), "Arquivo não encontrado: " + places.live().string());
   EXPECT_FALSE(std::filesystem::exists(dest));
 
   auto automatic = create_auto_backup(places);
-  ASSERT_TRUE(automatic.has_value());
-  EXPECT_EQ(*automatic, "No such file or directory");
+  ASSERT_FALSE(automatic.is_ok());
+  EXPECT_EQ(automatic.message(), "Arquivo não encontrado: " + places.live().string());
   EXPECT_FALSE(std::filesystem::exists(places.live()));
   EXPECT_TRUE(auto_copies(places.backups()).empty());
   EXPECT_EQ(names_in(places.backups()), std::vector<std::string>{});
@@ -218,7 +218,7 @@ TEST_F(Backups, AutomaticCopyKeepsTheFifteenNewest) {
   touch(places.backups() / "quintavo-auto-1600000000000.db");
   touch(places.backups() / "Quintavo-before-restore-1500000000000.db");
 
-  ASSERT_EQ(create_auto_backup(places), std::nullopt);
+  ASSERT_TRUE(create_auto_backup(places).is_ok());
 
   auto remaining = auto_copies(places.backups());
   ASSERT_EQ(remaining.size(), 15u);
@@ -241,7 +241,7 @@ TEST_F(Backups, RetentionOrdersStampsOfDifferentLengthsAsNumbers) {
   touch(places.backups() / "Quintavo-auto-999.db");
   for (int i = 0; i < 14; ++i) touch(places.backups() / ("Quintavo-auto-16000000000" + std::to_string(10 + i) + ".db"));
 
-  ASSERT_EQ(create_auto_backup(places), std::nullopt);
+  ASSERT_TRUE(create_auto_backup(places).is_ok());
   auto remaining = auto_copies(places.backups());
   EXPECT_EQ(remaining.size(), 15u);
   EXPECT_FALSE(std::filesystem::exists(places.backups() / "Quintavo-auto-0.db"));
@@ -253,7 +253,7 @@ TEST_F(Backups, RetentionNeverDeletesTheCopyJustMade) {
   std::filesystem::create_directories(places.backups());
   // Copies stamped after the present (a clock that was set forward, then back).
   for (int i = 0; i < 15; ++i) touch(places.backups() / ("Quintavo-auto-99000000000" + std::to_string(10 + i) + ".db"));
-  ASSERT_EQ(create_auto_backup(places), std::nullopt);
+  ASSERT_TRUE(create_auto_backup(places).is_ok());
   auto remaining = auto_copies(places.backups());
   ASSERT_EQ(remaining.size(), 15u);
   // The new copy sorts first, yet the oldest of the others goes in its place.
@@ -380,10 +380,10 @@ TEST_F(Backups, CopyFailingPartWayLeavesNothingUnderTheFinalName) {
   for (const auto& c : cases) {
     auto manual = run_in_child_with_file_limit(256 * 1024, c.ignore_sigxfsz, [&] {
       auto r = export_backup(places, dest.string());
-      return !r.is_ok() && r.error() == "File too large";
+      return !r.is_ok() && r.error() == "Arquivo grande demais: " + dest.string();
     });
     auto automatic = run_in_child_with_file_limit(256 * 1024, c.ignore_sigxfsz, [&] {
-      return create_auto_backup(places).has_value();
+      return !create_auto_backup(places).is_ok();
     });
     if (c.ignore_sigxfsz) {
       EXPECT_TRUE(manual.exited && manual.code == 0) << c.what;
@@ -397,9 +397,9 @@ TEST_F(Backups, CopyFailingPartWayLeavesNothingUnderTheFinalName) {
     }
     EXPECT_FALSE(std::filesystem::exists(dest)) << c.what;
     EXPECT_TRUE(auto_copies(places.backups()).empty()) << c.what;
-    std::vector<AutoBackupEntry> entries;
-    ASSERT_EQ(list_auto_backups(places.backups(), entries), std::nullopt);
-    EXPECT_TRUE(entries.empty()) << c.what;
+    auto entries = list_auto_backups(places.backups());
+    ASSERT_TRUE(entries.is_ok()) << entries.message();
+    EXPECT_TRUE(entries->empty()) << c.what;
     auto due = auto_backup_if_due(places);
     // No partial copy counts as the newest: the next check still finds one due.
     ASSERT_TRUE(due.is_ok()) << due.error();

@@ -6,31 +6,24 @@
 #include <chrono>
 #include <thread>
 
+#include "file_error/file_error.h"
+#include "text/hex.h"
+
 namespace quintavo::backups {
 namespace {
 
 // How long a copy waits for the engine's locks (a checkpoint or recovery in another connection).
 constexpr auto kLockWait = std::chrono::seconds(10);
-
-bool is_io_failure(int extended) {
-  int primary = extended & 0xFF;
-  return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
-}
+constexpr auto kBusyTimeout = std::chrono::milliseconds(5000);
 
 std::string file_uri(const std::filesystem::path& path, const char* query) {
-  static const char* hex = "0123456789ABCDEF";
   std::string absolute = std::filesystem::absolute(path).native();
   std::string uri = "file:";
   for (unsigned char c : absolute) {
     bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
                  c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      uri.push_back(static_cast<char>(c));
-    } else {
-      uri.push_back('%');
-      uri.push_back(hex[c >> 4]);
-      uri.push_back(hex[c & 15]);
-    }
+    if (plain) uri.push_back(static_cast<char>(c));
+    else shell::append_percent_escape(uri, c);
   }
   uri.push_back('?');
   uri.append(query);
@@ -39,65 +32,41 @@ std::string file_uri(const std::filesystem::path& path, const char* query) {
 
 }  // namespace
 
-void Connection::close() {
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+Status database_failure(const Database& db, const std::filesystem::path& file) {
+  return shell::database_file_failure(db.extended_error(), db.system_errno(), db.error_message(), file);
 }
 
-Failure Connection::exec(const char* sql) {
-  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return error_text(rc);
-  return std::nullopt;
+Status open_database(Database& db, const std::filesystem::path& file, int flags, const std::string& uri) {
+  if (!db.open(uri.empty() ? file.native() : uri, flags, kBusyTimeout).is_ok()) return database_failure(db, file);
+  return {};
 }
 
-std::string Connection::error_text(int rc) const {
-  if (!db_) return sqlite3_errstr(rc);
-  int extended = sqlite3_extended_errcode(db_);
-  int sys = sqlite3_system_errno(db_);
-  if (is_io_failure(extended) && sys != 0) return system_text(sys);
-  const char* msg = sqlite3_errmsg(db_);
-  return msg && *msg ? msg : sqlite3_errstr(rc);
-}
-
-Failure open_connection(Connection& conn, const std::string& path, int flags, int busy_timeout_ms) {
-  conn.close();
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-  conn.db_ = db;
-  if (rc != SQLITE_OK) {
-    std::string text = conn.error_text(rc);
-    conn.close();
-    return text;
-  }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, busy_timeout_ms);
-  return std::nullopt;
-}
-
-Failure open_live_database(Connection& conn, const std::filesystem::path& live) {
+Status open_live_database(Database& db, const std::filesystem::path& live) {
   struct stat st {};
-  if (::stat(live.c_str(), &st) != 0) return system_text(errno);
-  return open_connection(conn, live.native(), SQLITE_OPEN_READWRITE, 5000);
+  if (::stat(live.c_str(), &st) != 0) return shell::file_failure(errno, live);
+  return open_database(db, live, SQLITE_OPEN_READWRITE);
 }
 
-Failure open_chosen_database(Connection& conn, const std::filesystem::path& file) {
+Status open_chosen_database(Database& db, const std::filesystem::path& file) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return system_text(errno);
+  if (::stat(file.c_str(), &st) != 0) return shell::file_failure(errno, file);
   struct stat wal {};
   bool has_wal = ::stat((file.native() + "-wal").c_str(), &wal) == 0;
-  return open_connection(conn, file_uri(file, has_wal ? "mode=ro" : "immutable=1"),
-                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 5000);
+  return open_database(db, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                       file_uri(file, has_wal ? "mode=ro" : "immutable=1"));
 }
 
-Failure engine_copy(Connection& source, const TempFile& temp) {
-  Connection dest;
-  if (auto failure = open_connection(dest, temp.path.native(), SQLITE_OPEN_READWRITE, 5000)) return failure;
+Status engine_copy(Database& source, const std::filesystem::path& source_file, const shell::TempFile& temp) {
+  Database dest;
+  // Failures of the copy's own file name the file it will become.
+  if (!dest.open(temp.path.native(), SQLITE_OPEN_READWRITE, kBusyTimeout).is_ok())
+    return database_failure(dest, temp.target);
   // The temporary file needs neither a journal nor the engine's syncs: it is
   // synced once, whole, before it takes its final name.
-  if (auto failure = dest.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;")) return failure;
+  if (!dest.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;").is_ok()) return database_failure(dest, temp.target);
 
-  sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", source.get(), "main");
-  if (!backup) return dest.error_text(sqlite3_errcode(dest.get()));
+  sqlite3_backup* backup = sqlite3_backup_init(dest.handle(), "main", source.handle(), "main");
+  if (!backup) return database_failure(dest, temp.target);
   auto deadline = std::chrono::steady_clock::now() + kLockWait;
   int rc;
   for (;;) {
@@ -113,12 +82,12 @@ Failure engine_copy(Connection& source, const TempFile& temp) {
   int finish = sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) {
     int code = (rc == SQLITE_OK) ? finish : rc;
-    if ((code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT) return source.error_text(code);
-    return dest.error_text(code);
+    if ((code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT) return database_failure(source, source_file);
+    return database_failure(dest, temp.target);
   }
-  if (finish != SQLITE_OK) return dest.error_text(finish);
+  if (finish != SQLITE_OK) return database_failure(dest, temp.target);
   dest.close();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace quintavo::backups

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "atomic_file/atomic_file.h"
 #include "backups/backups.h"
 #include "backups/engine_copy.h"
+#include "file_error/file_error.h"
 
 namespace quintavo::backups {
 namespace {
@@ -28,23 +30,15 @@ std::string quoted_identifier(const std::string& name) {
   return out;
 }
 
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) { rc_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  bool ok() const { return rc_ == SQLITE_OK && stmt_; }
-  sqlite3_stmt* get() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_;
-};
+using shell::file_failure;
+using shell::TempFile;
+using shell::sqlite::Statement;
 
 enum class Verdict { Sound, NotABackup, Newer };
 
-Verdict judge_backup(Connection& db, const KnownMigrations& known) {
+Verdict judge_backup(Database& db, const KnownMigrations& known) {
   {
-    Statement check(db.get(), "PRAGMA quick_check");
+    Statement check(db, "PRAGMA quick_check");
     if (!check.ok()) return Verdict::NotABackup;
     int rows = 0;
     bool fine = true;
@@ -57,13 +51,11 @@ Verdict judge_backup(Connection& db, const KnownMigrations& known) {
     if (rc != SQLITE_DONE || rows != 1 || !fine) return Verdict::NotABackup;
   }
   {
-    Statement table(db.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    if (!table.ok()) return Verdict::NotABackup;
-    sqlite3_bind_text(table.get(), 1, known.table.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(table.get()) != SQLITE_ROW) return Verdict::NotABackup;
+    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    if (!table.ok() || !table.bind_text(1, known.table).step()) return Verdict::NotABackup;
   }
   std::int64_t newest_known = known.checksums.empty() ? 0 : known.checksums.rbegin()->first;
-  Statement rows(db.get(), "SELECT version, success, checksum FROM " + quoted_identifier(known.table));
+  Statement rows(db, "SELECT version, success, checksum FROM " + quoted_identifier(known.table));
   if (!rows.ok()) return Verdict::NotABackup;
   bool newer = false, unsound = false;
   int count = 0, rc;
@@ -99,15 +91,16 @@ Verdict judge_backup(Connection& db, const KnownMigrations& known) {
 
 // Turns the temporary copy into a write-ahead-log database, as the SQL bridge
 // keeps the live one, and makes it durable.
-Failure prepare_for_install(const TempFile& temp) {
-  Connection conn;
-  if (auto failure = open_connection(conn, temp.path.native(), SQLITE_OPEN_READWRITE, 5000)) return failure;
-  Statement mode(conn.get(), "PRAGMA journal_mode=WAL");
-  if (!mode.ok() || sqlite3_step(mode.get()) != SQLITE_ROW) return conn.error_text(sqlite3_errcode(conn.get()));
-  const unsigned char* text = sqlite3_column_text(mode.get(), 0);
-  if (!text || std::strcmp(reinterpret_cast<const char*>(text), "wal") != 0)
-    return std::string("journal_mode=WAL recusado");
-  return sync_file(temp.path);
+Status prepare_for_install(const TempFile& temp) {
+  Database conn;
+  if (Status opened = open_database(conn, temp.target, SQLITE_OPEN_READWRITE, temp.path.native()); !opened.is_ok())
+    return opened;
+  Statement mode(conn, "PRAGMA journal_mode=WAL");
+  if (!mode.ok() || !mode.step()) return database_failure(conn, temp.target);
+  if (mode.text(0) != "wal")
+    return Status::failure("Falha ao acessar " + shell::display_path(temp.target) + ": o modo de registro não mudou",
+                           "journal_mode=WAL refused");
+  return shell::sync_file(temp.path);
 }
 
 // Holds the live database for this process alone. In WAL mode a plain
@@ -117,31 +110,31 @@ class LiveLock {
  public:
   enum class Result { Held, HeldElsewhere, Failed };
 
-  Result take(const std::filesystem::path& live, std::string& error) {
-    if (auto failure = open_live_database(conn_, live)) {
-      error = *failure;
+  Result take(const std::filesystem::path& live, Status& error) {
+    if (Status opened = open_live_database(conn_, live); !opened.is_ok()) {
+      error = opened;
       return Result::Failed;
     }
-    sqlite3_busy_timeout(conn_.get(), kLockProbeMs);
+    sqlite3_busy_timeout(conn_.handle(), kLockProbeMs);
     // The old log must not be deleted by this connection's close, which comes
     // after the new file is in place and another process may have made a log for it.
     int persist = 1;
-    sqlite3_file_control(conn_.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    if (auto failure = conn_.exec("PRAGMA locking_mode=EXCLUSIVE")) {
-      error = *failure;
+    sqlite3_file_control(conn_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    if (!conn_.exec("PRAGMA locking_mode=EXCLUSIVE").is_ok()) {
+      error = database_failure(conn_, live);
       return Result::Failed;
     }
-    int rc = sqlite3_exec(conn_.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(conn_.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Result::HeldElsewhere;
     if (rc != SQLITE_OK) {
-      error = conn_.error_text(rc);
+      error = database_failure(conn_, live);
       return Result::Failed;
     }
     // The lock stays after the commit (exclusive locking mode). The checkpoint
     // moves committed log content into the old file, so it is whole should
     // the replacement fail after its log is removed.
-    if (auto failure = conn_.exec("COMMIT; PRAGMA wal_checkpoint(TRUNCATE);")) {
-      error = *failure;
+    if (!conn_.exec("COMMIT; PRAGMA wal_checkpoint(TRUNCATE);").is_ok()) {
+      error = database_failure(conn_, live);
       return Result::Failed;
     }
     return Result::Held;
@@ -150,77 +143,73 @@ class LiveLock {
   void release() { conn_.close(); }
 
  private:
-  Connection conn_;
+  Database conn_;
 };
 
 }  // namespace
 
 Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
                       const std::string& src) {
-  if (auto failure = ensure_allowed_extension(src, kBackupEndings)) return Outcome::fail(*failure);
+  if (Status allowed = ensure_allowed_extension(src, kBackupEndings); !allowed.is_ok()) return Outcome::from(allowed);
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
   const std::filesystem::path live = places.live();
   if (is_live_or_side_file(live, src)) return Outcome::fail(std::string(kSameAsLiveText));
 
-  Connection source;
-  if (auto failure = open_chosen_database(source, src)) return Outcome::fail(*failure);
+  Database source;
+  if (Status opened = open_chosen_database(source, src); !opened.is_ok()) return Outcome::from(opened);
   switch (judge_backup(source, known)) {
     case Verdict::NotABackup: return Outcome::fail(std::string(kNotABackupText));
     case Verdict::Newer: return Outcome::fail(std::string(kNewerBackupText));
     case Verdict::Sound: break;
   }
 
-  {
-    std::error_code ec;
-    std::filesystem::create_directories(places.backups(), ec);
-    if (ec) return Outcome::fail(ec.message());
-  }
+  if (Status made = make_backups_folder(places); !made.is_ok()) return Outcome::from(made);
   struct stat st {};
   bool live_exists = ::stat(live.c_str(), &st) == 0;
   if (live_exists) {
     auto name = std::string(kBeforeRestorePrefix) + timestamp_millis() + ".db";
-    if (auto failure = snapshot_live_database(live, places.backups() / name)) return Outcome::fail(*failure);
+    if (Status copied = snapshot_live_database(live, places.backups() / name); !copied.is_ok())
+      return Outcome::from(copied);
   }
 
-  std::string error;
-  auto temp = create_temp_beside(places.data_dir, kLiveDatabaseName, error);
-  if (!temp) return Outcome::fail(error);
-  Failure failure = engine_copy(source, *temp);
+  auto temp = shell::create_temp_beside(live);
+  if (!temp.is_ok()) return Outcome::from(temp.status());
+  Status copied = engine_copy(source, src, *temp);
   source.close();
-  if (!failure) failure = prepare_for_install(*temp);
-  if (failure) {
+  if (copied.is_ok()) copied = prepare_for_install(*temp);
+  if (!copied.is_ok()) {
     temp->discard();
-    return Outcome::fail(*failure);
+    return Outcome::from(copied);
   }
 
   if (gate && !gate->suspend()) {
     temp->discard();
     return Outcome::fail(std::string(kSuspendFailedText));
   }
-  auto give_up = [&](std::string text) {
+  auto give_up = [&](const Status& failure) {
     temp->discard();
     if (gate) gate->resume();
-    return Outcome::fail(std::move(text));
+    return Outcome::from(failure);
   };
 
   LiveLock lock;
   if (live_exists) {
+    Status error;
     switch (lock.take(live, error)) {
-      case LiveLock::Result::HeldElsewhere: return give_up(std::string(kOtherWindowsText));
+      case LiveLock::Result::HeldElsewhere: return give_up(Status::failure(std::string(kOtherWindowsText)));
       case LiveLock::Result::Failed: return give_up(error);
       case LiveLock::Result::Held: break;
     }
   }
   for (const char* suffix : kSideSuffixes) {
     std::string side = live.native() + suffix;
-    if (::unlink(side.c_str()) != 0 && errno != ENOENT) return give_up(system_text(errno));
+    if (::unlink(side.c_str()) != 0 && errno != ENOENT) return give_up(file_failure(errno, side));
   }
-  if (::rename(temp->path.c_str(), live.c_str()) != 0) return give_up(system_text(errno));
+  if (::rename(temp->path.c_str(), live.c_str()) != 0) return give_up(file_failure(errno, live));
   lock.release();
   // The new file is in place; a failed folder sync cannot undo that, so the
   // bridge stays suspended and the page restarts the program either way.
-  if (auto sync_failure = sync_folder(places.data_dir)) return Outcome::fail(*sync_failure);
-  return Outcome::ok(nullptr);
+  return Outcome::from(shell::sync_folder(places.data_dir));
 }
 
 }  // namespace quintavo::backups

@@ -179,7 +179,7 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
        [&](auto& p) { std::filesystem::create_symlink(live.native() + "-wal", p); }, std::string(kSameAsLiveText)},
       {"another extension", "backup.sqlite", shop(all_known()),
        "Extensão de arquivo não permitida (esperado: .db)"},
-      {"a missing file", "nao-existe.db", nullptr, "No such file or directory"},
+      {"a missing file", "nao-existe.db", nullptr, "Arquivo não encontrado: " + (scratch.path() / "nao-existe.db").string()},
   };
   for (const auto& c : cases) {
     auto src = c.file.empty() ? live : scratch.path() / c.file;

@@ -225,10 +225,10 @@ TEST_F(Dispatcher, ExchangeFilesAsWrittenAndRead) {
       {"export_text_file", {{"dest", (out / "estoque.txt").string()}, {"contents", "x"}},
        "Extensão de arquivo não permitida (esperado: .csv)"},
       {"export_text_file", {{"dest", (out / "nao-existe" / "a.csv").string()}, {"contents", "x"}},
-       "No such file or directory"},
+       "Arquivo não encontrado: " + (out / "nao-existe" / "a.csv").string()},
       {"import_text_file", {{"src", (out / "estoque.json").string()}},
        "Extensão de arquivo não permitida (esperado: .csv, .xml)"},
-      {"import_text_file", {{"src", (out / "sumiu.xml").string()}}, "No such file or directory"},
+      {"import_text_file", {{"src", (out / "sumiu.xml").string()}}, "Arquivo não encontrado: " + (out / "sumiu.xml").string()},
       {"export_binary_file", {{"dest", (out / "Recibo.PDF").string()}, {"base64Contents", "JVBERi0xLjQK"}}, ""},
       {"export_binary_file", {{"dest", (out / "recibo.txt").string()}, {"base64Contents", "JVBERi0xLjQK"}},
        "Extensão de arquivo não permitida (esperado: .pdf, .xlsx)"},
@@ -259,11 +259,11 @@ TEST_F(Dispatcher, ExchangeFilesAsWrittenAndRead) {
   EXPECT_EQ(back.value().get<std::string>(), bom_csv);
   quintavo::testing::write_bytes(out / "latin1.csv", "Jo\xE3o;1\r\n");
   EXPECT_EQ(host.invoke("import_text_file", {{"src", (out / "latin1.csv").string()}}).error(),
-            "Invalid or incomplete multibyte or wide character");
+            "O arquivo não está em UTF-8: " + (out / "latin1.csv").string());
 }
 
 TEST_F(Dispatcher, BackupCommandsOnTheApplicationFolder) {
-  EXPECT_EQ(host.invoke("auto_backup").error(), "No such file or directory");
+  EXPECT_EQ(host.invoke("auto_backup").error(), "Arquivo não encontrado: " + (data / "quintavo.db").string());
   EXPECT_FALSE(std::filesystem::exists(data / "quintavo.db"));
   EXPECT_FALSE(std::filesystem::exists(data));
   std::filesystem::create_directories(data);

@@ -61,6 +61,8 @@ std::vector<Case> binding_cases() {
        Json::parse(R"([{"v":"\n\u0001\"\\é€😀"}])")},
       {"bytes that are not UTF-8 read as U+FFFD", "SELECT CAST(x'41ff42c3' AS TEXT) AS v", Json::array(),
        Json::parse(R"([{"v":"A\ufffdB\ufffd"}])")},
+      {"a truncated sequence is one U+FFFD, a surrogate three", "SELECT CAST(x'41e28242eda080' AS TEXT) AS v",
+       Json::array(), Json::parse(R"([{"v":"A\ufffdB\ufffd\ufffd\ufffd"}])")},
       {"a key that needs escaping", "SELECT 1 AS \"a\"\"b\"", Json::array(), Json::parse(R"([{"a\"b":1}])")},
       {"several rows in order", "SELECT value AS v FROM json_each('[3,1,2]')", Json::array(),
        Json::parse(R"([{"v":3},{"v":1},{"v":2}])")},

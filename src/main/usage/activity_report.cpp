@@ -7,9 +7,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "backups/file_io.h"
 #include "build_settings.h"
 #include "http_client/http_client.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace quintavo::usage {
 namespace {
@@ -17,36 +18,9 @@ namespace {
 constexpr std::array<std::string_view, 5> kEvents = {"first_open", "app_open", "heartbeat", "operator_active",
                                                      "app_close"};
 
-// Decodes the scalar value that starts at `i` (the text is valid UTF-8).
-char32_t scalar_at(std::string_view s, std::size_t i, std::size_t& len) {
-  auto b = static_cast<unsigned char>(s[i]);
-  len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (std::size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-  return cp;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-std::string_view trim(std::string_view s) {
-  std::size_t begin = 0, len = 0;
-  while (begin < s.size() && is_white_space(scalar_at(s, begin, len))) begin += len;
-  std::size_t end = s.size();
-  while (end > begin) {
-    std::size_t start = end - 1;
-    while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-    if (!is_white_space(scalar_at(s, start, len))) break;
-    end = start;
-  }
-  return s.substr(begin, end - begin);
-}
-
 std::optional<std::string> valid_variable(const char* name) {
   const char* value = std::getenv(name);
-  if (!value || !backups::valid_utf8(value)) return std::nullopt;
+  if (!value || !shell::is_valid_utf8(value)) return std::nullopt;
   return std::string(value);
 }
 
@@ -60,13 +34,11 @@ bool is_known_event(std::string_view event) {
 
 std::optional<std::string> operator_label(const std::optional<std::string>& given) {
   if (!given) return std::nullopt;
-  std::string text = shell::http::lossy_utf8(*given);
-  std::string_view trimmed = trim(text);
-  std::size_t cut = 0, len = 0;
-  for (std::size_t chars = 0; cut < trimmed.size() && chars < kMaxLabelChars; ++chars) {
-    scalar_at(trimmed, cut, len);
-    cut += len;
-  }
+  std::string text = shell::repair_utf8(*given);
+  std::string_view trimmed = shell::trim_white_space(text);
+  std::size_t cut = 0;
+  for (std::size_t chars = 0; cut < trimmed.size() && chars < kMaxLabelChars; ++chars)
+    cut += shell::utf8_unit_at(trimmed, cut).length;
   if (cut == 0) return std::nullopt;
   return std::string(trimmed.substr(0, cut));
 }

@@ -1,19 +1,47 @@
 #pragma once
-// Replaces a file's content all at once: the bytes go to a temporary file in
-// the same folder, which is flushed to disk and renamed over the target, and
-// the folder is flushed too. A crash leaves the old content or the new one,
-// never a truncated file; on failure the temporary file is removed.
+// Replacing a file's content all at once: the bytes go to a temporary file
+// ".<name>.<random>.tmp" in the same folder, which is flushed to disk and
+// renamed over the target, and the folder is flushed too. A crash leaves the
+// old content or the new one, never a truncated file; on failure the
+// temporary file is removed. Failures name the target (file_error.h).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "status.h"
+
 namespace quintavo::shell {
 
-// Answers nothing on success, else the system's text of the failure.
-std::optional<std::string> replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// A fresh temporary file beside a target, created empty with O_EXCL (mode
+// 0666 less the umask) so no two writers share it. The leading dot keeps it
+// out of listings of real files.
+struct TempFile {
+  std::filesystem::path path;
+  std::filesystem::path target;  // the file it will become, for messages
+  // Removes the file and any database side files left beside it.
+  void discard() const;
+};
+Result<TempFile> create_temp_beside(const std::filesystem::path& target);
+
+// fsync of a file by path, and of a folder so a rename inside it is durable.
+Status sync_file(const std::filesystem::path& path);
+Status sync_folder(const std::filesystem::path& folder);
+
+// Flushes `temp`, renames it over its target and makes the rename durable. On
+// failure the temporary file is removed and the target is left as it was.
+Status install_file(const TempFile& temp);
+
+// Writes `bytes` to `target` through a temporary file: either the whole new
+// content is there afterwards, or the old file is intact.
+Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+
+// At most `limit` + 1 bytes of `path` (one more than the limit tells that the
+// file is larger).
+Result<std::string> read_file_limited(const std::filesystem::path& path, std::uint64_t limit);
 
 }  // namespace quintavo::shell

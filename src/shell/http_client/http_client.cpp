@@ -11,6 +11,7 @@
 
 #include "runtime.h"
 #include "strict_json/strict_json.h"
+#include "text/hex.h"
 
 namespace quintavo::shell::http {
 namespace {
@@ -286,14 +287,6 @@ std::string status_text(long code) {
 }
 
 namespace {
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void escape_byte(unsigned char b, std::string& out) {
-  out += '%';
-  out += kHex[b >> 4];
-  out += kHex[b & 15];
-}
-
 bool is_unreserved_but_dot(unsigned char c) {
   return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '-' || c == '_' || c == '~';
 }
@@ -306,7 +299,7 @@ std::string encode_path_segment(std::string_view text) {
     if (is_unreserved_but_dot(c))
       out += static_cast<char>(c);
     else
-      escape_byte(c, out);
+      append_percent_escape(out, c);
   }
   return out;
 }
@@ -320,74 +313,9 @@ std::string encode_form_component(std::string_view text) {
     else if (c == ' ')
       out += '+';
     else
-      escape_byte(c, out);
+      append_percent_escape(out, c);
   }
   return out;
-}
-
-std::string lossy_utf8(std::string_view bytes) {
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char b = at(i);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    // The longest valid prefix of the sequence becomes one replacement.
-    std::size_t j = i + 1;
-    bool ok = true;
-    for (std::size_t k = 0; k < need; ++k, ++j) {
-      unsigned char lower = k == 0 ? lo : 0x80, upper = k == 0 ? hi : 0xBF;
-      if (j >= bytes.size() || at(j) < lower || at(j) > upper) {
-        ok = false;
-        break;
-      }
-    }
-    if (ok)
-      out.append(bytes.substr(i, need + 1));
-    else
-      out += kReplacement;
-    i = j;
-  }
-  return out;
-}
-
-void write_diagnostic_line(std::string_view line) {
-  static std::mutex mu;
-  std::string text(line);
-  text += '\n';
-  std::lock_guard lock(mu);
-  std::fflush(stderr);
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
 }
 
 void run_on_blocking_pool(Responder responder, std::function<Outcome()> body) {

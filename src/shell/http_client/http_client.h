@@ -98,12 +98,7 @@ std::string encode_path_segment(std::string_view text);
 // Percent-encodes for application/x-www-form-urlencoded ("a b" -> "a+b").
 std::string encode_form_component(std::string_view text);
 
-// The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-
-// Writes one diagnostic line (a line break is added) to standard error in a
-// single write, so lines of concurrent calls never mix.
-void write_diagnostic_line(std::string_view line);
+using shell::write_diagnostic_line;
 
 // Runs `body` (which may wait on the network) on the runtime's blocking pool
 // and settles `responder` with its outcome; returns at once. An exception

@@ -244,22 +244,6 @@ TEST(FormComponent, EncodesForFormBodies) {
   EXPECT_EQ(encode_form_component("x.y-z_*~"), "x.y-z_*~");
 }
 
-TEST(LossyUtf8, ReplacesEachInvalidSequence) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"plain", "plain"},
-      {"ação", "ação"},
-      {"a\xff"
-       "b",
-       "a\xEF\xBF\xBD"
-       "b"},
-      {"\xE2\x82", "\xEF\xBF\xBD"},                              // truncated sequence: one replacement
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(lossy_utf8(in), out);
-}
-
 TEST(TestOverrides, OnlyLoopbackOriginsAreHonoured) {
   const std::pair<const char*, bool> cases[] = {
       {"http://127.0.0.1:8080", true},     {"http://127.0.0.1:1", true},

@@ -97,7 +97,7 @@ std::optional<Json> read_settings_text(std::string_view text) { return read_stri
 
 std::optional<std::string> read_settings_file(const std::filesystem::path& file) { return read_whole_file(file); }
 
-std::optional<std::string> write_settings_file(const std::filesystem::path& file, const Json& record) {
+Status write_settings_file(const std::filesystem::path& file, const Json& record) {
   const std::string text = record.dump(-1, ' ', false, Json::error_handler_t::replace);
   return replace_file_atomically(file, text);
 }

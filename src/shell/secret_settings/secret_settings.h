@@ -21,6 +21,7 @@
 #include "credentials/credential_store.h"
 #include "json.h"
 #include "outcome.h"
+#include "status.h"
 
 namespace quintavo::shell {
 
@@ -241,8 +242,8 @@ class SecretSettings {
 namespace secret_settings {
 std::optional<Json> read_settings_text(std::string_view text);
 std::optional<std::string> read_settings_file(const std::filesystem::path& file);
-// Serialises compactly and replaces the file whole; failure: the system's text.
-std::optional<std::string> write_settings_file(const std::filesystem::path& file, const Json& record);
+// Serialises compactly and replaces the file whole; a failure names the file.
+Status write_settings_file(const std::filesystem::path& file, const Json& record);
 }  // namespace secret_settings
 
 template <class Record>
@@ -293,8 +294,7 @@ Outcome SecretSettings<Record>::save(const std::filesystem::path& data_dir, cons
   std::string error;
   auto file = path(data_dir, error);
   if (!file) return Outcome::fail(error);
-  if (auto failure = secret_settings::write_settings_file(*file, to_json(record))) return Outcome::fail(*failure);
-  return Outcome::ok(nullptr);
+  return Outcome::from(secret_settings::write_settings_file(*file, to_json(record)));
 }
 
 }  // namespace quintavo::shell

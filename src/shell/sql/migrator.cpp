@@ -33,44 +33,6 @@ std::string modified_migration_text(std::int64_t version) {
 
 namespace {
 
-class Query {
- public:
-  Query(sqlite3* db, const std::string& sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(db);
-  }
-  ~Query() { sqlite3_finalize(stmt_); }
-  const std::string& error() const { return error_; }
-  Query& bind(int i, std::int64_t v) { return check(sqlite3_bind_int64(stmt_, i, v)); }
-  Query& bind(int i, const std::string& text) {
-    return check(sqlite3_bind_text64(stmt_, i, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
-  }
-  Query& bind_blob(int i, const std::string& bytes) {
-    return check(sqlite3_bind_blob64(stmt_, i, bytes.data(), bytes.size(), SQLITE_STATIC));
-  }
-  // True while a row is there; a failure ends the walk and sets error().
-  bool step() {
-    if (!error_.empty()) return false;
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
-    return false;
-  }
-  std::int64_t integer(int i) const { return sqlite3_column_int64(stmt_, i); }
-  std::string blob(int i) const {
-    auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
-  }
-
- private:
-  Query& check(int rc) {
-    if (rc != SQLITE_OK && error_.empty()) error_ = sqlite3_errmsg(db_);
-    return *this;
-  }
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-  std::string error_;
-};
-
 struct Recorded {
   bool success;
   std::string checksum;
@@ -97,7 +59,7 @@ std::string apply(Connection& connection, const Migration& m, const std::string&
     return error;
   };
   {
-    Query row(db, std::string("SELECT success, checksum FROM ") + kMigrationTable + " WHERE version = ?1");
+    sqlite::Statement row(db, std::string("SELECT success, checksum FROM ") + kMigrationTable + " WHERE version = ?1");
     row.bind(1, m.version);
     if (row.step()) {
       bool success = row.integer(0) != 0;
@@ -112,16 +74,16 @@ std::string apply(Connection& connection, const Migration& m, const std::string&
   auto start = std::chrono::steady_clock::now();
   if (auto error = connection.exec(m.sql.c_str()); !error.empty()) return fail(error);
   {
-    Query insert(db, std::string("INSERT INTO ") + kMigrationTable +
+    sqlite::Statement insert(db, std::string("INSERT INTO ") + kMigrationTable +
                          " (version, description, success, checksum, execution_time) VALUES (?1, ?2, TRUE, ?3, -1)");
-    insert.bind(1, m.version).bind(2, m.description).bind_blob(3, checksum);
+    insert.bind(1, m.version).bind_text(2, m.description).bind_blob(3, checksum);
     insert.step();
     if (!insert.error().empty()) return fail(insert.error());
   }
   if (auto error = connection.exec("COMMIT"); !error.empty()) return fail(error);
   auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
   // The migration is committed; a failure to note its duration leaves -1.
-  Query update(db, std::string("UPDATE ") + kMigrationTable + " SET execution_time = ?1 WHERE version = ?2");
+  sqlite::Statement update(db, std::string("UPDATE ") + kMigrationTable + " SET execution_time = ?1 WHERE version = ?2");
   update.bind(1, static_cast<std::int64_t>(elapsed.count())).bind(2, m.version);
   update.step();
   return {};
@@ -149,7 +111,7 @@ std::string migrate(Connection& connection, const std::vector<Migration>& migrat
 
   std::map<std::int64_t, Recorded> recorded;
   {
-    Query rows(db, std::string("SELECT version, success, checksum FROM ") + kMigrationTable + " ORDER BY version");
+    sqlite::Statement rows(db, std::string("SELECT version, success, checksum FROM ") + kMigrationTable + " ORDER BY version");
     while (rows.step()) recorded[rows.integer(0)] = Recorded{rows.integer(1) != 0, rows.blob(2)};
     if (!rows.error().empty()) return rows.error();
   }

@@ -1,6 +1,6 @@
 #include "sql/pool.h"
 
-#include "loopback.h"
+#include "random/random_bytes.h"
 
 namespace quintavo::shell::sql {
 
@@ -14,7 +14,7 @@ void settle_all(std::vector<std::pair<Responder, std::string>>& rejections) {
 
 }  // namespace
 
-std::string new_transaction_id() { return random_token_hex(12); }
+std::string new_transaction_id() { return random_hex(12); }
 
 Pool::Pool(std::filesystem::path file, Limits limits) : file_(std::move(file)), limits_(limits) {}
 

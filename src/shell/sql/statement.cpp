@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "text/hex.h"
+#include "text/utf8.h"
+
 namespace quintavo::shell::sql {
 
 namespace {
@@ -58,9 +61,9 @@ int bind(sqlite3_stmt* stmt, int position, const Json& v) {
   return sqlite3_bind_null(stmt, position);
 }
 
-// Appends `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
+// Appends `text` as a JSON string, repaired as repair_utf8 does.
 void append_string(std::string& out, const unsigned char* p, std::size_t n) {
-  static const char* hex = "0123456789abcdef";
+  const std::string_view bytes(reinterpret_cast<const char*>(p), n);
   out.push_back('"');
   std::size_t i = 0;
   while (i < n) {
@@ -82,27 +85,15 @@ void append_string(std::string& out, const unsigned char* p, std::size_t n) {
         case '\f': out.push_back('f'); break;
         default:
           out += "u00";
-          out.push_back(hex[c >> 4]);
-          out.push_back(hex[c & 15]);
+          append_hex_byte(out, c);
       }
       ++i;
       continue;
     }
-    // A multi-byte sequence: its length and the allowed range of its second byte.
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) length = 2;
-    else if (c >= 0xE0 && c <= 0xEF) length = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-    else if (c >= 0xF0 && c <= 0xF4) length = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-    bool valid = length > 0 && i + length <= n && p[i + 1] >= lo && p[i + 1] <= hi;
-    for (std::size_t k = 2; valid && k < length; ++k) valid = p[i + k] >= 0x80 && p[i + k] <= 0xBF;
-    if (valid) {
-      out.append(reinterpret_cast<const char*>(p + i), length);
-      i += length;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
+    Utf8Unit unit = utf8_unit_at(bytes, i);
+    if (unit.valid) out.append(bytes.substr(i, unit.length));
+    else out.append(kReplacementCharacter);
+    i += unit.length;
   }
   out.push_back('"');
 }
@@ -203,27 +194,16 @@ Connection::~Connection() { close(); }
 std::string Connection::open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create) {
   close();
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-  int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    close();
-    return error;
-  }
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout.count()));
+  if (Status opened = database_.open(file.native(), flags, busy_timeout); !opened.is_ok()) return opened.message();
   if (auto error = exec("PRAGMA foreign_keys = ON"); !error.empty()) {
     close();
     return error;
   }
-  sqlite3_set_authorizer(db_, &Connection::authorize, this);
+  sqlite3_set_authorizer(database_.handle(), &Connection::authorize, this);
   return {};
 }
 
-void Connection::close() {
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
-}
+void Connection::close() { database_.close(); }
 
 int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
   if (!static_cast<Connection*>(self)->page_statement_) return SQLITE_OK;
@@ -237,14 +217,7 @@ int Connection::authorize(void* self, int action, const char*, const char*, cons
   }
 }
 
-std::string Connection::exec(const char* sql) {
-  char* message = nullptr;
-  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-  if (rc == SQLITE_OK) return {};
-  std::string error = message ? message : sqlite3_errstr(rc);
-  sqlite3_free(message);
-  return error;
-}
+std::string Connection::exec(const char* sql) { return database_.exec(sql).message(); }
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   Statement st;
@@ -254,9 +227,9 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   while (!st.stmt && rest < end) {
     const char* tail = nullptr;
     page_statement_ = true;
-    int rc = sqlite3_prepare_v3(db_, rest, static_cast<int>(end - rest), 0, &st.stmt, &tail);
+    int rc = sqlite3_prepare_v3(database_.handle(), rest, static_cast<int>(end - rest), 0, &st.stmt, &tail);
     page_statement_ = false;
-    if (rc != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(database_.handle()));
     if (tail == rest) break;
     rest = tail;
   }
@@ -273,10 +246,10 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
                            " (use $1, $2, ...)");
     static const Json null_value;
     const Json& v = values.is_array() && static_cast<std::size_t>(index) <= values.size() ? values[index - 1] : null_value;
-    if (bind(st.stmt, p, v) != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(db_));
+    if (bind(st.stmt, p, v) != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(database_.handle()));
   }
 
-  sqlite3_int64 changes_before = sqlite3_total_changes64(db_);
+  sqlite3_int64 changes_before = sqlite3_total_changes64(database_.handle());
   // Rows are written straight into JSON text: one object per row, keyed by
   // column name or alias, in column order.
   std::string text;
@@ -296,7 +269,7 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   for (;;) {
     int rc = sqlite3_step(st.stmt);
     if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(db_));
+    if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(database_.handle()));
     if (!rows) continue;
     if (!first_row) text.push_back(',');
     first_row = false;
@@ -313,8 +286,8 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   }
   // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so
   // a statement that changed nothing (DDL, a SELECT) answers 0.
-  sqlite3_int64 affected = sqlite3_total_changes64(db_) != changes_before ? sqlite3_changes64(db_) : 0;
-  return Outcome::ok(Json{{"rowsAffected", affected}, {"lastInsertId", sqlite3_last_insert_rowid(db_)}});
+  sqlite3_int64 affected = sqlite3_total_changes64(database_.handle()) != changes_before ? sqlite3_changes64(database_.handle()) : 0;
+  return Outcome::ok(Json{{"rowsAffected", affected}, {"lastInsertId", sqlite3_last_insert_rowid(database_.handle())}});
 }
 
 }  // namespace quintavo::shell::sql

@@ -11,6 +11,7 @@
 #include "json.h"
 #include "outcome.h"
 #include "sql/sql_bridge.h"
+#include "sqlite/database.h"
 
 namespace quintavo::shell::sql {
 
@@ -27,7 +28,7 @@ class Connection {
   // Opens an existing file (or creates it when `create`); answers the error text on failure.
   std::string open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
   void close();
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return database_.handle(); }
 
   // The page's statement: one statement only, `$N` bound from `values`.
   // `rows` answers the result rows, else {rowsAffected, lastInsertId}.
@@ -36,11 +37,11 @@ class Connection {
   // Our own statements (no values, no answer); answers the error text, empty on success.
   std::string exec(const char* sql);
 
-  bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+  bool in_transaction() const { return database_.in_transaction(); }
 
  private:
   static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
-  sqlite3* db_ = nullptr;
+  sqlite::Database database_;
   bool page_statement_ = false;
 };
 

@@ -1,0 +1,206 @@
+// The shell frame against the real host: tabs, shortcuts, the sidebar editor,
+// permissions, the locked view and the toast.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { launchBrowser, startHost } from "./support.mjs";
+
+let chrome;
+before(async () => {
+  chrome = await launchBrowser();
+});
+after(async () => {
+  await chrome?.close();
+});
+
+/** Calls the host over the loopback transport, as the page does. */
+async function invokeHost(url, cmd, args) {
+  const { origin, searchParams } = new URL(url);
+  const response = await fetch(`${origin}/ipc/invoke`, {
+    method: "POST",
+    headers: { "content-type": "application/json", "x-quintavo-token": searchParams.get("token") },
+    body: JSON.stringify({ cmd, args }),
+  });
+  const answer = await response.json();
+  if (!answer.ok) throw new Error(answer.error);
+  return answer.value;
+}
+
+async function insertOperator(url, { id, name, pin, isOwner = false, role = "seller", permissions = [] }) {
+  const db = await invokeHost(url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  await invokeHost(url, "shell:sql.execute", {
+    db,
+    query: `INSERT INTO operators (id, name, pin, created_at, is_owner, role, permissions_json, active)
+            VALUES ($1, $2, $3, $4, $5, $6, $7, 1)`,
+    values: [id, name, pin, new Date().toISOString(), isOwner ? 1 : 0, role, JSON.stringify(permissions)],
+  });
+}
+
+/** A host on a new data folder for the tests of one group, with an operator inserted through the bridge. */
+function hostFor(operator) {
+  const run = {};
+  before(async () => {
+    run.host = await startHost();
+    if (operator) await insertOperator(run.host.url, operator);
+  });
+  after(async () => {
+    await run.host?.stop();
+  });
+  return run;
+}
+
+async function openFrame(host, storage = {}) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.addInitScript((entries) => {
+    if (sessionStorage.getItem("frame-test-seeded")) return;
+    sessionStorage.setItem("frame-test-seeded", "1");
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, { "quintavo-tour-done": "1", ...storage });
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page };
+}
+
+const activeTab = (page) => page.getByTestId("shell").getAttribute("data-active-tab");
+const sidebarTabs = (page) =>
+  page.locator("[data-testid=sidebar] [data-tour^=tab-]").evaluateAll((els) => els.map((e) => e.dataset.tour.slice(4)));
+
+describe("a new database", () => {
+  const run = hostFor();
+
+  test("starts on the sales tab; digits switch tabs; ? opens and closes the shortcut list", async () => {
+    const { context, page } = await openFrame(run.host);
+    assert.equal(await activeTab(page), "vendas");
+    // the sales tab is a wide view: no sidebar, the Menu button instead
+    assert.equal(await page.getByTestId("sidebar").count(), 0);
+    await page.getByTitle("Abrir menu lateral").waitFor();
+
+    await page.keyboard.press("4");
+    assert.equal(await activeTab(page), "estoque");
+    await page.locator("[data-screen=StockScreen]").waitFor();
+    assert.deepEqual((await sidebarTabs(page)).slice(0, 5), ["dashboard", "caixa", "vendas", "estoque", "clientes"]);
+    await page.keyboard.press("2");
+    assert.equal(await activeTab(page), "caixa");
+    await page.keyboard.press("0");
+    assert.equal(await activeTab(page), "categorias");
+    // the Mais group unfolds for its active tab
+    assert.ok((await sidebarTabs(page)).includes("categorias"));
+
+    await page.keyboard.press("?");
+    await page.getByTestId("shortcuts-dialog").waitFor();
+    assert.equal(await page.getByRole("dialog", { name: "Atalhos de teclado" }).count(), 1);
+    await page.keyboard.press("?");
+    await page.getByTestId("shortcuts-dialog").waitFor({ state: "detached" });
+
+    await page.keyboard.press("?");
+    await page.locator("[data-shortcut=dashboard]").click();
+    await page.getByText("Pressione a tecla desejada (Esc cancela)").waitFor();
+    await page.keyboard.press("Escape");
+    await page.getByText("Clique numa tecla pra trocar — funciona com F1 a F12 também").waitFor();
+    assert.equal(await page.getByTestId("shortcuts-dialog").count(), 1);
+    await page.keyboard.press("Escape");
+    await page.getByTestId("shortcuts-dialog").waitFor({ state: "detached" });
+    await context.close();
+  });
+
+  test("the sidebar editor reorders the tabs and the layout survives a reload", async () => {
+    const { context, page } = await openFrame(run.host);
+    await page.keyboard.press("4");
+    await page.locator("[data-tour=config-button]").click();
+    assert.equal(await activeTab(page), "config");
+    await page.getByRole("button", { name: /Menu lateral/ }).click();
+    const editor = page.getByTestId("sidebar-menu-editor");
+    await editor.waitFor();
+
+    // drag "Estoque" onto "Painel": it takes Painel's place at the top of the primary group
+    await page.getByTestId("drag-estoque").dragTo(page.locator("[data-testid=sidebar-menu-list] li[data-tab=dashboard]"));
+    await page.waitForFunction(() =>
+      document.querySelector("[data-testid=sidebar] [data-tour^=tab-]")?.getAttribute("data-tour") === "tab-estoque",
+    );
+    // and "Caixa" one row down with its arrow
+    await page.locator("li[data-tab=caixa]").getByRole("button", { name: "Mover para baixo" }).click();
+    const expected = ["estoque", "dashboard", "vendas", "caixa", "clientes"];
+    assert.deepEqual((await sidebarTabs(page)).slice(0, 5), expected);
+
+    await page.reload();
+    await page.getByTestId("shell").waitFor({ timeout: 60000 });
+    await page.keyboard.press("4");
+    assert.deepEqual((await sidebarTabs(page)).slice(0, 5), expected);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("quintavo-navigation-layout")));
+    assert.deepEqual(stored.order.slice(0, 5), ["delivery", "estoque", "dashboard", "vendas", "caixa"]);
+    await context.close();
+  });
+});
+
+describe("an operator without the financial permission", () => {
+  const run = hostFor({ id: "op-seller", name: "Vera", pin: "1234", role: "seller", permissions: ["dashboard", "sales", "stock"] });
+
+  test("sees neither bills nor expenses, and key 5 is refused", async () => {
+    const { context, page } = await openFrame(run.host, { "quintavo-active-operator": "op-seller" });
+    await page.keyboard.press("4");
+    assert.equal(await activeTab(page), "estoque");
+    await page.getByTestId("more-button").click();
+    const tabs = await sidebarTabs(page);
+    assert.deepEqual(tabs.sort(), ["dashboard", "delivery", "estoque", "oportunidades", "relatorios", "vendas"].sort());
+    assert.equal(await page.getByTitle("Contas a Pagar").count(), 0);
+    assert.equal(await page.getByTitle("Despesas").count(), 0);
+    assert.equal(await page.locator("[data-tour=config-button]").count(), 0);
+    await page.getByText("Vera").waitFor();
+
+    await page.keyboard.press("5");
+    const toast = page.getByTestId("toast");
+    await toast.getByText("Este operador não tem acesso a esta área.").waitFor();
+    assert.equal(await activeTab(page), "estoque");
+    await context.close();
+  });
+
+  test("two quick toasts: the second replaces the first at once and stays its own 2.4 s", async () => {
+    const { context, page } = await openFrame(run.host, { "quintavo-active-operator": "op-seller" });
+    await page.keyboard.press("4");
+    await page.keyboard.press("5");
+    const toast = page.getByTestId("toast");
+    await toast.waitFor();
+    const first = await toast.getAttribute("data-toast-id");
+    await page.waitForTimeout(1500);
+    await page.keyboard.press("6");
+    await page.waitForFunction((id) => document.querySelector("[data-testid=toast]")?.dataset.toastId !== id, first);
+    assert.equal(await page.getByTestId("toast").count(), 1);
+    // past the first toast's 2.4 s the second is still shown
+    await page.waitForTimeout(1300);
+    assert.equal(await page.getByTestId("toast").count(), 1);
+    await toast.waitFor({ state: "detached", timeout: 3000 });
+    await context.close();
+  });
+});
+
+describe("an active owner registered and nobody signed in", () => {
+  const run = hostFor({ id: "op-owner", name: "Dona Rita", pin: "2468", isOwner: true, role: "admin" });
+
+  test("lists no tab and the team panel asks for the PIN", async () => {
+    const { context, page } = await openFrame(run.host);
+    const panel = page.getByTestId("team-panel");
+    await panel.waitFor();
+    assert.equal(await panel.getAttribute("data-locked"), "true");
+    assert.equal(await page.locator("[data-tour^=tab-]").count(), 0);
+    assert.equal(await page.locator("[data-tour=config-button]").count(), 0);
+    assert.equal(await page.locator("[data-screen]").count(), 0);
+    // every shortcut is inert
+    for (const key of ["4", "n", "?", "Escape"]) await page.keyboard.press(key);
+    assert.equal(await page.getByTestId("shortcuts-dialog").count(), 0);
+    assert.equal(await page.getByTestId("toast").count(), 0);
+
+    await panel.locator("[data-operator=op-owner]").click();
+    const step = page.getByRole("dialog", { name: "Entrar como Dona Rita" });
+    await step.waitFor();
+    await step.getByPlaceholder("****").fill("1111");
+    await step.getByRole("button", { name: "Entrar" }).click();
+    await step.getByText("PIN incorreto").waitFor();
+    await step.getByPlaceholder("****").fill("2468");
+    await step.getByRole("button", { name: "Entrar" }).click();
+    await panel.waitFor({ state: "detached" });
+    await page.keyboard.press("4");
+    assert.equal(await activeTab(page), "estoque");
+    assert.ok((await sidebarTabs(page)).length >= 5);
+    await context.close();
+  });
+});

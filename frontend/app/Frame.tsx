@@ -1,0 +1,78 @@
+import type { ReactNode } from "react";
+import type { Operator } from "../data/records";
+import "../shell/frame.css";
+import { ToastBox, type ToastView } from "../shell/ToastBox";
+import { LeaveGuardContext } from "../shell/useLeaveGuard";
+import { deliveryRoute, productFormRoute } from "./pageRoutes";
+import { Shell } from "./Shell";
+import { chooseView, viewLayers } from "./shellView";
+import { useFrame } from "./useFrame";
+import { wireProps, type WiringContext } from "./wiring";
+
+export interface FrameProps {
+  /**
+   * The root's state, derived values and actions by name. It must hold `can`,
+   * `notify`, `toast`, `operators`, `activeOperator` and `activeOperatorId`.
+   */
+  values: Readonly<Record<string, unknown>>;
+  storage: Storage;
+  /** The update banner under the brand header. */
+  updateBanner?: ReactNode;
+  /** The guided tour, over the product page, the delivery page and the shell. */
+  tourOverlay?: ReactNode;
+  /** The release notes, over the shell only. */
+  releaseNotes?: ReactNode;
+}
+
+const lengthOf = (value: unknown) => (Array.isArray(value) ? value.length : 0);
+
+/** What the window shows once the shop's data is loaded: the product page, the delivery page or the shell. */
+export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes }: FrameProps) {
+  const can = values.can as (permission: string) => boolean;
+  const notify = values.notify as (msg: string, type?: "success" | "error" | "info") => void;
+  const operator = (values.activeOperator as Operator | null | undefined) ?? null;
+  const locked = operator === null && !can("settings");
+  const { state, actions, guards } = useFrame({ storage, can, locked, notify });
+  const ctx: WiringContext = { values, frame: actions, state };
+
+  const view = chooseView({ dbError: "", ready: true, productFormTarget: state.productFormTarget, activeTab: state.activeTab });
+  const layers = viewLayers(view);
+  const toast = values.toast as ToastView | null | undefined;
+
+  let body: ReactNode = null;
+  if (view === "productForm") {
+    const Page = productFormRoute.screen;
+    body = (
+      <div className="product-page-shell" data-testid="product-page">
+        <Page {...wireProps(productFormRoute.props, ctx)} />
+      </div>
+    );
+  } else if (view === "delivery") {
+    const Page = deliveryRoute.screen;
+    body = (
+      <div className="delivery-full-page" data-testid="delivery-page">
+        <Page {...wireProps(deliveryRoute.props, ctx)} />
+      </div>
+    );
+  } else {
+    body = (
+      <Shell
+        ctx={ctx}
+        can={can}
+        locked={locked}
+        operator={operator}
+        dotCounts={{ billsDueSoon: lengthOf(values.billsDueSoon), expiringProducts: lengthOf(values.expiringProducts) }}
+        updateBanner={updateBanner}
+      />
+    );
+  }
+
+  return (
+    <LeaveGuardContext.Provider value={guards}>
+      {body}
+      {layers.dialogs && releaseNotes}
+      {layers.tour && tourOverlay}
+      {layers.toast && toast && <ToastBox key={toast.id} toast={toast} />}
+    </LeaveGuardContext.Provider>
+  );
+}

@@ -1,0 +1,80 @@
+import type { ReactNode } from "react";
+import type { Operator } from "../data/records";
+import { ShortcutsDialog } from "../shell/ShortcutsDialog";
+import { Sidebar } from "../shell/Sidebar";
+import { sidebarGroups } from "../shell/sidebarGroups";
+import { WideMenuButton } from "../shell/WideMenuButton";
+import { DialogHost } from "./DialogHost";
+import { dialogRoutes } from "./dialogRoutes";
+import { isWideView } from "./shellView";
+import { TabScreen } from "./TabScreen";
+import { wireProps, type WiringContext } from "./wiring";
+
+export interface ShellProps {
+  ctx: WiringContext;
+  can(permission: string): boolean;
+  locked: boolean;
+  operator: Operator | null;
+  dotCounts: { billsDueSoon: number; expiringProducts: number };
+  updateBanner?: ReactNode;
+}
+
+function pageClasses(activeTab: string, wide: boolean): string {
+  return [wide && "immersive-page", activeTab === "dashboard" && "dashboard-full-page", activeTab === "vendas" && "vendas-full-page"]
+    .filter(Boolean)
+    .join(" ");
+}
+
+/** Sidebar (or the wide view's "Menu" button), the main area and the dialogs. */
+export function Shell({ ctx, can, locked, operator, dotCounts, updateBanner }: ShellProps) {
+  const { state, frame } = ctx;
+  const wide = isWideView(state.activeTab, state.menuOnWideView);
+  const dashboard = state.activeTab === "dashboard";
+  const mainClass = wide ? "immersive-page-main" : dashboard ? "dashboard-full-main" : "";
+  const contentClass = wide
+    ? "immersive-page-content"
+    : dashboard && !state.sidebarCollapsed
+      ? "dashboard-full-content"
+      : "mx-auto max-w-[1152px]";
+  const team = dialogRoutes.team;
+  return (
+    <div
+      data-testid="shell"
+      data-active-tab={state.activeTab}
+      className={`flex min-h-screen w-full ${pageClasses(state.activeTab, wide)}`}
+      style={{ fontFamily: "Archivo, system-ui, sans-serif" }}
+    >
+      {wide ? (
+        <WideMenuButton onOpen={frame.openWideMenu} />
+      ) : (
+        <Sidebar
+          groups={sidebarGroups(state.navigationLayout, can, state.activeTab, state.moreOpen)}
+          activeTab={state.activeTab}
+          shortcuts={state.shortcuts}
+          dotCounts={dotCounts}
+          operator={operator}
+          canOpenSettings={can("settings")}
+          collapsed={state.sidebarCollapsed}
+          wideMenu={state.menuOnWideView && (state.activeTab === "dashboard" || state.activeTab === "vendas")}
+          updateBanner={updateBanner}
+          onNavigate={frame.navigate}
+          onToggleMore={frame.toggleMore}
+          onOpenTeam={() => frame.openDialog("team", true)}
+          onToggleCollapse={frame.toggleSidebar}
+          onCloseWideMenu={frame.closeWideMenu}
+        />
+      )}
+      <main
+        data-testid="main-area"
+        className={`h-screen min-w-0 flex-1 overflow-y-auto overflow-x-hidden px-4 py-5 ${mainClass}`}
+      >
+        <div className={contentClass}>{!locked && <TabScreen ctx={ctx} can={can} />}</div>
+      </main>
+      <DialogHost ctx={locked ? { ...ctx, state: { ...state, dialogs: { ...state.dialogs, team: false } } } : ctx} />
+      {state.shortcutsOpen && !locked && (
+        <ShortcutsDialog shortcuts={state.shortcuts} setShortcuts={frame.setShortcuts} onClose={frame.closeShortcuts} />
+      )}
+      {locked && <team.dialog {...wireProps(team.props, ctx)} locked onClose={() => frame.closeDialog("team")} />}
+    </div>
+  );
+}

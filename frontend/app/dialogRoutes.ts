@@ -1,0 +1,228 @@
+// Each dialog slot's dialog and the props wired to it; every dialog's
+// `onClose` clears its own slot. The dialogs of the later issues replace the
+// placeholders here.
+import type { ComponentType } from "react";
+import { formatMonthLabel, monthKey } from "../data/dates";
+import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
+import { TeamPanelPlaceholder } from "./placeholders/TeamPanelPlaceholder";
+import { SalesGoalDialog } from "./SalesGoalDialog";
+import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
+import { same, wired, type WiringContext, type Wiring } from "./wiring";
+
+export interface DialogRoute {
+  dialog: ComponentType<Record<string, unknown>>;
+  props: Wiring;
+  /** Drawn only while this holds, whatever the slot says. */
+  when?: (ctx: WiringContext) => boolean;
+}
+
+interface MonthGoal {
+  goal?: number;
+  thisMonth?: string;
+}
+/** The month the sales goal acts on: the derived comparison's, else the clock's. */
+const thisMonth = ({ values }: WiringContext) =>
+  (values.monthlyComparison as MonthGoal | undefined)?.thisMonth ?? monthKey(new Date());
+
+const slot = <T,>(ctx: WiringContext, id: DialogSlotId) => ctx.state.dialogs[id] as T;
+/** A form's `initial`: null for "new", else the record. */
+const initialOf = (id: DialogSlotId) => (ctx: WiringContext) => {
+  const target = slot<unknown>(ctx, id);
+  return target === "new" ? null : target;
+};
+const editedId = (id: DialogSlotId) => (ctx: WiringContext) => {
+  const target = slot<{ id?: string } | "new">(ctx, id);
+  return target === "new" ? null : (target?.id ?? null);
+};
+const call = (name: string, args: (ctx: WiringContext, given: unknown[]) => unknown[]) => (ctx: WiringContext) => {
+  const action = ctx.values[name];
+  return typeof action === "function" ? (...given: unknown[]) => action(...args(ctx, given)) : undefined;
+};
+
+/** A form's save: the create action for "new", else the edit action with the record's id first. */
+const createOrEdit = (id: DialogSlotId, create: string, edit: string) => (ctx: WiringContext) => {
+  const recordId = editedId(id)(ctx);
+  return recordId === null ? ctx.values[create] : call(edit, (_c, given) => [recordId, ...given])(ctx);
+};
+
+export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
+  request: {
+    dialog: dialogPlaceholder("RequestFormModal", "Novo pedido"),
+    props: { onSave: "createRequest" },
+  },
+  sale: {
+    dialog: dialogPlaceholder("SaleScreen", "Nova venda"),
+    props: {
+      products: "activeProducts",
+      ...same("customers", "combos", "categories", "customerLoyalty", "customerStats", "pointValue"),
+      discountLimitPct: ({ values }) =>
+        (values.activeOperator as { discountLimitPct?: number | null } | null)?.discountLimitPct ?? null,
+      onSave: "registerSale",
+      onCreateProduct: "createProduct",
+    },
+  },
+  expense: {
+    dialog: dialogPlaceholder("ExpenseForm", "Despesa"),
+    props: {
+      initial: initialOf("expense"),
+      onSave: createOrEdit("expense", "createExpense", "editExpense"),
+    },
+  },
+  bill: {
+    dialog: dialogPlaceholder("BillForm", "Conta a pagar"),
+    props: {
+      initial: initialOf("bill"),
+      onSave: createOrEdit("bill", "createBill", "editBill"),
+    },
+  },
+  supplier: {
+    dialog: dialogPlaceholder("SupplierFormModal", "Fornecedor"),
+    props: {
+      initial: initialOf("supplier"),
+      onSave: call("saveSupplier", (ctx, [data]) => [data, editedId("supplier")(ctx)]),
+    },
+  },
+  combo: {
+    dialog: dialogPlaceholder("ComboFormModal", "Combo"),
+    props: { initial: initialOf("combo"), products: "activeProducts", onSave: "saveCombo" },
+  },
+  team: {
+    dialog: wired(TeamPanelPlaceholder),
+    props: {
+      ...same("operators", "activeOperatorId", "salesHistory", "auditLogs"),
+      onSwitch: "switchOperator",
+      onSave: "createOperator",
+      onUpdate: "editOperator",
+      onDelete: "removeOperator",
+      canManage: ({ values }) => (values.can as (p: string) => boolean)("settings"),
+    },
+  },
+  salesGoal: {
+    dialog: wired(SalesGoalDialog),
+    props: {
+      currentTarget: ({ values }) => (values.monthlyComparison as MonthGoal | undefined)?.goal ?? 0,
+      monthLabel: (ctx) => formatMonthLabel(thisMonth(ctx)),
+      onSave: call("saveSalesGoal", (ctx, [target]) => [thisMonth(ctx), target]),
+      onRemove: call("removeSalesGoal", (ctx) => [thisMonth(ctx)]),
+    },
+  },
+  labelPrint: {
+    dialog: dialogPlaceholder("LabelPrintModal", "Etiquetas"),
+    props: { products: "activeProducts" },
+  },
+  legacyPackReview: {
+    dialog: dialogPlaceholder("LegacyPackReviewModal", "Revisar fardos antigos"),
+    props: { products: "activeProducts", onLink: "linkLegacyPack" },
+  },
+  stockEntry: {
+    dialog: dialogPlaceholder("StockEntryModal", "Entrada de estoque"),
+    props: {
+      product: (ctx) => {
+        const target = slot<StockEntryTarget>(ctx, "stockEntry");
+        return target.suggestedQuantity === undefined ? target.product : target;
+      },
+      onSave: "registerStockEntry",
+    },
+  },
+  loss: {
+    dialog: dialogPlaceholder("LossModal", "Registrar perda"),
+    props: { products: "activeProducts", onSave: "registerLoss" },
+  },
+  nfeImport: {
+    dialog: dialogPlaceholder("NfeImportModal", "Importar NF-e"),
+    props: {
+      xmlData: (ctx) => slot(ctx, "nfeImport"),
+      products: "activeProducts",
+      categories: "categories",
+      onConfirm: "confirmNfeEntry",
+    },
+  },
+  category: {
+    dialog: dialogPlaceholder("CategoryFormModal", "Categoria"),
+    props: { initial: initialOf("category"), onSave: "saveCategory" },
+  },
+  customer: {
+    dialog: dialogPlaceholder("CustomerForm", "Cliente"),
+    props: { initial: initialOf("customer"), onSave: "saveCustomer" },
+  },
+  fiadoPayment: {
+    dialog: dialogPlaceholder("FiadoPaymentDialog", "Receber fiado"),
+    props: {
+      customer: (ctx) => slot(ctx, "fiadoPayment"),
+      saldoDevedor: ({ values, state }) => {
+        const stats = values.customerStats as ((id: string) => { saldoDevedor?: number }) | undefined;
+        const customer = state.dialogs.fiadoPayment;
+        return stats && customer ? (stats(customer.id).saldoDevedor ?? 0) : undefined;
+      },
+      onSave: "receiveFiadoPayment",
+    },
+  },
+  redeemPoints: {
+    dialog: dialogPlaceholder("RedeemPointsDialog", "Resgatar pontos"),
+    props: {
+      customer: (ctx) => slot(ctx, "redeemPoints"),
+      balance: ({ values, state }) => {
+        const loyalty = values.customerLoyalty as ((id: string) => { balance?: number }) | undefined;
+        const customer = state.dialogs.redeemPoints;
+        return loyalty && customer ? (loyalty(customer.id).balance ?? 0) : undefined;
+      },
+      pointValue: "pointValue",
+      onSave: "redeemPoints",
+    },
+  },
+  saleReceipt: {
+    dialog: dialogPlaceholder("SaleReceiptModal", "Comprovante"),
+    props: {
+      sale: (ctx) => slot(ctx, "saleReceipt"),
+      ...same("productById", "customerById", "combos", "storeName", "storeAddress", "storeCnpj", "storePhone"),
+      printerSettings: "printerSettings",
+    },
+  },
+  quoteForm: {
+    dialog: dialogPlaceholder("QuoteFormModal", "Orçamento"),
+    props: {
+      products: "activeProducts",
+      customers: "customers",
+      duplicateFrom: (ctx) => slot<QuoteFormTarget>(ctx, "quoteForm").duplicateFrom,
+      isEditing: (ctx) => slot<QuoteFormTarget>(ctx, "quoteForm").editing !== null,
+      onSave: (ctx) => {
+        const editing = slot<QuoteFormTarget>(ctx, "quoteForm").editing;
+        return editing ? call("editQuote", (_c, given) => [editing.id, ...given])(ctx) : ctx.values.saveQuote;
+      },
+    },
+  },
+  quoteConversion: {
+    dialog: dialogPlaceholder("QuoteConversionModal", "Converter orçamento"),
+    props: {
+      quote: (ctx) => slot(ctx, "quoteConversion"),
+      productById: "productById",
+      onConfirm: call("convertQuote", (ctx, [payments]) => [slot(ctx, "quoteConversion"), payments]),
+    },
+  },
+  openCash: {
+    dialog: dialogPlaceholder("OpenCashDialog", "Abrir caixa"),
+    props: {
+      defaultOperator: ({ values }) => (values.activeOperator as { name?: string } | null)?.name ?? "",
+      onSave: "openCash",
+    },
+  },
+  cashMovement: {
+    dialog: dialogPlaceholder("CashMovementDialog", "Movimento de caixa"),
+    props: {
+      type: (ctx) => slot(ctx, "cashMovement"),
+      onSave: call("registerCashMovement", (ctx, given) => [slot(ctx, "cashMovement"), ...given]),
+    },
+  },
+  closeCash: {
+    dialog: dialogPlaceholder("CloseCashDialog", "Fechar caixa"),
+    when: ({ values }) => values.openCashSession != null,
+    props: {
+      expected: ({ values }) => {
+        const expected = values.cashExpectedForSession as ((session: unknown) => unknown) | undefined;
+        return expected && values.openCashSession ? expected(values.openCashSession) : undefined;
+      },
+      ...same("salesHistory", "openCashSession", "productById"),
+      onSave: "closeCash",
+    },
+  },
+};

@@ -1,0 +1,32 @@
+// The two views that take the whole window: the product form page and the delivery page.
+import type { Product } from "../data/records";
+import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
+import type { Route } from "./tabRoutes";
+import { same } from "./wiring";
+
+export const productFormRoute: Route = {
+  screen: screenPlaceholder("ProductFormPage", "Produto"),
+  props: {
+    initial: ({ state }) => (state.productFormTarget === "new" ? null : state.productFormTarget),
+    ...same("categories", "suppliers"),
+    products: "activeProducts",
+    onClose: ({ frame }) => frame.closeProductForm,
+    onSave: "saveProduct",
+    onDuplicate: ({ frame }) => (product: Product) => frame.duplicateProduct(product),
+    prefillName: ({ state }) => state.productFormPrefill,
+  },
+};
+
+export const deliveryRoute: Route = {
+  screen: screenPlaceholder("DeliveryScreen", "Orvane"),
+  props: {
+    orders: "deliveryOrders",
+    settings: "deliverySettings",
+    onSaveSettings: "saveDeliverySettings",
+    onStatus: "setDeliveryStatus",
+    onCreateDemo: "createDemoDeliveryOrder",
+    products: "activeProducts",
+    onBack: ({ frame }) => () => frame.navigate("dashboard"),
+    onManageStock: ({ frame }) => () => frame.navigate("estoque"),
+  },
+};

@@ -1,0 +1,235 @@
+// Each tab's screen and the props wired to it. The screens of the later
+// issues replace the placeholders here.
+import type { ComponentType } from "react";
+import { navigationTabs } from "../shell/navigationTabs";
+import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
+import { SettingsPlaceholder } from "./placeholders/SettingsPlaceholder";
+import { same, type Wiring } from "./wiring";
+
+export interface Route {
+  screen: ComponentType<Record<string, unknown>>;
+  props: Wiring;
+}
+
+const go = (tab: string) => ({ frame }: { frame: { navigate(tab: string): boolean } }) => () => frame.navigate(tab);
+
+export const tabRoutes: Readonly<Record<string, Route>> = {
+  dashboard: {
+    screen: screenPlaceholder("DashboardScreen", "Painel"),
+    props: {
+      ...same(
+        "period", "setPeriod", "customFrom", "setCustomFrom", "customTo", "setCustomTo", "stats", "chartData", "lowStock",
+        "categoryById", "recentMovements", "productById", "topProducts", "paymentTotals", "abcByProduct", "peakHourData",
+        "movements", "movementsInPeriod", "salesTrend", "monthlyComparison", "cancelledSalesInPeriod", "cancelledSales",
+        "abcByCustomer", "customers", "periodComparison", "billsDueSoon", "expiringProducts", "billsNext7Days",
+        "billsNext7Total", "cashProjection", "mostProfitableProducts", "slowMovingProducts", "productsWithSalesDrop",
+        "categoryRevenue",
+      ),
+      onExportReport: "exportReport",
+      onEditGoal: ({ frame }) => () => frame.openDialog("salesGoal", true),
+      onOpenStock: go("estoque"),
+      onOpenBills: go("contas"),
+      onOpenSales: go("vendas"),
+      onExitDashboard: go("vendas"),
+      onReplenishProduct: ({ frame }) => (product: never) => frame.openDialog("stockEntry", { product }),
+    },
+  },
+  oportunidades: {
+    screen: screenPlaceholder("OpportunitiesScreen", "Oportunidades"),
+    props: { ...same("opportunities", "suppliers"), onOpenStock: go("estoque") },
+  },
+  relatorios: {
+    screen: screenPlaceholder("FinancialReportScreen", "Relatórios"),
+    props: {
+      ...same("period", "setPeriod", "stats", "categoryDre", "expenseDre", "operatorReport", "fiadoDueSummary", "profitGoal"),
+      onSetProfitGoal: "setProfitGoal",
+      onExport: "exportReport",
+    },
+  },
+  estoque: {
+    screen: screenPlaceholder("StockScreen", "Estoque"),
+    props: {
+      products: "stockScreenProducts",
+      ...same("categories", "categoryById"),
+      search: "stockSearch",
+      setSearch: "setStockSearch",
+      catFilter: "stockCategoryFilter",
+      setCatFilter: "setStockCategoryFilter",
+      viewMode: "stockViewMode",
+      setViewMode: "setStockViewMode",
+      ...same(
+        "stockRuptures", "purchaseSuggestions", "productById", "expiringProducts", "lotsByProduct", "lastPurchaseByProduct",
+        "lastMovementByProduct", "restockForecastByProduct", "movements", "abcByProduct", "turnoverByProduct",
+      ),
+      onNew: ({ frame }) => () => frame.openProductForm("new"),
+      onEdit: ({ frame }) => (product: never) => frame.openProductForm(product),
+      onDelete: "archiveProduct",
+      onEntrada: ({ frame }) => (product: never) => frame.openDialog("stockEntry", { product }),
+      onReplenishProduct: ({ frame }) => (product: never, suggestedQuantity?: number) =>
+        frame.openDialog("stockEntry", { product, suggestedQuantity }),
+      onBulkEntrada: "registerBatchEntry",
+      onBulkAdjustPrice: "bulkAdjustPrice",
+      onBulkAdjustQty: "bulkAdjustQty",
+      onBulkSetCategory: "bulkSetCategory",
+      onBulkSetSupplier: "bulkSetSupplier",
+      onBulkSetMinStock: "bulkSetMinStock",
+      onBulkDeleteProducts: "bulkArchiveProducts",
+      onInventorySave: "saveInventory",
+      onExportStock: "exportStock",
+      onImportStock: "importStock",
+      onImportNfe: "importNfe",
+      onGenerateFardos: "generatePacks",
+      onPrintLabels: ({ frame }) => () => frame.openDialog("labelPrint", true),
+      onReviewLegacy: ({ frame }) => () => frame.openDialog("legacyPackReview", true),
+      onLoss: ({ frame }) => () => frame.openDialog("loss", true),
+    },
+  },
+  fornecedores: {
+    screen: screenPlaceholder("SuppliersScreen", "Fornecedores"),
+    props: {
+      ...same("suppliers", "bills"),
+      products: "activeProducts",
+      productLots: "lots",
+      onNew: ({ frame }) => () => frame.openDialog("supplier", "new"),
+      onEdit: ({ frame }) => (supplier: never) => frame.openDialog("supplier", supplier),
+      onDelete: "removeSupplier",
+    },
+  },
+  vendas: {
+    screen: screenPlaceholder("SalesHistoryScreen", "Vendas"),
+    props: {
+      history: "salesHistory",
+      ...same("productById", "customerById", "categoryById", "combos", "cancelledSales"),
+      ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),
+      onNew: ({ frame }) => () => frame.openDialog("sale", true),
+      onCancel: "cancelSale",
+      onReceipt: ({ frame }) => (sale: unknown) => frame.openDialog("saleReceipt", sale),
+      onExit: go("dashboard"),
+    },
+  },
+  combos: {
+    screen: screenPlaceholder("CombosScreen", "Combos"),
+    props: {
+      ...same("combos", "productById", "movements"),
+      onNew: ({ frame }) => () => frame.openDialog("combo", "new"),
+      onEdit: ({ frame }) => (combo: never) => frame.openDialog("combo", combo),
+      onDelete: "removeCombo",
+    },
+  },
+  orcamentos: {
+    screen: screenPlaceholder("QuotesScreen", "Orçamentos"),
+    props: {
+      ...same("quotes", "productById", "customerById", "customers"),
+      ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),
+      onNew: ({ frame }) => () => frame.openDialog("quoteForm", { duplicateFrom: null, editing: null }),
+      onDuplicate: ({ frame }) => (quote: never) => frame.openDialog("quoteForm", { duplicateFrom: quote, editing: null }),
+      onEdit: ({ frame }) => (quote: never) => frame.openDialog("quoteForm", { duplicateFrom: null, editing: quote }),
+      onConvert: ({ frame }) => (quote: never) => frame.openDialog("quoteConversion", quote),
+      onCancel: "cancelQuote",
+      onDelete: "removeQuote",
+      onToggleFollowUp: "toggleQuoteFollowUp",
+    },
+  },
+  caixa: {
+    screen: screenPlaceholder("CashRegisterScreen", "Caixa"),
+    props: {
+      ...same(
+        "openCashSession", "cashSessions", "cashExpectedForSession", "salePayments", "salesHistory", "cashMovements",
+        "productById", "categoryById", "operators", "cancelledSales", "auditLogs",
+      ),
+      onOpen: ({ frame }) => () => frame.openDialog("openCash", true),
+      onMove: ({ frame }) => (type: "sangria" | "suprimento") => frame.openDialog("cashMovement", type),
+      onClose: ({ frame }) => () => frame.openDialog("closeCash", true),
+      onNewSale: ({ frame }) => () => frame.openDialog("sale", true),
+    },
+  },
+  despesas: {
+    screen: screenPlaceholder("ExpensesScreen", "Despesas"),
+    props: {
+      history: "expenseHistory",
+      onNew: ({ frame }) => () => frame.openDialog("expense", "new"),
+      onEdit: ({ frame }) => (expense: never) => frame.openDialog("expense", expense),
+      onDelete: "removeExpense",
+    },
+  },
+  contas: {
+    screen: screenPlaceholder("BillsScreen", "Contas a Pagar"),
+    props: {
+      bills: "bills",
+      onNew: ({ frame }) => () => frame.openDialog("bill", "new"),
+      onEdit: ({ frame }) => (bill: never) => frame.openDialog("bill", bill),
+      onPay: "payBill",
+      onDelete: "removeBill",
+    },
+  },
+  recebiveis: {
+    screen: screenPlaceholder("ReceivablesScreen", "Recebíveis"),
+    props: { payments: "salePayments", onUpdate: "updateReceivable" },
+  },
+  clientes: {
+    screen: screenPlaceholder("CustomersScreen", "Clientes"),
+    props: {
+      ...same("customers", "customerStats", "abcByCustomer", "customerPurchases", "productById", "customerLoyalty"),
+      viewMode: "customersViewMode",
+      setViewMode: "setCustomersViewMode",
+      onNew: ({ frame }) => () => frame.openDialog("customer", "new"),
+      onEdit: ({ frame }) => (customer: never) => frame.openDialog("customer", customer),
+      onDelete: "removeCustomer",
+      onPay: ({ frame }) => (customer: never) => frame.openDialog("fiadoPayment", customer),
+      onRedeemPoints: ({ frame }) => (customer: never) => frame.openDialog("redeemPoints", customer),
+    },
+  },
+  categorias: {
+    screen: screenPlaceholder("CategoriesScreen", "Categorias"),
+    props: {
+      categories: "categories",
+      products: "activeProducts",
+      onNew: ({ frame }) => () => frame.openDialog("category", "new"),
+      onEdit: ({ frame }) => (category: never) => frame.openDialog("category", category),
+      onDelete: "removeCategory",
+      onViewProducts: ({ values, frame }) => (categoryId: string) => {
+        (values.setStockCategoryFilter as ((id: string) => void) | undefined)?.(categoryId);
+        frame.navigate("estoque");
+      },
+    },
+  },
+  pedidos: {
+    screen: screenPlaceholder("RequestsScreen", "Pedidos"),
+    props: {
+      ...same("requests", "ifoodOrders"),
+      ifoodConfirming: "ifoodConfirmingId",
+      onConfirmIfoodOrder: "confirmIfoodOrder",
+      onNew: ({ frame }) => () => frame.openDialog("request", true),
+      onMarkStatus: "setRequestStatus",
+      onDelete: "removeRequest",
+      onAddToStock: "addRequestToStock",
+    },
+  },
+  config: {
+    screen: SettingsPlaceholder,
+    props: {
+      ...same("theme", "setTheme", "notify", "auditLogs", "cloudBackupFolder"),
+      onShowShortcuts: ({ frame }) => frame.openShortcuts,
+      onBackup: "exportBackup",
+      onRestore: "restoreBackup",
+      onChooseCloudBackupFolder: "chooseCloudBackupFolder",
+      onRunCloudBackup: "runCloudBackup",
+      onDisableCloudBackup: ({ values }) =>
+        typeof values.setCloudBackupFolder === "function"
+          ? () => (values.setCloudBackupFolder as (folder: string) => void)("")
+          : undefined,
+      ...same("storeName", "storeAddress", "storeCnpj", "storePhone"),
+      ...same("setStoreName", "setStoreAddress", "setStoreCnpj", "setStorePhone"),
+      ...same("pointsPerReal", "setPointsPerReal", "pointValue", "setPointValue", "printerSettings", "setPrinterSettings"),
+      onReplayTour: "startTour",
+      onShowReleaseNotes: "showReleaseNotes",
+      navigationTabs: () => navigationTabs.map(({ id, label }) => ({ id, label })),
+      navigationLayout: ({ state }) => state.navigationLayout,
+      onNavigationLayoutChange: ({ frame }) => frame.setNavigationLayout,
+      onNavigationLayoutReset: ({ frame }) => frame.resetNavigationLayout,
+      updateState: "updateState",
+      onCheckUpdate: "checkUpdates",
+      onInstallUpdate: "installUpdate",
+    },
+  },
+};
