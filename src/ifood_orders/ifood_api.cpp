@@ -1,4 +1,5 @@
 #include "ifood_api.h"
+#include "ifood_api_internal.h"
 
 #include <limits>
 #include <mutex>
@@ -26,8 +27,8 @@ constexpr const char* kOrdersPath = "/order/v1.0/orders/";
 constexpr const char* kAcknowledgmentFailedText = "Não foi possível confirmar os eventos do iFood";
 constexpr const char* kInvalidOrderIdText = "Identificador do pedido do iFood inválido";
 
-// The one lock of the host: the process-wide access token, kept with the
-// credentials it was obtained with.
+// The process-wide access token, kept with the credentials it was obtained
+// with, under its own lock.
 struct IfoodTokenCache {
   std::mutex mu;
   std::optional<std::string> token;

@@ -24,9 +24,6 @@ inline constexpr const char* kConnectFailedText = "Não foi possível conectar �
 // holds an http://127.0.0.1:PORT origin.
 std::string ifood_api_base();
 
-// How long a token with this `expires_in` is used: 60 seconds short of it, and
-// never less than 60 seconds.
-std::chrono::seconds token_lifetime(std::int64_t expires_in);
 
 // The bearer token for these settings' credentials: the cached one while it
 // is valid, else a new one from the token endpoint. Failure: the operator's text.

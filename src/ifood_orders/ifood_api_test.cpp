@@ -1,4 +1,5 @@
 #include "ifood_api.h"
+#include "ifood_api_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 #include "runtime.h"
 #include "testing/fake_provider.h"
 #include "testing/host_process.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 #include "testing/temp_dir.h"
 
 namespace quintavo::ifood {

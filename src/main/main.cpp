@@ -9,8 +9,6 @@
 #include "assets.h"
 #include "backups/app_backups.h"
 #include "commands/invoke_handler.h"
-#include "backups/app_backups.h"
-#include "commands/invoke_handler.h"
 #include "migrations/schema_migrations.h"
 #include "process.h"
 #include "startup.h"
@@ -24,10 +22,9 @@ int main(int argc, char** argv) {
   builder.add_service(shell::make_dialogs_service())
       .add_service(shell::make_opener_service())
       .add_service(shell::make_process_service())
-      .add_service(shell::make_sql_service(std::move(migrations), "sqlite:quintavo.db"))
+      .add_service(shell::make_sql_service(std::move(migrations), kDatabaseConnection))
       .on_window_event(backups::backup_on_close_requested)
       .command_handler(commands::invoke_handler);
-  builder.on_window_event(backups::backup_on_close_requested).command_handler(commands::invoke_handler);
 
   shell::AppConfig config = build_config_on_own_thread(build_app_config);
   auto app = build_or_exit(builder, std::move(config), shell::embedded_assets());

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "atomic_file/atomic_file.h"
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 #include "testing/temp_dir.h"
 
 namespace quintavo::payment_settings {

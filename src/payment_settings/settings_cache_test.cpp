@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "atomic_file/atomic_file.h"
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 #include "testing/temp_dir.h"
 
 namespace quintavo::payment_settings {

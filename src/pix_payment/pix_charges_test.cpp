@@ -9,7 +9,7 @@
 #include <memory>
 #include <regex>
 
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 #include "http_client/http_client.h"
 #include "runtime.h"
 #include "strict_json/strict_json.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <functional>
 
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 #include "http_client/http_client.h"
 #include "runtime.h"
 #include "testing/concurrent_calls.h"

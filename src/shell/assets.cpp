@@ -1,4 +1,5 @@
 #include "assets.h"
+#include "assets_internal.h"
 
 #include <brotli/decode.h>
 

@@ -38,7 +38,5 @@ std::optional<Asset> lookup_asset(const AssetTable& table, std::string_view url)
 
 std::string content_type_for(std::string_view key);
 
-// Decodes %XX escapes; malformed escapes stay as they are.
-std::string percent_decode(std::string_view text);
 
 }  // namespace quintavo::shell

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "opener.h"
+#include "opener_internal.h"
 #include "runtime.h"
 
 namespace quintavo::shell {

@@ -1,4 +1,5 @@
 #include "opener.h"
+#include "opener_internal.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

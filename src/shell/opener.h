@@ -7,7 +7,6 @@
 
 namespace quintavo::shell {
 
-bool opener_allows(std::string_view url);
 
 // With QUINTAVO_OPENER_LOG set, the URL is appended to that file instead.
 Outcome open_url(std::string_view url);

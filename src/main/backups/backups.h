@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_config.h"
 #include "backups/file_io.h"
 #include "outcome.h"
 #include "status.h"
@@ -24,7 +25,7 @@ inline constexpr std::size_t AUTO_BACKUP_KEEP = 15;
 inline constexpr std::int64_t AUTO_BACKUP_INTERVAL_SECS = 86'400;
 inline constexpr std::uint64_t MAX_EXCHANGE_FILE_BYTES = 20'971'520;
 
-inline constexpr std::string_view kLiveDatabaseName = "quintavo.db";
+inline constexpr std::string_view kLiveDatabaseName = kDatabaseFileName;
 inline constexpr std::string_view kBackupsFolderName = "backups";
 inline constexpr std::string_view kAutoPrefix = "Quintavo-auto-";
 inline constexpr std::string_view kBeforeRestorePrefix = "Quintavo-before-restore-";
@@ -54,20 +55,6 @@ std::string timestamp_millis();
 // Accepts a path whose lower-cased text ends with one of `endings`.
 Status ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings);
 
-// Whether a backups-folder entry counts as an automatic copy (the name alone decides).
-bool is_auto_backup_entry(std::string_view file_name);
-
-// Retention order: entries whose name is not "<prefix><digits>.db" first (by
-// name), then the numbered copies by their stamp as a number, oldest first.
-bool retention_before(std::string_view a, std::string_view b);
-
-struct AutoBackupEntry {
-  std::string name;
-  std::filesystem::path path;
-};
-
-// The automatic copies of `backups`; fails when the folder cannot be listed.
-shell::Result<std::vector<AutoBackupEntry>> list_auto_backups(const std::filesystem::path& backups);
 
 // The latest last-write time among the automatic copies, in nanoseconds since
 // 1970 (negative before it); none when there is no readable copy.

@@ -1,4 +1,5 @@
 #include "backups/backups.h"
+#include "backups/backups_internal.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 
 namespace quintavo::shell {
 namespace {

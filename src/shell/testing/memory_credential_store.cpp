@@ -1,4 +1,4 @@
-#include "credentials/memory_credential_store.h"
+#include "testing/memory_credential_store.h"
 
 namespace quintavo::shell {
 
