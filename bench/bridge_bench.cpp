@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "migrations/schema_migrations.h"
+#include "main/migrations/schema_migrations.h"
 #include "shop_generator.h"
-#include "sql/testing/loopback_host.h"
-#include "sql/testing/sql_harness.h"
+#include "shell/sql/testing/loopback_host.h"
+#include "shell/sql/testing/sql_harness.h"
 
 namespace {
 

@@ -84,7 +84,13 @@ async function pageLoad(chrome, url) {
     if (request.url().endsWith("/ipc/invoke")) sizes.push(request.sizes().then((s) => (bytes += s.responseBodySize)));
   });
   await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 600000, polling: 100 });
+  await page.waitForFunction(
+    () => performance.getEntriesByName("quintavo:second-batch").length > 0 || document.body.innerText.includes("Não foi possível abrir os dados"),
+    null,
+    { timeout: 0, polling: 100 },
+  );
+  const failure = await page.evaluate(() => (performance.getEntriesByName("quintavo:second-batch").length ? null : document.body.innerText));
+  if (failure) throw new Error(`the page did not start: ${failure}`);
   const [ready, second] = await page.evaluate(() =>
     ["quintavo:ready", "quintavo:second-batch"].map((name) => performance.getEntriesByName(name)[0].startTime),
   );
@@ -102,10 +108,12 @@ try {
   const page = [];
   const alone = [];
   for (let i = 0; i < runs; i += 1) {
-    alone.push(await bridgeAlone(host.url));
-    page.push(await pageLoad(chrome, host.url));
-    const [a, p] = [alone.at(-1), page.at(-1)];
-    console.log(`run ${i + 1}: page ready ${p.ready.toFixed(0)} ms, second batch ${p.second.toFixed(0)} ms, ${mb(p.bytes)}; bridge alone ${a.ready.toFixed(0)} ms, ${a.second.toFixed(0)} ms, ${mb(a.bytes)}`);
+    const a = await bridgeAlone(host.url);
+    alone.push(a);
+    console.log(`run ${i + 1}: bridge alone: first batch ${a.ready.toFixed(0)} ms, second batch ${a.second.toFixed(0)} ms, ${mb(a.bytes)}`);
+    const p = await pageLoad(chrome, host.url);
+    page.push(p);
+    console.log(`run ${i + 1}: page: ready ${p.ready.toFixed(0)} ms, second batch ${p.second.toFixed(0)} ms, ${mb(p.bytes)}`);
   }
   const figure = (label, key) => {
     const p = median(page.map((r) => r[key]));

@@ -1,29 +1,20 @@
 // The shell frame against the real host: tabs, shortcuts, the sidebar editor,
 // permissions, the locked view and the toast.
 import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, startHost } from "./support.mjs";
 
 let chrome;
+const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 before(async () => {
   chrome = await launchBrowser();
 });
 after(async () => {
   await chrome?.close();
 });
-
-/** Calls the host over the loopback transport, as the page does. */
-async function invokeHost(url, cmd, args) {
-  const { origin, searchParams } = new URL(url);
-  const response = await fetch(`${origin}/ipc/invoke`, {
-    method: "POST",
-    headers: { "content-type": "application/json", "x-quintavo-token": searchParams.get("token") },
-    body: JSON.stringify({ cmd, args }),
-  });
-  const answer = await response.json();
-  if (!answer.ok) throw new Error(answer.error);
-  return answer.value;
-}
 
 async function insertOperator(url, { id, name, pin, isOwner = false, role = "seller", permissions = [] }) {
   const db = await invokeHost(url, "shell:sql.load", { db: "sqlite:quintavo.db" });
@@ -129,6 +120,22 @@ describe("a new database", () => {
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("quintavo-navigation-layout")));
     assert.deepEqual(stored.order.slice(0, 5), ["delivery", "estoque", "dashboard", "vendas", "caixa"]);
     await context.close();
+  });
+});
+
+describe("the frame in both themes", () => {
+  const run = hostFor();
+
+  test("paints the active tab in each palette's accent", async () => {
+    for (const [theme, accent] of [["light", "rgb(42, 69, 207)"], ["dark", "rgb(109, 139, 255)"]]) {
+      const { context, page } = await openFrame(run.host, { "quintavo-theme": theme });
+      await page.keyboard.press("4");
+      const active = page.locator("[data-tour=tab-estoque]");
+      assert.equal(await active.evaluate((b) => getComputedStyle(b).backgroundColor), accent);
+      mkdirSync(shots, { recursive: true });
+      writeFileSync(join(shots, `frame-${theme}.png`), await page.screenshot());
+      await context.close();
+    }
   });
 });
 

@@ -21,7 +21,7 @@ after(async () => {
 test("a new database starts and reaches the shop's frame", async () => {
   const page = await chrome.browser.newPage();
   await page.goto(host.url);
-  await page.getByTestId("app-frame").waitFor({ timeout: 60000 });
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
   assert.equal(await page.title(), "Quintavo — Sua adega sob controle");
   assert.equal(await page.evaluate(() => document.documentElement.getAttribute("data-theme")), "light");
   await page.close();
@@ -64,7 +64,7 @@ test("a database recorded by a newer version shows the migration's refusal, also
     for (let i = 0; i < 100 && opens < 2; i++) await page.waitForTimeout(50);
     assert.equal(opens, 2); // the retry opened the database again
     await refusal.waitFor();
-    assert.equal(await page.getByTestId("app-frame").count(), 0);
+    assert.equal(await page.getByTestId("shell").count(), 0);
     await context.close();
   } finally {
     await first?.stop();

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
 import { LoadingScreen } from "../shell/LoadingScreen";
-import { FramePlaceholder } from "./FramePlaceholder";
+import { AppFrame } from "./AppFrame";
 import { writePreferences, type Preferences } from "./preferences";
 import { createAppRoot } from "./root";
 import type { AppState } from "./state";
@@ -42,5 +42,5 @@ export function App() {
 
   if (state.dbError) return <DatabaseErrorScreen detail={state.dbError} onRetry={root.retry} />;
   if (!state.ready) return <LoadingScreen />;
-  return <FramePlaceholder root={root} state={state} derived={derived} />;
+  return <AppFrame root={root} state={state} derived={derived} />;
 }

@@ -1,5 +1,5 @@
 import { useMemo } from "react";
-import { useDerivedValues } from "./derived/useDerivedValues";
+import type { DerivedValues } from "./derived/useDerivedValues";
 import { Frame } from "./Frame";
 import { frameValues } from "./frameValues";
 import type { AppRoot } from "./root";
@@ -8,13 +8,13 @@ import type { AppState } from "./state";
 export interface AppFrameProps {
   root: AppRoot;
   state: AppState;
+  derived: DerivedValues;
   /** The domain actions under their names. */
   actions?: Readonly<Record<string, unknown>>;
 }
 
 /** The frame on the root's state: what `App` shows once the shop's data is loaded. */
-export function AppFrame({ root, state, actions }: AppFrameProps) {
-  const derived = useDerivedValues(state);
+export function AppFrame({ root, state, derived, actions }: AppFrameProps) {
   const values = useMemo(() => frameValues(root, state, derived, actions), [root, state, derived, actions]);
   return <Frame values={values} storage={root.ctx.storage} />;
 }

@@ -45,6 +45,13 @@ const createOrEdit = (id: DialogSlotId, create: string, edit: string) => (ctx: W
   return recordId === null ? ctx.values[create] : call(edit, (_c, given) => [recordId, ...given])(ctx);
 };
 
+/** A figure of the slot's customer from a per-customer derived value (its debt, its points). */
+const customerFigure = (value: string, id: "fiadoPayment" | "redeemPoints", field: string) => (ctx: WiringContext) => {
+  const of = ctx.values[value] as ((customerId: string) => Record<string, unknown>) | undefined;
+  const customer = ctx.state.dialogs[id];
+  return of && customer ? (of(customer.id)[field] ?? 0) : undefined;
+};
+
 export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
   request: {
     dialog: dialogPlaceholder("RequestFormModal", "Novo pedido"),
@@ -149,11 +156,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     dialog: dialogPlaceholder("FiadoPaymentDialog", "Receber fiado"),
     props: {
       customer: (ctx) => slot(ctx, "fiadoPayment"),
-      saldoDevedor: ({ values, state }) => {
-        const stats = values.customerStats as ((id: string) => { saldoDevedor?: number }) | undefined;
-        const customer = state.dialogs.fiadoPayment;
-        return stats && customer ? (stats(customer.id).saldoDevedor ?? 0) : undefined;
-      },
+      saldoDevedor: customerFigure("customerStats", "fiadoPayment", "saldoDevedor"),
       onSave: "receiveFiadoPayment",
     },
   },
@@ -161,11 +164,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     dialog: dialogPlaceholder("RedeemPointsDialog", "Resgatar pontos"),
     props: {
       customer: (ctx) => slot(ctx, "redeemPoints"),
-      balance: ({ values, state }) => {
-        const loyalty = values.customerLoyalty as ((id: string) => { balance?: number }) | undefined;
-        const customer = state.dialogs.redeemPoints;
-        return loyalty && customer ? (loyalty(customer.id).balance ?? 0) : undefined;
-      },
+      balance: customerFigure("customerLoyalty", "redeemPoints", "balance"),
       pointValue: "pointValue",
       onSave: "redeemPoints",
     },

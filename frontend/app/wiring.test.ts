@@ -108,6 +108,17 @@ describe("the callbacks the frame wires", () => {
     ]);
   });
 
+  it("give the store-credit payment the customer's debt and the redemption its points", () => {
+    const c = context({
+      customerStats: (id: string) => ({ saldoDevedor: id === "c1" ? 42.5 : 0 }),
+      customerLoyalty: (id: string) => ({ balance: id === "c1" ? 300 : 0 }),
+    });
+    c.frame.openDialog("fiadoPayment", { id: "c1" } as never);
+    c.frame.openDialog("redeemPoints", { id: "c1" } as never);
+    expect(dialogProps("fiadoPayment", c.ctx())).toMatchObject({ customer: { id: "c1" }, saldoDevedor: 42.5 });
+    expect(dialogProps("redeemPoints", c.ctx())).toMatchObject({ customer: { id: "c1" }, balance: 300 });
+  });
+
   it("draw the cash closing only while a session is open", () => {
     const c = context();
     c.frame.openDialog("closeCash", true);

@@ -1,16 +1,16 @@
-#include "ifood_api.h"
-#include "ifood_api_internal.h"
+#include "ifood_orders/ifood_api.h"
+#include "ifood_orders/ifood_api_internal.h"
 
 #include <limits>
 #include <mutex>
 #include <utility>
 
-#include "http_client/http_client.h"
+#include "shell/http_client/http_client.h"
 #include "ifood_build_settings.h"
-#include "secret_settings/secret_settings.h"
-#include "strict_json/strict_json.h"
-#include "text/utf8.h"
-#include "text/white_space.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/utf8.h"
+#include "shell/text/white_space.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::ifood {
 namespace {

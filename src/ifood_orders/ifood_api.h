@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge.h"
-#include "credentials/credential_store.h"
-#include "ifood_settings.h"
-#include "json.h"
-#include "outcome.h"
+#include "shell/bridge.h"
+#include "shell/credentials/credential_store.h"
+#include "ifood_orders/ifood_settings.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::ifood {
 

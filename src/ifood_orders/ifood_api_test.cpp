@@ -1,5 +1,5 @@
-#include "ifood_api.h"
-#include "ifood_api_internal.h"
+#include "ifood_orders/ifood_api.h"
+#include "ifood_orders/ifood_api_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
-#include "testing/memory_credential_store.h"
-#include "runtime.h"
-#include "testing/fake_provider.h"
-#include "testing/host_process.h"
-#include "testing/temp_dir.h"
+#include "shell/testing/memory_credential_store.h"
+#include "shell/runtime.h"
+#include "shell/testing/fake_provider.h"
+#include "main/testing/host_process.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::ifood {
 namespace {

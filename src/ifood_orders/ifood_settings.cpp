@@ -1,7 +1,7 @@
-#include "ifood_settings.h"
+#include "ifood_orders/ifood_settings.h"
 
-#include "secret_settings/secret_settings.h"
-#include "text/white_space.h"
+#include "shell/text/white_space.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::ifood {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "credentials/credential_store.h"
-#include "json.h"
-#include "outcome.h"
-#include "secret_settings/secret_settings.h"
+#include "shell/credentials/credential_store.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::ifood {
 

@@ -1,10 +1,10 @@
-#include "ifood_settings.h"
+#include "ifood_orders/ifood_settings.h"
 
 #include <gtest/gtest.h>
 
 
-#include "testing/memory_credential_store.h"
-#include "testing/temp_dir.h"
+#include "shell/testing/memory_credential_store.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::ifood {
 namespace {

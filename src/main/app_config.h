@@ -2,7 +2,7 @@
 // The program's fixed, compiled-in configuration: identity and its one window.
 #include <string_view>
 
-#include "application.h"
+#include "shell/application.h"
 #include "build_settings.h"
 
 namespace quintavo {

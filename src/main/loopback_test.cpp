@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "host_process.h"
+#include "main/testing/host_process.h"
 
 namespace quintavo {
 namespace {

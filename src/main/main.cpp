@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
-#include "app_config.h"
-#include "assets.h"
-#include "backups/app_backups.h"
-#include "commands/invoke_handler.h"
-#include "migrations/schema_migrations.h"
-#include "process.h"
-#include "startup.h"
+#include "main/app_config.h"
+#include "shell/assets.h"
+#include "main/backups/app_backups.h"
+#include "main/commands/invoke_handler.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/process.h"
+#include "main/startup.h"
 
 int main(int argc, char** argv) {
   using namespace quintavo;

@@ -10,10 +10,10 @@
 #include <memory>
 #include <regex>
 
-#include "testing/fake_provider.h"
-#include "testing/host_process.h"
-#include "testing/qr_decode.h"
-#include "testing/temp_dir.h"
+#include "shell/testing/fake_provider.h"
+#include "main/testing/host_process.h"
+#include "shell/testing/qr_decode.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo {
 namespace {

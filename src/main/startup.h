@@ -2,7 +2,7 @@
 // Start-up helpers shared by the program and the shell's desktop probe.
 #include <functional>
 
-#include "application.h"
+#include "shell/application.h"
 
 namespace quintavo {
 

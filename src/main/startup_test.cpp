@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host_process.h"
+#include "main/testing/host_process.h"
 
 namespace quintavo {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "http_client/endpoint.h"
+#include "shell/http_client/endpoint.h"
 
 namespace quintavo::mercadopago {
 

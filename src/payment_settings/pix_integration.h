@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "json.h"
-#include "outcome.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 #include "payment_settings/secret_vault.h"
-#include "secret_settings/secret_settings.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::payment_settings {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <random>
 
-#include "atomic_file/atomic_file.h"
-#include "testing/memory_credential_store.h"
-#include "testing/temp_dir.h"
+#include "shell/atomic_file/atomic_file.h"
+#include "shell/testing/memory_credential_store.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::payment_settings {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "credentials/credential_store.h"
+#include "shell/credentials/credential_store.h"
 
 namespace quintavo::payment_settings {
 

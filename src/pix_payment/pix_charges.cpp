@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <chrono>
 
-#include "http_client/endpoint.h"
-#include "http_client/http_client.h"
+#include "shell/http_client/endpoint.h"
+#include "shell/http_client/http_client.h"
 #include "mercadopago/mercadopago.h"
 #include "pix_payment/provider_endpoints.h"
 #include "pix_payment/qr_png.h"
-#include "secret_settings/secret_settings.h"
-#include "strict_json/strict_json.h"
-#include "text/decimal_rounding.h"
-#include "text/utf8.h"
-#include "text/white_space.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/decimal_rounding.h"
+#include "shell/text/utf8.h"
+#include "shell/text/white_space.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::pix {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "outcome.h"
+#include "shell/outcome.h"
 #include "payment_settings/pix_integration.h"
 
 namespace quintavo::pix {

@@ -9,15 +9,15 @@
 #include <memory>
 #include <regex>
 
-#include "testing/memory_credential_store.h"
-#include "http_client/http_client.h"
-#include "runtime.h"
-#include "strict_json/strict_json.h"
-#include "testing/concurrent_calls.h"
-#include "testing/decimal_comma_locale.h"
-#include "testing/fake_provider.h"
-#include "testing/qr_decode.h"
-#include "testing/temp_dir.h"
+#include "shell/testing/memory_credential_store.h"
+#include "shell/http_client/http_client.h"
+#include "shell/runtime.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/testing/concurrent_calls.h"
+#include "shell/testing/decimal_comma_locale.h"
+#include "shell/testing/fake_provider.h"
+#include "shell/testing/qr_decode.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::pix {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "http_client/endpoint.h"
+#include "shell/http_client/endpoint.h"
 
 namespace quintavo::pix {
 

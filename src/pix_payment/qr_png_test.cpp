@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "testing/qr_decode.h"
+#include "shell/testing/qr_decode.h"
 
 namespace quintavo::pix {
 namespace {

@@ -1,4 +1,4 @@
-#include "plugpag_payment.h"
+#include "plugpag_payment/plugpag_payment.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,12 @@
 #include <string_view>
 #include <utility>
 
-#include "dynlib/dynlib.h"
+#include "shell/dynlib/dynlib.h"
 #include "payment_settings/pix_integration.h"
-#include "runtime.h"
-#include "text/decimal_rounding.h"
-#include "text/utf8.h"
-#include "text/white_space.h"
+#include "shell/runtime.h"
+#include "shell/text/decimal_rounding.h"
+#include "shell/text/utf8.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::plugpag {
 namespace {

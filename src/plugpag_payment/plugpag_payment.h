@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "json.h"
-#include "outcome.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::plugpag {
 

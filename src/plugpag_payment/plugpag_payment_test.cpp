@@ -1,4 +1,4 @@
-#include "plugpag_payment.h"
+#include "plugpag_payment/plugpag_payment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "dynlib/dynlib.h"
-#include "runtime.h"
-#include "testing/host_process.h"
-#include "testing/temp_dir.h"
+#include "shell/dynlib/dynlib.h"
+#include "shell/runtime.h"
+#include "main/testing/host_process.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::plugpag {
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "http_client/http_client.h"
-#include "http_client/endpoint.h"
+#include "shell/http_client/http_client.h"
+#include "shell/http_client/endpoint.h"
 #include "mercadopago/mercadopago.h"
 #include "point_build_settings.h"
-#include "strict_json/strict_json.h"
-#include "text/decimal_rounding.h"
-#include "text/white_space.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/decimal_rounding.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::point {
 namespace {

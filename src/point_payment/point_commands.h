@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "json.h"
-#include "outcome.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 #include "payment_settings/pix_integration.h"
 
 namespace quintavo::point {

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <functional>
 
-#include "testing/memory_credential_store.h"
-#include "http_client/http_client.h"
-#include "runtime.h"
-#include "testing/concurrent_calls.h"
-#include "testing/decimal_comma_locale.h"
-#include "testing/fake_provider.h"
-#include "testing/temp_dir.h"
+#include "shell/testing/memory_credential_store.h"
+#include "shell/http_client/http_client.h"
+#include "shell/runtime.h"
+#include "shell/testing/concurrent_calls.h"
+#include "shell/testing/decimal_comma_locale.h"
+#include "shell/testing/fake_provider.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::point {
 namespace {

@@ -1,4 +1,4 @@
-#include "app_folder.h"
+#include "shell/app_folder.h"
 
 #include <cstdlib>
 

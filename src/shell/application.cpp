@@ -1,15 +1,15 @@
-#include "application.h"
+#include "shell/application.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app_folder.h"
-#include "dialogs.h"
-#include "loopback.h"
-#include "main_thread.h"
-#include "opener.h"
-#include "process.h"
-#include "window.h"
+#include "shell/app_folder.h"
+#include "shell/dialogs.h"
+#include "shell/loopback.h"
+#include "shell/main_thread.h"
+#include "shell/opener.h"
+#include "shell/process.h"
+#include "shell/window.h"
 
 namespace quintavo::shell {
 

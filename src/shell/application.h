@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "assets.h"
-#include "bridge.h"
+#include "shell/assets.h"
+#include "shell/bridge.h"
 
 namespace quintavo::shell {
 

@@ -1,11 +1,11 @@
-#include "assets.h"
-#include "assets_internal.h"
+#include "shell/assets.h"
+#include "shell/assets_internal.h"
 
 #include <brotli/decode.h>
 
 #include <algorithm>
 
-#include "text/hex.h"
+#include "shell/text/hex.h"
 
 namespace quintavo::shell {
 

@@ -1,5 +1,5 @@
-#include "assets.h"
-#include "assets_internal.h"
+#include "shell/assets.h"
+#include "shell/assets_internal.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>

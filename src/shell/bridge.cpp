@@ -1,10 +1,10 @@
-#include "bridge.h"
+#include "shell/bridge.h"
 
 #include <atomic>
 #include <array>
 #include <stdexcept>
 
-#include "main_thread.h"
+#include "shell/main_thread.h"
 
 namespace quintavo::shell {
 

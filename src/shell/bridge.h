@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json.h"
-#include "outcome.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::shell {
 

@@ -1,13 +1,13 @@
-#include "bridge.h"
+#include "shell/bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "opener.h"
-#include "opener_internal.h"
-#include "runtime.h"
+#include "shell/opener.h"
+#include "shell/opener_internal.h"
+#include "shell/runtime.h"
 
 namespace quintavo::shell {
 namespace {

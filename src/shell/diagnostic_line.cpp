@@ -1,4 +1,4 @@
-#include "diagnostic_line.h"
+#include "shell/diagnostic_line.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bridge.h"
+#include "shell/bridge.h"
 
 namespace quintavo::shell {
 

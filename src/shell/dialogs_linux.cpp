@@ -1,7 +1,7 @@
 // GTK file choosers and message boxes, answered asynchronously on the main loop.
 #include <gtk/gtk.h>
 
-#include "dialogs.h"
+#include "shell/dialogs.h"
 
 namespace quintavo::shell {
 namespace {

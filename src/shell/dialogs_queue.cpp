@@ -2,7 +2,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "dialogs.h"
+#include "shell/dialogs.h"
 
 namespace quintavo::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "loopback.h"
+#include "shell/loopback.h"
 
 #include <httplib.h>
 #include <glib-unix.h>
@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "main_thread.h"
-#include "process.h"
-#include "random/random_bytes.h"
-#include "strict_json/strict_json.h"
+#include "shell/main_thread.h"
+#include "shell/process.h"
+#include "shell/random/random_bytes.h"
+#include "shell/strict_json/strict_json.h"
 
 namespace quintavo::shell {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "application.h"
+#include "shell/application.h"
 
 namespace quintavo::shell {
 

@@ -1,5 +1,5 @@
-#include "opener.h"
-#include "opener_internal.h"
+#include "shell/opener.h"
+#include "shell/opener_internal.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

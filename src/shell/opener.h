@@ -3,7 +3,7 @@
 // "mailto:", "tel:", "http://" and "https://" addresses are accepted.
 #include <string_view>
 
-#include "outcome.h"
+#include "shell/outcome.h"
 
 namespace quintavo::shell {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "diagnostic_line.h"
-#include "json.h"
-#include "status.h"
+#include "shell/diagnostic_line.h"
+#include "shell/json.h"
+#include "shell/status.h"
 
 namespace quintavo {
 

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "shell/process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "main_thread.h"
+#include "shell/main_thread.h"
 
 namespace quintavo::shell {
 namespace {

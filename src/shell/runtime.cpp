@@ -1,4 +1,4 @@
-#include "runtime.h"
+#include "shell/runtime.h"
 
 #include <condition_variable>
 #include <deque>

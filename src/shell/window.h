@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "application.h"
+#include "shell/application.h"
 
 namespace quintavo::shell {
 

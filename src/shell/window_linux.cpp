@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "main_thread.h"
-#include "runtime.h"
-#include "window.h"
+#include "shell/main_thread.h"
+#include "shell/runtime.h"
+#include "shell/window.h"
 
 namespace quintavo::shell {
 

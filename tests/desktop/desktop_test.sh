@@ -48,6 +48,10 @@ if [ "$mode" = program ]; then
   if ls "$work/data/backups"/Quintavo-auto-* >/dev/null 2>&1; then
     echo "FAIL: the loopback run made an automatic copy"; exit 1
   fi
+  # A copy made just now, so that the page's start-up check finds no copy due
+  # and the only new copy is the close-time one.
+  mkdir -p "$work/data/backups"
+  cp "$work/data/quintavo.db" "$work/data/backups/Quintavo-auto-$(date +%s%3N).db"
 fi
 title="Quintavo — Sua adega sob controle"
 "$probe" >"$work/probe.log" 2>&1 &
@@ -80,8 +84,8 @@ if [ "$code" -ne 0 ]; then
 fi
 if [ "$mode" = program ]; then
   copies=$(find "$work/data/backups" -maxdepth 1 -name 'Quintavo-auto-*.db' | wc -l)
-  if [ "$copies" -ne 1 ]; then
-    echo "FAIL: $copies automatic copies after closing the window"; ls -la "$work/data/backups" || true; exit 1
+  if [ "$copies" -ne 2 ]; then
+    echo "FAIL: $((copies - 1)) automatic copies made by the run that closed the window"; ls -la "$work/data/backups" || true; exit 1
   fi
   echo "desktop program: shown ($colours colours), closed by request, one automatic copy, exit 0"
   exit 0

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <map>
 
-#include "app_config.h"
-#include "assets.h"
-#include "process.h"
-#include "startup.h"
+#include "main/app_config.h"
+#include "shell/assets.h"
+#include "shell/process.h"
+#include "main/startup.h"
 
 int main(int argc, char** argv) {
   using namespace quintavo;

@@ -1,7 +1,7 @@
-#include "backups/app_backups.h"
+#include "main/backups/app_backups.h"
 
-#include "migrations/schema_migrations.h"
-#include "sql/sql_bridge.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/sql/sql_bridge.h"
 
 namespace quintavo::backups {
 namespace {

@@ -3,8 +3,8 @@
 // the SQL bridge that a restore suspends, and the close-time backup.
 #include <memory>
 
-#include "application.h"
-#include "backups/backups.h"
+#include "shell/application.h"
+#include "main/backups/backups.h"
 
 namespace quintavo::backups {
 

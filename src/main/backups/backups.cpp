@@ -1,5 +1,5 @@
-#include "backups/backups.h"
-#include "backups/backups_internal.h"
+#include "main/backups/backups.h"
+#include "main/backups/backups_internal.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,11 +10,11 @@
 #include <chrono>
 #include <system_error>
 
-#include "atomic_file/atomic_file.h"
-#include "backups/base64.h"
-#include "backups/engine_copy.h"
-#include "file_error/file_error.h"
-#include "text/utf8.h"
+#include "shell/atomic_file/atomic_file.h"
+#include "main/backups/base64.h"
+#include "main/backups/engine_copy.h"
+#include "shell/file_error/file_error.h"
+#include "shell/text/utf8.h"
 
 namespace quintavo::backups {
 namespace {

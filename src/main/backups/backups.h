@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app_config.h"
-#include "backups/file_io.h"
-#include "outcome.h"
-#include "status.h"
+#include "main/app_config.h"
+#include "main/backups/file_io.h"
+#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::backups {
 

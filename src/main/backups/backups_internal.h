@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "status.h"
+#include "shell/status.h"
 
 namespace quintavo::backups {
 

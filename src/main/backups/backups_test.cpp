@@ -1,5 +1,5 @@
-#include "backups/backups.h"
-#include "backups/backups_internal.h"
+#include "main/backups/backups.h"
+#include "main/backups/backups_internal.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,8 +13,8 @@
 #include <fcntl.h>
 #include <thread>
 
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
 
 namespace quintavo::backups {
 namespace {

@@ -1,4 +1,4 @@
-#include "backups/base64.h"
+#include "main/backups/base64.h"
 
 #include <gtest/gtest.h>
 

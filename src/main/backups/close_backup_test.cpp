@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "backups/app_backups.h"
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "main/backups/app_backups.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
 
 namespace quintavo::backups {
 namespace {

@@ -1,4 +1,4 @@
-#include "backups/engine_copy.h"
+#include "main/backups/engine_copy.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "file_error/file_error.h"
-#include "text/hex.h"
+#include "shell/file_error/file_error.h"
+#include "shell/text/hex.h"
 
 namespace quintavo::backups {
 namespace {

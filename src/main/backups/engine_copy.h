@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "atomic_file/atomic_file.h"
-#include "sqlite/database.h"
-#include "status.h"
+#include "shell/atomic_file/atomic_file.h"
+#include "shell/sqlite/database.h"
+#include "shell/status.h"
 
 namespace quintavo::backups {
 

@@ -17,9 +17,9 @@
 #include <cstddef>
 #include <functional>
 
-#include "backups/backups.h"
-#include "testing/sqlite_files.h"
-#include "testing/temp_dir.h"
+#include "main/backups/backups.h"
+#include "main/testing/sqlite_files.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::backups {
 namespace {

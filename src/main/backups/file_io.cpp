@@ -1,4 +1,4 @@
-#include "backups/file_io.h"
+#include "main/backups/file_io.h"
 
 #include <sys/stat.h>
 

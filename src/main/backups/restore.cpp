@@ -8,10 +8,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "atomic_file/atomic_file.h"
-#include "backups/backups.h"
-#include "backups/engine_copy.h"
-#include "file_error/file_error.h"
+#include "shell/atomic_file/atomic_file.h"
+#include "main/backups/backups.h"
+#include "main/backups/engine_copy.h"
+#include "shell/file_error/file_error.h"
 
 namespace quintavo::backups {
 namespace {

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "backups/app_backups.h"
-#include "sql/sql_bridge.h"
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "main/backups/app_backups.h"
+#include "shell/sql/sql_bridge.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
 
 namespace quintavo::backups {
 namespace {

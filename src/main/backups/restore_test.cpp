@@ -2,9 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "backups/backups.h"
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "main/backups/backups.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
 
 namespace quintavo::backups {
 namespace {

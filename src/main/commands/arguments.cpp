@@ -1,4 +1,4 @@
-#include "commands/arguments.h"
+#include "main/commands/arguments.h"
 
 #include <limits>
 #include <stdexcept>
@@ -55,23 +55,23 @@ std::string argument_error(std::string_view command, std::string_view key, std::
          std::string(reason);
 }
 
-std::optional<std::string> decode_arguments(std::string_view command, std::span<const KeySpec> keys,
+std::optional<std::string> decode_arguments(std::string_view command, std::span<const ArgumentKey> keys,
                                             const Json& args, Args& out) {
   constexpr const char* kOutOfRange = "fora do intervalo: esperado inteiro de 0 a 4294967295";
-  for (const auto& spec : keys) {
-    auto it = args.find(spec.key);
+  for (const auto& key : keys) {
+    auto it = args.find(key.name);
     bool present = it != args.end() && !it->is_null();
     if (!present) {
-      if (spec.kind == Kind::OptionalText) {
-        out.add(spec.key, text_value(std::nullopt));
+      if (key.kind == Kind::OptionalText) {
+        out.add(key.name, text_value(std::nullopt));
         continue;
       }
-      if (it == args.end()) return argument_error(command, spec.key, "ausente");
+      if (it == args.end()) return argument_error(command, key.name, "ausente");
     }
     const Json& v = *it;
-    auto refuse = [&] { return argument_error(command, spec.key, wrong_type(expected_name(spec.kind), v)); };
+    auto refuse = [&] { return argument_error(command, key.name, wrong_type(expected_name(key.kind), v)); };
     Args::Value value;
-    switch (spec.kind) {
+    switch (key.kind) {
       case Kind::Text:
       case Kind::OptionalText:
         if (!v.is_string()) return refuse();
@@ -85,11 +85,11 @@ std::optional<std::string> decode_arguments(std::string_view command, std::span<
         // An integer literal: the reader keeps 3.0 and 1e2 as floating-point
         // values (as it does integers beyond 64 bits), so they fail with 2.5.
         if (v.is_number_float())
-          return argument_error(command, spec.key, "valor inválido: esperado número inteiro, sem fração nem expoente");
-        if (v.is_number_integer() && v.get<std::int64_t>() < 0) return argument_error(command, spec.key, kOutOfRange);
+          return argument_error(command, key.name, "valor inválido: esperado número inteiro, sem fração nem expoente");
+        if (v.is_number_integer() && v.get<std::int64_t>() < 0) return argument_error(command, key.name, kOutOfRange);
         if (!v.is_number()) return refuse();
         if (v.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
-          return argument_error(command, spec.key, kOutOfRange);
+          return argument_error(command, key.name, kOutOfRange);
         value.count = static_cast<std::uint32_t>(v.get<std::uint64_t>());
         break;
       case Kind::Record:
@@ -104,7 +104,7 @@ std::optional<std::string> decode_arguments(std::string_view command, std::span<
         }
         break;
     }
-    out.add(spec.key, std::move(value));
+    out.add(key.name, std::move(value));
   }
   return std::nullopt;
 }

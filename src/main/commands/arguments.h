@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "json.h"
+#include "shell/json.h"
 
 namespace quintavo::commands {
 
@@ -22,8 +22,9 @@ enum class Kind {
   TextList,      // a JSON array of strings
 };
 
-struct KeySpec {
-  std::string_view key;
+// One key of a command's arguments and the kind of value it takes.
+struct ArgumentKey {
+  std::string_view name;
   Kind kind;
 };
 
@@ -54,7 +55,7 @@ class Args {
 
 // Decodes `keys` from `args` in order; answers the argument error on the first
 // key that fails (`args` is a JSON object: the bridge refuses anything else).
-std::optional<std::string> decode_arguments(std::string_view command, std::span<const KeySpec> keys,
+std::optional<std::string> decode_arguments(std::string_view command, std::span<const ArgumentKey> keys,
                                             const Json& args, Args& out);
 
 // The shell's argument error: names the key and the command, then the reason.

@@ -1,18 +1,18 @@
-#include "commands/invoke_handler.h"
+#include "main/commands/invoke_handler.h"
 
 #include <exception>
 #include <utility>
 
-#include "backups/app_backups.h"
-#include "credentials/credential_store.h"
-#include "http_client/http_client.h"
-#include "ifood_api.h"
+#include "main/backups/app_backups.h"
+#include "shell/credentials/credential_store.h"
+#include "shell/http_client/http_client.h"
+#include "ifood_orders/ifood_api.h"
 #include "payment_settings/pix_integration.h"
 #include "pix_payment/pix_charges.h"
-#include "plugpag_payment.h"
+#include "plugpag_payment/plugpag_payment.h"
 #include "point_payment/point_commands.h"
-#include "runtime.h"
-#include "usage/activity_report.h"
+#include "shell/runtime.h"
+#include "main/usage/activity_report.h"
 
 namespace quintavo::commands {
 namespace {
@@ -21,23 +21,23 @@ using shell::AppHandle;
 using shell::Responder;
 
 // Argument keys of each command, in decoding order.
-constexpr KeySpec kDest[] = {{"dest", Kind::Text}};
-constexpr KeySpec kSrc[] = {{"src", Kind::Text}};
-constexpr KeySpec kDestContents[] = {{"dest", Kind::Text}, {"contents", Kind::Text}};
-constexpr KeySpec kDestBase64[] = {{"dest", Kind::Text}, {"base64Contents", Kind::Text}};
-constexpr KeySpec kFolder[] = {{"folder", Kind::Text}};
-constexpr KeySpec kConfig[] = {{"config", Kind::Record}};
-constexpr KeySpec kAmountDescription[] = {{"amount", Kind::Number}, {"description", Kind::OptionalText}};
-constexpr KeySpec kPaymentId[] = {{"paymentId", Kind::Text}};
-constexpr KeySpec kEventLabel[] = {{"event", Kind::Text}, {"operatorLabel", Kind::OptionalText}};
-constexpr KeySpec kPlugPagPayment[] = {
+constexpr ArgumentKey kDest[] = {{"dest", Kind::Text}};
+constexpr ArgumentKey kSrc[] = {{"src", Kind::Text}};
+constexpr ArgumentKey kDestContents[] = {{"dest", Kind::Text}, {"contents", Kind::Text}};
+constexpr ArgumentKey kDestBase64[] = {{"dest", Kind::Text}, {"base64Contents", Kind::Text}};
+constexpr ArgumentKey kFolder[] = {{"folder", Kind::Text}};
+constexpr ArgumentKey kConfig[] = {{"config", Kind::Record}};
+constexpr ArgumentKey kAmountDescription[] = {{"amount", Kind::Number}, {"description", Kind::OptionalText}};
+constexpr ArgumentKey kPaymentId[] = {{"paymentId", Kind::Text}};
+constexpr ArgumentKey kEventLabel[] = {{"event", Kind::Text}, {"operatorLabel", Kind::OptionalText}};
+constexpr ArgumentKey kPlugPagPayment[] = {
     {"amount", Kind::Number}, {"method", Kind::Text}, {"installments", Kind::Count}, {"reference", Kind::Text}};
-constexpr KeySpec kTerminalId[] = {{"terminalId", Kind::Text}};
-constexpr KeySpec kAmountReference[] = {{"amount", Kind::Number}, {"externalReference", Kind::Text}};
-constexpr KeySpec kOrderId[] = {{"orderId", Kind::Text}};
-constexpr KeySpec kEventIds[] = {{"eventIds", Kind::TextList}};
+constexpr ArgumentKey kTerminalId[] = {{"terminalId", Kind::Text}};
+constexpr ArgumentKey kAmountReference[] = {{"amount", Kind::Number}, {"externalReference", Kind::Text}};
+constexpr ArgumentKey kOrderId[] = {{"orderId", Kind::Text}};
+constexpr ArgumentKey kEventIds[] = {{"eventIds", Kind::TextList}};
 
-constexpr std::span<const KeySpec> none() { return {}; }
+constexpr std::span<const ArgumentKey> none() { return {}; }
 
 // ---- File commands -------------------------------------------------------
 
@@ -182,10 +182,10 @@ void report_app_activity(AppHandle& app, const Args& a, Responder responder) {
       });
 }
 
-constexpr Command sync(std::string_view name, std::span<const KeySpec> keys, SyncBody body) {
+constexpr Command sync(std::string_view name, std::span<const ArgumentKey> keys, SyncBody body) {
   return Command{name, keys, Runs::Sync, body, nullptr};
 }
-constexpr Command async(std::string_view name, std::span<const KeySpec> keys, AsyncBody body) {
+constexpr Command async(std::string_view name, std::span<const ArgumentKey> keys, AsyncBody body) {
   return Command{name, keys, Runs::Async, nullptr, body};
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// The program's command dispatcher: a fixed table of 27 commands. A name is
+// The program's command dispatcher: a fixed table of commands. A name is
 // matched exactly (byte for byte, case-sensitive); the arguments are decoded
 // key by key in the table's order; synchronous commands run at once on the
 // calling (main) thread, asynchronous ones as detached tasks of the runtime.
 #include <span>
 #include <string_view>
 
-#include "application.h"
-#include "commands/arguments.h"
+#include "shell/application.h"
+#include "main/commands/arguments.h"
 
 namespace quintavo::commands {
 
@@ -25,7 +25,7 @@ using AsyncBody = void (*)(shell::AppHandle&, const Args&, shell::Responder);
 
 struct Command {
   std::string_view name;
-  std::span<const KeySpec> keys;
+  std::span<const ArgumentKey> keys;
   Runs runs;
   SyncBody sync = nullptr;
   AsyncBody async = nullptr;

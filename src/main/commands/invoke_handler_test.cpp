@@ -1,14 +1,14 @@
 // The dispatcher as the page meets it: the real program over the loopback
 // transport, with a temporary application folder.
-#include "commands/invoke_handler.h"
+#include "main/commands/invoke_handler.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
 
 namespace quintavo::commands {
 namespace {

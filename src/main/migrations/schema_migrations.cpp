@@ -1,6 +1,6 @@
-#include "migrations/schema_migrations.h"
+#include "main/migrations/schema_migrations.h"
 
-#include "migrations/embedded_migrations.h"
+#include "main/migrations/embedded_migrations.h"
 
 namespace quintavo {
 

@@ -3,7 +3,7 @@
 // the SQL bridge applies for the connection string "sqlite:quintavo.db".
 #include <vector>
 
-#include "sql/sql_bridge.h"
+#include "shell/sql/sql_bridge.h"
 
 namespace quintavo {
 

@@ -1,6 +1,6 @@
 // The released migration texts never change: every database that applied one
 // holds its checksum and would be refused. This pin fails when a text is edited.
-#include "migrations/schema_migrations.h"
+#include "main/migrations/schema_migrations.h"
 
 #include <gtest/gtest.h>
 

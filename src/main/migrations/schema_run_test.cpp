@@ -1,4 +1,4 @@
-// The 53 migrations run through the real SQL bridge: the schema they build,
+// Every migration through the real SQL bridge: the schema they build,
 // upgrades of older files, and the files they refuse.
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <sstream>
 
-#include "migrations/schema_migrations.h"
-#include "sql/testing/sql_harness.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo {
 namespace {

@@ -3,9 +3,9 @@
 // answers, and reads running beside writes.
 #include <gtest/gtest.h>
 
-#include "migrations/schema_migrations.h"
-#include "sql/testing/loopback_host.h"
-#include "sql/testing/sql_harness.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/sql/testing/loopback_host.h"
+#include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo {
 namespace {

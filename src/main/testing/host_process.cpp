@@ -1,4 +1,4 @@
-#include "host_process.h"
+#include "main/testing/host_process.h"
 
 #include <httplib.h>
 #include <signal.h>

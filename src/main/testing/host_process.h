@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "json.h"
-#include "testing/temp_dir.h"
+#include "shell/json.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::testing {
 

@@ -1,6 +1,6 @@
-#include "testing/sqlite_files.h"
+#include "main/testing/sqlite_files.h"
 
-#include "testing/host_process.h"
+#include "main/testing/host_process.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

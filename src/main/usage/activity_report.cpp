@@ -1,4 +1,4 @@
-#include "usage/activity_report.h"
+#include "main/usage/activity_report.h"
 
 #include <sys/stat.h>
 
@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "build_settings.h"
-#include "http_client/http_client.h"
-#include "text/utf8.h"
-#include "text/white_space.h"
+#include "shell/http_client/http_client.h"
+#include "shell/text/utf8.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::usage {
 namespace {

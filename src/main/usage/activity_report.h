@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "json.h"
-#include "outcome.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::usage {
 

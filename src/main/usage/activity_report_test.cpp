@@ -1,12 +1,12 @@
-#include "usage/activity_report.h"
+#include "main/usage/activity_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "testing/fake_provider.h"
-#include "testing/host_process.h"
-#include "testing/sqlite_files.h"
+#include "shell/testing/fake_provider.h"
+#include "main/testing/host_process.h"
+#include "main/testing/sqlite_files.h"
 
 namespace quintavo::usage {
 namespace {

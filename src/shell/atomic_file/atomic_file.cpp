@@ -1,4 +1,4 @@
-#include "atomic_file/atomic_file.h"
+#include "shell/atomic_file/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "file_error/file_error.h"
-#include "random/random_bytes.h"
+#include "shell/file_error/file_error.h"
+#include "shell/random/random_bytes.h"
 
 namespace quintavo::shell {
 namespace {

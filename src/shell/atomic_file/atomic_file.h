@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "status.h"
+#include "shell/status.h"
 
 namespace quintavo::shell {
 

@@ -1,11 +1,11 @@
-#include "atomic_file/atomic_file.h"
+#include "shell/atomic_file/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
-#include "testing/temp_dir.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::shell {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "credentials/credential_store.h"
+#include "shell/credentials/credential_store.h"
 
 namespace quintavo::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "credentials/credential_store.h"
+#include "shell/credentials/credential_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "testing/memory_credential_store.h"
+#include "shell/testing/memory_credential_store.h"
 
 namespace quintavo::shell {
 namespace {

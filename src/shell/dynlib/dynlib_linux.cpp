@@ -1,4 +1,4 @@
-#include "dynlib/dynlib.h"
+#include "shell/dynlib/dynlib.h"
 
 #include <dlfcn.h>
 

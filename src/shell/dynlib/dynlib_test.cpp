@@ -1,11 +1,11 @@
-#include "dynlib/dynlib.h"
+#include "shell/dynlib/dynlib.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "testing/temp_dir.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::shell {
 namespace {

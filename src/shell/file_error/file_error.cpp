@@ -1,11 +1,11 @@
-#include "file_error/file_error.h"
+#include "shell/file_error/file_error.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <system_error>
 
-#include "text/utf8.h"
+#include "shell/text/utf8.h"
 
 namespace quintavo::shell {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "status.h"
+#include "shell/status.h"
 
 namespace quintavo::shell {
 

@@ -1,6 +1,6 @@
-#include "http_client/endpoint.h"
+#include "shell/http_client/endpoint.h"
 
-#include "http_client/http_client.h"
+#include "shell/http_client/http_client.h"
 
 namespace quintavo::shell::http {
 

@@ -1,4 +1,4 @@
-#include "http_client/http_client.h"
+#include "shell/http_client/http_client.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "runtime.h"
-#include "strict_json/strict_json.h"
-#include "text/hex.h"
+#include "shell/runtime.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/hex.h"
 
 namespace quintavo::shell::http {
 namespace {

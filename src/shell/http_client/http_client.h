@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge.h"
-#include "json.h"
-#include "outcome.h"
+#include "shell/bridge.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
 
 namespace quintavo::shell::http {
 

@@ -1,13 +1,13 @@
-#include "http_client/http_client.h"
+#include "shell/http_client/http_client.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 
-#include "runtime.h"
-#include "testing/concurrent_calls.h"
-#include "testing/fake_provider.h"
+#include "shell/runtime.h"
+#include "shell/testing/concurrent_calls.h"
+#include "shell/testing/fake_provider.h"
 
 namespace quintavo::shell::http {
 namespace {

@@ -1,11 +1,11 @@
-#include "random/random_bytes.h"
+#include "shell/random/random_bytes.h"
 
 #include <sys/random.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-#include "text/hex.h"
+#include "shell/text/hex.h"
 
 namespace quintavo::shell {
 

@@ -1,12 +1,12 @@
-#include "secret_settings/secret_settings.h"
+#include "shell/secret_settings/secret_settings.h"
 
 #include <algorithm>
 #include <exception>
 #include <system_error>
 
-#include "atomic_file/atomic_file.h"
-#include "strict_json/strict_json.h"
-#include "text/white_space.h"
+#include "shell/atomic_file/atomic_file.h"
+#include "shell/strict_json/strict_json.h"
+#include "shell/text/white_space.h"
 
 namespace quintavo::shell {
 

@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
-#include "credentials/credential_store.h"
-#include "json.h"
-#include "outcome.h"
-#include "status.h"
+#include "shell/credentials/credential_store.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::shell {
 

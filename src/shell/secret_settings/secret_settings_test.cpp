@@ -1,4 +1,4 @@
-#include "secret_settings/secret_settings.h"
+#include "shell/secret_settings/secret_settings.h"
 
 #include <gtest/gtest.h>
 

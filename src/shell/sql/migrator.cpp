@@ -1,4 +1,4 @@
-#include "sql/migrator.h"
+#include "shell/sql/migrator.h"
 
 #include <openssl/evp.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sql/sql_bridge.h"
-#include "sql/statement.h"
+#include "shell/sql/sql_bridge.h"
+#include "shell/sql/statement.h"
 
 namespace quintavo::shell::sql {
 

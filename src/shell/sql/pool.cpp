@@ -1,6 +1,6 @@
-#include "sql/pool.h"
+#include "shell/sql/pool.h"
 
-#include "random/random_bytes.h"
+#include "shell/random/random_bytes.h"
 
 namespace quintavo::shell::sql {
 

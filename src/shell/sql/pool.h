@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "bridge.h"
-#include "sql/sql_bridge.h"
-#include "sql/statement.h"
+#include "shell/bridge.h"
+#include "shell/sql/sql_bridge.h"
+#include "shell/sql/statement.h"
 
 namespace quintavo::shell::sql {
 

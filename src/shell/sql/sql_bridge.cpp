@@ -1,12 +1,12 @@
-#include "sql/sql_bridge.h"
+#include "shell/sql/sql_bridge.h"
 
 #include <cstdlib>
 #include <map>
 #include <optional>
 
-#include "runtime.h"
-#include "sql/migrator.h"
-#include "sql/pool.h"
+#include "shell/runtime.h"
+#include "shell/sql/migrator.h"
+#include "shell/sql/pool.h"
 
 #ifndef QUINTAVO_SQL_MAX_CONNECTIONS
 #define QUINTAVO_SQL_MAX_CONNECTIONS 10

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "bridge.h"
+#include "shell/application.h"
+#include "shell/bridge.h"
 
 namespace quintavo::shell::sql {
 

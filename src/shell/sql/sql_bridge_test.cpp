@@ -1,6 +1,6 @@
 // The SQL bridge's own behaviour: loading, the one-statement rule and the
 // authorizer, transactions, the pool under load, close, suspend and resume.
-#include "sql/sql_bridge.h"
+#include "shell/sql/sql_bridge.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "sql/testing/sql_harness.h"
+#include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo::shell::sql {
 namespace {

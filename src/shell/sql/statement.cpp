@@ -1,4 +1,4 @@
-#include "sql/statement.h"
+#include "shell/sql/statement.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "text/hex.h"
-#include "text/utf8.h"
+#include "shell/text/hex.h"
+#include "shell/text/utf8.h"
 
 namespace quintavo::shell::sql {
 

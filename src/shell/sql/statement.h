@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "json.h"
-#include "outcome.h"
-#include "sql/sql_bridge.h"
-#include "sqlite/database.h"
+#include "shell/json.h"
+#include "shell/outcome.h"
+#include "shell/sql/sql_bridge.h"
+#include "shell/sqlite/database.h"
 
 namespace quintavo::shell::sql {
 

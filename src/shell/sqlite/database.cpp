@@ -1,4 +1,4 @@
-#include "sqlite/database.h"
+#include "shell/sqlite/database.h"
 
 namespace quintavo::shell::sqlite {
 

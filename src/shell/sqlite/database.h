@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "status.h"
+#include "shell/status.h"
 
 namespace quintavo::shell::sqlite {
 

@@ -1,4 +1,4 @@
-#include "strict_json/strict_json.h"
+#include "shell/strict_json/strict_json.h"
 
 #include <algorithm>
 #include <charconv>

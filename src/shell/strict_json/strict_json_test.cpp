@@ -1,4 +1,4 @@
-#include "strict_json/strict_json.h"
+#include "shell/strict_json/strict_json.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "testing/decimal_comma_locale.h"
+#include "shell/testing/decimal_comma_locale.h"
 
 namespace quintavo::shell {
 namespace {

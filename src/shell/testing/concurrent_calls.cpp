@@ -1,11 +1,11 @@
-#include "testing/concurrent_calls.h"
+#include "shell/testing/concurrent_calls.h"
 
 #include <future>
 #include <memory>
 
-#include "bridge.h"
-#include "http_client/http_client.h"
-#include "runtime.h"
+#include "shell/bridge.h"
+#include "shell/http_client/http_client.h"
+#include "shell/runtime.h"
 
 namespace quintavo::testing {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "outcome.h"
+#include "shell/outcome.h"
 
 namespace quintavo::testing {
 

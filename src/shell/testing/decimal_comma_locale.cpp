@@ -1,4 +1,4 @@
-#include "testing/decimal_comma_locale.h"
+#include "shell/testing/decimal_comma_locale.h"
 
 #include <clocale>
 #include <cstdlib>

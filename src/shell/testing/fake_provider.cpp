@@ -1,4 +1,4 @@
-#include "testing/fake_provider.h"
+#include "shell/testing/fake_provider.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "testing/memory_credential_store.h"
+#include "shell/testing/memory_credential_store.h"
 
 namespace quintavo::shell {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "credentials/credential_store.h"
+#include "shell/credentials/credential_store.h"
 
 namespace quintavo::shell {
 

@@ -1,10 +1,10 @@
-#include "testing/qr_decode.h"
+#include "shell/testing/qr_decode.h"
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
-#include "testing/temp_dir.h"
+#include "shell/testing/temp_dir.h"
 
 namespace quintavo::testing {
 

@@ -1,4 +1,4 @@
-#include "testing/temp_dir.h"
+#include "shell/testing/temp_dir.h"
 
 #include <stdlib.h>
 

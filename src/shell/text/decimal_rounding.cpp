@@ -1,4 +1,4 @@
-#include "text/decimal_rounding.h"
+#include "shell/text/decimal_rounding.h"
 
 #include <charconv>
 #include <cmath>

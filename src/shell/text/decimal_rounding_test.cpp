@@ -1,4 +1,4 @@
-#include "text/decimal_rounding.h"
+#include "shell/text/decimal_rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 
-#include "json.h"
-#include "testing/decimal_comma_locale.h"
+#include "shell/json.h"
+#include "shell/testing/decimal_comma_locale.h"
 
 namespace quintavo::shell {
 namespace {

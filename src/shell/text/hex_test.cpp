@@ -1,4 +1,4 @@
-#include "text/hex.h"
+#include "shell/text/hex.h"
 
 #include <gtest/gtest.h>
 

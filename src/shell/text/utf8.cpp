@@ -1,4 +1,4 @@
-#include "text/utf8.h"
+#include "shell/text/utf8.h"
 
 namespace quintavo::shell {
 

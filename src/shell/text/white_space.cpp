@@ -1,8 +1,8 @@
-#include "text/white_space.h"
+#include "shell/text/white_space.h"
 
 #include <cstddef>
 
-#include "text/utf8.h"
+#include "shell/text/utf8.h"
 
 namespace quintavo::shell {
 namespace {

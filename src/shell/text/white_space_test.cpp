@@ -1,4 +1,4 @@
-#include "text/white_space.h"
+#include "shell/text/white_space.h"
 
 #include <gtest/gtest.h>
 

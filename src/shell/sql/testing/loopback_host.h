@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "application.h"
-#include "loopback.h"
-#include "main_thread.h"
-#include "sql/sql_bridge.h"
+#include "shell/application.h"
+#include "shell/loopback.h"
+#include "shell/main_thread.h"
+#include "shell/sql/sql_bridge.h"
 
 namespace quintavo::shell::sql::testing {
 

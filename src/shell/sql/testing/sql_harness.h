@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge.h"
-#include "sql/sql_bridge.h"
+#include "shell/bridge.h"
+#include "shell/sql/sql_bridge.h"
 
 namespace quintavo::shell::sql::testing {
 
