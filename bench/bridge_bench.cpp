@@ -1,10 +1,15 @@
-// The SQL bridge benchmark. Each figure is a ratio against a reference
-// measured in the same run:
-//   (a) one-row select and one-row execute over the loopback transport
-//       against a bare loopback HTTP echo made with the same client;
+// The SQL bridge benchmark. Each figure is printed beside a reference or
+// floor measured in the same run, as the median of several rounds' medians:
+//   (a) one-row select and one-row execute (writing a value that changes on
+//       every call) over the loopback transport against a loopback HTTP echo
+//       on the same server library, set up like the transport (kept-alive
+//       connections, the same thread pool, no delayed ACK);
 //   (b) every movement read through the bridge against the same read through
 //       the SQLite C API with JSON encoding, and against better-sqlite3;
-//   (c) a 30-statement sale in one transaction against 30 auto-commit calls.
+//   (c) a 30-statement sale over loopback: one call per statement, begin +
+//       one batch + commit, and one batch on its own, against the floor of
+//       the same statements through the C API in one transaction.
+// The window path (script messages) is quintavo_window_bench's.
 // Usage: quintavo_bench <work folder> <reference script for Node>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "main/migrations/schema_migrations.h"
+#include "sale.h"
 #include "shop_generator.h"
 #include "shell/sql/testing/loopback_host.h"
 #include "shell/sql/testing/sql_harness.h"
@@ -91,10 +97,23 @@ double timed(int warmup, int runs, const std::function<void(int)>& f) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     auto t0 = Clock::now();
-    f(i);
+    f(warmup + i);
     times.push_back(seconds_since(t0));
   }
   return median(times);
+}
+
+constexpr int kRounds = 5;
+
+// The median over kRounds rounds of each round's median; the measures of one
+// round run one after the other, so a slow moment of the machine touches all.
+std::vector<double> rounds_of(const std::vector<std::function<double(int round)>>& measures) {
+  std::vector<std::vector<double>> per(measures.size());
+  for (int r = 0; r < kRounds; ++r)
+    for (std::size_t m = 0; m < measures.size(); ++m) per[m].push_back(measures[m](r));
+  std::vector<double> out;
+  for (auto& v : per) out.push_back(median(v));
+  return out;
 }
 
 Json ok_value(const Json& answer) {
@@ -174,8 +193,9 @@ struct Goal {
   bool met;
 };
 
-void report(const char* label, double ratio, const char* goal, bool met, std::vector<Goal>& goals) {
-  std::printf("  %-58s %7.2fx   goal %-14s %s\n", label, ratio, goal, met ? "met" : "NOT met");
+void report(const char* label, double figure, const char* goal, bool met, std::vector<Goal>& goals,
+            const char* unit = "x") {
+  std::printf("  %-58s %7.2f%-3s goal %-14s %s\n", label, figure, unit, goal, met ? "met" : "NOT met");
   goals.push_back({label, met});
 }
 
@@ -207,7 +227,10 @@ int main(int argc, char** argv) {
   ok_value(client.invoke("shell:sql.load", {{"db", kDb}}));
 
   httplib::Server echo;
-  echo.set_tcp_nodelay(true);  // as the transport
+  // Set up as the transport is: kept-alive connections, its thread pool, no delayed ACK.
+  echo.new_task_queue = [] { return new httplib::ThreadPool(128); };
+  echo.set_keep_alive_max_count(1000);
+  echo.set_tcp_nodelay(true);
   echo.Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "application/json"); });
   int echo_port = echo.bind_to_any_port("127.0.0.1");
   std::thread echo_thread([&] { echo.listen_after_bind(); });
@@ -230,35 +253,41 @@ int main(int argc, char** argv) {
                 {"args", {{"db", kDb}, {"query", "SELECT * FROM products WHERE id = $1"}, {"values", {ids[i % ids.size()]}}}}}
         .dump();
   };
+  // Every execute writes a value no call wrote before, so each one reaches the disk.
+  long long written = std::chrono::system_clock::now().time_since_epoch() / std::chrono::microseconds(1);
   auto execute_call = [&](int i) {
     return Json{{"cmd", "shell:sql.execute"},
                 {"args",
                  {{"db", kDb}, {"query", "UPDATE products SET min_stock = $2 WHERE id = $1"},
-                  {"values", {ids[i % ids.size()], 2 + i % 20}}}}}
+                  {"values", {ids[i % ids.size()], static_cast<double>(++written)}}}}}
         .dump();
   };
   if (part('a')) {
-  const int n = 2000;
-  double echo_time = timed(200, n, [&](int i) { echo_client.post("/echo", select_call(i)); });
-  double select_time = timed(200, n, [&](int i) { client.post("/ipc/invoke", select_call(i)); });
-  double execute_time = timed(50, 500, [&](int i) { client.post("/ipc/invoke", execute_call(i)); });
-  double direct_select = 0, direct_execute = 0;
-  {
-    shell::sql::testing::SqlHarness direct(schema_migrations(), shell::sql::default_limits(), folder);
-    if (!direct.load().is_ok()) throw std::runtime_error("in-process load failed");
-    direct_select = timed(200, n, [&](int i) { direct.select("SELECT * FROM products WHERE id = $1", {ids[i % ids.size()]}); });
-    direct_execute = timed(50, 500, [&](int i) {
-      direct.execute("UPDATE products SET min_stock = $2 WHERE id = $1", {ids[i % ids.size()], 2 + i % 20});
-    });
-  }
-  std::printf("\n(a) round trips over the loopback transport (median of %d)\n", n);
-  std::printf("  echo %.1f us, one-row select %.1f us, one-row execute %.1f us\n", echo_time * 1e6, select_time * 1e6,
-              execute_time * 1e6);
-  std::printf("  the same calls in this process without the transport: select %.1f us, execute %.1f us\n",
-              direct_select * 1e6, direct_execute * 1e6);
+  const int n = 1000;
+  shell::sql::testing::SqlHarness direct(schema_migrations(), shell::sql::default_limits(), folder);
+  if (!direct.load().is_ok()) throw std::runtime_error("in-process load failed");
+  auto figures = rounds_of({
+      [&](int) { return timed(100, n, [&](int i) { echo_client.post("/echo", select_call(i)); }); },
+      [&](int) { return timed(100, n, [&](int i) { client.post("/ipc/invoke", select_call(i)); }); },
+      [&](int) { return timed(20, 200, [&](int i) { client.post("/ipc/invoke", execute_call(i)); }); },
+      [&](int) {
+        return timed(100, n, [&](int i) { direct.select("SELECT * FROM products WHERE id = $1", {ids[i % ids.size()]}); });
+      },
+      [&](int) {
+        return timed(20, 200, [&](int i) {
+          direct.execute("UPDATE products SET min_stock = $2 WHERE id = $1",
+                         {ids[i % ids.size()], static_cast<double>(++written)});
+        });
+      },
+  });
+  double echo_time = figures[0], select_time = figures[1], execute_time = figures[2];
+  std::printf("\n(a) round trips over the loopback transport (median of %d rounds)\n", kRounds);
+  std::printf("  echo %.1f us, one-row select %.1f us, one-row execute (a new value each call) %.1f us\n",
+              echo_time * 1e6, select_time * 1e6, execute_time * 1e6);
+  std::printf("  the same calls in this process without the transport: select %.1f us, "
+              "execute %.1f us\n", figures[3] * 1e6, figures[4] * 1e6);
   report("one-row select / echo", select_time / echo_time, "<= 1.5x", select_time <= 1.5 * echo_time, goals);
-  report("one-row execute / echo", execute_time / echo_time, "<= 1.5x", execute_time <= 1.5 * echo_time, goals);
-
+  std::printf("  one-row execute / echo %.2fx (it waits for the disk: no goal)\n", execute_time / echo_time);
   }
 
   // (b) every movement at once.
@@ -301,38 +330,40 @@ int main(int argc, char** argv) {
   std::mt19937 rng(7);
   std::string run_stamp = std::to_string(std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1));
   int sales = 0;
-  auto sale = [&](const std::string& tx) {
-    int number = ++sales;
-    auto run = [&](const std::string& query, Json values) {
-      Json args = {{"db", kDb}, {"query", query}, {"values", std::move(values)}};
+  auto next_sale = [&]() { return bench::sale_statements("bench-" + run_stamp + "-" + std::to_string(++sales), ids, rng); };
+  auto begin = [&] { return ok_value(client.invoke("shell:sql.begin", {{"db", kDb}}))["tx"].get<std::string>(); };
+  auto commit = [&](const std::string& tx) { ok_value(client.invoke("shell:sql.commit", {{"tx", tx}})); };
+  auto per_statement = [&](bool in_transaction) {
+    std::string tx = in_transaction ? begin() : std::string();
+    for (auto& statement : next_sale()) {
+      Json args = {{"db", kDb}, {"query", statement["query"]}, {"values", statement["values"]}};
       if (!tx.empty()) args["tx"] = tx;
       ok_value(client.invoke("shell:sql.execute", args));
-    };
-    std::string sale_id = "bench-" + run_stamp + "-" + std::to_string(number) + (tx.empty() ? "-a" : "-t");
-    for (int line = 0; line < 9; ++line) {
-      const std::string& product = ids[rng() % ids.size()];
-      run("INSERT INTO movements (id, type, product_id, qty, value, date, sale_id, base_value, discount_amount, "
-          "addition_amount, units_per_presentation, presentation_qty, lot_allocations_json) "
-          "VALUES ($1, 'saida', $2, $3, $4, $5, $6, $4, 0, 0, 1, $3, $7)",
-          {sale_id + "-" + std::to_string(line), product, 2, 19.8, "2025-01-02T10:00:00.000Z", sale_id, "[]"});
-      run("UPDATE products SET qty = qty - $2 WHERE id = $1", {product, 2});
-      run("UPDATE product_lots SET qty_remaining = qty_remaining - $2 WHERE product_id = $1 AND qty_remaining >= $2",
-          {product, 2});
     }
-    for (int k = 0; k < 2; ++k)
-      run("INSERT INTO sale_payments (id, sale_id, method, value, date) VALUES ($1, $2, $3, $4, $5)",
-          {sale_id + "-p" + std::to_string(k), sale_id, k ? "pix" : "dinheiro", 89.1, "2025-01-02T10:00:00.000Z"});
-    run("INSERT INTO audit_logs (id, action, description, created_at) VALUES ($1, 'venda_registrada', $2, $3)",
-        {sale_id + "-audit", "Venda registrada", "2025-01-02T10:00:00.000Z"});
+    if (in_transaction) commit(tx);
   };
-  double in_tx = timed(3, 20, [&](int i) {
-    std::string tx = ok_value(client.invoke("shell:sql.begin", {{"db", kDb}}))["tx"];
-    sale(tx);
-    ok_value(client.invoke("shell:sql.commit", {{"tx", tx}}));
+  auto batch_in_transaction = [&] {
+    std::string tx = begin();
+    ok_value(client.invoke("shell:sql.batch", {{"db", kDb}, {"statements", next_sale()}, {"tx", tx}}));
+    commit(tx);
+  };
+  auto one_batch = [&] { ok_value(client.invoke("shell:sql.batch", {{"db", kDb}, {"statements", next_sale()}})); };
+  auto figures = rounds_of({
+      [&](int) { return timed(2, 10, [&](int) { per_statement(true); }); },
+      [&](int) { return timed(2, 10, [&](int) { per_statement(false); }); },
+      [&](int) { return timed(2, 10, [&](int) { batch_in_transaction(); }); },
+      [&](int) { return timed(2, 10, [&](int) { one_batch(); }); },
+      [&](int) { return bench::sale_floor_ms(file.string(), ids, 10) / 1e3; },
   });
-  double auto_commit = timed(3, 20, [&](int) { sale(""); });
-  std::printf("\n(c) a 30-statement sale (median of 20)\n");
-  std::printf("  one transaction %.2f ms, 30 auto-commit statements %.2f ms\n", in_tx * 1e3, auto_commit * 1e3);
+  double floor_ms = figures[4] * 1e3;
+  double in_tx = figures[0] * 1e3, auto_commit = figures[1] * 1e3, batched = figures[2] * 1e3, alone = figures[3] * 1e3;
+  std::printf("\n(c) a 30-statement sale over loopback (median of %d rounds)\n", kRounds);
+  std::printf("  one call per statement: in one transaction %.2f ms, 30 auto-commit statements %.2f ms\n", in_tx,
+              auto_commit);
+  std::printf("  begin + batch + commit %.2f ms, one batch %.2f ms; floor (the C API, one transaction, "
+              "synchronous=FULL) %.2f ms\n", batched, alone, floor_ms);
+  report("sale, begin + batch + commit", batched, "<= 3 ms", batched <= 3.0, goals, "ms");
+  report("sale, one batch", alone, "<= 3 ms", alone <= 3.0, goals, "ms");
   report("30 auto-commit statements / one transaction", auto_commit / in_tx, ">= 5x", auto_commit >= 5 * in_tx, goals);
   }
 

@@ -1,5 +1,6 @@
 // Categories, products, their presentations (packs) and price histories.
 import { activeFlag, blankToNull, missingToNull, nowIso, numberOrNull } from "./convert";
+import type { SqlStatement } from "../shell/sql";
 import { handleOf, withTransaction, type Db } from "./db";
 import { newUuid, randomUuid } from "./ids";
 import { mapPackage, mapProduct } from "./mappers";
@@ -130,18 +131,18 @@ export async function savePackages(
     for (const row of await tx.select("SELECT * FROM product_packages WHERE product_id = $1", [productId])) {
       stored.set(row.id as string, row);
     }
-    await tx.execute("DELETE FROM product_packages WHERE product_id = $1", [productId]);
+    const writes: SqlStatement[] = [{ query: "DELETE FROM product_packages WHERE product_id = $1", values: [productId] }];
     for (const pack of packages ?? []) {
       const id = pack.id || randomUuid();
       const price = numberOrNull(pack.price);
       const promoPrice = numberOrNull(pack.promoPrice);
       const promoStartsAt = blankToNull(pack.promoStartsAt);
       const promoEndsAt = blankToNull(pack.promoEndsAt);
-      await tx.execute(
-        `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active, promo_price,
+      writes.push({
+        query: `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active, promo_price,
            promo_starts_at, promo_ends_at)
          VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)`,
-        [
+        values: [
           id,
           productId,
           typeof pack.name === "string" ? pack.name.trim() : (pack.name ?? null),
@@ -153,7 +154,7 @@ export async function savePackages(
           promoStartsAt,
           promoEndsAt,
         ],
-      );
+      });
       const before = stored.get(id);
       const changed =
         !before ||
@@ -162,14 +163,15 @@ export async function savePackages(
         before.promo_starts_at !== promoStartsAt ||
         before.promo_ends_at !== promoEndsAt;
       if (changed) {
-        await tx.execute(
-          `INSERT INTO product_package_price_history (id, package_id, price, promo_price, promo_starts_at,
+        writes.push({
+          query: `INSERT INTO product_package_price_history (id, package_id, price, promo_price, promo_starts_at,
              promo_ends_at, changed_at)
            VALUES ($1, $2, $3, $4, $5, $6, $7)`,
-          [randomUuid(), id, price, promoPrice, promoStartsAt, promoEndsAt, nowIso()],
-        );
+          values: [randomUuid(), id, price, promoPrice, promoStartsAt, promoEndsAt, nowIso()],
+        });
       }
     }
+    await tx.batch(writes);
   }, db);
 }
 

@@ -1,5 +1,6 @@
 // Combos: several products sold together at one price.
-import { handleOf, withTransaction, type Db } from "./db";
+import type { SqlStatement } from "../shell/sql";
+import { handleOf, type Db } from "./db";
 import { newUuid } from "./ids";
 import type { Combo, ComboItem, Row } from "./records";
 
@@ -43,43 +44,40 @@ function checked(combo: Partial<Combo>) {
   return { id: combo.id, name, price, items };
 }
 
-async function replaceComboItems(comboId: string, items: ComboItem[], tx: Db): Promise<void> {
-  await tx.execute("DELETE FROM combo_items WHERE combo_id = $1", [comboId]);
-  for (const item of items) {
-    await tx.execute("INSERT INTO combo_items (id, combo_id, product_id, qty) VALUES ($1, $2, $3, $4)", [
-      newUuid(),
-      comboId,
-      item.productId,
-      Number(item.qty),
-    ]);
-  }
+function comboItemsReplacement(comboId: string, items: ComboItem[]): SqlStatement[] {
+  return [
+    { query: "DELETE FROM combo_items WHERE combo_id = $1", values: [comboId] },
+    ...items.map((item) => ({
+      query: "INSERT INTO combo_items (id, combo_id, product_id, qty) VALUES ($1, $2, $3, $4)",
+      values: [newUuid(), comboId, item.productId, Number(item.qty)],
+    })),
+  ];
 }
 
+/** The combo and its items in one write, all or nothing (inside `db`'s transaction when it has one). */
 export async function insertCombo(combo: Partial<Combo>, db?: Db): Promise<void> {
   const { id, name, price, items } = checked(combo);
-  await withTransaction(async (tx) => {
-    await tx.execute("INSERT INTO combos (id, name, price, created_at) VALUES ($1, $2, $3, $4)", [
-      id,
-      name,
-      price,
-      combo.createdAt ?? null,
-    ]);
-    await replaceComboItems(id, items, tx);
-  }, db);
+  await (await handleOf(db)).batch([
+    {
+      query: "INSERT INTO combos (id, name, price, created_at) VALUES ($1, $2, $3, $4)",
+      values: [id, name, price, combo.createdAt ?? null],
+    },
+    ...comboItemsReplacement(id, items),
+  ]);
 }
 
 /** Writes the name and price (`created_at` stays) and replaces the items. */
 export async function updateCombo(combo: Partial<Combo>, db?: Db): Promise<void> {
   const { id, name, price, items } = checked(combo);
-  await withTransaction(async (tx) => {
-    await tx.execute("UPDATE combos SET name = $1, price = $2 WHERE id = $3", [name, price, id]);
-    await replaceComboItems(id, items, tx);
-  }, db);
+  await (await handleOf(db)).batch([
+    { query: "UPDATE combos SET name = $1, price = $2 WHERE id = $3", values: [name, price, id] },
+    ...comboItemsReplacement(id, items),
+  ]);
 }
 
 export async function deleteCombo(id: string, db?: Db): Promise<void> {
-  await withTransaction(async (tx) => {
-    await tx.execute("DELETE FROM combo_items WHERE combo_id = $1", [id]);
-    await tx.execute("DELETE FROM combos WHERE id = $1", [id]);
-  }, db);
+  await (await handleOf(db)).batch([
+    { query: "DELETE FROM combo_items WHERE combo_id = $1", values: [id] },
+    { query: "DELETE FROM combos WHERE id = $1", values: [id] },
+  ]);
 }

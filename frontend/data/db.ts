@@ -1,5 +1,5 @@
 // The front-end's one database handle, and transactions over it.
-import { SqlDatabase, type ExecuteResult } from "../shell/sql";
+import { SqlDatabase, type ExecuteResult, type SqlStatement } from "../shell/sql";
 
 export const CONNECTION = "sqlite:quintavo.db";
 
@@ -20,6 +20,15 @@ export class Db {
 
   select<T = Record<string, unknown>>(query: string, values: unknown[] = []): Promise<T[]> {
     return this.sql.select<T>(query, values, this.tx ?? undefined);
+  }
+
+  /**
+   * Writes whose answers nobody reads in between, in one call: inside this
+   * handle's transaction, or in one transaction of their own. All or none.
+   */
+  async batch(statements: SqlStatement[]): Promise<ExecuteResult[]> {
+    if (statements.length === 0) return [];
+    return this.sql.batch(statements, this.tx ?? undefined);
   }
 }
 

@@ -4,6 +4,7 @@ import { handleOf, withTransaction, type Db } from "./db";
 import { newUuid } from "./ids";
 import { mapLot } from "./mappers";
 import type { Lot, LotAllocation, Product } from "./records";
+import type { SqlStatement } from "../shell/sql";
 
 /** Quantities closer than this (a millionth of a unit) are equal. */
 export const LOT_TOLERANCE = 0.000001;
@@ -61,11 +62,11 @@ export interface LotInput {
   createdAt?: string | null;
 }
 
-/** Writes one lot and answers it as written; the caller gives a positive quantity. */
-export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
+/** The lot `input` describes, with its defaults filled in. */
+function lotOf(input: LotInput): Lot {
   const received = Number(given(input.qtyReceived) ? input.qtyReceived : given(input.qty) ? input.qty : 0);
   const createdAt = input.createdAt || nowIso();
-  const lot: Lot = {
+  return {
     id: input.id || newUuid(),
     productId: input.productId,
     qtyReceived: received,
@@ -77,11 +78,14 @@ export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
     receivedAt: input.receivedAt || createdAt,
     createdAt,
   };
-  await (await handleOf(db)).execute(
-    `INSERT INTO product_lots (id, product_id, qty_received, qty_remaining, cost, expiry_date, supplier, note,
+}
+
+function lotInsert(lot: Lot): SqlStatement {
+  return {
+    query: `INSERT INTO product_lots (id, product_id, qty_received, qty_remaining, cost, expiry_date, supplier, note,
        received_at, created_at)
      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)`,
-    [
+    values: [
       lot.id,
       lot.productId,
       lot.qtyReceived,
@@ -93,7 +97,14 @@ export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
       lot.receivedAt,
       lot.createdAt,
     ],
-  );
+  };
+}
+
+/** Writes one lot and answers it as written; the caller gives a positive quantity. */
+export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
+  const lot = lotOf(input);
+  const { query, values } = lotInsert(lot);
+  await (await handleOf(db)).execute(query, values);
   return lot;
 }
 
@@ -112,25 +123,23 @@ export async function migrateStockToLots(
       "SELECT product_id, SUM(qty_remaining) AS tracked_qty FROM product_lots GROUP BY product_id",
     );
     for (const row of sums) covered.set(row.product_id, Number(row.tracked_qty));
-    let migrated = 0;
+    const inserts: SqlStatement[] = [];
     for (const product of products) {
       const difference = roundMillionth(nonNegative(product.qty) - nonNegative(covered.get(product.id)));
       if (difference > LOT_TOLERANCE) {
-        await insertLot(
-          {
-            productId: product.id,
-            qty: difference,
-            cost: product.cost,
-            supplier: product.supplier,
-            note: MIGRATED_LOT_NOTE,
-            receivedAt: nowIso(),
-          },
-          tx,
-        );
-        migrated += 1;
+        const lot = lotOf({
+          productId: product.id,
+          qty: difference,
+          cost: product.cost,
+          supplier: product.supplier,
+          note: MIGRATED_LOT_NOTE,
+          receivedAt: nowIso(),
+        });
+        inserts.push(lotInsert(lot));
       }
     }
-    return { lots: await listOpenLots(tx), migrated };
+    await tx.batch(inserts);
+    return { lots: await listOpenLots(tx), migrated: inserts.length };
   }, db);
 }
 
@@ -162,18 +171,20 @@ export async function alignLotsToQuantity(
         tx,
       );
     } else if (difference < -LOT_TOLERANCE) {
+      const reductions: SqlStatement[] = [];
       let left = -difference;
       for (const lot of [...lots].reverse()) {
         if (left <= LOT_TOLERANCE) break;
         const taken = Math.min(lot.qtyRemaining, left);
-        await tx.execute(
-          `UPDATE product_lots SET qty_remaining = $2,
+        reductions.push({
+          query: `UPDATE product_lots SET qty_remaining = $2,
              note = CASE WHEN note IS NULL OR note = '' THEN $3 ELSE note END
            WHERE id = $1`,
-          [lot.id, Math.max(0, lot.qtyRemaining - taken), note],
-        );
+          values: [lot.id, Math.max(0, lot.qtyRemaining - taken), note],
+        });
         left -= taken;
       }
+      await tx.batch(reductions);
     }
     return openLotsOf(productId, tx);
   }, db);

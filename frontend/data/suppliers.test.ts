@@ -154,7 +154,10 @@ describe("combos", () => {
 
   it("deletes a combo with its items and leaves out items of combos that are gone", async () => {
     await fresh.db.execute("INSERT INTO combo_items (id, combo_id, product_id, qty) VALUES ('orphan', 'cb-gone', 'p1', 1)");
-    await deleteCombo("cb-1");
+    // One call carries the whole write: no begin, no commit.
+    const { calls, failure } = await countCalls("shell:sql.batch", () => deleteCombo("cb-1"));
+    expect(failure).toBeUndefined();
+    expect(calls).toBe(1);
     expect(await fresh.count("combo_items", "combo_id = 'cb-1'")).toBe(0);
     expect((await listCombos()).map((c) => c.id)).toEqual(["cb-2"]);
   });

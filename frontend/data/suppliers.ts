@@ -1,5 +1,6 @@
 // Suppliers, keyed by their normalised name.
 import { activeFlag, asPassed, blankToNull, nowIso } from "./convert";
+import type { SqlStatement } from "../shell/sql";
 import { handleOf, withTransaction, type Db } from "./db";
 import { newUuid } from "./ids";
 import { mapSupplier } from "./mappers";
@@ -28,19 +29,19 @@ export async function listSuppliers(db?: Db): Promise<Supplier[]> {
 /** Creates a supplier for every name whose key is not stored yet; known keys stay as they are. */
 export async function syncSupplierNames(names: readonly unknown[] = [], db?: Db): Promise<void> {
   const now = nowIso();
-  await withTransaction(async (tx) => {
-    for (const name of names) {
-      const trimmed = String(name ?? "").trim();
-      const key = normalizeSupplierName(trimmed);
-      if (!key) continue;
-      await tx.execute(
-        `INSERT INTO suppliers (id, name, normalized_name, active, created_at, updated_at)
+  const inserts: SqlStatement[] = [];
+  for (const name of names) {
+    const trimmed = String(name ?? "").trim();
+    const key = normalizeSupplierName(trimmed);
+    if (!key) continue;
+    inserts.push({
+      query: `INSERT INTO suppliers (id, name, normalized_name, active, created_at, updated_at)
          VALUES ($1, $2, $3, 1, $4, $4)
          ON CONFLICT DO NOTHING`,
-        [newUuid(), trimmed, key, now],
-      );
-    }
-  }, db);
+      values: [newUuid(), trimmed, key, now],
+    });
+  }
+  await withTransaction((tx) => tx.batch(inserts), db);
 }
 
 function checkedName(supplier: Partial<Supplier>): { name: string; key: string } {

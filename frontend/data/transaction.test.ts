@@ -101,3 +101,48 @@ describe("withTransaction", () => {
     await expect(fresh.db.sql.commit(tx)).rejects.toEqual(expect.any(String));
   });
 });
+
+describe("Db.batch", () => {
+  const note = (id: string, action = "nota") => ({
+    query: "INSERT INTO audit_logs (id, action, description, created_at) VALUES ($1, $2, 'x', 'x')",
+    values: [id, action],
+  });
+
+  it("sends its writes in one call, in a transaction of its own, and answers each one", async () => {
+    const { calls, value } = await countCalls("shell:sql.batch", () =>
+      fresh.db.batch([note("b1"), note("b2"), { query: "UPDATE audit_logs SET description = 'y' WHERE id LIKE 'b%'" }]),
+    );
+    expect(calls).toBe(1);
+    expect(value?.map((r) => r.rowsAffected)).toEqual([1, 1, 2]);
+    expect(await fresh.count("audit_logs", "id LIKE 'b%' AND description = 'y'")).toBe(2);
+  });
+
+  it("writes nothing when its fourth statement fails, on its own or inside a transaction", async () => {
+    await fresh.db.execute(
+      `CREATE TRIGGER refuse_batch_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'recusar_lote'
+       BEGIN SELECT RAISE(ABORT, 'lote recusado pelo gatilho de teste'); END`,
+    );
+    const before = await snapshot();
+    const writes = [note("c1"), note("c2"), note("c3"), note("c4", "recusar_lote"), note("c5")];
+    await expect(fresh.db.batch(writes)).rejects.toContain("lote recusado pelo gatilho de teste");
+    expect(await snapshot()).toEqual(before);
+
+    const failure = await withTransaction(async (tx) => {
+      await insertProduct(product("t6"), tx);
+      await tx.batch(writes);
+    }).catch((e) => e);
+    expect(failure).toContain("lote recusado pelo gatilho de teste");
+    expect(await snapshot()).toEqual(before);
+  });
+
+  it("joins the transaction of its handle: nothing is seen outside before the commit", async () => {
+    let seenOutside = -1;
+    await withTransaction(async (tx) => {
+      await tx.batch([note("d1"), note("d2")]);
+      seenOutside = await fresh.count("audit_logs", "id LIKE 'd%'");
+    });
+    expect(seenOutside).toBe(0);
+    expect(await fresh.count("audit_logs", "id LIKE 'd%'")).toBe(2);
+    expect((await countCalls("shell:sql.batch", () => fresh.db.batch([]))).calls).toBe(0);
+  });
+});

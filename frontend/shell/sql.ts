@@ -5,6 +5,12 @@ export interface ExecuteResult {
   lastInsertId: number;
 }
 
+/** One statement of a batch: its text and its `$N` values. */
+export interface SqlStatement {
+  query: string;
+  values?: unknown[];
+}
+
 /** A handle on one database of the SQL bridge; `tx` pins a transaction. */
 export class SqlDatabase {
   constructor(readonly path: string) {}
@@ -20,6 +26,16 @@ export class SqlDatabase {
 
   select<T = Record<string, unknown>>(query: string, values: unknown[] = [], tx?: string): Promise<T[]> {
     return invoke<T[]>("shell:sql.select", { db: this.path, query, values, ...(tx ? { tx } : {}) });
+  }
+
+  /**
+   * Runs `statements` in order in one call, all or none: inside `tx` when
+   * given (a failure undoes only these statements, the transaction stays
+   * open), else in one transaction of their own. Rejects with the first
+   * failure's text; answers one result per statement.
+   */
+  batch(statements: SqlStatement[], tx?: string): Promise<ExecuteResult[]> {
+    return invoke<ExecuteResult[]>("shell:sql.batch", { db: this.path, statements, ...(tx ? { tx } : {}) });
   }
 
   async begin(): Promise<string> {

@@ -244,26 +244,25 @@ Outcome check_plugpag(const fs::path& data_dir) {
   return plugpag_status(*settings->pb_dll_path);
 }
 
+Outcome pay_with_plugpag(const fs::path& data_dir, const PlugPagPaymentRequest& request) {
+  auto settings = payment_settings::load_pix_integration(data_dir);
+  if (!settings) return Outcome::fail(kNoSettings);
+  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
+  if (!settings->pb_com_port || is_blank(*settings->pb_com_port))
+    return Outcome::fail("Informe a porta COM da maquininha");
+  try {
+    return run_plugpag_payment(*settings->pb_dll_path, *settings->pb_com_port, request);
+  } catch (const std::exception& e) {
+    return Outcome::fail(std::string("Falha ao executar o PlugPag: ") + e.what());
+  } catch (...) {
+    return Outcome::fail("Falha ao executar o PlugPag: erro desconhecido");
+  }
+}
+
 void create_plugpag_payment(const fs::path& data_dir, PlugPagPaymentRequest request,
                             std::function<void(Outcome)> done) {
-  auto settings = payment_settings::load_pix_integration(data_dir);
-  if (!settings) return done(Outcome::fail(kNoSettings));
-  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return done(Outcome::fail(kNoLibraryPath));
-  if (!settings->pb_com_port || is_blank(*settings->pb_com_port))
-    return done(Outcome::fail("Informe a porta COM da maquininha"));
   shell::Runtime::instance().spawn_blocking(
-      [dll = *settings->pb_dll_path, port = *settings->pb_com_port, request = std::move(request),
-       done = std::move(done)] {
-        std::optional<Outcome> outcome;
-        try {
-          outcome = run_plugpag_payment(dll, port, request);
-        } catch (const std::exception& e) {
-          outcome = Outcome::fail(std::string("Falha ao executar o PlugPag: ") + e.what());
-        } catch (...) {
-          outcome = Outcome::fail("Falha ao executar o PlugPag: erro desconhecido");
-        }
-        done(std::move(*outcome));
-      });
+      [data_dir, request = std::move(request), done = std::move(done)] { done(pay_with_plugpag(data_dir, request)); });
 }
 
 }  // namespace quintavo::plugpag

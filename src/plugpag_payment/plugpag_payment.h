@@ -59,12 +59,15 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
 // The two commands read `pbDllPath` and `pbComPort` of the payment settings
 // afresh on every call.
 
-// check_plugpag: runs in the calling task.
+// check_plugpag: runs on the calling thread.
 Outcome check_plugpag(const std::filesystem::path& data_dir);
 
-// create_plugpag_payment: reads the settings here, then hands the payment to
-// the runtime's blocking pool and returns; `done` is called once, from that
-// pool, with the answer.
+// One payment on the calling thread, which waits for the terminal (a thread
+// of the blocking pool): reads the settings, then runs the payment.
+Outcome pay_with_plugpag(const std::filesystem::path& data_dir, const PlugPagPaymentRequest& request);
+
+// create_plugpag_payment: hands pay_with_plugpag to the runtime's blocking
+// pool and returns; `done` is called once, from that pool, with the answer.
 void create_plugpag_payment(const std::filesystem::path& data_dir, PlugPagPaymentRequest request,
                             std::function<void(Outcome)> done);
 

@@ -27,11 +27,11 @@ bool Responder::settled() const { return state_ && state_->done.load(); }
 namespace {
 
 // The shell operations the page may call. Anything else under "shell:" is refused.
-constexpr std::array<std::string_view, 19> kGranted = {
+constexpr std::array<std::string_view, 20> kGranted = {
     "shell:app.version",      "shell:app.name",          "shell:opener.open",
     "shell:process.restart",  "shell:dialog.open",       "shell:dialog.save",
     "shell:dialog.message",   "shell:sql.load",          "shell:sql.execute",
-    "shell:sql.select",       "shell:sql.close",         "shell:sql.begin",
+    "shell:sql.select",       "shell:sql.batch",         "shell:sql.close",         "shell:sql.begin",
     "shell:sql.commit",       "shell:sql.rollback",      "shell:updater.check",
     "shell:updater.download", "shell:updater.install",   "shell:updater.downloadAndInstall",
     "shell:updater.restart",

@@ -5,7 +5,6 @@
 
 #include "main/backups/app_backups.h"
 #include "shell/credentials/credential_store.h"
-#include "shell/http_client/http_client.h"
 #include "ifood_orders/ifood_api.h"
 #include "payment_settings/pix_integration.h"
 #include "pix_payment/pix_charges.h"
@@ -84,61 +83,42 @@ Outcome save_pix_integration(AppHandle& app, const Args& a) {
   return payment_settings::save_pix_integration(app.data_dir(), std::move(*decoded.config));
 }
 
-// Each body waits on the provider: it runs on the blocking pool, so no worker waits.
-void create_pix_charge(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), amount = a.number("amount"),
-                                                           description = a.optional_text("description")] {
-    return pix::create_pix_charge(dir, amount, description);
-  });
+// ---- Bodies that wait on a provider, the terminal or its library ----------
+// They run on the blocking pool, so neither the window nor a worker waits.
+
+Outcome create_pix_charge(AppHandle& app, const Args& a) {
+  return pix::create_pix_charge(app.data_dir(), a.number("amount"), a.optional_text("description"));
 }
 
-void check_pix_charge(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("paymentId")] {
-    return pix::check_pix_charge(dir, id);
-  });
+Outcome check_pix_charge(AppHandle& app, const Args& a) {
+  return pix::check_pix_charge(app.data_dir(), a.text("paymentId"));
 }
 
-void list_mp_point_terminals(AppHandle& app, const Args&, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder),
-                                    [dir = app.data_dir()] { return point::list_mp_point_terminals(dir); });
+Outcome list_mp_point_terminals(AppHandle& app, const Args&) { return point::list_mp_point_terminals(app.data_dir()); }
+
+Outcome setup_mp_point_terminal(AppHandle& app, const Args& a) {
+  return point::setup_mp_point_terminal(app.data_dir(), a.text("terminalId"));
 }
 
-void setup_mp_point_terminal(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("terminalId")] {
-    return point::setup_mp_point_terminal(dir, id);
-  });
+Outcome create_mp_point_order(AppHandle& app, const Args& a) {
+  return point::create_mp_point_order(app.data_dir(), a.number("amount"), a.text("externalReference"));
 }
 
-void create_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), amount = a.number("amount"),
-                                                           reference = a.text("externalReference")] {
-    return point::create_mp_point_order(dir, amount, reference);
-  });
+Outcome check_mp_point_order(AppHandle& app, const Args& a) {
+  return point::check_mp_point_order(app.data_dir(), a.text("orderId"));
 }
 
-void check_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("orderId")] {
-    return point::check_mp_point_order(dir, id);
-  });
-}
-
-void cancel_mp_point_order(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(std::move(responder), [dir = app.data_dir(), id = a.text("orderId")] {
-    return point::cancel_mp_point_order(dir, id);
-  });
+Outcome cancel_mp_point_order(AppHandle& app, const Args& a) {
+  return point::cancel_mp_point_order(app.data_dir(), a.text("orderId"));
 }
 
 // ---- PlugPag card terminal -------------------------------------------------
 
-// The status check loads the library in this task; the payment runs on the blocking pool.
-void check_plugpag(AppHandle& app, const Args&, Responder responder) {
-  responder.settle(plugpag::check_plugpag(app.data_dir()));
-}
+Outcome check_plugpag(AppHandle& app, const Args&) { return plugpag::check_plugpag(app.data_dir()); }
 
-void create_plugpag_payment(AppHandle& app, const Args& a, Responder responder) {
-  plugpag::create_plugpag_payment(
-      app.data_dir(), {a.number("amount"), a.text("method"), a.count("installments"), a.text("reference")},
-      [responder](const Outcome& outcome) mutable { responder.settle(outcome); });
+Outcome create_plugpag_payment(AppHandle& app, const Args& a) {
+  return plugpag::pay_with_plugpag(app.data_dir(),
+                                   {a.number("amount"), a.text("method"), a.count("installments"), a.text("reference")});
 }
 
 // ---- iFood ---------------------------------------------------------------
@@ -156,68 +136,63 @@ Outcome save_ifood_integration(AppHandle& app, const Args& a) {
   return ifood::save_ifood_integration(app.data_dir(), shell::system_credential_store(), std::move(*config));
 }
 
-void poll_ifood_events(AppHandle& app, const Args&, Responder responder) {
-  ifood::start_poll_ifood_events(ifood_context(app), std::move(responder));
+Outcome poll_ifood_events(AppHandle& app, const Args&) { return ifood::poll_ifood_events(ifood_context(app)); }
+
+Outcome acknowledge_ifood_events(AppHandle& app, const Args& a) {
+  return ifood::acknowledge_ifood_events(ifood_context(app), a.texts("eventIds"));
 }
 
-void acknowledge_ifood_events(AppHandle& app, const Args& a, Responder responder) {
-  ifood::start_acknowledge_ifood_events(ifood_context(app), a.texts("eventIds"), std::move(responder));
+Outcome confirm_ifood_order(AppHandle& app, const Args& a) {
+  return ifood::confirm_ifood_order(ifood_context(app), a.text("orderId"));
 }
 
-void confirm_ifood_order(AppHandle& app, const Args& a, Responder responder) {
-  ifood::start_confirm_ifood_order(ifood_context(app), a.text("orderId"), std::move(responder));
-}
-
-void get_ifood_order_details(AppHandle& app, const Args& a, Responder responder) {
-  ifood::start_get_ifood_order_details(ifood_context(app), a.text("orderId"), std::move(responder));
+Outcome get_ifood_order_details(AppHandle& app, const Args& a) {
+  return ifood::get_ifood_order_details(ifood_context(app), a.text("orderId"));
 }
 
 // ---- Usage reports -------------------------------------------------------
 
-void report_app_activity(AppHandle& app, const Args& a, Responder responder) {
-  shell::http::run_on_blocking_pool(
-      std::move(responder), [data_dir = app.data_dir(), version = app.config().version, event = a.text("event"),
-                             label = a.optional_text("operatorLabel")] {
-        return usage::report_app_activity(data_dir, version, event, label, usage::default_destination());
-      });
+Outcome report_app_activity(AppHandle& app, const Args& a) {
+  return usage::report_app_activity(app.data_dir(), app.config().version, a.text("event"), a.optional_text("operatorLabel"),
+                                    usage::default_destination());
 }
 
-constexpr Command sync(std::string_view name, std::span<const ArgumentKey> keys, SyncBody body) {
-  return Command{name, keys, Runs::Sync, body, nullptr};
+constexpr Command main_command(std::string_view name, std::span<const ArgumentKey> keys, Body body) {
+  return Command{name, keys, Runs::Main, body};
 }
-constexpr Command async(std::string_view name, std::span<const ArgumentKey> keys, AsyncBody body) {
-  return Command{name, keys, Runs::Async, nullptr, body};
+constexpr Command blocking_command(std::string_view name, std::span<const ArgumentKey> keys, Body body) {
+  return Command{name, keys, Runs::Blocking, body};
 }
 
 constexpr Command kCommands[] = {
-    sync("auto_backup", none(), auto_backup),
-    sync("get_app_info", none(), get_app_info),
-    sync("export_backup", kDest, export_backup),
-    sync("import_backup", kSrc, import_backup),
-    sync("export_text_file", kDestContents, export_text_file),
-    sync("import_text_file", kSrc, import_text_file),
-    sync("export_binary_file", kDestBase64, export_binary_file),
-    sync("auto_backup_if_due", none(), auto_backup_if_due),
-    sync("backup_to_cloud_folder", kFolder, backup_to_cloud_folder),
-    sync("get_pix_integration", none(), get_pix_integration),
-    sync("save_pix_integration", kConfig, save_pix_integration),
-    async("create_pix_charge", kAmountDescription, create_pix_charge),
-    async("check_pix_charge", kPaymentId, check_pix_charge),
-    async("report_app_activity", kEventLabel, report_app_activity),
-    async("check_plugpag", none(), check_plugpag),
-    async("create_plugpag_payment", kPlugPagPayment, create_plugpag_payment),
-    async("list_mp_point_terminals", none(), list_mp_point_terminals),
-    async("setup_mp_point_terminal", kTerminalId, setup_mp_point_terminal),
-    async("create_mp_point_order", kAmountReference, create_mp_point_order),
-    async("check_mp_point_order", kOrderId, check_mp_point_order),
-    async("cancel_mp_point_order", kOrderId, cancel_mp_point_order),
-    sync("get_ifood_integration", none(), get_ifood_integration),
-    sync("save_ifood_integration", kConfig, save_ifood_integration),
-    async("poll_ifood_events", none(), poll_ifood_events),
-    async("confirm_ifood_order", kOrderId, confirm_ifood_order),
-    async("get_ifood_order_details", kOrderId, get_ifood_order_details),
+    blocking_command("auto_backup", none(), auto_backup),
+    main_command("get_app_info", none(), get_app_info),
+    blocking_command("export_backup", kDest, export_backup),
+    blocking_command("import_backup", kSrc, import_backup),
+    main_command("export_text_file", kDestContents, export_text_file),
+    main_command("import_text_file", kSrc, import_text_file),
+    main_command("export_binary_file", kDestBase64, export_binary_file),
+    blocking_command("auto_backup_if_due", none(), auto_backup_if_due),
+    blocking_command("backup_to_cloud_folder", kFolder, backup_to_cloud_folder),
+    main_command("get_pix_integration", none(), get_pix_integration),
+    main_command("save_pix_integration", kConfig, save_pix_integration),
+    blocking_command("create_pix_charge", kAmountDescription, create_pix_charge),
+    blocking_command("check_pix_charge", kPaymentId, check_pix_charge),
+    blocking_command("report_app_activity", kEventLabel, report_app_activity),
+    blocking_command("check_plugpag", none(), check_plugpag),
+    blocking_command("create_plugpag_payment", kPlugPagPayment, create_plugpag_payment),
+    blocking_command("list_mp_point_terminals", none(), list_mp_point_terminals),
+    blocking_command("setup_mp_point_terminal", kTerminalId, setup_mp_point_terminal),
+    blocking_command("create_mp_point_order", kAmountReference, create_mp_point_order),
+    blocking_command("check_mp_point_order", kOrderId, check_mp_point_order),
+    blocking_command("cancel_mp_point_order", kOrderId, cancel_mp_point_order),
+    main_command("get_ifood_integration", none(), get_ifood_integration),
+    main_command("save_ifood_integration", kConfig, save_ifood_integration),
+    blocking_command("poll_ifood_events", none(), poll_ifood_events),
+    blocking_command("confirm_ifood_order", kOrderId, confirm_ifood_order),
+    blocking_command("get_ifood_order_details", kOrderId, get_ifood_order_details),
     // Acknowledges the events the page has finished with (polling no longer does).
-    async("acknowledge_ifood_events", kEventIds, acknowledge_ifood_events),
+    blocking_command("acknowledge_ifood_events", kEventIds, acknowledge_ifood_events),
 };
 
 const Command* find_command(std::string_view name) {
@@ -227,30 +202,14 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-// Decodes the arguments and runs a sync body, settling the call.
-void run_sync(const Command& command, AppHandle& app, shell::Call& call) {
-  Args args;
-  if (auto error = decode_arguments(command.name, command.keys, call.args, args)) {
-    call.responder.reject(std::move(*error));
-    return;
-  }
+// Runs a decoded body and settles the call with its outcome.
+void run(const Command& command, AppHandle& app, const Args& args, Responder& responder) {
   try {
-    call.responder.settle(command.sync(app, args));
+    responder.settle(command.body(app, args));
   } catch (const std::exception& e) {
-    call.responder.reject(e.what());
-  }
-}
-
-void run_async(const Command& command, AppHandle& app, shell::Call call) {
-  Args args;
-  if (auto error = decode_arguments(command.name, command.keys, call.args, args)) {
-    call.responder.reject(std::move(*error));
-    return;
-  }
-  try {
-    command.async(app, args, call.responder);
-  } catch (const std::exception& e) {
-    call.responder.reject(e.what());
+    responder.reject(e.what());
+  } catch (...) {
+    responder.reject("Erro interno inesperado");
   }
 }
 
@@ -261,11 +220,18 @@ std::span<const Command> command_table() { return kCommands; }
 bool invoke_handler(AppHandle& app, shell::Call& call) {
   const Command* command = find_command(call.name);
   if (!command) return false;
-  if (command->runs == Runs::Sync) {
-    run_sync(*command, app, call);
+  Args args;
+  if (auto error = decode_arguments(command->name, command->keys, call.args, args)) {
+    call.responder.reject(std::move(*error));
+    return true;
+  }
+  if (command->runs == Runs::Main) {
+    run(*command, app, args, call.responder);
   } else {
-    shell::Runtime::instance().spawn(
-        [command, app = &app, call = std::move(call)]() mutable { run_async(*command, *app, std::move(call)); });
+    shell::Runtime::instance().spawn_blocking(
+        [command, app = &app, args = std::move(args), responder = call.responder]() mutable {
+          run(*command, *app, args, responder);
+        });
   }
   return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The program's command dispatcher: a fixed table of commands. A name is
 // matched exactly (byte for byte, case-sensitive); the arguments are decoded
-// key by key in the table's order; synchronous commands run at once on the
-// calling (main) thread, asynchronous ones as detached tasks of the runtime.
+// key by key in the table's order; `main` commands run at once on the calling
+// (main) thread, `blocking` ones are posted straight to the runtime's pool for
+// blocking work.
 #include <span>
 #include <string_view>
 
@@ -15,20 +16,21 @@ namespace quintavo::commands {
 // until its promise is settled); false, leaving the call untouched, otherwise.
 bool invoke_handler(shell::AppHandle& app, shell::Call& call);
 
-enum class Runs { Sync, Async };
+// Where a body runs. `Main`: quick local work (settings, small exchange files)
+// on the main thread, in the order the calls arrive. `Blocking`: a copy of the
+// database or a wait on the network, a terminal or its library, on the pool
+// for blocking work, so the window never waits for it; such calls run at once,
+// in no order between them.
+enum class Runs { Main, Blocking };
 
-// A command body. Sync bodies answer on the main thread; async bodies run on a
-// runtime worker and settle the responder, now or later (they must not block
-// the worker on a network wait).
-using SyncBody = Outcome (*)(shell::AppHandle&, const Args&);
-using AsyncBody = void (*)(shell::AppHandle&, const Args&, shell::Responder);
+// A command body: answers its outcome on the thread it runs on.
+using Body = Outcome (*)(shell::AppHandle&, const Args&);
 
 struct Command {
   std::string_view name;
   std::span<const ArgumentKey> keys;
   Runs runs;
-  SyncBody sync = nullptr;
-  AsyncBody async = nullptr;
+  Body body = nullptr;
 };
 
 // The table, in the order of the command list.

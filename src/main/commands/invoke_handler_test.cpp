@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
+#include <vector>
 #include <set>
 
 #include "main/testing/host_process.h"
@@ -23,39 +28,38 @@ const std::string kNoPix = "Nenhuma integração Pix configurada";
 
 TEST(CommandTable, HoldsTheTwentySevenCommandsWithTheirSplit) {
   const std::map<std::string, Runs> expected = {
-      {"auto_backup", Runs::Sync},
-      {"get_app_info", Runs::Sync},
-      {"export_backup", Runs::Sync},
-      {"import_backup", Runs::Sync},
-      {"export_text_file", Runs::Sync},
-      {"import_text_file", Runs::Sync},
-      {"export_binary_file", Runs::Sync},
-      {"auto_backup_if_due", Runs::Sync},
-      {"backup_to_cloud_folder", Runs::Sync},
-      {"get_pix_integration", Runs::Sync},
-      {"save_pix_integration", Runs::Sync},
-      {"create_pix_charge", Runs::Async},
-      {"check_pix_charge", Runs::Async},
-      {"report_app_activity", Runs::Async},
-      {"check_plugpag", Runs::Async},
-      {"create_plugpag_payment", Runs::Async},
-      {"list_mp_point_terminals", Runs::Async},
-      {"setup_mp_point_terminal", Runs::Async},
-      {"create_mp_point_order", Runs::Async},
-      {"check_mp_point_order", Runs::Async},
-      {"cancel_mp_point_order", Runs::Async},
-      {"get_ifood_integration", Runs::Sync},
-      {"save_ifood_integration", Runs::Sync},
-      {"poll_ifood_events", Runs::Async},
-      {"confirm_ifood_order", Runs::Async},
-      {"get_ifood_order_details", Runs::Async},
-      {"acknowledge_ifood_events", Runs::Async},
+      {"auto_backup", Runs::Blocking},
+      {"get_app_info", Runs::Main},
+      {"export_backup", Runs::Blocking},
+      {"import_backup", Runs::Blocking},
+      {"export_text_file", Runs::Main},
+      {"import_text_file", Runs::Main},
+      {"export_binary_file", Runs::Main},
+      {"auto_backup_if_due", Runs::Blocking},
+      {"backup_to_cloud_folder", Runs::Blocking},
+      {"get_pix_integration", Runs::Main},
+      {"save_pix_integration", Runs::Main},
+      {"create_pix_charge", Runs::Blocking},
+      {"check_pix_charge", Runs::Blocking},
+      {"report_app_activity", Runs::Blocking},
+      {"check_plugpag", Runs::Blocking},
+      {"create_plugpag_payment", Runs::Blocking},
+      {"list_mp_point_terminals", Runs::Blocking},
+      {"setup_mp_point_terminal", Runs::Blocking},
+      {"create_mp_point_order", Runs::Blocking},
+      {"check_mp_point_order", Runs::Blocking},
+      {"cancel_mp_point_order", Runs::Blocking},
+      {"get_ifood_integration", Runs::Main},
+      {"save_ifood_integration", Runs::Main},
+      {"poll_ifood_events", Runs::Blocking},
+      {"confirm_ifood_order", Runs::Blocking},
+      {"get_ifood_order_details", Runs::Blocking},
+      {"acknowledge_ifood_events", Runs::Blocking},
   };
   std::map<std::string, Runs> actual;
   for (const auto& command : command_table()) {
     EXPECT_TRUE(actual.emplace(std::string(command.name), command.runs).second) << command.name;
-    EXPECT_EQ(command.runs == Runs::Sync, command.sync != nullptr) << command.name;
-    EXPECT_EQ(command.runs == Runs::Async, command.async != nullptr) << command.name;
+    EXPECT_NE(command.body, nullptr) << command.name;
   }
   EXPECT_EQ(actual, expected);
 }
@@ -298,6 +302,48 @@ TEST_F(Dispatcher, BackupCommandsOnTheApplicationFolder) {
   EXPECT_EQ(quintavo::testing::TestDb(dest, false, false).scalar("SELECT count(*) FROM sales"), 2);
   EXPECT_EQ(host.invoke("export_backup", {{"dest", (data / "quintavo.db").string()}}).error(),
             "Escolha um arquivo diferente do banco de dados em uso");
+}
+
+// A copy of a large database runs on the pool: the main thread keeps
+// answering while it lasts.
+TEST_F(Dispatcher, TheMainThreadAnswersWhileALargeDatabaseIsExported) {
+  std::filesystem::create_directories(data);
+  {
+    quintavo::testing::TestDb live(data / "quintavo.db");
+    live.exec(
+        "CREATE TABLE photos(id INTEGER PRIMARY KEY, bytes BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+        " INSERT INTO photos(bytes) SELECT randomblob(1048576) FROM n");
+  }
+  ASSERT_GT(std::filesystem::file_size(data / "quintavo.db"), 400ull * 1000 * 1000);
+  auto dest = scratch.path() / "grande.db";
+  std::atomic<bool> exported{false};
+  std::thread copy([&] {
+    auto answer = host.invoke("export_backup", {{"dest", dest.string()}});
+    EXPECT_TRUE(answer.ok()) << answer.error();
+    exported = true;
+  });
+  // Wait until the copy has begun writing beside its destination.
+  while (!exported && quintavo::testing::names_in(scratch.path()).size() < 2)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<double> answered_ms;
+  while (!exported) {
+    auto started = std::chrono::steady_clock::now();
+    auto version = host.invoke("shell:app.version");
+    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(version.ok()) << version.error();
+    if (!exported) answered_ms.push_back(ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  copy.join();
+  ASSERT_GE(answered_ms.size(), 3u) << "the copy ended before the calls were made";
+  // Copied on the main thread, a call would wait for the whole copy (seconds).
+  // On a loaded machine a rare call may be scheduled late: nine in ten answer
+  // within 100 ms and none waits a second.
+  std::sort(answered_ms.begin(), answered_ms.end());
+  EXPECT_LT(answered_ms[answered_ms.size() * 9 / 10], 100.0);
+  EXPECT_LT(answered_ms.back(), 1000.0);
+  EXPECT_EQ(quintavo::testing::TestDb(dest, false, false).scalar("SELECT count(*) FROM photos"), 400);
 }
 
 }  // namespace

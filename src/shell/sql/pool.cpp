@@ -84,6 +84,7 @@ void Pool::submit(Job job) {
       return;
     }
     Worker* w = it->second.worker;
+    if (!backlog_has(job.tx) && run_here(lock, *w, job)) return;
     if (w->queue.size() < limits_.queue_capacity && !backlog_has(job.tx)) w->queue.push_back(std::move(job));
     else backlog_.push_back(std::move(job));
     w->wake.notify_one();
@@ -99,8 +100,21 @@ void Pool::submit(Job job) {
     transactions_[job.tx] = Transaction{w, job.page, false, false, Clock::now()};
     w->pinned = job.tx;
   }
+  if (run_here(lock, *w, job)) return;
   w->queue.push_back(std::move(job));
   w->wake.notify_one();
+}
+
+bool Pool::run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job) {
+  if (!job.may_run_here || !w.ready || w.busy || !w.queue.empty()) return false;
+  w.busy = true;
+  lock.unlock();
+  run(w, job);
+  lock.lock();
+  w.busy = false;
+  // Its worker serves what arrived meanwhile, and watches the transaction's idle time.
+  w.wake.notify_one();
+  return true;
 }
 
 bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
@@ -168,7 +182,12 @@ void Pool::loop(Worker& w) {
     settle_all(rejections);
     return;
   }
+  w.ready = true;
   for (;;) {
+    if (w.busy) {  // a caller runs a call on this connection
+      w.wake.wait(lock);
+      continue;
+    }
     Job job;
     bool got = take(w, job, rejections);
     if (!rejections.empty()) {
@@ -204,15 +223,53 @@ void Pool::loop(Worker& w) {
     }
     w.wake.wait(lock);
   }
+  w.ready = false;
   lock.unlock();
   w.connection.close();
+}
+
+// The statements of one call, all or none: inside the call's transaction
+// under a savepoint (a failure undoes only the batch; the transaction stays
+// for its owner to end), or else in one transaction of their own.
+Outcome Pool::run_batch(Worker& w, const Job& job) {
+  Connection& c = w.connection;
+  bool own = job.tx.empty();
+  if (auto error = c.exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT batch"); !error.empty()) return Outcome::fail(error);
+  std::string answers = "[";
+  Outcome failure = Outcome::ok();
+  for (const auto& statement : job.statements) {
+    Outcome o = c.run(statement["query"].get_ref<const std::string&>(), statement["values"], false);
+    if (!o.is_ok()) {
+      failure = std::move(o);
+      break;
+    }
+    if (!c.in_transaction()) {  // the engine ended the transaction (RAISE(ROLLBACK), a full disk)
+      failure = Outcome::fail("A transação foi desfeita pelo banco de dados");
+      break;
+    }
+    if (answers.size() > 1) answers.push_back(',');
+    answers += o.value().dump();
+  }
+  if (!failure.is_ok()) {
+    if (c.in_transaction()) c.exec(own ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
+    return failure;
+  }
+  if (auto error = c.exec(own ? "COMMIT" : "RELEASE batch"); !error.empty()) {
+    if (own && c.in_transaction()) c.exec("ROLLBACK");
+    return Outcome::fail(error);
+  }
+  answers.push_back(']');
+  return Outcome::ok_json_text(std::move(answers));
 }
 
 void Pool::run(Worker& w, Job& job) {
   switch (job.kind) {
     case JobKind::Execute:
-    case JobKind::Select: {
-      Outcome outcome = w.connection.run(job.query, job.values, job.kind == JobKind::Select);
+    case JobKind::Select:
+    case JobKind::Batch: {
+      Outcome outcome = job.kind == JobKind::Batch
+                            ? run_batch(w, job)
+                            : w.connection.run(job.query, job.values, job.kind == JobKind::Select);
       bool open = w.connection.in_transaction();
       if (!job.tx.empty()) {
         std::lock_guard lock(mu_);

@@ -3,8 +3,11 @@
 // and a bounded queue of calls. A call without a transaction goes to an idle
 // connection, a new one while there are fewer than the limit, or the shortest
 // queue; when every queue is full it waits in the pool's overflow list, so the
-// caller never blocks. A transaction pins one connection from its BEGIN
-// IMMEDIATE to its end; only its own calls run there meanwhile.
+// caller never blocks on a queue. A transaction pins one connection from its
+// BEGIN IMMEDIATE to its end; only its own calls run there meanwhile.
+// A call whose connection is idle runs at once on the thread that made it
+// (never the main thread), saving two thread wake-ups; the workers serve
+// whatever is queued.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -25,15 +28,17 @@ namespace quintavo::shell::sql {
 
 inline constexpr const char* kClosedText = "Banco de dados fechado";
 
-enum class JobKind { Execute, Select, Begin, Commit, Rollback };
+enum class JobKind { Execute, Select, Batch, Begin, Commit, Rollback };
 
 struct Job {
   JobKind kind = JobKind::Execute;
   std::string query;
   Json values = Json::array();
+  Json statements = Json::array();  // Batch: [{query, values}, ...]
   std::string tx;    // the transaction the call belongs to; empty for auto-commit
   std::string page;  // the page instance that made the call
   Responder responder;
+  bool may_run_here = false;  // the submitting thread may run it (it is not the main thread)
 };
 
 class Pool {
@@ -70,7 +75,8 @@ class Pool {
     std::condition_variable wake;
     std::thread thread;
     std::string pinned;  // transaction id
-    bool busy = false;
+    bool busy = false;    // a call runs on its connection (on its thread or the caller's)
+    bool ready = false;   // its connection is open
     bool failed = false;  // its connection could not be opened
     bool exited = false;
   };
@@ -78,7 +84,10 @@ class Pool {
 
   void loop(Worker& w);
   bool take(Worker& w, Job& job, Rejections& rejections);  // with mu_ held
-  void run(Worker& w, Job& job);   // without mu_
+  void run(Worker& w, Job& job);   // without mu_, with w.busy set
+  Outcome run_batch(Worker& w, const Job& job);
+  // Runs `job` on the caller's thread when `w` is idle; answers false, job untouched, otherwise.
+  bool run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job);
   void finish_transaction(Worker& w);
   Worker* new_worker();
   Worker* pick_for(const Job& job);

@@ -1,9 +1,11 @@
 #include "shell/sql/sql_bridge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
 
+#include "shell/main_thread.h"
 #include "shell/runtime.h"
 #include "shell/sql/migrator.h"
 #include "shell/sql/pool.h"
@@ -53,6 +55,7 @@ void submit(Call& call, Job job, const std::shared_ptr<Pool>& pool, const std::s
   }
   job.page = call.page;
   job.responder = call.responder;
+  job.may_run_here = !on_main_thread();  // the window's thread never runs a statement
   pool->submit(std::move(job));
 }
 
@@ -266,6 +269,30 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
   bridge.add_operation("shell:sql.execute", statement(JobKind::Execute), Bridge::Affinity::AnyThread);
   bridge.add_operation("shell:sql.select", statement(JobKind::Select), Bridge::Affinity::AnyThread);
   bridge.add_operation("shell:sql.begin", statement(JobKind::Begin), Bridge::Affinity::AnyThread);
+
+  bridge.add_operation(
+      "shell:sql.batch",
+      [impl, connection_arg, tx_arg](Call& call) {
+        Job job;
+        job.kind = JobKind::Batch;
+        std::string connection;
+        if (!connection_arg(call, connection)) return;
+        const Json& statements = call.args.contains("statements") ? call.args["statements"] : Json();
+        auto well_formed = [](const Json& s) {
+          if (!s.is_object() || !s.contains("query") || !s["query"].is_string()) return false;
+          return !s.contains("values") || s["values"].is_null() || s["values"].is_array();
+        };
+        if (!statements.is_array() || !std::all_of(statements.begin(), statements.end(), well_formed))
+          return (void)call.responder.reject(
+              invalid_argument(call.name, "statements", "uma lista de instruções {query, values}"));
+        for (const auto& s : statements)
+          job.statements.push_back(
+              Json{{"query", s["query"]}, {"values", s.contains("values") && s["values"].is_array() ? s["values"] : Json::array()}});
+        if (!tx_arg(call, job.tx, false)) return;
+        std::string refusal;
+        submit(call, std::move(job), impl->loaded(connection, refusal), refusal);
+      },
+      Bridge::Affinity::AnyThread);
 
   auto ending = [impl, tx_arg](JobKind kind) {
     return [impl, tx_arg, kind](Call& call) {

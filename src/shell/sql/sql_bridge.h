@@ -1,7 +1,8 @@
 #pragma once
 // The SQL bridge: the page's only road to its SQLite databases, offered as the
-// shell operations shell:sql.load, .execute, .select, .close, .begin, .commit
-// and .rollback. Each loaded database has a pool of connections, each served
+// shell operations shell:sql.load, .execute, .select, .batch, .close, .begin,
+// .commit and .rollback. A batch runs a list of statements in one call, all or
+// none: inside the caller's transaction, or in one transaction of its own. Each loaded database has a pool of connections, each served
 // by a worker thread fed by a bounded queue, so no statement runs on the
 // main thread. The migrations registered for a connection string are applied
 // by its first successful load.

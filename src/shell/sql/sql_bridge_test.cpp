@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "shell/sql/statement.h"
 #include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo::shell::sql {
@@ -193,6 +194,44 @@ TEST(SqlStatement, FailuresAreTheEnginesText) {
   }
 }
 
+// Statements stay prepared on their connection between calls.
+TEST(SqlStatement, APreparedStatementFollowsTheSchemaAndKeepsNothingOfItsLastCall) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  const std::string insert = "INSERT INTO log (note) VALUES ($1)";
+  ASSERT_TRUE(h.execute(insert, {"primeira"}).is_ok());
+  ASSERT_TRUE(h.execute(insert, Json::array()).is_ok());  // no value given: NULL, not the last call's
+  Outcome notes = h.select("SELECT note FROM log ORDER BY id");
+  ASSERT_TRUE(notes.is_ok()) << error_of(notes);
+  EXPECT_EQ(notes.value(), Json::parse(R"([{"note":"primeira"},{"note":null}])"));
+
+  const std::string all = "SELECT * FROM items WHERE id = $1";
+  ASSERT_TRUE(h.execute("INSERT INTO items (id, name, qty) VALUES ('a', 'A', 1)").is_ok());
+  ASSERT_TRUE(h.select(all, {"a"}).is_ok());
+  {
+    RawDb other(h.file());  // the schema changes under the prepared statement
+    ASSERT_EQ(other.exec("ALTER TABLE items ADD COLUMN barcode TEXT"), "");
+  }
+  Outcome widened = h.select(all, {"a"});
+  ASSERT_TRUE(widened.is_ok()) << error_of(widened);
+  EXPECT_EQ(widened.value(), Json::parse(R"([{"id":"a","name":"A","qty":1.0,"barcode":null}])"));
+
+  // More distinct statements than the cache holds: the oldest is prepared again.
+  for (std::size_t i = 0; i < Connection::kCachedStatements + 10; ++i)
+    ASSERT_TRUE(h.select("SELECT " + std::to_string(i) + " AS n").is_ok());
+  Outcome again = h.select(all, {"a"});
+  ASSERT_TRUE(again.is_ok()) << error_of(again);
+  EXPECT_EQ(again.value()[0]["name"], "A");
+
+  // A failed step leaves the statement usable, and a finished read holds no
+  // snapshot: a truncating checkpoint from another connection is not blocked.
+  ASSERT_FALSE(h.execute("INSERT INTO items (id, name) VALUES ($1, 'A')", {"b"}).is_ok());  // name is UNIQUE
+  ASSERT_TRUE(h.execute("INSERT INTO items (id, name) VALUES ($1, $2)", {"b", "B"}).is_ok());
+  ASSERT_TRUE(h.select("SELECT * FROM items").is_ok());
+  RawDb raw(h.file());
+  EXPECT_EQ(raw.scalar("PRAGMA wal_checkpoint(TRUNCATE)"), "0");
+}
+
 TEST(SqlTransaction, CommitKeepsAndRollbackDiscardsEveryStatement) {
   SqlHarness h(small_schema());
   ASSERT_TRUE(h.load().is_ok());
@@ -314,6 +353,122 @@ TEST(SqlTransaction, APageThatGoesAwayLosesItsTransactions) {
   Outcome notes = h.select("SELECT note FROM log");
   ASSERT_TRUE(notes.is_ok());
   EXPECT_EQ(notes.value(), Json::parse(R"([{"note":"c"}])"));
+}
+
+Json batch_of(std::initializer_list<std::pair<const char*, Json>> statements) {
+  Json list = Json::array();
+  for (auto& [query, values] : statements) list.push_back({{"query", query}, {"values", values}});
+  return list;
+}
+
+Outcome run_batch(SqlHarness& h, Json statements, const std::string& tx = {}) {
+  Json args = {{"db", "sqlite:quintavo.db"}, {"statements", std::move(statements)}};
+  if (!tx.empty()) args["tx"] = tx;
+  return h.call("shell:sql.batch", args);
+}
+
+TEST(SqlBatch, AllOrNothingInATransactionOfItsOwn) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  ASSERT_TRUE(h.execute("CREATE TRIGGER no_fourth BEFORE INSERT ON log WHEN NEW.note = 'fourth' "
+                        "BEGIN SELECT RAISE(ABORT, 'quarta instrução recusada'); END")
+                  .is_ok());
+  Outcome done = run_batch(h, batch_of({{"INSERT INTO items (id, name, qty) VALUES ($1, $2, $3)", {"p", "Produto", 10}},
+                                        {"UPDATE items SET qty = qty - $1 WHERE id = 'p'", {2}},
+                                        {"INSERT INTO log (note) VALUES ($1)", {"first"}}}));
+  ASSERT_TRUE(done.is_ok()) << error_of(done);
+  ASSERT_EQ(done.value().size(), 3u);
+  for (const auto& answer : done.value()) EXPECT_EQ(answer["rowsAffected"], 1);
+
+  Outcome refused = run_batch(h, batch_of({{"UPDATE items SET qty = 0 WHERE id = 'p'", Json::array()},
+                                           {"INSERT INTO log (note) VALUES ('second')", Json::array()},
+                                           {"INSERT INTO log (note) VALUES ('third')", Json::array()},
+                                           {"INSERT INTO log (note) VALUES ('fourth')", Json::array()},
+                                           {"INSERT INTO log (note) VALUES ('fifth')", Json::array()}}));
+  ASSERT_FALSE(refused.is_ok());
+  EXPECT_EQ(refused.error(), "quarta instrução recusada");
+  Outcome two = run_batch(h, batch_of({{"INSERT INTO log (note) VALUES ('x')", Json::array()},
+                                       {"INSERT INTO log (note) VALUES ('y'); DELETE FROM log", Json::array()}}));
+  ASSERT_FALSE(two.is_ok());
+  EXPECT_EQ(two.error(), kOneStatementText);
+  EXPECT_EQ(count(h, "log"), 1);
+  Outcome qty = h.select("SELECT qty FROM items WHERE id = 'p'");
+  ASSERT_TRUE(qty.is_ok());
+  EXPECT_EQ(qty.value()[0]["qty"], 8.0);
+  // Nothing stays locked after a refused batch.
+  RawDb raw(h.file());
+  EXPECT_EQ(raw.exec("INSERT INTO log (note) VALUES ('outside')"), "");
+  EXPECT_EQ(run_batch(h, Json::array()).value(), Json::array());
+}
+
+TEST(SqlBatch, InsideTheCallersTransactionAFailureUndoesOnlyTheBatch) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  std::string tx = h.begin();
+  ASSERT_FALSE(tx.empty());
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('before')", Json::array(), tx).is_ok());
+  ASSERT_TRUE(run_batch(h, batch_of({{"INSERT INTO log (note) VALUES ($1)", {"a"}}, {"INSERT INTO log (note) VALUES ($1)", {"b"}}}), tx)
+                  .is_ok());
+  EXPECT_EQ(count(h, "log"), 0);  // not committed yet
+  Outcome refused =
+      run_batch(h, batch_of({{"INSERT INTO log (note) VALUES ('c')", Json::array()}, {"INSERT INTO nowhere VALUES (1)", Json::array()}}), tx);
+  ASSERT_FALSE(refused.is_ok());
+  EXPECT_EQ(refused.error(), "no such table: nowhere");
+  Outcome inside = h.select("SELECT note FROM log ORDER BY id", Json::array(), tx);
+  ASSERT_TRUE(inside.is_ok());
+  EXPECT_EQ(inside.value(), Json::parse(R"([{"note":"before"},{"note":"a"},{"note":"b"}])"));
+  ASSERT_TRUE(h.call("shell:sql.commit", {{"tx", tx}}).is_ok());
+  EXPECT_EQ(count(h, "log"), 3);
+
+  // A batch of an ended transaction runs nothing.
+  Outcome late = run_batch(h, batch_of({{"INSERT INTO log (note) VALUES ('late')", Json::array()}}), tx);
+  ASSERT_FALSE(late.is_ok());
+  EXPECT_EQ(late.error(), kTransactionGoneText);
+  EXPECT_EQ(count(h, "log"), 3);
+}
+
+TEST(SqlBatch, MalformedListsAreRefusedBeforeAnyStatement) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  const std::string refusal =
+      "Argumento inválido em shell:sql.batch: statements deve ser uma lista de instruções {query, values}";
+  for (Json statements : {Json(), Json("INSERT INTO log (note) VALUES ('x')"), Json::parse(R"([{"values":[]}])"),
+                          Json::parse(R"J([{"query":"INSERT INTO log (note) VALUES ('x')"},{"query":1}])J"),
+                          Json::parse(R"J([{"query":"INSERT INTO log (note) VALUES ($1)","values":"x"}])J")}) {
+    Json args = {{"db", "sqlite:quintavo.db"}};
+    if (!statements.is_null()) args["statements"] = statements;
+    Outcome o = h.call("shell:sql.batch", args);
+    ASSERT_FALSE(o.is_ok()) << statements.dump();
+    EXPECT_EQ(o.error(), refusal) << statements.dump();
+  }
+  EXPECT_EQ(count(h, "log"), 0);
+}
+
+// Calls made from threads other than the main one run on the caller's thread
+// when their connection is free; transactions and queued calls still hold.
+TEST(SqlPool, CallsRunOnTheirOwnThreadsKeepEveryTransactionWhole) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  constexpr int kThreads = 8, kSales = 20;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kSales; ++i) {
+        std::string page = "page-" + std::to_string(t);
+        std::string tx = h.begin(page);
+        bool ok = !tx.empty();
+        for (int k = 0; ok && k < 3; ++k)
+          ok = h.execute("INSERT INTO log (note) VALUES ($1)", {page}, tx, page).is_ok();
+        ok = ok && h.select("SELECT COUNT(*) AS n FROM log", Json::array(), {}, page).is_ok();
+        ok = ok && h.call("shell:sql.commit", {{"tx", tx}}, page).is_ok();
+        if (!ok) ++failures;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(count(h, "log"), kThreads * kSales * 3);
 }
 
 TEST(SqlPool, AFullQueueNeverBlocksTheCallerAndEveryCallIsAnswered) {

@@ -15,9 +15,14 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-struct Statement {
-  sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
+// Leaves a cached statement ready for its next use: reset (which also ends
+// the read it held) and without bindings.
+struct Reset {
+  sqlite3_stmt* stmt;
+  ~Reset() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
 };
 
 // The value index a placeholder refers to: `$N` and `?N` by their number,
@@ -203,7 +208,53 @@ std::string Connection::open(const std::filesystem::path& file, std::chrono::mil
   return {};
 }
 
-void Connection::close() { database_.close(); }
+void Connection::close() {
+  clear_cache();
+  database_.close();
+}
+
+void Connection::clear_cache() {
+  cache_index_.clear();
+  for (auto& entry : cache_) sqlite3_finalize(entry.stmt);
+  cache_.clear();
+}
+
+sqlite3_stmt* Connection::prepare_page(std::string_view query, Outcome& error) {
+  if (auto hit = cache_index_.find(query); hit != cache_index_.end()) {
+    cache_.splice(cache_.begin(), cache_, hit->second);
+    return hit->second->stmt;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  struct Owned {
+    sqlite3_stmt*& stmt;
+    ~Owned() { sqlite3_finalize(stmt); }
+  } owned{stmt};
+  const char* rest = query.data();
+  const char* end = query.data() + query.size();
+  // Skip empty statements (";", comments) in front of the first real one.
+  while (!stmt && rest < end) {
+    const char* tail = nullptr;
+    page_statement_ = true;
+    int rc = sqlite3_prepare_v3(database_.handle(), rest, static_cast<int>(end - rest), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    page_statement_ = false;
+    if (rc != SQLITE_OK) return error = Outcome::fail(sqlite3_errmsg(database_.handle())), nullptr;
+    if (tail == rest) break;
+    rest = tail;
+  }
+  if (!only_filler(std::string_view(rest, static_cast<std::size_t>(end - rest))))
+    return error = Outcome::fail(kOneStatementText), nullptr;
+  if (stmt && is_vacuum_into(sqlite3_sql(stmt))) return error = Outcome::fail("not authorized"), nullptr;
+  if (!stmt) return nullptr;
+  if (cache_.size() >= kCachedStatements) {
+    cache_index_.erase(cache_.back().query);
+    sqlite3_finalize(cache_.back().stmt);
+    cache_.pop_back();
+  }
+  cache_.push_front(Cached{std::string(query), stmt});
+  cache_index_.emplace(cache_.front().query, cache_.begin());
+  stmt = nullptr;  // the cache owns it now
+  return cache_.front().stmt;
+}
 
 int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
   if (!static_cast<Connection*>(self)->page_statement_) return SQLITE_OK;
@@ -220,33 +271,21 @@ int Connection::authorize(void* self, int action, const char*, const char*, cons
 std::string Connection::exec(const char* sql) { return database_.exec(sql).message(); }
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
-  Statement st;
-  const char* rest = query.data();
-  const char* end = query.data() + query.size();
-  // Skip empty statements (";", comments) in front of the first real one.
-  while (!st.stmt && rest < end) {
-    const char* tail = nullptr;
-    page_statement_ = true;
-    int rc = sqlite3_prepare_v3(database_.handle(), rest, static_cast<int>(end - rest), 0, &st.stmt, &tail);
-    page_statement_ = false;
-    if (rc != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(database_.handle()));
-    if (tail == rest) break;
-    rest = tail;
-  }
-  if (!only_filler(std::string_view(rest, static_cast<std::size_t>(end - rest))))
-    return Outcome::fail(kOneStatementText);
-  if (st.stmt && is_vacuum_into(sqlite3_sql(st.stmt))) return Outcome::fail("not authorized");
-  if (!st.stmt) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
+  Outcome error = Outcome::ok();
+  sqlite3_stmt* stmt = prepare_page(query, error);
+  if (!error.is_ok()) return error;
+  if (!stmt) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
+  Reset reset{stmt};
 
-  int count = sqlite3_bind_parameter_count(st.stmt);
+  int count = sqlite3_bind_parameter_count(stmt);
   for (int p = 1; p <= count; ++p) {
-    int index = placeholder_index(st.stmt, p);
+    int index = placeholder_index(stmt, p);
     if (index == 0)
-      return Outcome::fail(std::string("Marcador não suportado: ") + sqlite3_bind_parameter_name(st.stmt, p) +
+      return Outcome::fail(std::string("Marcador não suportado: ") + sqlite3_bind_parameter_name(stmt, p) +
                            " (use $1, $2, ...)");
     static const Json null_value;
     const Json& v = values.is_array() && static_cast<std::size_t>(index) <= values.size() ? values[index - 1] : null_value;
-    if (bind(st.stmt, p, v) != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(database_.handle()));
+    if (bind(stmt, p, v) != SQLITE_OK) return Outcome::fail(sqlite3_errmsg(database_.handle()));
   }
 
   sqlite3_int64 changes_before = sqlite3_total_changes64(database_.handle());
@@ -254,28 +293,32 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   // column name or alias, in column order.
   std::string text;
   std::vector<std::string> keys;
-  int columns = sqlite3_column_count(st.stmt);
-  if (rows) {
-    text.push_back('[');
-    for (int i = 0; i < columns; ++i) {
-      const char* name = sqlite3_column_name(st.stmt, i);
-      std::string key(i == 0 ? "{" : ",");
-      append_string(key, reinterpret_cast<const unsigned char*>(name ? name : ""), name ? std::strlen(name) : 0);
-      key.push_back(':');
-      keys.push_back(std::move(key));
-    }
-  }
+  int columns = 0;
+  if (rows) text.push_back('[');
   bool first_row = true;
   for (;;) {
-    int rc = sqlite3_step(st.stmt);
+    int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return Outcome::fail(sqlite3_errmsg(database_.handle()));
     if (!rows) continue;
-    if (!first_row) text.push_back(',');
+    if (first_row) {
+      // Read once the statement runs: a schema change since it was prepared
+      // (a column added) prepares it again inside the first step.
+      columns = sqlite3_column_count(stmt);
+      for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        std::string key(i == 0 ? "{" : ",");
+        append_string(key, reinterpret_cast<const unsigned char*>(name ? name : ""), name ? std::strlen(name) : 0);
+        key.push_back(':');
+        keys.push_back(std::move(key));
+      }
+    } else {
+      text.push_back(',');
+    }
     first_row = false;
     for (int i = 0; i < columns; ++i) {
       text += keys[static_cast<std::size_t>(i)];
-      append_column(text, st.stmt, i);
+      append_column(text, stmt, i);
     }
     text.push_back(columns == 0 ? '{' : '}');
     if (columns == 0) text.push_back('}');

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "shell/json.h"
 #include "shell/outcome.h"
@@ -39,10 +41,26 @@ class Connection {
 
   bool in_transaction() const { return database_.in_transaction(); }
 
+  // How many of the page's statements stay prepared on one connection.
+  static constexpr std::size_t kCachedStatements = 64;
+  std::size_t cached_statements() const { return cache_.size(); }
+
  private:
   static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
+  // The prepared statement of `query` from the cache, or prepared and checked
+  // now (and kept); null with an empty `error` when it holds no statement.
+  sqlite3_stmt* prepare_page(std::string_view query, Outcome& error);
+  void clear_cache();
+
   sqlite::Database database_;
   bool page_statement_ = false;
+  // Most recently used first; the map finds an entry by its query text.
+  struct Cached {
+    std::string query;
+    sqlite3_stmt* stmt;
+  };
+  std::list<Cached> cache_;
+  std::unordered_map<std::string_view, std::list<Cached>::iterator> cache_index_;
 };
 
 // True when `text` holds only blanks, semicolons and comments.
