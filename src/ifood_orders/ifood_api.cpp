@@ -10,6 +10,7 @@
 #include "shell/strict_json/strict_json.h"
 #include "shell/text/utf8.h"
 #include "shell/text/white_space.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::ifood {
 namespace {
@@ -59,6 +60,17 @@ std::optional<http::Client> ifood_http_client() {
   return http::Client::create(http::ClientOptions{}, error);  // no time limit
 }
 
+// The client secret as configured and as the token request form carries it.
+std::vector<std::string> credential_secrets(const IfoodIntegrationConfig& settings) {
+  if (!settings.client_secret) return {};
+  return {*settings.client_secret, http::encode_form_component(*settings.client_secret)};
+}
+
+// A standard-error line, every secret in `secrets` masked.
+void diagnostic(std::string line, std::vector<std::string> secrets) {
+  http::write_diagnostic_line(shell::mask_secrets(std::move(line), std::move(secrets)));
+}
+
 // A refused answer's body as text for the diagnostic line; unreadable is empty.
 std::string body_text(const http::Response& response) {
   return response.body_complete ? shell::repair_utf8(response.body) : std::string();
@@ -105,6 +117,13 @@ Clock::time_point deadline_after(Clock::time_point now, std::chrono::seconds lif
 struct Session {
   std::string token;
   http::Client client;
+  std::vector<std::string> secrets;  // masked in diagnostic lines
+
+  void diagnostic(std::string line) const {
+    auto all = secrets;
+    all.push_back(token);
+    ifood::diagnostic(std::move(line), std::move(all));
+  }
 
   http::Response send(http::Request request) const {
     request.bearer(token);
@@ -134,14 +153,15 @@ std::optional<Session> begin(const IfoodContext& context, std::string& error,
     error = kConnectFailedText;
     return std::nullopt;
   }
-  return Session{std::move(*token.token), std::move(*client)};
+  return Session{std::move(*token.token), std::move(*client), credential_secrets(*settings)};
 }
 
 // A status outside 2xx: the diagnostic line with the body, then the
 // operator's text with the status.
-Outcome refused(const http::Response& response, const std::string& diagnostic, const std::string& text) {
+Outcome refused(const Session& session, const http::Response& response, const std::string& diagnostic,
+               const std::string& text) {
   std::string status = http::status_text(response.status);
-  http::write_diagnostic_line(diagnostic + " (" + status + "): " + body_text(response));
+  session.diagnostic(diagnostic + " (" + status + "): " + body_text(response));
   return Outcome::fail(text + " (status " + status + ")");
 }
 
@@ -189,7 +209,7 @@ TokenResult ifood_access_token(const IfoodIntegrationConfig& settings) {
   if (!response.answered) return {std::nullopt, kConnectFailedText};
   if (!response.success()) {
     std::string status = http::status_text(response.status);
-    http::write_diagnostic_line("iFood auth failed (" + status + "): " + body_text(response));
+    diagnostic("iFood auth failed (" + status + "): " + body_text(response), credential_secrets(settings));
     return {std::nullopt, "iFood recusou a autenticação (status " + status +
                               ") — confira o Client ID e Client Secret nas Configurações"};
   }
@@ -214,7 +234,7 @@ Outcome poll_ifood_events(const IfoodContext& context) {
   if (!response.answered) return Outcome::fail(kConnectFailedText);
   if (response.status == 204) return Outcome::ok(Json::array());
   if (!response.success())
-    return refused(response, "iFood events:polling failed", "iFood recusou a consulta de pedidos");
+    return refused(*session, response, "iFood events:polling failed", "iFood recusou a consulta de pedidos");
   Json events = read_body(response);
   if (!events.is_array()) return Outcome::fail("Resposta inesperada da consulta de pedidos do iFood");
   // Nothing is acknowledged here: the page acknowledges the events it has stored.
@@ -237,9 +257,9 @@ Outcome acknowledge_ifood_events(const IfoodContext& context, const std::vector<
   if (response.answered && response.success()) return Outcome::ok();
   const std::string line = "iFood events:acknowledgment falhou (não vai travar o app): ";
   if (!response.answered)
-    http::write_diagnostic_line(line + response.error);
+    session->diagnostic(line + response.error);
   else
-    http::write_diagnostic_line(line + "status " + http::status_text(response.status) + ": " + body_text(response));
+    session->diagnostic(line + "status " + http::status_text(response.status) + ": " + body_text(response));
   return Outcome::fail(kAcknowledgmentFailedText);
 }
 
@@ -250,7 +270,7 @@ Outcome get_ifood_order_details(const IfoodContext& context, const std::string& 
   http::Response response = session->send(request_to("GET", order_url(order_id)));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
   if (!response.success())
-    return refused(response, "iFood get order details failed", "iFood recusou a consulta do pedido");
+    return refused(*session, response, "iFood get order details failed", "iFood recusou a consulta do pedido");
   Json order = read_body(response);
   if (order.is_discarded()) return Outcome::fail("Resposta inesperada ao buscar detalhes do pedido no iFood");
   return Outcome::ok(std::move(order));
@@ -263,7 +283,7 @@ Outcome confirm_ifood_order(const IfoodContext& context, const std::string& orde
   http::Response response = session->send(request_to("POST", order_url(order_id, "/confirm")));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
   if (!response.success())
-    return refused(response, "iFood confirm order failed", "iFood recusou a confirmação do pedido");
+    return refused(*session, response, "iFood confirm order failed", "iFood recusou a confirmação do pedido");
   return Outcome::ok();
 }
 

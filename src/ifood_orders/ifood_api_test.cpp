@@ -219,6 +219,23 @@ TEST_F(Ifood, RefusedAndUnreadableAnswers) {
   }
 }
 
+TEST_F(Ifood, SecretsNeverReachStandardError) {
+  const std::string marker(kKeptSecretMarker);
+  configure(true, "merchant-1", client_id, "s3cr+t X");
+  // The token endpoint refuses and echoes the form it was sent.
+  api.push(status_answer(400, "bad clientSecret=s3cr%2Bt+X (s3cr+t X)"));
+  StderrCapture auth_err;
+  EXPECT_FALSE(poll_ifood_events(context()).is_ok());
+  EXPECT_EQ(auth_err.finish(), "iFood auth failed (400 Bad Request): bad clientSecret=" + marker + " (" + marker + ")\n");
+
+  // A refused call echoes the bearer token.
+  api.push(token_answer("tok-echoed-1"));
+  api.push(status_answer(403, "token tok-echoed-1 is not allowed"));
+  StderrCapture err;
+  EXPECT_FALSE(poll_ifood_events(context()).is_ok());
+  EXPECT_EQ(err.finish(), "iFood events:polling failed (403 Forbidden): token " + marker + " is not allowed\n");
+}
+
 TEST_F(Ifood, NoAnswerAtAll) {
   api.push(token_answer("tok-6"));
   api.push(status_answer(200));

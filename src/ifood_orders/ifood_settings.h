@@ -2,7 +2,8 @@
 // The iFood merchant integration's settings: `enabled`, `merchantId` and
 // `clientId` in "ifood_integration.json" in the application folder, the client
 // secret in the credential store (service "com.quintavo.app.ifood", account
-// "clientSecret"), never in the file and never back to the page.
+// "clientSecret"), never in the file and never back to the page. The shell's
+// settings-with-secrets code keeps them, from one field table.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "shell/credentials/credential_store.h"
 #include "shell/json.h"
 #include "shell/outcome.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::ifood {
 
@@ -18,8 +20,8 @@ inline constexpr const char* kSettingsFileName = "ifood_integration.json";
 inline constexpr const char* kSecretService = "com.quintavo.app.ifood";
 inline constexpr const char* kSecretAccount = "clientSecret";
 // What the page sees, and may send back, in place of a stored secret.
-inline constexpr std::string_view kKeptSecretMarker = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
-inline constexpr const char* kSecretNotStoredText = "Não foi possível guardar as credenciais no cofre do sistema.";
+inline constexpr std::string_view kKeptSecretMarker = shell::KEPT_SECRET_MARKER;
+inline constexpr std::string_view kSecretNotStoredText = shell::VAULT_FAILURE_TEXT;
 
 struct IfoodIntegrationConfig {
   bool enabled = false;

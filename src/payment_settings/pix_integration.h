@@ -1,24 +1,27 @@
 #pragma once
 // The payment-integration settings record: its non-secret fields in
 // pix_integration.json in the application folder, its six secrets in the
-// credential store (service com.quintavo.app.pix, account = the field's key).
+// credential store (service com.quintavo.app.pix, account = the field's key),
+// kept by the shell's settings-with-secrets code from one field table.
 #include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/json.h"
 #include "shell/outcome.h"
 #include "payment_settings/secret_vault.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::payment_settings {
 
 inline constexpr std::string_view PIX_INTEGRATION_FILE = "pix_integration.json";
 // Stands for a stored secret in what the page sees; sent back, it keeps the secret.
-inline constexpr std::string_view KEPT_SECRET_MARKER = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
-inline constexpr std::string_view VAULT_FAILURE_TEXT = "Não foi possível guardar as credenciais no cofre do sistema.";
+using shell::KEPT_SECRET_MARKER;
+using shell::VAULT_FAILURE_TEXT;
 
 struct PixIntegrationConfig {
   std::string provider;
@@ -54,6 +57,10 @@ inline constexpr std::array<std::string_view, 6> PIX_SECRET_KEYS = {
 // The secret field of `config` named by one of PIX_SECRET_KEYS.
 std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::string_view key);
 
+// The secrets `config` holds, as they are and as a save tidies them: what a
+// line quoting a provider's answer masks (shell::mask_secrets).
+std::vector<std::string> secret_values(const PixIntegrationConfig& config);
+
 // Decodes the record from a JSON object (keys in any order, unknown keys
 // ignored, missing or null meaning absent) or from the positional form (an
 // array of exactly 22 values in declaration order). `error` names the key.
@@ -75,9 +82,9 @@ Json pix_integration_json(const PixIntegrationConfig& config);
 // when the folder cannot be made.
 std::optional<std::filesystem::path> pix_integration_path(const std::filesystem::path& data_dir, std::string& error);
 
-// Removes white space (Unicode) at both ends, then every quotation mark and
-// apostrophe at both ends; an empty result is absent.
-std::optional<std::string> normalize_secret(const std::optional<std::string>& secret);
+// How a save tidies each secret: white space, then quotation marks and
+// apostrophes, at both ends.
+using shell::normalize_secret;
 
 // The in-process loader of the payment commands: the file and the real
 // secrets, or nothing when there is no usable file. Never fails otherwise: a

@@ -12,6 +12,7 @@
 #include "shell/text/decimal_rounding.h"
 #include "shell/text/utf8.h"
 #include "shell/text/white_space.h"
+#include "shell/secret_settings/secret_settings.h"
 
 namespace quintavo::pix {
 namespace {
@@ -31,6 +32,11 @@ constexpr std::string_view kNoAutoCheck = "Confirmação automática não dispon
 constexpr std::string_view kQrFailed = "Link gerado, mas não foi possível montar o QR Code.";
 
 Outcome fail(std::string_view text) { return Outcome::fail(std::string(text)); }
+
+// A standard-error line, every configured secret in it masked.
+void diagnostic(const PixIntegrationConfig& config, std::string line) {
+  http::write_diagnostic_line(shell::mask_secrets(std::move(line), payment_settings::secret_values(config)));
+}
 
 // A client bounded by the PIX time limit, or, when that cannot be built, one
 // with the library's defaults.
@@ -155,7 +161,7 @@ Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amo
   if (!response.answered) return fail(kMpUnreachable);
   const std::string status = http::status_text(response.status);
   if (!response.success()) {
-    http::write_diagnostic_line("Mercado Pago rejected charge (" + status + "): " + body_text(response));
+    diagnostic(config, "Mercado Pago rejected charge (" + status + "): " + body_text(response));
     if (response.status == 403)
       return fail(
           "O Mercado Pago bloqueou esta credencial para criar cobranças (403). Confirme a identidade e as permissões "
@@ -222,11 +228,11 @@ Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amo
   const std::string text = body_text(response);
   auto answer = read_link_answer(text);
   if (!answer) {
-    http::write_diagnostic_line("InfinitePay: resposta inesperada (" + status + "): " + text);
+    diagnostic(config, "InfinitePay: resposta inesperada (" + status + "): " + text);
     return fail("Resposta inesperada da InfinitePay");
   }
   if (!response.success() || answer->success == false) {
-    http::write_diagnostic_line("InfinitePay recusou o link (" + status + "): " + text);
+    diagnostic(config, "InfinitePay recusou o link (" + status + "): " + text);
     if (answer->message) return Outcome::fail(*answer->message);
     return Outcome::fail("InfinitePay recusou a criação do link (status " + status + ")");
   }
@@ -254,7 +260,7 @@ Outcome check_mercadopago_charge(const PixIntegrationConfig& config, const std::
   if (!response.answered) return fail(kMpUnreachable);
   if (!response.success()) {
     const std::string status = http::status_text(response.status);
-    http::write_diagnostic_line("Mercado Pago status check failed (" + status + ") for payment " + payment_id);
+    diagnostic(config, "Mercado Pago status check failed (" + status + ") for payment " + payment_id);
     return Outcome::fail("Mercado Pago retornou erro (status " + status + ") ao consultar o status");
   }
   auto payment = read_mp_payment(response);

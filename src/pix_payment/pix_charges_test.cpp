@@ -243,6 +243,26 @@ INSTANTIATE_TEST_SUITE_P(
         MpAnswerCase{"time_limit_before_head", slow_head(), kMpUnreachable, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PixCharges, SecretsNeverReachStandardError) {
+  const std::string marker(payment_settings::KEPT_SECRET_MARKER);
+  // Stored by hand with blanks and quotes; the provider echoes the token it was sent.
+  mercadopago("  '" + kToken + "' ");
+  store.set(vault.service, "mpRefreshToken", "TG-refresh-9");
+  fake.push(FakeAnswer::json(400, R"({"message":"bad token )" + kToken + R"(","refresh":"TG-refresh-9"})"));
+  StderrCapture err;
+  EXPECT_EQ(create().error(), "Mercado Pago recusou a cobrança (status 400 Bad Request)");
+  EXPECT_EQ(err.finish(), "Mercado Pago rejected charge (400 Bad Request): {\"message\":\"bad token " + marker +
+                              "\",\"refresh\":\"" + marker + "\"}\n");
+
+  infinitepay();
+  store.set(vault.service, "pbToken", "pb-secret-1");
+  fake.push(FakeAnswer::json(422, R"({"success":false,"echo":"pb-secret-1"})"));
+  StderrCapture ip_err;
+  EXPECT_FALSE(create().is_ok());
+  EXPECT_EQ(ip_err.finish(), "InfinitePay recusou o link (422 Unprocessable Entity): {\"success\":false,\"echo\":\"" +
+                                 marker + "\"}\n");
+}
+
 TEST_F(PixCharges, ClosedPortIsUnreachable) {
   ScopedEnv closed("QUINTAVO_TEST_MP_API_BASE", quintavo::testing::closed_port_origin());
   mercadopago();
