@@ -226,8 +226,9 @@ Outcome import_text_file(const std::string& src) {
     ::close(fd);
     return Outcome::fail(std::string(kImportTooLargeText));
   }
-  std::string text;
-  if (Status read = read_fd_limited(fd, src, MAX_EXCHANGE_FILE_BYTES, text); !read.is_ok()) return Outcome::from(read);
+  shell::Result<std::string> read = shell::read_fd_limited(fd, src, MAX_EXCHANGE_FILE_BYTES);
+  if (!read.is_ok()) return Outcome::from(read.status());
+  std::string text = std::move(*read);
   // The file may have grown since its size was read.
   if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kImportTooLargeText));
   if (!shell::is_valid_utf8(text)) return Outcome::from(file_failure(EILSEQ, src));

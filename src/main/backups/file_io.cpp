@@ -51,25 +51,6 @@ Status open_regular_source(const std::filesystem::path& path, int& fd, std::uint
   return Status();
 }
 
-Status read_fd_limited(int fd, const std::filesystem::path& path, std::uint64_t limit, std::string& out) {
-  out.clear();
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return shell::file_failure(err, path);
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > limit) break;
-  }
-  ::close(fd);
-  return Status();
-}
-
 bool is_temporary_copy_name(std::string_view name) {
   for (std::string_view side : {"-journal", "-wal", "-shm"})
     if (name.ends_with(side)) {

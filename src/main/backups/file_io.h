@@ -28,9 +28,6 @@ Status check_path_text(std::string_view path);
 // descriptor in `fd` and its size in `size`.
 Status open_regular_source(const std::filesystem::path& path, int& fd, std::uint64_t& size);
 
-// Reads at most `limit` + 1 bytes of the open `fd` into `out`; closes it.
-Status read_fd_limited(int fd, const std::filesystem::path& path, std::uint64_t limit, std::string& out);
-
 // Whether `name` is one of our temporary copies: "." + final name + "." + a
 // random run of letters and digits + ".tmp", or an engine side file of one.
 bool is_temporary_copy_name(std::string_view name);

@@ -122,6 +122,10 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
 Result<std::string> read_file_limited(const std::filesystem::path& path, std::uint64_t limit) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return file_failure(errno, path);
+  return read_fd_limited(fd, path, limit);
+}
+
+Result<std::string> read_fd_limited(int fd, const std::filesystem::path& path, std::uint64_t limit) {
   std::string out;
   char buffer[1 << 16];
   for (;;) {

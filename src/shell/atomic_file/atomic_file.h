@@ -44,4 +44,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 // file is larger).
 Result<std::string> read_file_limited(const std::filesystem::path& path, std::uint64_t limit);
 
+// The same from the open `fd` (named `path` in failures); closes it.
+Result<std::string> read_fd_limited(int fd, const std::filesystem::path& path, std::uint64_t limit);
+
 }  // namespace quintavo::shell
