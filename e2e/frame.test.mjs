@@ -104,7 +104,14 @@ describe("a new database", () => {
     await editor.waitFor();
 
     // drag "Estoque" onto "Painel": it takes Painel's place at the top of the primary group
-    await page.getByTestId("drag-estoque").dragTo(page.locator("[data-testid=sidebar-menu-list] li[data-tab=dashboard]"));
+    // the drag's events with one DataTransfer, as the browser sends them (a mouse-driven drag is timing-dependent)
+    const dataTransfer = await page.evaluateHandle(() => new DataTransfer());
+    const target = page.locator("[data-testid=sidebar-menu-list] li[data-tab=dashboard]");
+    await page.getByTestId("drag-estoque").dispatchEvent("dragstart", { dataTransfer });
+    await target.dispatchEvent("dragenter", { dataTransfer });
+    await target.dispatchEvent("dragover", { dataTransfer });
+    await target.dispatchEvent("drop", { dataTransfer });
+    await page.getByTestId("drag-estoque").dispatchEvent("dragend", { dataTransfer });
     await page.waitForFunction(() =>
       document.querySelector("[data-testid=sidebar] [data-tour^=tab-]")?.getAttribute("data-tour") === "tab-estoque",
     );
