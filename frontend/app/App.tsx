@@ -6,6 +6,8 @@ import { writePreferences, type Preferences } from "./preferences";
 import { createAppRoot } from "./root";
 import type { AppState } from "./state";
 import { useDerivedValues } from "./derived/useDerivedValues";
+import { createActionRoot, createFrameHolder } from "./actions/actionRoot";
+import { createActions } from "./actions";
 
 function preferencesOf(s: AppState): Preferences {
   return {
@@ -29,6 +31,8 @@ function preferencesOf(s: AppState): Preferences {
 export function App() {
   // Created once per mount; strict mode's second call of the initializer is discarded unused.
   const [root] = useState(() => createAppRoot({ storage: window.localStorage, page: window }));
+  const [frameHolder] = useState(createFrameHolder);
+  const [actions] = useState(() => createActions(createActionRoot(root, frameHolder.port)));
   const state = useSyncExternalStore(root.store.subscribe, root.store.get);
 
   const derived = useDerivedValues(state);
@@ -42,5 +46,5 @@ export function App() {
 
   if (state.dbError) return <DatabaseErrorScreen detail={state.dbError} onRetry={root.retry} />;
   if (!state.ready) return <LoadingScreen />;
-  return <AppFrame root={root} state={state} derived={derived} />;
+  return <AppFrame root={root} state={state} derived={derived} actions={actions} onFrame={frameHolder.attach} />;
 }

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
 import type { Operator } from "../data/records";
 import "../shell/frame.css";
 import { ToastBox, type ToastView } from "../shell/ToastBox";
@@ -6,6 +6,7 @@ import { LeaveGuardContext } from "../shell/useLeaveGuard";
 import { deliveryRoute, productFormRoute } from "./pageRoutes";
 import { Shell } from "./Shell";
 import { chooseView, viewLayers } from "./shellView";
+import type { FrameActions } from "./frameActions";
 import { useFrame } from "./useFrame";
 import { wireProps, type WiringContext } from "./wiring";
 
@@ -22,18 +23,21 @@ export interface FrameProps {
   tourOverlay?: ReactNode;
   /** The release notes, over the shell only. */
   releaseNotes?: ReactNode;
+  /** Hands the frame's operations to the domain actions; answers the unregister. */
+  onFrame?: (actions: FrameActions) => () => void;
 }
 
 const lengthOf = (value: unknown) => (Array.isArray(value) ? value.length : 0);
 
 /** What the window shows once the shop's data is loaded: the product page, the delivery page or the shell. */
-export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes }: FrameProps) {
+export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes, onFrame }: FrameProps) {
   const can = values.can as (permission: string) => boolean;
   const notify = values.notify as (msg: string, type?: "success" | "error" | "info") => void;
   const operator = (values.activeOperator as Operator | null | undefined) ?? null;
   const locked = operator === null && !can("settings");
   const { state, actions, guards } = useFrame({ storage, can, locked, notify });
   const ctx: WiringContext = { values, frame: actions, state };
+  useEffect(() => onFrame?.(actions), [onFrame, actions]);
 
   const view = chooseView({ dbError: "", ready: true, productFormTarget: state.productFormTarget, activeTab: state.activeTab });
   const layers = viewLayers(view);

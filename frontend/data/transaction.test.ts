@@ -5,17 +5,11 @@ import { withTransaction } from "./db";
 import { insertLot } from "./lots";
 import { insertMovement } from "./movements";
 import { countCalls, useFreshDb } from "./testing/freshDb";
+import { snapshot as dump } from "./testing/snapshot";
 
 const IDLE_MS = 600;
 const fresh = useFreshDb({ QUINTAVO_TEST_SQL_TX_IDLE_MS: String(IDLE_MS) });
-
-const TABLES = ["products", "product_lots", "movements", "audit_logs"];
-
-async function snapshot() {
-  const counts: Record<string, number> = {};
-  for (const table of TABLES) counts[table] = await fresh.count(table);
-  return counts;
-}
+const snapshot = () => dump(fresh.db);
 
 function product(id: string) {
   return { id, name: `Produto ${id}`, brand: "Marca", categoryId: "long_neck", cost: 3, price: 6, qty: 10, unit: "un" };

@@ -1,0 +1,13 @@
+// Every domain action of the root under the name the wiring uses.
+import type { ActionRoot } from "./actionRoot";
+
+export type Actions = Record<string, (...args: never[]) => unknown>;
+
+/** Each group is a function of the action root answering its actions by name. */
+const groups: ((root: ActionRoot) => Actions)[] = [];
+
+export function createActions(root: ActionRoot): Actions {
+  const actions: Actions = {};
+  for (const group of groups) Object.assign(actions, group(root));
+  return actions;
+}
