@@ -2,6 +2,7 @@ import { afterAll, afterEach, describe, expect, it, vi } from "vitest";
 import { billDueBadge, expiryBadge } from "./badges";
 import { colors, marginColor, tint } from "./colors";
 import {
+  addMonthsToDay,
   daysUntil,
   formatDateOnly,
   formatDateTime,
@@ -70,6 +71,16 @@ describe("date formatting in the local time zone", () => {
     expect(monthKey(new Date(2026, 11, 1))).toBe("2026-12");
     expect(formatMonthLabel("2026-03")).toBe("março de 2026");
     expect(formatMonthLabel("2026-12")).toBe("dezembro de 2026");
+  });
+});
+
+describe("addMonthsToDay", () => {
+  it.each(zones)("rolls a day the month lacks over, never clamping (%s)", (tz) => {
+    inZone(tz);
+    expect([1, 2, 3].map((n) => addMonthsToDay("2025-01-31", n))).toEqual(["2025-03-03", "2025-03-31", "2025-05-01"]);
+    expect(addMonthsToDay("2024-01-31", 1)).toBe("2024-03-02");
+    expect(addMonthsToDay("2025-12-15", 1)).toBe("2026-01-15");
+    expect(addMonthsToDay("2025-10-19", 0)).toBe("2025-10-19"); // a daylight-saving start at midnight in São Paulo's past rules
   });
 });
 

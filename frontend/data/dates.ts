@@ -65,6 +65,16 @@ export function formatMonthLabel(key: string): string {
   return monthLabel.format(new Date(Number(year), Number(month) - 1, 1));
 }
 
+/**
+ * A day text plus whole calendar months, counted on the local date at 12:00;
+ * a day the target month lacks rolls over ("2025-01-31" + 1 → "2025-03-03").
+ */
+export function addMonthsToDay(day: string, months: number): string {
+  const [year, month, date] = day.split("-").map(Number);
+  const d = new Date(year, month - 1 + months, date, 12);
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+}
+
 /** Whole days from today (of `now`) to a day text; negative for a past day, NaN for a text that is not a day. */
 export function daysUntil(day: string, now: Date | number = Date.now()): number {
   const today = new Date(now);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatCurrency, round2 } from "./money";
+import { formatCurrency, round2, plainCents } from "./money";
 import centavosCases from "./centavos_cases.json";
 
 describe("round2", () => {
@@ -68,4 +68,14 @@ describe("formatCurrency", () => {
   ])("%s → %j", (value, text) => {
     expect(formatCurrency(value as number)).toBe(text);
   });
+});
+
+describe("plainCents", () => {
+  it.each([
+    [1.005, 1], // the binary value lies under the half: plain cents differ from round2 here
+    [8.575, 8.57],
+    [2.5 * 1.1, 2.75],
+    [33.333333, 33.33],
+    [-1.234, -1.23],
+  ])("plainCents(%s) = %s", (x, expected) => expect(plainCents(x)).toBe(expected));
 });

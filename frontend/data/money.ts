@@ -29,6 +29,14 @@ export function round2(x: number): number {
   return Number(`${negative ? "-" : ""}${away ? cents + 1n : cents}e-2`);
 }
 
+/**
+ * Cents of the binary value: `Math.round(x × 100) / 100`, so 1.005 → 1.00.
+ * Bulk price and quantity changes, inventory counts and bill shares round this way.
+ */
+export function plainCents(x: number): number {
+  return Math.round(x * 100) / 100;
+}
+
 const brl = new Intl.NumberFormat("pt-BR", { style: "currency", currency: "BRL" });
 
 /** "R$ 1.234,56" (a no-break space after "R$"); missing, null or NaN shows as zero. */
