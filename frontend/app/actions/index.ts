@@ -1,10 +1,21 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { billActions } from "./billActions";
+import { cashActions } from "./cashActions";
+import { customerActions } from "./customerActions";
+import { expenseActions } from "./expenseActions";
+import { receivableActions } from "./receivableActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
-const groups: ((root: ActionRoot) => Actions)[] = [];
+const groups: ((root: ActionRoot) => Actions)[] = [
+  cashActions,
+  billActions,
+  expenseActions,
+  receivableActions,
+  customerActions,
+];
 
 export function createActions(root: ActionRoot): Actions {
   const actions: Actions = {};
