@@ -4,12 +4,16 @@ import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
+import { saleActions } from "./saleActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
 const groups: ((root: ActionRoot) => Actions)[] = [
+  saleActions,
+  quoteActions,
   cashActions,
   billActions,
   expenseActions,
