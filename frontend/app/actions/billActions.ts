@@ -103,14 +103,18 @@ export function billActions(root: ActionRoot) {
   const { store } = root;
   const guard = createGuard();
 
-  async function createBill(fields: BillFields): Promise<void> {
-    if (!root.requirePermission("financial")) return;
+  /** The bill form's fields as stored, once the operator may write them; null (after the notice) when not. */
+  async function accepted(fields: BillFields) {
+    if (!root.requirePermission("financial")) return null;
     await root.ctx.secondBatch();
     const given = checked(fields);
-    if (!given) {
-      root.notify(invalidBillText, "error");
-      return;
-    }
+    if (!given) root.notify(invalidBillText, "error");
+    return given;
+  }
+
+  async function createBill(fields: BillFields): Promise<void> {
+    const given = await accepted(fields);
+    if (!given) return;
     await guard.run("create", undefined, async () => {
       const n = installmentCount(fields.installments);
       const createdAt = nowIso();
@@ -141,13 +145,8 @@ export function billActions(root: ActionRoot) {
   }
 
   async function editBill(billId: string, fields: BillFields): Promise<void> {
-    if (!root.requirePermission("financial")) return;
-    await root.ctx.secondBatch();
-    const given = checked(fields);
-    if (!given) {
-      root.notify(invalidBillText, "error");
-      return;
-    }
+    const given = await accepted(fields);
+    if (!given) return;
     await guard.run(`bill:${billId}`, undefined, async () => {
       const record = { id: billId, ...given };
       await commitOrFail(root, (tx) => updateBill(record, tx));
