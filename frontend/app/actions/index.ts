@@ -1,5 +1,12 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { billActions } from "./billActions";
+import { cashActions } from "./cashActions";
+import { customerActions } from "./customerActions";
+import { expenseActions } from "./expenseActions";
+import { quoteActions } from "./quoteActions";
+import { receivableActions } from "./receivableActions";
+import { saleActions } from "./saleActions";
 import { productActions } from "./productActions";
 import { stockMovementActions } from "./stockMovementActions";
 
@@ -7,6 +14,13 @@ export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
 const groups: ((root: ActionRoot) => Actions)[] = [
+  saleActions,
+  quoteActions,
+  cashActions,
+  billActions,
+  expenseActions,
+  receivableActions,
+  customerActions,
   productActions,
   stockMovementActions,
 ];

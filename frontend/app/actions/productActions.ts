@@ -18,7 +18,7 @@ import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, productLabel } from "./commit";
 import { createGuard } from "./guard";
 import { packBarcodeRefusal } from "./packBarcodes";
-import { syncSuppliers } from "./supplierSync";
+import { syncSuppliers } from "./syncSuppliers";
 
 /** A product as the forms hand it over: any of its fields, and its presentations. */
 export type ProductInput = Partial<Omit<Product, "packages">> & { packages?: Partial<ProductPackage>[] | null };

@@ -13,7 +13,7 @@ import { activeOperatorOf } from "../state";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, pluralS, productLabel } from "./commit";
 import { createGuard } from "./guard";
-import { syncSuppliers } from "./supplierSync";
+import { syncSuppliers } from "./syncSuppliers";
 
 export interface StockEntry {
   productId: string;
