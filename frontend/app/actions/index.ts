@@ -1,10 +1,17 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { backupActions } from "./backupActions";
+import { operatorActions } from "./operatorActions";
+import { salesGoalActions } from "./salesGoalActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
-const groups: ((root: ActionRoot) => Actions)[] = [];
+const groups: ((root: ActionRoot) => Actions)[] = [
+  operatorActions,
+  salesGoalActions,
+  backupActions,
+];
 
 export function createActions(root: ActionRoot): Actions {
   const actions: Actions = {};
