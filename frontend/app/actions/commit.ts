@@ -12,3 +12,13 @@ export async function commitOrFail<T>(root: ActionRoot, work: (tx: Db) => Promis
     throw failure;
   }
 }
+
+/** "s" after a count other than 1. */
+export function pluralS(n: number): string {
+  return n === 1 ? "" : "s";
+}
+
+/** "{brand} {name}", trimmed; a missing brand leaves the name alone. */
+export function productLabel(product: { brand?: string | null; name?: string | null }): string {
+  return `${product.brand ?? ""} ${product.name ?? ""}`.trim();
+}

@@ -1,13 +1,27 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
 import { backupActions } from "./backupActions";
+import { billActions } from "./billActions";
+import { cashActions } from "./cashActions";
+import { customerActions } from "./customerActions";
+import { expenseActions } from "./expenseActions";
 import { operatorActions } from "./operatorActions";
+import { quoteActions } from "./quoteActions";
+import { receivableActions } from "./receivableActions";
+import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
 const groups: ((root: ActionRoot) => Actions)[] = [
+  saleActions,
+  quoteActions,
+  cashActions,
+  billActions,
+  expenseActions,
+  receivableActions,
+  customerActions,
   operatorActions,
   salesGoalActions,
   backupActions,
