@@ -1,12 +1,15 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { backupActions } from "./backupActions";
 import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
 import { saleActions } from "./saleActions";
+import { salesGoalActions } from "./salesGoalActions";
 import { productActions } from "./productActions";
 import { stockMovementActions } from "./stockMovementActions";
 
@@ -21,6 +24,9 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   expenseActions,
   receivableActions,
   customerActions,
+  operatorActions,
+  salesGoalActions,
+  backupActions,
   productActions,
   stockMovementActions,
 ];
