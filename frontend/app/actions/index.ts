@@ -12,6 +12,8 @@ import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
 import { productActions } from "./productActions";
 import { stockMovementActions } from "./stockMovementActions";
+import { bulkProductActions } from "./bulkProductActions";
+import { packActions } from "./packActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -29,6 +31,8 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   backupActions,
   productActions,
   stockMovementActions,
+  bulkProductActions,
+  packActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
