@@ -1,10 +1,15 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { quoteActions } from "./quoteActions";
+import { saleActions } from "./saleActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
-const groups: ((root: ActionRoot) => Actions)[] = [];
+const groups: ((root: ActionRoot) => Actions)[] = [
+  saleActions,
+  quoteActions,
+];
 
 export function createActions(root: ActionRoot): Actions {
   const actions: Actions = {};
