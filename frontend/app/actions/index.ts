@@ -1,7 +1,9 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
 import { quoteActions } from "./quoteActions";
+import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
+import { stockFileActions } from "./stockFileActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -9,6 +11,8 @@ export type Actions = Record<string, (...args: never[]) => unknown>;
 const groups: ((root: ActionRoot) => Actions)[] = [
   saleActions,
   quoteActions,
+  stockFileActions,
+  reportExportActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
