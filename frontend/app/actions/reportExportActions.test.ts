@@ -1,22 +1,12 @@
 process.env.TZ = "America/Sao_Paulo";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { getDb, type Db } from "../../data/db";
-import { useHostWithDialogs } from "../../stock/hostWithDialogs";
+import { describe, expect, it } from "vitest";
 import { reportFileName, reportPeriodLabel } from "./reportExportActions";
-import { openShop, type OpenShop } from "./testing/shop";
+import { useShopWithDialogs } from "./testing/shopWithDialogs";
 
-const host = useHostWithDialogs("quintavo-report-");
-let db: Db;
-beforeAll(async () => {
-  db = await getDb();
-});
-let shop: OpenShop | null = null;
-afterEach(() => {
-  shop?.root.detach();
-  shop = null;
-});
+const shops = useShopWithDialogs("quintavo-report-");
+const host = shops.host;
 
 describe("the report's names", () => {
   it.each([
@@ -37,7 +27,7 @@ describe("the report's names", () => {
 describe("exportReport", () => {
   it("writes the period's report, and tells a failed write", async () => {
     const now = new Date().toISOString();
-    const s = (shop = await openShop(db, {
+    const s = await shops.open({
       products: [{ id: "skol", brand: "Skol", name: "Lata", cost: 2, price: 5, qty: 10 }],
       statements: [
         `INSERT INTO movements (id, type, product_id, qty, value, date, sale_id, payment_method, units_per_presentation)
@@ -45,7 +35,7 @@ describe("exportReport", () => {
         `INSERT INTO sale_payments (id, sale_id, method, value, date, gross_value, net_value, reconciliation_status)
          VALUES ('pg1', 'venda1', 'pix', 10, '${now}', 10, 10, 'pendente')`,
       ],
-    }));
+    });
     const dest = join(host.scratch, reportFileName());
     host.dialogsAnswer(dest, join(host.scratch, "nada", "r.csv"));
     await (s.actions.exportReport as unknown as () => Promise<void>)();

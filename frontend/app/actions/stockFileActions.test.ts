@@ -2,26 +2,17 @@
 process.env.TZ = "America/Sao_Paulo";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { getDb, type Db } from "../../data/db";
+import { describe, expect, it } from "vitest";
 import { snapshot } from "../../data/testing/snapshot";
-import { useHostWithDialogs } from "../../stock/hostWithDialogs";
-import { openShop, type OpenShop, type Shop } from "./testing/shop";
+import type { OpenShop, Shop } from "./testing/shop";
+import { useShopWithDialogs } from "./testing/shopWithDialogs";
 
-const host = useHostWithDialogs("quintavo-stock-files-");
-let db: Db;
-beforeAll(async () => {
-  db = await getDb();
-});
-let shop: OpenShop | null = null;
-afterEach(() => {
-  shop?.root.detach();
-  shop = null;
-});
+const shops = useShopWithDialogs("quintavo-stock-files-");
+const host = shops.host;
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
 const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
-const open = async (s: Shop) => (shop = await openShop(db, s));
+const open = (s: Shop) => shops.open(s);
 const file = (name: string) => join(host.scratch, name);
 
 const catalogue: Shop = {
@@ -66,12 +57,12 @@ describe("importStock", () => {
       file("precos.csv"),
       `\uFEFF${header}\r\nskol;Skol;Lata;;24;;2,75;4,50;\r\nnada;;;;;;1;2;\r\n'vodka;;;;;;1.234,56;1.500,00;\r\nskol;;;;;;-1;3;\r\n`,
     );
-    const history = await db.select("SELECT COUNT(*) AS n FROM product_price_history");
+    const history = await shops.db().select("SELECT COUNT(*) AS n FROM product_price_history");
     host.dialogsAnswer(file("precos.csv"));
     await act(s, "importStock")();
-    const rows = await db.select<{ id: string; cost: number; price: number }>("SELECT id, cost, price FROM products ORDER BY id");
+    const rows = await shops.db().select<{ id: string; cost: number; price: number }>("SELECT id, cost, price FROM products ORDER BY id");
     expect(rows).toEqual([{ id: "skol", cost: 2.75, price: 4.5 }, { id: "vodka", cost: 1234.56, price: 1500 }]);
-    expect(await db.select("SELECT COUNT(*) AS n FROM product_price_history")).toEqual(history);
+    expect(await shops.db().select("SELECT COUNT(*) AS n FROM product_price_history")).toEqual(history);
     expect(s.root.store.get().products.map((p) => [p.id, p.cost, p.price])).toEqual([["skol", 2.75, 4.5], ["vodka", 1234.56, 1500]]);
     expect(s.root.toasts).toEqual(["2 produtos atualizados a partir da planilha · 1 linha ignorada"]);
   });
@@ -79,10 +70,10 @@ describe("importStock", () => {
   it("refuses a file that is not UTF-8 and changes nothing", async () => {
     const s = await open(catalogue);
     writeFileSync(file("latin1.csv"), Buffer.from(`${header}\r\nskol;;Cerveja;;;;3,00;5,00;\r\nvodka;;Pão;;;;1;2;\r\n`, "latin1"));
-    const before = await snapshot(db);
+    const before = await snapshot(shops.db());
     host.dialogsAnswer(file("latin1.csv"), null);
     await act(s, "importStock")();
-    expect(await snapshot(db)).toEqual(before);
+    expect(await snapshot(shops.db())).toEqual(before);
     expect(s.notices).toEqual([["error", "Não foi possível ler essa planilha. Salve-a como CSV UTF-8 e tente de novo."]]);
     await act(s, "importStock")();
     expect(s.notices).toHaveLength(1);
@@ -90,15 +81,15 @@ describe("importStock", () => {
 
   it("rolls every price back when one write fails", async () => {
     const s = await open(catalogue);
-    await db.execute(
+    await shops.db().execute(
       `CREATE TRIGGER refuse_vodka_price BEFORE UPDATE ON products WHEN NEW.id = 'vodka'
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
     );
     writeFileSync(file("dois.csv"), `${header}\r\nskol;;;;;;1;2;\r\nvodka;;;;;;3;4;\r\n`);
-    const before = await snapshot(db);
+    const before = await snapshot(shops.db());
     host.dialogsAnswer(file("dois.csv"));
     await expect(act(s, "importStock")()).rejects.toContain("recusado pelo gatilho de teste");
-    expect(await snapshot(db)).toEqual(before);
+    expect(await snapshot(shops.db())).toEqual(before);
     expect(s.root.store.get().products.find((p) => p.id === "skol")?.cost).toBe(2.5);
     expect(s.notices).toEqual([["error", "Não foi possível salvar. Nada foi alterado."]]);
   });
