@@ -22,7 +22,6 @@ export function StockScreenPlaceholder(props: Record<string, unknown>) {
     <div className="flex flex-col gap-4">
       <Base {...props} />
       <div className="flex flex-wrap gap-2" data-testid="stock-openers">
-        <Button variant="ghost" disabled={!products[0]} onClick={call("onEntrada", products[0])}>Entrada</Button>
         <Button variant="ghost" onClick={() => setBatchOpen(true)}>Entrada em lote</Button>
         <Button variant="ghost" onClick={call("onLoss")}>Registrar perda</Button>
         <Button variant="ghost" onClick={call("onImportNfe")}>Importar NF-e</Button>
@@ -32,7 +31,10 @@ export function StockScreenPlaceholder(props: Record<string, unknown>) {
       </div>
       <ul data-testid="stock-list" style={{ color: colors.mutedSoft, fontSize: 13 }}>
         {products.map((p) => (
-          <li key={p.id} data-product={p.name} data-qty={p.qty}>{`${p.brand} ${p.name} · ${p.qty} ${p.unit || "un"}`}</li>
+          <li key={p.id} data-product={p.id} data-qty={p.qty} className="flex items-center gap-2 py-1">
+            <span>{`${p.brand} ${p.name} · ${p.qty} ${p.unit || "un"}`}</span>
+            <Button variant="ghost" onClick={call("onEntrada", p)}>Entrada</Button>
+          </li>
         ))}
       </ul>
       {batchOpen ? (
