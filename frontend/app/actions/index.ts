@@ -1,6 +1,11 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { billActions } from "./billActions";
+import { cashActions } from "./cashActions";
+import { customerActions } from "./customerActions";
+import { expenseActions } from "./expenseActions";
 import { quoteActions } from "./quoteActions";
+import { receivableActions } from "./receivableActions";
 import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
 import { stockFileActions } from "./stockFileActions";
@@ -11,6 +16,11 @@ export type Actions = Record<string, (...args: never[]) => unknown>;
 const groups: ((root: ActionRoot) => Actions)[] = [
   saleActions,
   quoteActions,
+  cashActions,
+  billActions,
+  expenseActions,
+  receivableActions,
+  customerActions,
   stockFileActions,
   reportExportActions,
 ];

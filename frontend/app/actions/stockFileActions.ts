@@ -6,8 +6,8 @@ import { parseNfeXml, pickNfeXmlFile } from "../../stock/nfeXml";
 import { importProductPricesCsv, type ProductPrices } from "../../stock/priceImport";
 import { buildProductCsv, saveProductCsv } from "../../stock/productCsv";
 import type { Product } from "../../data/records";
-import { plural } from "../../stock/stockTexts";
 import type { ActionRoot } from "./actionRoot";
+import { commitOrFail, pluralS } from "./commit";
 import { createGuard } from "./guard";
 
 export const stockExportFailedText = "Não foi possível exportar a planilha de estoque";
@@ -17,8 +17,8 @@ export const stockFileName = "estoque-quintavo.csv";
 
 /** "{n} produto{s} atualizado{s} a partir da planilha", and the lines passed over. */
 export function stockImportText(updated: number, skipped: number): string {
-  const text = `${updated} produto${plural(updated)} atualizado${plural(updated)} a partir da planilha`;
-  return skipped > 0 ? `${text} · ${skipped} linha${plural(skipped)} ignorada${plural(skipped)}` : text;
+  const text = `${updated} produto${pluralS(updated)} atualizado${pluralS(updated)} a partir da planilha`;
+  return skipped > 0 ? `${text} · ${skipped} linha${pluralS(skipped)} ignorada${pluralS(skipped)}` : text;
 }
 
 export function stockFileActions(root: ActionRoot) {
@@ -51,14 +51,9 @@ export function stockFileActions(root: ActionRoot) {
       // The last line of an id is the one that stays.
       const prices = new Map<string, { cost: number; price: number }>();
       for (const row of file.rows) if (known.has(row.id)) prices.set(row.id, { cost: row.cost, price: row.price });
-      try {
-        await root.transaction(async (tx) => {
-          for (const [id, { cost, price }] of prices) await setProductPrices(id, cost, price, tx);
-        });
-      } catch (failure) {
-        root.failed(failure);
-        throw failure;
-      }
+      await commitOrFail(root, async (tx) => {
+        for (const [id, { cost, price }] of prices) await setProductPrices(id, cost, price, tx);
+      });
       root.store.set((s) => ({
         products: s.products.map((p) => (prices.has(p.id) ? { ...p, ...prices.get(p.id)! } : p)),
       }));
