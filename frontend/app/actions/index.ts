@@ -11,6 +11,8 @@ import { receivableActions } from "./receivableActions";
 import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
+import { productActions } from "./productActions";
+import { stockMovementActions } from "./stockMovementActions";
 import { stockFileActions } from "./stockFileActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
@@ -27,6 +29,8 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   operatorActions,
   salesGoalActions,
   backupActions,
+  productActions,
+  stockMovementActions,
   stockFileActions,
   reportExportActions,
 ];
