@@ -1,12 +1,15 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { backupActions } from "./backupActions";
 import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
 import { saleActions } from "./saleActions";
+import { salesGoalActions } from "./salesGoalActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -19,6 +22,9 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   expenseActions,
   receivableActions,
   customerActions,
+  operatorActions,
+  salesGoalActions,
+  backupActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
