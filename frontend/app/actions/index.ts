@@ -10,6 +10,8 @@ import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
 import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
+import { productActions } from "./productActions";
+import { stockMovementActions } from "./stockMovementActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -25,6 +27,8 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   operatorActions,
   salesGoalActions,
   backupActions,
+  productActions,
+  stockMovementActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
