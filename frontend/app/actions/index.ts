@@ -8,10 +8,12 @@ import { expenseActions } from "./expenseActions";
 import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
+import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
 import { productActions } from "./productActions";
 import { stockMovementActions } from "./stockMovementActions";
+import { stockFileActions } from "./stockFileActions";
 import { bulkProductActions } from "./bulkProductActions";
 import { packActions } from "./packActions";
 
@@ -31,6 +33,8 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   backupActions,
   productActions,
   stockMovementActions,
+  stockFileActions,
+  reportExportActions,
   bulkProductActions,
   packActions,
 ];
