@@ -8,8 +8,12 @@ import { expenseActions } from "./expenseActions";
 import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
+import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
+import { productActions } from "./productActions";
+import { stockMovementActions } from "./stockMovementActions";
+import { stockFileActions } from "./stockFileActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -25,6 +29,10 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   operatorActions,
   salesGoalActions,
   backupActions,
+  productActions,
+  stockMovementActions,
+  stockFileActions,
+  reportExportActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
