@@ -300,9 +300,9 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
           additionAmount: priced.additionAmount,
           lotAllocations: allocations,
         };
-        await insertMovement(movement, tx);
+        const stored = await insertMovement(movement, tx);
         await setProductQty(product.id, qty, tx);
-        movements.push(movement);
+        movements.push(stored);
         quantities.set(product.id, qty);
         for (const a of allocations) drawn.set(a.lotId, (drawn.get(a.lotId) ?? 0) + a.qty);
       }
