@@ -16,6 +16,9 @@ import { stockMovementActions } from "./stockMovementActions";
 import { stockFileActions } from "./stockFileActions";
 import { bulkProductActions } from "./bulkProductActions";
 import { packActions } from "./packActions";
+import { catalogActions } from "./catalogActions";
+import { requestActions } from "./requestActions";
+import { supplierActions } from "./supplierActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -37,6 +40,9 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   reportExportActions,
   bulkProductActions,
   packActions,
+  catalogActions,
+  requestActions,
+  supplierActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
