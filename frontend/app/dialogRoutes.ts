@@ -6,6 +6,8 @@ import { formatMonthLabel, monthKey } from "../data/dates";
 import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
 import { TeamPanelPlaceholder } from "./placeholders/TeamPanelPlaceholder";
 import { SalesGoalDialog } from "./SalesGoalDialog";
+import { BillForm } from "../finance/BillForm";
+import { ExpenseForm } from "../finance/ExpenseForm";
 import { LabelPrintModal } from "../stock/LabelPrintModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
@@ -73,14 +75,14 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   expense: {
-    dialog: dialogPlaceholder("ExpenseForm", "Despesa"),
+    dialog: wired(ExpenseForm),
     props: {
       initial: initialOf("expense"),
       onSave: createOrEdit("expense", "createExpense", "editExpense"),
     },
   },
   bill: {
-    dialog: dialogPlaceholder("BillForm", "Conta a pagar"),
+    dialog: wired(BillForm),
     props: {
       initial: initialOf("bill"),
       onSave: createOrEdit("bill", "createBill", "editBill"),

@@ -5,7 +5,9 @@ import { navigationTabs } from "../shell/navigationTabs";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { SettingsPlaceholder } from "./placeholders/SettingsPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
-import { same, type Wiring } from "./wiring";
+import { BillsScreen } from "../finance/BillsScreen";
+import { ExpensesScreen } from "../finance/ExpensesScreen";
+import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
   screen: ComponentType<Record<string, unknown>>;
@@ -145,7 +147,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   despesas: {
-    screen: screenPlaceholder("ExpensesScreen", "Despesas"),
+    screen: wired(ExpensesScreen),
     props: {
       history: "expenseHistory",
       onNew: ({ frame }) => () => frame.openDialog("expense", "new"),
@@ -154,7 +156,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   contas: {
-    screen: screenPlaceholder("BillsScreen", "Contas a Pagar"),
+    screen: wired(BillsScreen),
     props: {
       bills: "bills",
       onNew: ({ frame }) => () => frame.openDialog("bill", "new"),

@@ -1,0 +1,123 @@
+// The finance screens against the real host, in São Paulo time on a fixed day.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, test } from "node:test";
+import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+
+const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
+// Monday 10 March 2025, 15:00 in São Paulo.
+const NOW = new Date("2025-03-10T15:00:00-03:00");
+
+let chrome;
+let host;
+let scratch;
+before(async () => {
+  scratch = mkdtempSync(join(tmpdir(), "quintavo-finance-e2e-"));
+  host = await startHost({ QUINTAVO_DIALOG_QUEUE: join(scratch, "dialogs.json") });
+  chrome = await launchBrowser();
+});
+after(async () => {
+  await chrome?.close();
+  await host?.stop();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+async function openApp(theme = "light") {
+  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: "America/Sao_Paulo" });
+  await context.addInitScript((t) => {
+    localStorage.setItem("quintavo-tour-done", "1");
+    localStorage.setItem("quintavo-theme", t);
+  }, theme);
+  const page = await context.newPage();
+  await page.clock.setFixedTime(NOW);
+  await page.goto(host.url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page };
+}
+
+/** Leaves the sales wide view and opens a tab from the sidebar, unfolding "Mais" when needed. */
+async function openTab(page, id) {
+  await page.keyboard.press("4");
+  const button = page.locator(`[data-testid=sidebar] [data-tour=tab-${id}]`);
+  if ((await button.count()) === 0) await page.getByTestId("more-button").click();
+  await button.click();
+  assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), id);
+}
+
+/** The next save dialog answers this path; resolves with the file's text once written. */
+async function exportTo(page, name, click) {
+  const path = join(scratch, name);
+  writeFileSync(join(scratch, "dialogs.json"), JSON.stringify([path]));
+  await click();
+  for (let i = 0; i < 100 && !existsSync(path); i++) await page.waitForTimeout(100);
+  return readFileSync(path, "utf8");
+}
+
+async function sql(query, values = []) {
+  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  return invokeHost(host.url, "shell:sql.execute", { db, query, values });
+}
+
+describe("bills and expenses", () => {
+  test("a bill of 100,00 in 3; paying 1/3 records its expense; both files exported", async () => {
+    const { context, page } = await openApp();
+    await openTab(page, "contas");
+    const screen = page.locator("[data-screen=BillsScreen]");
+    await screen.getByText("Nenhuma conta em aberto encontrada").waitFor();
+
+    await screen.getByRole("button", { name: "Nova conta" }).first().click();
+    const form = page.getByRole("dialog");
+    await form.getByLabel("Descrição").fill("Aluguel");
+    await form.getByLabel("Valor (R$)").fill("100");
+    await form.getByLabel("Vencimento").fill("2025-03-10");
+    await form.getByLabel("Parcelas").fill("0");
+    await form.getByText("Informe de 1 a 48 parcelas").waitFor();
+    assert.equal(await form.getByRole("button", { name: "Salvar conta" }).isDisabled(), true);
+    await form.getByLabel("Parcelas").fill("3");
+    await form.getByRole("button", { name: "Salvar conta" }).click();
+    await form.waitFor({ state: "detached" });
+
+    for (const i of [1, 2, 3]) await screen.getByText(`Aluguel (${i}/3)`).waitFor();
+    await screen.getByText("Vence hoje · vence em 10/03/2025").waitFor();
+    await screen.getByText("3 em aberto · R$ 100,00").waitFor();
+
+    const first = screen.locator("div.flex", { has: page.locator("text=Aluguel (1/3)") }).filter({ has: page.getByRole("button", { name: "Marcar como paga" }) }).last();
+    await first.getByRole("button", { name: "Marcar como paga" }).click();
+    const paid = screen.getByLabel("Pagas");
+    await paid.getByText("Aluguel (1/3)").waitFor();
+    await paid.getByText("pago em 10/03, 15:00").waitFor();
+    await screen.getByText("Gasto por categoria (contas pagas)").waitFor();
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(join(shots, "bills-light.png"), await page.screenshot({ fullPage: true }));
+
+    const bills = await exportTo(page, "contas.csv", () => screen.getByRole("button", { name: "Exportar CSV" }).click());
+    assert.equal(bills.charCodeAt(0), 0xfeff);
+    const rows = bills.slice(1).split("\r\n");
+    assert.equal(rows[0], "descricao;categoria;fornecedor;valor;vencimento;status;forma_pagamento;recorrente;pago_em;observacoes");
+    assert.deepEqual(rows.slice(1), [
+      "Aluguel (1/3);;;33.33;2025-03-10;paga;;não;\"10/03/2025, 15:00:00\";",
+      "Aluguel (2/3);;;33.33;2025-04-10;aberta;;não;;",
+      "Aluguel (3/3);;;33.34;2025-05-10;aberta;;não;;",
+      "",
+    ]);
+
+    await openTab(page, "despesas");
+    const expenses = page.locator("[data-screen=ExpensesScreen]");
+    await expenses.getByLabel("Despesas").getByText("Contas a pagar", { exact: true }).waitFor();
+    await expenses.getByText("-R$ 33,33").waitFor();
+    const csv = await exportTo(page, "despesas.csv", () => expenses.getByRole("button", { name: "Exportar CSV" }).click());
+    assert.equal(csv, "\ufeffcategoria;descricao;valor;data\r\nContas a pagar;Aluguel (1/3);33.33;\"10/03/2025, 15:00:00\"\r\n");
+    await context.close();
+
+    const dark = await openApp("dark");
+    await openTab(dark.page, "contas");
+    await dark.page.locator("[data-screen=BillsScreen]").getByText("Aluguel (2/3)").waitFor();
+    writeFileSync(join(shots, "bills-dark.png"), await dark.page.screenshot({ fullPage: true }));
+    await dark.context.close();
+  });
+});
+
+export { openApp, openTab, exportTo, sql };

@@ -1,0 +1,21 @@
+// A filter or sort button, highlighted while chosen.
+import type { ReactNode } from "react";
+import { colors, tint } from "../data/colors";
+
+export function ToggleButton({ active, onClick, children }: { active: boolean; onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      aria-pressed={active}
+      onClick={onClick}
+      className="rounded-full px-3 py-1 text-xs font-semibold"
+      style={{
+        background: active ? tint(colors.brass, 18) : "transparent",
+        color: active ? colors.brass : colors.muted,
+        border: `1px solid ${active ? colors.brass : colors.border}`,
+      }}
+    >
+      {children}
+    </button>
+  );
+}
