@@ -28,6 +28,7 @@ export function attachRoot(storage: MemoryStorage = new MemoryStorage(), deps: P
       getIfoodOrderDetails: async () => null,
       acknowledgeIfoodEvents: async () => undefined,
     },
+    updates: { checkForUpdate: async () => null, getAppVersion: async () => "1.1.81" },
     log: {
       error: (text: string, detail: unknown) => void logged.push(["error", text, detail]),
       warn: (text: string, detail: unknown) => void logged.push(["warn", text, detail]),

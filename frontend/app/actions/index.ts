@@ -1,10 +1,13 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { aboutAppActions } from "./aboutAppActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
-const groups: ((root: ActionRoot) => Actions)[] = [];
+const groups: ((root: ActionRoot) => Actions)[] = [
+  aboutAppActions,
+];
 
 export function createActions(root: ActionRoot): Actions {
   const actions: Actions = {};
