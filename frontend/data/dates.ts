@@ -71,8 +71,12 @@ export function formatMonthLabel(key: string): string {
  */
 export function addMonthsToDay(day: string, months: number): string {
   const [year, month, date] = day.split("-").map(Number);
-  const d = new Date(year, month - 1 + months, date, 12);
-  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  return localDayOf(new Date(year, month - 1 + months, date, 12));
+}
+
+/** The local day of a date as YYYY-MM-DD (at 22:30 in São Paulo, still that day, not the UTC one). */
+export function localDayOf(date: Date): string {
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
 }
 
 /** Whole days from today (of `now`) to a day text; negative for a past day, NaN for a text that is not a day. */

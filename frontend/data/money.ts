@@ -43,3 +43,19 @@ const brl = new Intl.NumberFormat("pt-BR", { style: "currency", currency: "BRL" 
 export function formatCurrency(value: number | null | undefined): string {
   return brl.format(value || 0);
 }
+
+const LEADING_DECIMAL = /^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+))/;
+
+/**
+ * A number as Brazilians write it: with a comma, every "." before the first
+ * comma is a thousands mark and that comma the decimal point ("1.234,56" →
+ * 1234.56); without one, "19.90" → 19.9. The leading decimal number is read
+ * ("12,5 kg" → 12.5); null when there is none.
+ */
+export function parseBrazilianNumber(text: unknown): number | null {
+  let s = String(text ?? "");
+  const comma = s.indexOf(",");
+  if (comma >= 0) s = s.slice(0, comma).replace(/\./g, "") + "." + s.slice(comma + 1);
+  const m = LEADING_DECIMAL.exec(s);
+  return m ? Number(m[1]) : null;
+}

@@ -11,6 +11,7 @@ import {
   restoreBackupDialog,
   runAutoBackup,
   saveCsvFile,
+  savePdfFile,
 } from "./files";
 import { useHostWithDialogs } from "./hostWithDialogs";
 
@@ -72,6 +73,15 @@ describe("file wrappers over the real host", () => {
     await expect(saveCsvFile("x", "a.csv")).rejects.toBe(
       `Arquivo não encontrado: ${join(host.scratch, "sem-pasta", "a.csv")}`,
     );
+  });
+
+  it("saves a PDF from its base64 text", async () => {
+    const dest = join(host.scratch, "Comprovante.pdf");
+    dialogsAnswer(dest, null);
+    expect(await savePdfFile("Comprovante.pdf", Buffer.from("%PDF-1.3 x").toString("base64"))).toBe(dest);
+    expect(readFileSync(dest, "latin1")).toBe("%PDF-1.3 x");
+    expect(await savePdfFile("Outro.pdf", "JVBERg==")).toBeNull();
+    expect(existsSync(join(host.scratch, "Outro.pdf"))).toBe(false);
   });
 
   it("chooses one cloud folder and copies into it", async () => {

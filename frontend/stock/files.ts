@@ -1,5 +1,5 @@
 // The page's road to the host's file commands: backups (manual, automatic,
-// cloud folder), restore, application information and CSV saving. Each lets a
+// cloud folder), restore, application information, CSV and PDF saving. Each lets a
 // host failure through as the rejection's text.
 import { openDialog, saveDialog } from "../shell/dialogs";
 import { invoke } from "../shell/invoke";
@@ -14,6 +14,7 @@ export interface AppInfo {
 
 const DATABASE_FILTER = { name: "Banco de dados", extensions: ["db"] };
 const CSV_FILTER = { name: "Planilha (CSV)", extensions: ["csv"] };
+const PDF_FILTER = { name: "PDF", extensions: ["pdf"] };
 const BYTE_ORDER_MARK = "\uFEFF";
 
 /** "Quintavo-backup-YYYY-MM-DD.db", the date taken from the UTC form of `now`. */
@@ -72,5 +73,13 @@ export async function saveCsvFile(text: string, defaultName: string): Promise<st
   const dest = await saveDialog({ defaultPath: defaultName, filters: [CSV_FILTER] });
   if (!dest) return null;
   await invoke("export_text_file", { dest, contents: BYTE_ORDER_MARK + text });
+  return dest;
+}
+
+/** A save dialog for a PDF; writes the decoded base64 bytes. The path, or null. */
+export async function savePdfFile(defaultName: string, base64Contents: string): Promise<string | null> {
+  const dest = await saveDialog({ defaultPath: defaultName, filters: [PDF_FILTER] });
+  if (!dest) return null;
+  await invoke("export_binary_file", { dest, base64Contents });
   return dest;
 }

@@ -1,0 +1,101 @@
+// Sales: the point of sale's registering, and the history's cancelling.
+import { setProductQty } from "../../data/catalog";
+import { nowIso } from "../../data/convert";
+import { newId } from "../../data/ids";
+import { alignLotsToQuantity, restoreLotAllocations } from "../../data/lots";
+import { formatCurrency } from "../../data/money";
+import { deleteMovements, deleteSalePaymentsBySale, insertCancelledSale } from "../../data/movements";
+import type { CancelledSale, Lot, Movement } from "../../data/records";
+import type { CartItem } from "../../sales/cart";
+import type { Sale } from "../derived/salesHistory";
+import type { ActionRoot } from "./actionRoot";
+import { createGuard } from "./guard";
+import { recordSale, type SalePaymentGiven } from "./saleRecording";
+
+export const CANCEL_NOTE = "Devolução de venda cancelada";
+
+export function saleActions(root: ActionRoot) {
+  const guard = createGuard();
+
+  async function registerSale(
+    cart: readonly CartItem[] | null | undefined,
+    payments: readonly SalePaymentGiven[] | null | undefined,
+    customerId: string | null = null,
+    discount = 0,
+    points = 0,
+    addition = 0,
+    discountForLimit: number = discount,
+  ): Promise<string | undefined> {
+    return recordSale(root, { cart, payments, customerId, discount, points, addition, discountForLimit });
+  }
+
+  /** True once the sale's rows are gone and its stock is back; one run per sale at a time. */
+  function cancelSale(sale: Sale, reason = ""): Promise<boolean> {
+    return guard.run(`sale:${sale.id}`, false, () => cancelOnce(sale, reason));
+  }
+
+  async function cancelOnce(sale: Sale, reason: string): Promise<boolean> {
+    if (!root.requirePermission("cancel_sales")) return false;
+    const note = String(reason ?? "").trim();
+    const ids = new Set(sale.items.map((m) => m.id));
+    // A sale already cancelled (a stale list pressed again) has no lines left in memory.
+    if (!root.store.get().movements.some((m) => ids.has(m.id))) return false;
+    const total = formatCurrency(sale.total);
+    const question = `Cancelar essa venda (${total})? O estoque será devolvido.${note ? `\nMotivo: ${note}` : ""}`;
+    if (!(await root.confirm(question))) return false;
+    await root.ctx.secondBatch();
+
+    const products = new Map(root.store.get().products.map((p) => [p.id, p]));
+    const cancelled: CancelledSale = {
+      id: newId(),
+      date: nowIso(),
+      total: sale.total,
+      itemCount: sale.items.reduce((sum, m) => sum + Number(m.qty ?? 0), 0),
+      operatorName: sale.items[0]?.operatorName || null,
+      reason: note || null,
+    };
+    const targets = new Map<string, number>();
+    const lotsAfter = new Map<string, Lot[]>();
+    try {
+      await root.transaction(async (tx) => {
+        await insertCancelledSale(cancelled, tx);
+        await deleteMovements([...ids], tx);
+        await deleteSalePaymentsBySale([sale.id], tx);
+        for (const m of sale.items as Movement[]) {
+          if (!m.productId) continue;
+          const current = targets.get(m.productId) ?? Number(products.get(m.productId)?.qty ?? 0);
+          targets.set(m.productId, current + Number(m.qty ?? 0));
+          if (m.lotAllocations?.length) await restoreLotAllocations(m.lotAllocations, tx);
+        }
+        for (const [productId, target] of targets) {
+          const product = products.get(productId);
+          await setProductQty(productId, target, tx);
+          const open = await alignLotsToQuantity(
+            productId,
+            target,
+            { cost: product?.cost ?? 0, supplier: product?.supplier ?? null, note: CANCEL_NOTE },
+            tx,
+          );
+          lotsAfter.set(productId, open);
+        }
+      });
+    } catch (failure) {
+      root.failed(failure);
+      throw failure;
+    }
+
+    root.store.set((s) => ({
+      movements: s.movements.filter((m) => !ids.has(m.id)),
+      salePayments: s.salePayments.filter((p) => p.saleId !== sale.id),
+      products: s.products.map((p) => (targets.has(p.id) ? { ...p, qty: targets.get(p.id)! } : p)),
+      lots: [...s.lots.filter((lot) => !lotsAfter.has(lot.productId)), ...[...lotsAfter.values()].flat()],
+      cancelledSales: [cancelled, ...s.cancelledSales],
+    }));
+    const id = sale.id.slice(-6).toUpperCase();
+    await root.audit("cancelamento", `Venda ${id} cancelada (${total})${note ? ` — ${note}` : ""}`);
+    root.notify("Venda cancelada e estoque devolvido", "success");
+    return true;
+  }
+
+  return { registerSale, cancelSale };
+}

@@ -1,0 +1,37 @@
+// The records the point of sale builds and hands to the sale action.
+
+/**
+ * One cart line. A plain unit line carries no `price` (it is priced when shown and
+ * again when the sale is written); a pack line stores the pack's price and its units;
+ * a combo line the scaled list price; a dose line its fraction of a bottle.
+ */
+export interface CartItem {
+  productId: string;
+  /** Units on a plain line, packs on a pack line, a fraction of a bottle on a dose line. */
+  qty: number;
+  /** Price of one presentation; absent on plain unit lines. */
+  price?: number;
+  presentationId?: string;
+  presentationName?: string;
+  /** Units in one pack of a pack line; 1 (or absent) elsewhere. */
+  unitsPerPresentation?: number;
+  comboId?: string;
+  comboName?: string;
+  doseGroupId?: string;
+  doseLabel?: string;
+}
+
+/** One payment of a sale: cash, card, PIX, voucher or store credit. */
+export interface CartPayment {
+  method: string;
+  value: number;
+  /** Store credit: the chosen due day, or null. */
+  dueDate?: string | null;
+  /** Terminal payments approved at the counter. */
+  terminal?: string;
+  provider?: string;
+  transactionCode?: string;
+  cardBrand?: string;
+  nsu?: string;
+  installments?: number;
+}
