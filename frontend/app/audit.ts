@@ -3,17 +3,23 @@ import { nowIso } from "../data/convert";
 import { newId } from "../data/ids";
 import type { AuditLog } from "../data/records";
 import type { RootContext } from "./context";
-import { activeOperatorOf } from "./state";
+import { activeOperatorOf, type AppState } from "./state";
 
 export const auditLimit = 100;
 
 /**
  * Records one entry under the active operator's name ("Administrador" without
  * one) and puts it first in `auditLogs`. Never rejects: a refused insert only
- * warns on the console and leaves the list as it was.
+ * warns on the console and leaves the list as it was. `asOf` is the state whose
+ * active operator signs the entry, for an action that signed them out itself.
  */
-export async function audit(ctx: RootContext, action: string, description: string): Promise<void> {
-  const operator = activeOperatorOf(ctx.store.get());
+export async function audit(
+  ctx: RootContext,
+  action: string,
+  description: string,
+  asOf: Pick<AppState, "operators" | "activeOperatorId"> = ctx.store.get(),
+): Promise<void> {
+  const operator = activeOperatorOf(asOf);
   const entry: AuditLog = {
     id: newId(),
     action,

@@ -43,7 +43,5 @@ export function frameValues(
   values.activeOperator = state.operators.find((o) => o.id === state.activeOperatorId && state.activeOperatorId !== "") ?? null;
   values.can = root.can;
   values.notify = root.notify;
-  // Until the team actions land: the switch the team panel makes after its PIN check.
-  values.switchOperator = (id: string) => root.store.set({ activeOperatorId: id });
   return { ...values, ...actions };
 }

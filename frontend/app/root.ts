@@ -33,7 +33,7 @@ export interface AppRoot {
   store: Store<AppState>;
   ctx: RootContext;
   notify: Notify;
-  audit(action: string, description: string): Promise<void>;
+  audit(action: string, description: string, asOf?: Pick<AppState, "operators" | "activeOperatorId">): Promise<void>;
   can(permission: string): boolean;
   requirePermission(permission: string): boolean;
   /** The failure screen's "Tentar novamente": runs the whole sequence again. */
@@ -47,6 +47,12 @@ export interface AppRoot {
    * Answers the detach, which stops the timers but never the start-up run.
    */
   attach(): () => void;
+  /**
+   * Stops the background work for the rest of the run (the database was
+   * replaced under it and the restart failed): the reports, the polling and
+   * the due backup, now and at any later attach. The toast keeps working.
+   */
+  stopBackgroundWork(): void;
 }
 
 interface Deferred {
@@ -88,12 +94,14 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
   let aboutAppStarted = false;
   const updates = deps.updates ?? { checkForUpdate, getAppVersion };
   const tour = createTourControls(store, deps.storage);
+  let stopped = false;
+  let stopAttached: (() => void) | null = null;
 
   return {
     store,
     ctx,
     notify: notifier.notify,
-    audit: (action, description) => audit(ctx, action, description),
+    audit: (action, description, asOf) => audit(ctx, action, description, asOf),
     can: (permission) => can(store.get(), permission),
     requirePermission: (permission) => requirePermission(store.get(), notifier.notify, permission),
     retry: () => store.set((s) => ({ retryCount: s.retryCount + 1 })),
@@ -101,7 +109,7 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
     attach() {
       const stops: (() => void)[] = [];
       startFor(store.get().retryCount);
-      stops.push(startAppOpenReports(report, !appOpenReported));
+      if (!stopped) stops.push(startAppOpenReports(report, !appOpenReported));
       appOpenReported = true;
 
       let stopPresence: (() => void) | null = null;
@@ -114,6 +122,7 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
         const before = seen;
         seen = s;
         if (s.retryCount !== before.retryCount) startFor(s.retryCount);
+        if (stopped) return;
         if (s.ready) {
           if (!backupStarted) {
             backupStarted = true;
@@ -137,16 +146,28 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
           presenceKey = key;
         }
       };
+      const stopBackground = () => {
+        for (const stop of stops.splice(0)) stop();
+        stopPresence?.();
+        stopPresence = null;
+        stopPolling?.();
+        stopPolling = null;
+        stopReleaseNotes?.();
+        stopReleaseNotes = null;
+      };
+      stopAttached = stopBackground;
       const unsubscribe = store.subscribe(follow);
       follow();
       return () => {
         unsubscribe();
-        for (const stop of stops) stop();
-        stopPresence?.();
-        stopPolling?.();
-        stopReleaseNotes?.();
+        stopBackground();
+        if (stopAttached === stopBackground) stopAttached = null;
         notifier.dispose();
       };
+    },
+    stopBackgroundWork() {
+      stopped = true;
+      stopAttached?.();
     },
   };
 }

@@ -1,30 +1,11 @@
 import { describe, expect, it } from "vitest";
 import type { Operator } from "../data/records";
+import { operatorRecord } from "../data/testing/operator";
 import { defaultPermissions, hasPermission, permissionList, roleLabel, rolePermissions, roles } from "./permissions";
 
 const all = permissionList.map((p) => p.id);
 
-function operator(over: Partial<Operator>): Operator {
-  return {
-    id: "o",
-    name: "Alguém",
-    pin: "",
-    createdAt: "2026-01-01T00:00:00.000Z",
-    commissionPct: null,
-    isOwner: false,
-    password: null,
-    role: "seller",
-    permissions: [],
-    phone: "",
-    active: true,
-    discountLimitPct: null,
-    salesTarget: null,
-    defaultShift: "",
-    notes: "",
-    lastAccessAt: null,
-    ...over,
-  };
-}
+const operator = operatorRecord;
 
 const seller = operator({ id: "s", role: "seller" });
 const owner = operator({ id: "d", role: "admin", isOwner: true });

@@ -25,10 +25,12 @@ export interface ActionRoot {
   notify: Notify;
   requirePermission(permission: string): boolean;
   can(permission: string): boolean;
-  /** Never rejects. */
-  audit(action: string, description: string): Promise<void>;
+  /** Never rejects. `asOf`: the state whose active operator signs the entry (default: the current one). */
+  audit(action: string, description: string, asOf?: Pick<AppState, "operators" | "activeOperatorId">): Promise<void>;
   confirm(question: string): boolean | Promise<boolean>;
   restartApp(): Promise<void>;
+  /** Ends the background work for the rest of the run (a restore whose restart failed). */
+  stopBackgroundWork(): void;
   frame: FramePort;
   /** Runs `work` in one transaction: every write commits together or none does. */
   transaction<T>(work: (tx: Db) => Promise<T>): Promise<T>;
@@ -81,6 +83,7 @@ export function createActionRoot(root: AppRoot, frame: FramePort, options: Actio
     audit: root.audit,
     confirm,
     restartApp: options.restartApp ?? restartApp,
+    stopBackgroundWork: root.stopBackgroundWork,
     frame,
     transaction: options.transaction ?? ((work) => withTransaction(work)),
     failed(failure, text = saveFailedText) {

@@ -1,13 +1,20 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
 import { aboutAppActions } from "./aboutAppActions";
+import { backupActions } from "./backupActions";
 import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
+import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
+import { salesGoalActions } from "./salesGoalActions";
+import { productActions } from "./productActions";
+import { stockMovementActions } from "./stockMovementActions";
+import { stockFileActions } from "./stockFileActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -21,6 +28,13 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   expenseActions,
   receivableActions,
   customerActions,
+  operatorActions,
+  salesGoalActions,
+  backupActions,
+  productActions,
+  stockMovementActions,
+  stockFileActions,
+  reportExportActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
