@@ -29,11 +29,11 @@ before(async () => {
     sql(
       `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, barcode)
        VALUES ($1, $2, $3, 'cervejas', $4, $5, $6, 'un', $7)`,
-      [id, name, "Marca", cost, cost * 2, qty, barcode],
+      [id, name, "Quintal", cost, cost * 2, qty, barcode],
     );
-  await product("skol", "Skol Lata", 2.5, 10, "7891234567895");
-  await product("gelo", "Gelo 5kg", 4, 5, null);
-  await product("agua", "Água 500ml", 1, 0, "7890000000017");
+  await product("skol", "Lata Teste", 2.5, 10, "7891234567895");
+  await product("gelo", "Gelo Teste", 4, 5, null);
+  await product("agua", "Água Teste", 1, 0, "7890000000017");
   await sql(
     `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active)
      VALUES ('skol-12', 'skol', 'Fardo 12', 12, 50, '7891234500012', 1)`,
@@ -142,10 +142,10 @@ describe("the stock dialogs", () => {
     const { context, page } = await openStock();
     await page.getByRole("button", { name: "Etiquetas" }).click();
     const dialog = page.getByRole("dialog");
-    await dialog.getByRole("checkbox", { name: "Selecionar Marca Água 500ml" }).check();
-    await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("skol");
+    await dialog.getByRole("checkbox", { name: "Selecionar Quintal Água Teste", exact: true }).check();
+    await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");
     await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
-    await dialog.getByLabel("Etiquetas de Marca Skol Lata · Fardo 12").fill("2");
+    await dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true }).fill("2");
     assert.equal(await dialog.getByTestId("label-total").innerText(), "4 etiquetas selecionadas");
     await dialog.getByRole("button", { name: "Limpar resultados" }).waitFor();
     await dialog.getByRole("button", { name: "Imprimir etiquetas" }).click();
