@@ -1,29 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { createLeaveGuards } from "../../shell/leaveGuard";
 import { dialogRoutes } from "../dialogRoutes";
-import type { DialogSlotId } from "../dialogSlots";
-import { createFrameActions, type FrameStore } from "../frameActions";
-import { initialFrameState, type FrameState } from "../frameState";
 import { tabRoutes } from "../tabRoutes";
-import { unwiredProps, type WiringContext } from "../wiring";
-import type { ActionRoot } from "./actionRoot";
-import { createActions } from "./index";
+import { unwiredProps } from "../wiring";
+import { wiringContextWith } from "./testing/wiringContext";
 
-// The groups only keep the root until an action runs; none runs here.
-const actions = createActions({ store: {}, ctx: {} } as unknown as ActionRoot);
 const product = { id: "p1", name: "Skol", packages: [] };
-
-function contextWith(slots: Partial<Record<DialogSlotId, unknown>>): WiringContext {
-  let state: FrameState = initialFrameState({ navigationLayout: null, shortcuts: null });
-  const store: FrameStore = {
-    get: () => state,
-    set: (patch) => void (state = { ...state, ...(typeof patch === "function" ? patch(state) : patch) }),
-  };
-  const frame = createFrameActions({ store, can: () => true, locked: () => false, notify: () => {}, guards: createLeaveGuards(() => true) });
-  for (const [id, target] of Object.entries(slots)) frame.openDialog(id as DialogSlotId, target as never);
-  const values = { can: () => true, activeProducts: [product], categories: [], ...actions };
-  return { values, frame, state: store.get() };
-}
+const contextWith = (slots: Parameters<typeof wiringContextWith>[0]) =>
+  wiringContextWith(slots, { activeProducts: [product], categories: [] });
 
 describe("the stock dialogs and file actions", () => {
   it.each([
