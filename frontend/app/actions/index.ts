@@ -6,6 +6,7 @@ import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { nfeEntryActions } from "./nfeEntryActions";
 import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
@@ -15,6 +16,11 @@ import { salesGoalActions } from "./salesGoalActions";
 import { productActions } from "./productActions";
 import { stockMovementActions } from "./stockMovementActions";
 import { stockFileActions } from "./stockFileActions";
+import { bulkProductActions } from "./bulkProductActions";
+import { packActions } from "./packActions";
+import { catalogActions } from "./catalogActions";
+import { requestActions } from "./requestActions";
+import { supplierActions } from "./supplierActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -35,6 +41,12 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   stockMovementActions,
   stockFileActions,
   reportExportActions,
+  bulkProductActions,
+  packActions,
+  catalogActions,
+  requestActions,
+  supplierActions,
+  nfeEntryActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
