@@ -16,7 +16,7 @@ let host;
 let scratch;
 before(async () => {
   scratch = mkdtempSync(join(tmpdir(), "quintavo-finance-e2e-"));
-  host = await startHost({ QUINTAVO_DIALOG_QUEUE: join(scratch, "dialogs.json") });
+  host = await startHost({ QUINTAVO_DIALOG_QUEUE: join(scratch, "dialogs.json"), QUINTAVO_OPENER_LOG: join(scratch, "opened.txt") });
   chrome = await launchBrowser();
 });
 after(async () => {
@@ -120,4 +120,52 @@ describe("bills and expenses", () => {
   });
 });
 
-export { openApp, openTab, exportTo, sql };
+describe("customers and store credit", () => {
+  test("a fiado sale shows the debt; the WhatsApp reminder; paying clears it", async () => {
+    await sql(
+      `INSERT INTO customers (id, name, phone, notes, created_at) VALUES ('cus-bia', 'Bia', '(11) 98765-4321', NULL, '2025-01-05T12:00:00Z')`,
+    );
+    const at = "2025-03-08T18:00:00Z";
+    await sql(
+      `INSERT INTO movements (id, type, product_id, qty, value, date, sale_id, payment_method, customer_id)
+       VALUES ('mv-1', 'saida', 'prod-x', 2, 80, $1, 'sale-0000f1', 'fiado', 'cus-bia')`,
+      [at],
+    );
+    await sql(`INSERT INTO sale_payments (id, sale_id, method, value, date) VALUES ('pay-f1', 'sale-0000f1', 'fiado', 80, $1)`, [at]);
+
+    const { context, page } = await openApp();
+    await openTab(page, "clientes");
+    const screen = page.locator("[data-screen=CustomersScreen]");
+    await screen.getByText("deve R$ 80,00").waitFor();
+    await screen.getByText("1 compra · última em 08/03, 15:00").waitFor();
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(join(shots, "customers-light.png"), await page.screenshot({ fullPage: true }));
+
+    await screen.getByRole("button", { name: "Cobrar por WhatsApp" }).click();
+    const log = join(scratch, "opened.txt");
+    for (let i = 0; i < 50 && !existsSync(log); i++) await page.waitForTimeout(100);
+    const link = new URL(readFileSync(log, "utf8").trim());
+    assert.equal(link.origin + link.pathname, "https://wa.me/5511987654321");
+    assert.equal(
+      link.searchParams.get("text"),
+      "Olá, Bia! Tudo bem?\n\nPassando pra lembrar que está em aberto um saldo de R$\u00a080,00 na Quintavo.\n\n" +
+        "Qualquer dúvida ou pra combinar o pagamento, é só chamar por aqui. Obrigado!",
+    );
+
+    await screen.getByRole("button", { name: "Registrar pagamento" }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByText("Saldo devedor atual: R$ 80,00").waitFor();
+    assert.equal(await dialog.getByLabel("Valor pago (R$)").inputValue(), "80.00");
+    await dialog.getByRole("button", { name: "Registrar pagamento" }).click();
+    await dialog.waitFor({ state: "detached" });
+    await screen.getByText("R$ 80,00 em compras").waitFor();
+    assert.equal(await screen.getByText(/^deve /).count(), 0);
+    await context.close();
+
+    const dark = await openApp("dark");
+    await openTab(dark.page, "clientes");
+    await dark.page.locator("[data-screen=CustomersScreen]").getByText("R$ 80,00 em compras").waitFor();
+    writeFileSync(join(shots, "customers-dark.png"), await dark.page.screenshot({ fullPage: true }));
+    await dark.context.close();
+  });
+});

@@ -7,6 +7,9 @@ import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
 import { TeamPanelPlaceholder } from "./placeholders/TeamPanelPlaceholder";
 import { SalesGoalDialog } from "./SalesGoalDialog";
 import { BillForm } from "../finance/BillForm";
+import { RedeemPointsDialog } from "../finance/RedeemPointsDialog";
+import { FiadoPaymentDialog } from "../finance/FiadoPaymentDialog";
+import { CustomerForm } from "../finance/CustomerForm";
 import { ExpenseForm } from "../finance/ExpenseForm";
 import { LabelPrintModal } from "../stock/LabelPrintModal";
 import { LossModal } from "../stock/LossModal";
@@ -155,11 +158,11 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     props: { initial: initialOf("category"), onSave: "saveCategory" },
   },
   customer: {
-    dialog: dialogPlaceholder("CustomerForm", "Cliente"),
+    dialog: wired(CustomerForm),
     props: { initial: initialOf("customer"), onSave: "saveCustomer" },
   },
   fiadoPayment: {
-    dialog: dialogPlaceholder("FiadoPaymentDialog", "Receber fiado"),
+    dialog: wired(FiadoPaymentDialog),
     props: {
       customer: (ctx) => slot(ctx, "fiadoPayment"),
       saldoDevedor: customerFigure("customerStats", "fiadoPayment", "saldoDevedor"),
@@ -167,7 +170,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   redeemPoints: {
-    dialog: dialogPlaceholder("RedeemPointsDialog", "Resgatar pontos"),
+    dialog: wired(RedeemPointsDialog),
     props: {
       customer: (ctx) => slot(ctx, "redeemPoints"),
       balance: customerFigure("customerLoyalty", "redeemPoints", "balance"),

@@ -6,6 +6,7 @@ import { SettingsScreen } from "../settings/SettingsScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
+import { CustomersScreen } from "../finance/CustomersScreen";
 import { ExpensesScreen } from "../finance/ExpensesScreen";
 import { same, wired, type Wiring } from "./wiring";
 
@@ -170,7 +171,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     props: { payments: "salePayments", onUpdate: "updateReceivable" },
   },
   clientes: {
-    screen: screenPlaceholder("CustomersScreen", "Clientes"),
+    screen: wired(CustomersScreen),
     props: {
       ...same("customers", "customerStats", "abcByCustomer", "customerPurchases", "productById", "customerLoyalty"),
       viewMode: "customersViewMode",

@@ -1,0 +1,57 @@
+// Redeeming loyalty points for a discount.
+import { Star } from "lucide-react";
+import { useId, useState } from "react";
+import { colors } from "../data/colors";
+import type { Customer } from "../data/records";
+import { Button } from "../shell/Button";
+import { Field } from "../shell/Field";
+import { Input } from "../shell/Input";
+import { Modal } from "../shell/Modal";
+import { usePendingAction } from "../stock/usePendingAction";
+import { redeemProposal } from "./redeemProposal";
+
+export interface RedeemPointsDialogProps {
+  customer: Customer;
+  balance: number;
+  pointValue?: number;
+  onClose: () => void;
+  onSave: (customerId: string, points: number, value: number, note: string) => unknown;
+}
+
+export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onClose, onSave }: RedeemPointsDialogProps) {
+  const formId = useId();
+  const [pointsText, setPointsText] = useState("");
+  const [typedDiscount, setTypedDiscount] = useState<string | null>(null);
+  const [note, setNote] = useState("");
+  const [pending, run] = usePendingAction();
+  const points = Number(pointsText);
+  const whole = pointsText.trim() !== "" && Number.isInteger(points);
+  const discount = typedDiscount ?? (whole && points > 0 ? redeemProposal(points, pointValue).toFixed(2) : "");
+  const valid = whole && points > 0 && points <= balance;
+  const submit = () => {
+    if (!valid) return;
+    const value = Number(discount);
+    run(() => onSave(customer.id, points, Number.isFinite(value) && value > 0 ? value : 0, note));
+  };
+  return (
+    <Modal title={`Resgatar pontos · ${customer.name}`} icon={Star} onClose={onClose}
+      footer={
+        <>
+          <Button variant="ghost" onClick={onClose}>Cancelar</Button>
+          <Button type="submit" form={formId} disabled={!valid || pending}>Resgatar pontos</Button>
+        </>
+      }>
+      <form id={formId} onSubmit={(e) => { e.preventDefault(); submit(); }}>
+        <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${balance} pontos`}</div>
+        <Field label="Pontos a resgatar">
+          <Input type="number" min={1} step={1} placeholder={`Até ${balance}`} value={pointsText} onChange={(e) => setPointsText(e.target.value)} />
+          {whole && points > balance ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{`O cliente só tem ${balance} pontos disponíveis.`}</span> : null}
+        </Field>
+        <Field label="Desconto concedido (R$)">
+          <Input type="number" min={0} step="0.01" placeholder="Ex: 5.00" value={discount} onChange={(e) => setTypedDiscount(e.target.value)} />
+        </Field>
+        <Field label="Observação (opcional)"><Input placeholder="Ex: desconto na compra de hoje" value={note} onChange={(e) => setNote(e.target.value)} /></Field>
+      </form>
+    </Modal>
+  );
+}
