@@ -14,6 +14,11 @@ import { salesGoalActions } from "./salesGoalActions";
 import { productActions } from "./productActions";
 import { stockMovementActions } from "./stockMovementActions";
 import { stockFileActions } from "./stockFileActions";
+import { bulkProductActions } from "./bulkProductActions";
+import { packActions } from "./packActions";
+import { catalogActions } from "./catalogActions";
+import { requestActions } from "./requestActions";
+import { supplierActions } from "./supplierActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -33,6 +38,11 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   stockMovementActions,
   stockFileActions,
   reportExportActions,
+  bulkProductActions,
+  packActions,
+  catalogActions,
+  requestActions,
+  supplierActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
