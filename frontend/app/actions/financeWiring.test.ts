@@ -3,7 +3,7 @@ import { dialogRoutes } from "../dialogRoutes";
 import type { DialogSlotId } from "../dialogSlots";
 import { tabRoutes } from "../tabRoutes";
 import { wireProps } from "../wiring";
-import { contextWith } from "./testing/wiringContext";
+import { wiringContextWith as contextWith } from "./testing/wiringContext";
 
 describe("the finance and customer screens' callbacks", () => {
   it.each([

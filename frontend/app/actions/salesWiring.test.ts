@@ -3,7 +3,9 @@ import { dialogRoutes } from "../dialogRoutes";
 import type { DialogSlotId } from "../dialogSlots";
 import { tabRoutes } from "../tabRoutes";
 import { wireProps } from "../wiring";
-import { actions, contextWith } from "./testing/wiringContext";
+import { wiringContextWith as contextWith } from "./testing/wiringContext";
+
+const actions = contextWith({}).values as Record<string, unknown>;
 
 describe("the sale and quote screens' callbacks", () => {
   it.each([

@@ -1,4 +1,5 @@
-// The routing tables wired to every action group, on a frame with the given dialogs open.
+// A wiring context over the real action groups (bound to a bare root; none
+// runs), with dialog slots opened through the frame.
 import { createLeaveGuards } from "../../../shell/leaveGuard";
 import type { DialogSlotId } from "../../dialogSlots";
 import { createFrameActions, type FrameStore } from "../../frameActions";
@@ -7,10 +8,9 @@ import type { WiringContext } from "../../wiring";
 import type { ActionRoot } from "../actionRoot";
 import { createActions } from "../index";
 
-// The groups only keep the root until an action runs; none runs here.
-export const actions = createActions({ store: {}, ctx: {} } as unknown as ActionRoot);
+const actions = createActions({ store: {}, ctx: {} } as unknown as ActionRoot);
 
-export function contextWith(slots: Partial<Record<DialogSlotId, unknown>>): WiringContext {
+export function wiringContextWith(slots: Partial<Record<DialogSlotId, unknown>>, values: Record<string, unknown> = {}): WiringContext {
   let state: FrameState = initialFrameState({ navigationLayout: null, shortcuts: null });
   const store: FrameStore = {
     get: () => state,
@@ -18,5 +18,5 @@ export function contextWith(slots: Partial<Record<DialogSlotId, unknown>>): Wiri
   };
   const frame = createFrameActions({ store, can: () => true, locked: () => false, notify: () => {}, guards: createLeaveGuards(() => true) });
   for (const [id, target] of Object.entries(slots)) frame.openDialog(id as DialogSlotId, target as never);
-  return { values: { can: () => true, ...actions }, frame, state: store.get() };
+  return { values: { can: () => true, ...values, ...actions }, frame, state: store.get() };
 }
