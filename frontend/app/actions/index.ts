@@ -5,6 +5,7 @@ import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { nfeEntryActions } from "./nfeEntryActions";
 import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
@@ -43,6 +44,7 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   catalogActions,
   requestActions,
   supplierActions,
+  nfeEntryActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {
