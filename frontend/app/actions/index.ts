@@ -1,5 +1,6 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { aboutAppActions } from "./aboutAppActions";
 import { backupActions } from "./backupActions";
 import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
@@ -25,6 +26,7 @@ export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
 const groups: ((root: ActionRoot) => Actions)[] = [
+  aboutAppActions,
   saleActions,
   quoteActions,
   cashActions,
