@@ -56,9 +56,9 @@ async function exportTo(page, name, click) {
   return readFileSync(path, "utf8");
 }
 
-async function sql(query, values = []) {
+async function sql(query, values = [], command = "execute") {
   const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, "shell:sql.execute", { db, query, values });
+  return invokeHost(host.url, `shell:sql.${command}`, { db, query, values });
 }
 
 describe("bills and expenses", () => {
@@ -167,5 +167,58 @@ describe("customers and store credit", () => {
     await dark.page.locator("[data-screen=CustomersScreen]").getByText("R$ 80,00 em compras").waitFor();
     writeFileSync(join(shots, "customers-dark.png"), await dark.page.screenshot({ fullPage: true }));
     await dark.context.close();
+  });
+});
+
+describe("card receivables and the report", () => {
+  test("a PagBank debit reconciled at 2,5 % turns liquidado", async () => {
+    await sql(
+      `INSERT INTO sale_payments (id, sale_id, method, value, date, provider, gross_value, net_value, reconciliation_status)
+       VALUES ('pay-d1', 'sale-0000d1', 'debito', 100, '2025-03-10T01:30:00Z', 'pagbank_plugpag', 100, 100, 'pending'),
+              ('pay-x1', 'sale-0000x1', 'pix', 50, '2025-03-10T12:00:00Z', NULL, 50, 50, 'pending')`,
+    );
+    const { context, page } = await openApp();
+    await openTab(page, "recebiveis");
+    const screen = page.locator("[data-screen=ReceivablesScreen]");
+    await screen.getByText("Venda #0000D1").waitFor();
+    await screen.getByText("09/03/2025 · PagBank").waitFor();
+    assert.equal(await screen.getByText("Venda #0000X1").count(), 0);
+    await screen.getByRole("button", { name: "Conferir", exact: true }).click();
+    const dialog = page.getByRole("dialog");
+    assert.equal(await dialog.getByLabel("Data de liquidação").count(), 0);
+    await dialog.getByLabel("Taxa (%)").fill("102");
+    await dialog.getByText("Confira os valores").waitFor();
+    assert.equal(await dialog.getByRole("button", { name: "Salvar conferência" }).isDisabled(), true);
+    await dialog.getByLabel("Taxa (%)").fill("2.5");
+    await dialog.getByLabel("Valor líquido").fill("");
+    await dialog.getByLabel("Situação").selectOption("settled");
+    await dialog.getByLabel("Data de liquidação").waitFor();
+    await dialog.getByRole("button", { name: "Salvar conferência" }).click();
+    await dialog.waitFor({ state: "detached" });
+    await screen.getByText("Nenhum recebível para este filtro").waitFor();
+    await screen.getByRole("button", { name: "Liquidados" }).click();
+    await screen.getByText("liquidado", { exact: true }).waitFor();
+    await screen.getByLabel("Recebíveis").getByText("R$\u00a097,50").waitFor();
+    const [row] = await sql(`SELECT fee_value, net_value, settled_at, reconciliation_status FROM sale_payments WHERE id = 'pay-d1'`, [], "select");
+    assert.deepEqual(row, { fee_value: 2.5, net_value: 97.5, settled_at: "2025-03-10", reconciliation_status: "settled" });
+    await context.close();
+  });
+
+  test("the report's statement with a loss of 30", async () => {
+    await sql(`INSERT INTO movements (id, type, product_id, qty, value, date) VALUES ('mv-loss', 'perda', 'prod-x', 1, 30, '2025-03-10T13:00:00Z')`);
+    const { context, page } = await openApp();
+    await openTab(page, "relatorios");
+    const screen = page.locator("[data-screen=FinancialReportScreen]");
+    await screen.getByRole("button", { name: "Tudo" }).click();
+    const value = (label) => screen.locator("div.flex.justify-between", { hasText: label }).locator("span").last().textContent().then((t) => t.replace(/\u00a0/g, " "));
+    assert.equal(await value("Receita de vendas"), "R$ 80,00");
+    assert.equal(await value("Lucro bruto"), "R$ 80,00");
+    assert.equal(await value("(-) Despesas operacionais"), "-R$ 33,33");
+    assert.equal(await value("(-) Perdas de estoque"), "-R$ 30,00");
+    assert.equal(await value("Lucro líquido"), "R$ 16,67");
+    const goal = screen.getByLabel("Meta mensal de lucro");
+    await goal.fill("0.5");
+    assert.equal(await goal.inputValue(), "0.5");
+    await context.close();
   });
 });

@@ -6,6 +6,8 @@ import { SettingsScreen } from "../settings/SettingsScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
+import { FinancialReportScreen } from "../finance/FinancialReportScreen";
+import { ReceivablesScreen } from "../finance/ReceivablesScreen";
 import { CustomersScreen } from "../finance/CustomersScreen";
 import { ExpensesScreen } from "../finance/ExpensesScreen";
 import { same, wired, type Wiring } from "./wiring";
@@ -43,7 +45,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     props: { ...same("opportunities", "suppliers"), onOpenStock: go("estoque") },
   },
   relatorios: {
-    screen: screenPlaceholder("FinancialReportScreen", "Relatórios"),
+    screen: wired(FinancialReportScreen),
     props: {
       ...same("period", "setPeriod", "stats", "categoryDre", "expenseDre", "operatorReport", "fiadoDueSummary", "profitGoal"),
       onSetProfitGoal: "setProfitGoal",
@@ -167,7 +169,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   recebiveis: {
-    screen: screenPlaceholder("ReceivablesScreen", "Recebíveis"),
+    screen: wired(ReceivablesScreen),
     props: { payments: "salePayments", onUpdate: "updateReceivable" },
   },
   clientes: {
