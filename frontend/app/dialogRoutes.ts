@@ -6,6 +6,10 @@ import { formatMonthLabel, monthKey } from "../data/dates";
 import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
 import { SalesGoalDialog } from "./SalesGoalDialog";
 import { TeamPanel } from "../shell/team/TeamPanel";
+import { LabelPrintModal } from "../stock/LabelPrintModal";
+import { LossModal } from "../stock/LossModal";
+import { NfeImportModal } from "../stock/NfeImportModal";
+import { StockEntryModal } from "../stock/StockEntryModal";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -114,7 +118,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   labelPrint: {
-    dialog: dialogPlaceholder("LabelPrintModal", "Etiquetas"),
+    dialog: wired(LabelPrintModal),
     props: { products: "activeProducts" },
   },
   legacyPackReview: {
@@ -122,7 +126,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     props: { products: "activeProducts", onLink: "linkLegacyPack" },
   },
   stockEntry: {
-    dialog: dialogPlaceholder("StockEntryModal", "Entrada de estoque"),
+    dialog: wired(StockEntryModal),
     props: {
       product: (ctx) => {
         const target = slot<StockEntryTarget>(ctx, "stockEntry");
@@ -132,11 +136,11 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   loss: {
-    dialog: dialogPlaceholder("LossModal", "Registrar perda"),
+    dialog: wired(LossModal),
     props: { products: "activeProducts", onSave: "registerLoss" },
   },
   nfeImport: {
-    dialog: dialogPlaceholder("NfeImportModal", "Importar NF-e"),
+    dialog: wired(NfeImportModal),
     props: {
       xmlData: (ctx) => slot(ctx, "nfeImport"),
       products: "activeProducts",

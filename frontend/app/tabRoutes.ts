@@ -4,6 +4,7 @@ import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { SettingsPlaceholder } from "./placeholders/SettingsPlaceholder";
+import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { same, type Wiring } from "./wiring";
 
 export interface Route {
@@ -47,7 +48,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   estoque: {
-    screen: screenPlaceholder("StockScreen", "Estoque"),
+    screen: StockScreenPlaceholder,
     props: {
       products: "stockScreenProducts",
       ...same("categories", "categoryById"),

@@ -102,6 +102,16 @@ export async function setProductQty(id: string, qty: number, db?: Db): Promise<v
   await (await handleOf(db)).execute("UPDATE products SET qty=$1 WHERE id=$2", [qty, id]);
 }
 
+/** Writes the product's supplier alone. */
+export async function setProductSupplier(id: string, supplier: string | null, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET supplier = $1 WHERE id = $2", [blankToNull(supplier), id]);
+}
+
+/** Writes the product's stock alert minimum alone. */
+export async function setProductMinStock(id: string, minStock: number | null, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET min_stock = $1 WHERE id = $2", [missingToNull(minStock), id]);
+}
+
 export async function setProductCategory(id: string, categoryId: string, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("UPDATE products SET category_id = $1 WHERE id = $2", [categoryId, id]);
 }
@@ -109,6 +119,15 @@ export async function setProductCategory(id: string, categoryId: string, db?: Db
 export async function listPackages(db?: Db): Promise<ProductPackage[]> {
   const rows = await (await handleOf(db)).select("SELECT * FROM product_packages ORDER BY product_id, units_per_pack, name");
   return rows.map(mapPackage);
+}
+
+/** The product as stored, with its presentations in the order they were saved; null when there is none. */
+export async function readProduct(id: string, db?: Db): Promise<Product | null> {
+  const handle = await handleOf(db);
+  const rows = await handle.select("SELECT * FROM products WHERE id = $1", [id]);
+  if (rows.length === 0) return null;
+  const packages = await handle.select("SELECT * FROM product_packages WHERE product_id = $1 ORDER BY rowid", [id]);
+  return { ...mapProduct(rows[0]), packages: packages.map(mapPackage) };
 }
 
 function trimmedOrNull(value: unknown): string | null {

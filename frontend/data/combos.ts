@@ -32,14 +32,14 @@ function positiveNumber(value: unknown): number | null {
   return Number.isFinite(n) && n > 0 ? n : null;
 }
 
-/** The combo's name, price and valid items, or the refusal; checked before any write. */
-function checked(combo: Partial<Combo>) {
+/** The combo's name, price and valid items as they are written, or the refusal; checked before any write. */
+export function checkedCombo(combo: Partial<Combo>): Pick<Combo, "id" | "name" | "price" | "items"> {
   const name = String(combo.name ?? "").trim();
   const price = positiveNumber(combo.price);
   if (!combo.id || !name || price === null) throw new Error(COMBO_INVALID);
-  const items = (Array.isArray(combo.items) ? combo.items : []).filter(
-    (item) => item && item.productId && positiveNumber(item.qty) !== null,
-  );
+  const items = (Array.isArray(combo.items) ? combo.items : [])
+    .filter((item) => item && item.productId && positiveNumber(item.qty) !== null)
+    .map((item) => ({ productId: item.productId, qty: Number(item.qty) }));
   if (items.length === 0) throw new Error(COMBO_WITHOUT_ITEMS);
   return { id: combo.id, name, price, items };
 }
@@ -56,7 +56,7 @@ function comboItemsReplacement(comboId: string, items: ComboItem[]): SqlStatemen
 
 /** The combo and its items in one write, all or nothing (inside `db`'s transaction when it has one). */
 export async function insertCombo(combo: Partial<Combo>, db?: Db): Promise<void> {
-  const { id, name, price, items } = checked(combo);
+  const { id, name, price, items } = checkedCombo(combo);
   await (await handleOf(db)).batch([
     {
       query: "INSERT INTO combos (id, name, price, created_at) VALUES ($1, $2, $3, $4)",
@@ -68,7 +68,7 @@ export async function insertCombo(combo: Partial<Combo>, db?: Db): Promise<void>
 
 /** Writes the name and price (`created_at` stays) and replaces the items. */
 export async function updateCombo(combo: Partial<Combo>, db?: Db): Promise<void> {
-  const { id, name, price, items } = checked(combo);
+  const { id, name, price, items } = checkedCombo(combo);
   await (await handleOf(db)).batch([
     { query: "UPDATE combos SET name = $1, price = $2 WHERE id = $3", values: [name, price, id] },
     ...comboItemsReplacement(id, items),

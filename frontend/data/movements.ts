@@ -8,38 +8,46 @@ export async function listMovements(db?: Db): Promise<Movement[]> {
   return (await (await handleOf(db)).select("SELECT * FROM movements ORDER BY date DESC")).map(mapMovement);
 }
 
-export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<void> {
+const MOVEMENT_COLUMNS = [
+  "id", "type", "product_id", "qty", "value", "categoria", "description", "date", "sale_id", "payment_method",
+  "customer_id", "operator_name", "combo_id", "cost_center", "receipt_name", "presentation_id", "presentation_name",
+  "units_per_presentation", "presentation_qty", "base_value", "discount_amount", "addition_amount",
+  "lot_allocations_json",
+];
+
+/** Writes one movement and answers it as stored. */
+export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<Movement> {
+  const values = [
+    asPassed(m.id),
+    asPassed(m.type),
+    blankToNull(m.productId),
+    blankToNull(m.qty),
+    asPassed(m.value),
+    blankToNull(m.categoria),
+    blankToNull(m.description),
+    asPassed(m.date),
+    blankToNull(m.saleId),
+    blankToNull(m.paymentMethod),
+    blankToNull(m.customerId),
+    blankToNull(m.operatorName),
+    blankToNull(m.comboId),
+    blankToNull(m.costCenter),
+    blankToNull(m.receiptName),
+    blankToNull(m.presentationId),
+    blankToNull(m.presentationName),
+    m.unitsPerPresentation || 1,
+    missingToNull(m.presentationQty),
+    missingToNull(m.baseValue),
+    missingToNull(m.discountAmount),
+    missingToNull(m.additionAmount),
+    Array.isArray(m.lotAllocations) && m.lotAllocations.length > 0 ? jsonText(m.lotAllocations) : null,
+  ];
   await (await handleOf(db)).execute(
-    `INSERT INTO movements (id, type, product_id, qty, value, categoria, description, date, sale_id, payment_method,
-       customer_id, operator_name, combo_id, cost_center, receipt_name, presentation_id, presentation_name,
-       units_per_presentation, presentation_qty, base_value, discount_amount, addition_amount, lot_allocations_json)
-     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23)`,
-    [
-      asPassed(m.id),
-      asPassed(m.type),
-      blankToNull(m.productId),
-      blankToNull(m.qty),
-      asPassed(m.value),
-      blankToNull(m.categoria),
-      blankToNull(m.description),
-      asPassed(m.date),
-      blankToNull(m.saleId),
-      blankToNull(m.paymentMethod),
-      blankToNull(m.customerId),
-      blankToNull(m.operatorName),
-      blankToNull(m.comboId),
-      blankToNull(m.costCenter),
-      blankToNull(m.receiptName),
-      blankToNull(m.presentationId),
-      blankToNull(m.presentationName),
-      m.unitsPerPresentation || 1,
-      missingToNull(m.presentationQty),
-      missingToNull(m.baseValue),
-      missingToNull(m.discountAmount),
-      missingToNull(m.additionAmount),
-      Array.isArray(m.lotAllocations) && m.lotAllocations.length > 0 ? jsonText(m.lotAllocations) : null,
-    ],
+    `INSERT INTO movements (${MOVEMENT_COLUMNS.join(", ")})
+     VALUES (${placeholders(MOVEMENT_COLUMNS.length)})`,
+    values,
   );
+  return mapMovement(Object.fromEntries(MOVEMENT_COLUMNS.map((column, i) => [column, values[i]])));
 }
 
 export interface ExpenseFields {

@@ -1,6 +1,6 @@
 // Customers' requests for products the shop does not have yet.
 import { asPassed, blankToNull } from "./convert";
-import { handleOf, type Db } from "./db";
+import { handleOf, placeholders, type Db } from "./db";
 import { mapRequest } from "./mappers";
 import type { Request } from "./records";
 
@@ -8,24 +8,30 @@ export async function listRequests(db?: Db): Promise<Request[]> {
   return (await (await handleOf(db)).select("SELECT * FROM requests ORDER BY created_at DESC")).map(mapRequest);
 }
 
-export async function insertRequest(r: Partial<Request>, db?: Db): Promise<void> {
+const REQUEST_COLUMNS = [
+  "id", "product_name", "customer_name", "phone", "notes", "status", "created_at", "promised_date", "priority",
+  "assigned_to",
+];
+
+/** Writes one request and answers it as stored. */
+export async function insertRequest(r: Partial<Request>, db?: Db): Promise<Request> {
+  const values = [
+    asPassed(r.id),
+    asPassed(r.productName),
+    blankToNull(r.customerName),
+    blankToNull(r.phone),
+    blankToNull(r.notes),
+    r.status || "pendente",
+    asPassed(r.createdAt),
+    blankToNull(r.promisedDate),
+    r.priority || "normal",
+    blankToNull(r.assignedTo),
+  ];
   await (await handleOf(db)).execute(
-    `INSERT INTO requests (id, product_name, customer_name, phone, notes, status, created_at, promised_date, priority,
-       assigned_to)
-     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)`,
-    [
-      asPassed(r.id),
-      asPassed(r.productName),
-      blankToNull(r.customerName),
-      blankToNull(r.phone),
-      blankToNull(r.notes),
-      r.status || "pendente",
-      asPassed(r.createdAt),
-      blankToNull(r.promisedDate),
-      r.priority || "normal",
-      blankToNull(r.assignedTo),
-    ],
+    `INSERT INTO requests (${REQUEST_COLUMNS.join(", ")}) VALUES (${placeholders(REQUEST_COLUMNS.length)})`,
+    values,
   );
+  return mapRequest(Object.fromEntries(REQUEST_COLUMNS.map((column, i) => [column, values[i]])));
 }
 
 export async function updateRequestStatus(id: string, status: string, db?: Db): Promise<void> {

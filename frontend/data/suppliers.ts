@@ -51,6 +51,8 @@ function checkedName(supplier: Partial<Supplier>): { name: string; key: string }
   return { name, key };
 }
 
+const DETAIL_COLUMNS = ["contact_name", "phone", "email", "document", "address", "payment_terms", "notes", "active"];
+
 /** The columns after the name and key, shared by the insert and the update. */
 function detailValues(s: Partial<Supplier>): unknown[] {
   return [
@@ -65,24 +67,36 @@ function detailValues(s: Partial<Supplier>): unknown[] {
   ];
 }
 
-export async function insertSupplier(s: Partial<Supplier>, db?: Db): Promise<void> {
+/** The supplier as the row holds it after a write. */
+function stored(s: Partial<Supplier>, name: string, key: string, details: unknown[]): Supplier {
+  const row = Object.fromEntries(DETAIL_COLUMNS.map((column, i) => [column, details[i]]));
+  return mapSupplier({ ...row, id: asPassed(s.id), name, normalized_name: key, created_at: asPassed(s.createdAt), updated_at: asPassed(s.updatedAt) });
+}
+
+/** Writes a new supplier and answers it as stored. */
+export async function insertSupplier(s: Partial<Supplier>, db?: Db): Promise<Supplier> {
   const { name, key } = checkedName(s);
+  const details = detailValues(s);
   await (await handleOf(db)).execute(
     `INSERT INTO suppliers (id, name, normalized_name, contact_name, phone, email, document, address, payment_terms,
        notes, active, created_at, updated_at)
      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)`,
-    [asPassed(s.id), name, key, ...detailValues(s), asPassed(s.createdAt), asPassed(s.updatedAt)],
+    [asPassed(s.id), name, key, ...details, asPassed(s.createdAt), asPassed(s.updatedAt)],
   );
+  return stored(s, name, key, details);
 }
 
-export async function updateSupplier(s: Partial<Supplier>, db?: Db): Promise<void> {
+/** Writes every column but `created_at` and answers the supplier as stored (its `createdAt` as given). */
+export async function updateSupplier(s: Partial<Supplier>, db?: Db): Promise<Supplier> {
   const { name, key } = checkedName(s);
+  const details = detailValues(s);
   await (await handleOf(db)).execute(
     `UPDATE suppliers SET name = $1, normalized_name = $2, contact_name = $3, phone = $4, email = $5, document = $6,
        address = $7, payment_terms = $8, notes = $9, active = $10, updated_at = $11
      WHERE id = $12`,
-    [name, key, ...detailValues(s), asPassed(s.updatedAt), asPassed(s.id)],
+    [name, key, ...details, asPassed(s.updatedAt), asPassed(s.id)],
   );
+  return stored(s, name, key, details);
 }
 
 export async function deleteSupplier(id: string, db?: Db): Promise<void> {

@@ -1,6 +1,9 @@
 import JsBarcode from "jsbarcode";
 import { useEffect, useRef } from "react";
 
+/** How every barcode of the page is drawn. */
+export const barcodeOptions = { format: "CODE128", displayValue: true, fontSize: 11, height: 32, margin: 2 } as const;
+
 /** `value` as a CODE128 barcode with its text under it; nothing for an empty value. */
 export function Barcode({ value }: { value: string | null | undefined }) {
   const svg = useRef<SVGSVGElement>(null);
@@ -12,7 +15,7 @@ export function Barcode({ value }: { value: string | null | undefined }) {
       return;
     }
     try {
-      JsBarcode(el, value, { format: "CODE128", displayValue: true, fontSize: 11, height: 32, margin: 2 });
+      JsBarcode(el, value, barcodeOptions);
     } catch {
       // A value CODE128 cannot encode leaves the drawing as it was.
     }

@@ -28,8 +28,11 @@ using namespace std::chrono_literals;
 // A raw connection, for requests no well-behaved client would send.
 class Raw {
  public:
-  explicit Raw(int port) {
+  // `receive_buffer` > 0: a small receive buffer, so that the server must
+  // wait for this client to read.
+  explicit Raw(int port, int receive_buffer = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receive_buffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -50,17 +53,17 @@ class Raw {
     }
     return true;
   }
-  // Everything until the server closes or `limit` passes.
-  std::string read_all(std::chrono::milliseconds limit) {
+  // Everything until the server closes or `limit` passes (or `most` bytes came).
+  std::string read_all(std::chrono::milliseconds limit, std::size_t most = std::string::npos) {
     std::string out;
     auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+    while (out.size() < most) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
       if (left <= 0ms) break;
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
       char buffer[4096];
-      ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      ssize_t n = ::recv(fd_, buffer, std::min(sizeof buffer, most - out.size()), 0);
       if (n <= 0) {
         closed_ = true;
         break;
@@ -129,10 +132,16 @@ TEST_F(Hostile, HostOriginAndTokenMustEachComeOnce) {
       {"two Origin headers", own + token + origin + origin, 403},
       {"two tokens", own + token + token, 403},
       {"no Host", token, 403},
+      {"an Origin line with no value", own + token + "Origin:\r\n", 403},
+      {"an Origin of blanks", own + token + "Origin: \t \r\n", 403},
+      {"a header line ending in a bare LF", own + token + "X-Other: 1\n", 403},
+      {"an Origin folded onto a second line", own + token + "Origin: http://\r\n " + own_host() + "\r\n", 403},
+      {"a NUL byte in a header", own + token + "X-Other: a" + std::string(1, '\0') + "b\r\n", 403},
   };
   for (const auto& c : cases) {
     std::string response = request(c.headers, kVersionCall);
     EXPECT_EQ(status_of(response), c.status) << c.what << "\n" << response;
+    EXPECT_EQ(Json::parse(body_of(response), nullptr, false)["ok"], c.status == 200) << c.what;
   }
 }
 
@@ -257,6 +266,70 @@ TEST_F(Hostile, AnIdleKeptAliveConnectionIsClosed) {
   EXPECT_FALSE(raw.closed());
   raw.read_all(8s);
   EXPECT_TRUE(raw.closed());
+}
+
+// A select whose answer is about 20 MB.
+std::string large_answer_request(HostProcess& host) {
+  Json call = {{"cmd", "shell:sql.select"},
+               {"args",
+                {{"db", "sqlite:quintavo.db"},
+                 {"query", "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) "
+                           "SELECT x, printf('%080d', x) AS pad FROM c"}}}};
+  std::string body = call.dump();
+  return "POST /ipc/invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
+         "\r\nX-Quintavo-Token: " + host.token() + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::size_t declared_length(const std::string& response) {
+  auto head = response.substr(0, response.find("\r\n\r\n"));
+  auto at = head.find("Content-Length: ");
+  return at == std::string::npos ? 0 : std::stoull(head.substr(at + 16));
+}
+
+// A reader that pauses in the middle of a large answer (busy parsing
+// another one) for longer than a request's head and body may take still
+// gets all of it: an answer waits for its reader.
+TEST_F(Hostile, ALargeAnswerReadSlowlyArrivesWhole) {
+  ASSERT_TRUE(host->invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+  Raw raw(host->port(), 64 * 1024);
+  ASSERT_TRUE(raw.send(large_answer_request(*host)));
+  std::string response = raw.read_all(60s, 1 << 20);
+  ASSERT_EQ(status_of(response), 200) << response.substr(0, 300);
+  std::this_thread::sleep_for(12s);
+  for (int i = 0; i < 20 && !raw.closed(); ++i) {
+    response += raw.read_all(20ms, 256 * 1024);  // then 256 KiB at a time, slowly
+    std::this_thread::sleep_for(20ms);
+  }
+  response += raw.read_all(60s);
+  ASSERT_TRUE(raw.closed());
+  std::string body = body_of(response);
+  ASSERT_GT(declared_length(response), 20'000'000u);
+  ASSERT_EQ(body.size(), declared_length(response));
+  Json answer = Json::parse(body, nullptr, false);
+  ASSERT_TRUE(answer.is_object());
+  EXPECT_EQ(answer["value"].size(), 200000u);
+  EXPECT_EQ(answer["value"].back()["x"], 200000);
+}
+
+// A reader that takes nothing at all is cut off after the write limit, and
+// the others are served meanwhile.
+TEST(HostileReader, AReaderThatTakesNothingIsCutOffAfterTheWriteLimit) {
+  TempDir dir;
+  HostProcess host(dir.path(), {{"QUINTAVO_TEST_LOOPBACK_WRITE_LIMIT_MS", "1500"}});
+  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+  Raw raw(host.port(), 64 * 1024);
+  ASSERT_TRUE(raw.send(large_answer_request(host)));
+  std::this_thread::sleep_for(1s);
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(host.invoke("shell:app.version").ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+  std::this_thread::sleep_for(6s);
+  std::string response = raw.read_all(20s);
+  EXPECT_TRUE(raw.closed());
+  EXPECT_EQ(status_of(response), 200);
+  EXPECT_LT(body_of(response).size(), declared_length(response));
+  EXPECT_TRUE(host.invoke("shell:app.version").ok());
 }
 
 const std::string kCrossJoin =

@@ -20,6 +20,16 @@ httplib::Headers headers(std::initializer_list<std::pair<const char*, std::strin
   return h;
 }
 
+std::string percent_encoded(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    out += '%';
+    out += "0123456789ABCDEF"[c >> 4];
+    out += "0123456789ABCDEF"[c & 15];
+  }
+  return out;
+}
+
 TEST(Loopback, RefusesCallsThatAreNotTheRunsOwn) {
   TempDir dir;
   HostProcess host(dir.path());
@@ -39,6 +49,19 @@ TEST(Loopback, RefusesCallsThatAreNotTheRunsOwn) {
       {"foreign Host", headers({{"X-Quintavo-Token", host.token()}, {"Host", "evil.example:80"}}), 403},
       {"localhost Host",
        headers({{"X-Quintavo-Token", host.token()}, {"Host", "localhost:" + std::to_string(host.port())}}), 403},
+      // Checked on the values as they came: nothing decoded, merged or dropped.
+      {"two Host headers",
+       headers({{"X-Quintavo-Token", host.token()}, {"Host", own_host}, {"Host", own_host}}), 403},
+      {"two Origin headers",
+       headers({{"X-Quintavo-Token", host.token()}, {"Origin", "http://" + own_host}, {"Origin", "http://" + own_host}}),
+       403},
+      {"empty Origin", headers({{"X-Quintavo-Token", host.token()}, {"Origin", ""}}), 403},
+      {"percent-encoded Origin",
+       headers({{"X-Quintavo-Token", host.token()}, {"Origin", "http%3A%2F%2F127.0.0.1:" + std::to_string(host.port())}}),
+       403},
+      {"percent-encoded Host",
+       headers({{"X-Quintavo-Token", host.token()}, {"Host", "127.0.0.1%3A" + std::to_string(host.port())}}), 403},
+      {"percent-encoded token", headers({{"X-Quintavo-Token", percent_encoded(host.token())}}), 403},
       {"own Origin", headers({{"X-Quintavo-Token", host.token()}, {"Origin", "http://" + own_host}}), 200},
       {"no Origin", headers({{"X-Quintavo-Token", host.token()}}), 200},
   };
@@ -47,8 +70,11 @@ TEST(Loopback, RefusesCallsThatAreNotTheRunsOwn) {
     auto res = client.Post("/ipc/invoke", c.headers, body, "application/json");
     ASSERT_TRUE(res) << c.label;
     EXPECT_EQ(res->status, c.status) << c.label;
+    Json answer = Json::parse(res->body, nullptr, false);
     if (c.status == 200) {
-      EXPECT_EQ(Json::parse(res->body)["value"], "1.1.81") << c.label;
+      EXPECT_EQ(answer["value"], "1.1.81") << c.label;
+    } else {
+      EXPECT_EQ(answer, Json({{"ok", false}, {"error", "Acesso negado pelo Quintavo"}})) << c.label << ": " << res->body;
     }
   }
   // Files need no token, but still the run's own Host.

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "shell/loopback/loopback_server.h"
 #include "shell/main_thread.h"
 #include "shell/process.h"
 #include "shell/random/random_bytes.h"
@@ -310,8 +311,8 @@ class LoopbackTransport final : public Transport {
       const std::string length = req.get_header_value("Content-Length");
       std::from_chars(length.data(), length.data() + length.size(), declared);
       watch_->head_arrived(req.remote_port, std::min<std::uint64_t>(declared, kMaxBodyBytes));
-      // Exactly one Host, at most one Origin, never an empty one, and values
-      // that were not percent-encoded on the way in.
+      // Exactly one Host, at most one Origin, never an empty one, one token;
+      // the server hands these headers on as they came, nothing decoded.
       if (req.get_header_value_count("Host") != 1 || req.get_header_value("Host") != host_) return forbid(res);
       if (req.get_header_value_count("Origin") > 1) return forbid(res);
       if (req.has_header("Origin") && req.get_header_value("Origin").empty()) return forbid(res);
@@ -359,7 +360,7 @@ class LoopbackTransport final : public Transport {
 
   static httplib::Server::HandlerResponse forbid(httplib::Response& res) {
     res.status = 403;
-    res.set_content("Forbidden", "text/plain");
+    res.set_content(error_body("Acesso negado pelo Quintavo"), "application/json");
     return httplib::Server::HandlerResponse::Handled;
   }
 
@@ -398,7 +399,7 @@ class LoopbackTransport final : public Transport {
   std::string token_;
   int port_ = -1;
   std::string host_, origin_;
-  httplib::Server server_;
+  LoopbackServer server_{{"Host", "Origin", "X-Quintavo-Token"}};
   std::unique_ptr<ConnectionWatch> watch_;
   std::thread listener_;
   std::atomic<bool> stopping_{false};

@@ -3,8 +3,10 @@
 //   GET  <path>       the embedded files (no token needed)
 //   POST /ipc/invoke  {"cmd": NAME, "args": OBJECT} with X-Quintavo-Token,
 //                     answered {"ok":true,"value":V} or {"ok":false,"error":TEXT}
-// Every request must carry Host 127.0.0.1:PORT; an Origin header on
-// /ipc/invoke must be the server's own. Anything else: 403, nothing runs.
+// Every request must carry Host 127.0.0.1:PORT once; an Origin header (at
+// most one, never empty) on /ipc/invoke must be the server's own; these and
+// the token are checked as they came, nothing decoded. Anything else: 403
+// with a JSON error, nothing runs.
 #include <memory>
 #include <string>
 

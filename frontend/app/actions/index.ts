@@ -8,8 +8,17 @@ import { expenseActions } from "./expenseActions";
 import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
+import { reportExportActions } from "./reportExportActions";
 import { saleActions } from "./saleActions";
 import { salesGoalActions } from "./salesGoalActions";
+import { productActions } from "./productActions";
+import { stockMovementActions } from "./stockMovementActions";
+import { stockFileActions } from "./stockFileActions";
+import { bulkProductActions } from "./bulkProductActions";
+import { packActions } from "./packActions";
+import { catalogActions } from "./catalogActions";
+import { requestActions } from "./requestActions";
+import { supplierActions } from "./supplierActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -25,6 +34,15 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   operatorActions,
   salesGoalActions,
   backupActions,
+  productActions,
+  stockMovementActions,
+  stockFileActions,
+  reportExportActions,
+  bulkProductActions,
+  packActions,
+  catalogActions,
+  requestActions,
+  supplierActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {

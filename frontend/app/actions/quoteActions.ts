@@ -7,6 +7,7 @@ import type { Quote, QuoteItem } from "../../data/records";
 import { DAY_MS } from "../derived/saleLines";
 import type { AppState } from "../state";
 import type { ActionRoot } from "./actionRoot";
+import { commitOrFail } from "./commit";
 import { createGuard } from "./guard";
 import { recordSale, type SalePaymentGiven } from "./saleRecording";
 
@@ -54,15 +55,7 @@ export function quoteActions(root: ActionRoot) {
     };
   }
 
-  /** One write in its transaction; a failure shows the save notice and rejects. */
-  async function write(work: (tx: Db) => Promise<void>): Promise<void> {
-    try {
-      await root.transaction(work);
-    } catch (failure) {
-      root.failed(failure);
-      throw failure;
-    }
-  }
+  const write = (work: (tx: Db) => Promise<void>) => commitOrFail(root, work);
 
   function patchQuote(id: string, change: Partial<Quote>) {
     root.store.set((s) => ({ quotes: s.quotes.map((q) => (q.id === id ? { ...q, ...change } : q)) }));

@@ -5,10 +5,11 @@ import { newId } from "../../data/ids";
 import { alignLotsToQuantity, restoreLotAllocations } from "../../data/lots";
 import { formatCurrency } from "../../data/money";
 import { deleteMovements, deleteSalePaymentsBySale, insertCancelledSale } from "../../data/movements";
-import type { CancelledSale, Lot, Movement } from "../../data/records";
+import type { CancelledSale, Lot } from "../../data/records";
 import type { CartItem } from "../../sales/cart";
 import type { Sale } from "../derived/salesHistory";
 import type { ActionRoot } from "./actionRoot";
+import { commitOrFail } from "./commit";
 import { createGuard } from "./guard";
 import { recordSale, type SalePaymentGiven } from "./saleRecording";
 
@@ -56,33 +57,28 @@ export function saleActions(root: ActionRoot) {
     };
     const targets = new Map<string, number>();
     const lotsAfter = new Map<string, Lot[]>();
-    try {
-      await root.transaction(async (tx) => {
-        await insertCancelledSale(cancelled, tx);
-        await deleteMovements([...ids], tx);
-        await deleteSalePaymentsBySale([sale.id], tx);
-        for (const m of sale.items as Movement[]) {
-          if (!m.productId) continue;
-          const current = targets.get(m.productId) ?? Number(products.get(m.productId)?.qty ?? 0);
-          targets.set(m.productId, current + Number(m.qty ?? 0));
-          if (m.lotAllocations?.length) await restoreLotAllocations(m.lotAllocations, tx);
-        }
-        for (const [productId, target] of targets) {
-          const product = products.get(productId);
-          await setProductQty(productId, target, tx);
-          const open = await alignLotsToQuantity(
-            productId,
-            target,
-            { cost: product?.cost ?? 0, supplier: product?.supplier ?? null, note: CANCEL_NOTE },
-            tx,
-          );
-          lotsAfter.set(productId, open);
-        }
-      });
-    } catch (failure) {
-      root.failed(failure);
-      throw failure;
-    }
+    await commitOrFail(root, async (tx) => {
+      await insertCancelledSale(cancelled, tx);
+      await deleteMovements([...ids], tx);
+      await deleteSalePaymentsBySale([sale.id], tx);
+      for (const m of sale.items) {
+        if (!m.productId) continue;
+        const current = targets.get(m.productId) ?? Number(products.get(m.productId)?.qty ?? 0);
+        targets.set(m.productId, current + Number(m.qty ?? 0));
+        if (m.lotAllocations?.length) await restoreLotAllocations(m.lotAllocations, tx);
+      }
+      for (const [productId, target] of targets) {
+        const product = products.get(productId);
+        await setProductQty(productId, target, tx);
+        const open = await alignLotsToQuantity(
+          productId,
+          target,
+          { cost: product?.cost ?? 0, supplier: product?.supplier ?? null, note: CANCEL_NOTE },
+          tx,
+        );
+        lotsAfter.set(productId, open);
+      }
+    });
 
     root.store.set((s) => ({
       movements: s.movements.filter((m) => !ids.has(m.id)),

@@ -15,6 +15,7 @@ import { buildCustomerIndex, customerStats } from "../derived/customerStats";
 import { lotsByProduct, productById as indexProducts } from "../derived/lookups";
 import { activeOperatorOf, type AppState } from "../state";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
+import { productLabel } from "./commit";
 
 /** A payment as the point of sale or a terminal hands it over. */
 export type SalePaymentGiven = CartPayment & SalePaymentInput;
@@ -170,7 +171,7 @@ function stockRefusal(state: AppState, cart: readonly CartItem[], products: Read
     }
     const inLots = (lots.get(productId) ?? []).reduce((sum, lot) => sum + lot.qtyRemaining, 0);
     if (wanted > inLots + TOLERANCE) {
-      return `Os lotes de ${product?.brand ?? ""} ${product?.name ?? ""} precisam ser conferidos no inventário antes desta venda.`;
+      return `Os lotes de ${productLabel(product ?? {})} precisam ser conferidos no inventário antes desta venda.`;
     }
   }
   return null;
@@ -299,9 +300,9 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
           additionAmount: priced.additionAmount,
           lotAllocations: allocations,
         };
-        await insertMovement(movement, tx);
+        const stored = await insertMovement(movement, tx);
         await setProductQty(product.id, qty, tx);
-        movements.push(movement);
+        movements.push(stored);
         quantities.set(product.id, qty);
         for (const a of allocations) drawn.set(a.lotId, (drawn.get(a.lotId) ?? 0) + a.qty);
       }

@@ -1,5 +1,6 @@
 // The texts the sales documents share: product, customer, payments, quantity
 // and sale number.
+import { paymentMethods } from "../../data/constants";
 import type { Customer, Movement, Product } from "../../data/records";
 
 export interface DocSale {
@@ -10,15 +11,8 @@ export interface DocSale {
   payments?: { method: string; value: number }[];
 }
 
-export const docPaymentLabels: Readonly<Record<string, string>> = {
-  dinheiro: "Dinheiro",
-  credito: "Crédito",
-  debito: "Débito",
-  voucher: "Voucher",
-  cartao: "Cartão (legado)",
-  pix: "PIX",
-  fiado: "Fiado",
-};
+/** Payment method id → its label. */
+export const docPaymentLabels: Readonly<Record<string, string>> = Object.fromEntries(paymentMethods.map((m) => [m.id, m.label]));
 
 type ProductLike = Pick<Product, "brand" | "name"> & Partial<Pick<Product, "unit">>;
 

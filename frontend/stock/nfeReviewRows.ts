@@ -1,0 +1,55 @@
+// The rows of the NF-e review: each invoice item matched to the catalogue by
+// barcode, with the choices the operator makes before entering it.
+import type { Category, Product } from "../data/records";
+import type { NfeInvoice, NfeItem } from "./nfeXml";
+
+export interface NfeReviewRow extends NfeItem {
+  include: boolean;
+  matchedProductId: string | null;
+  matchedCategoryName: string | null;
+  categoryId: string;
+  /** The "Venda" input as typed; empty counts as 0. */
+  price: number | string;
+  presentationId: string;
+}
+
+export function initialNfeRows(invoice: NfeInvoice, products: readonly Product[], categories: readonly Category[]): NfeReviewRow[] {
+  const byBarcode = new Map<string, Product>();
+  for (const p of products) if (p.barcode && !byBarcode.has(p.barcode)) byBarcode.set(p.barcode, p);
+  const categoryName = new Map(categories.map((c) => [c.id, c.name]));
+  return invoice.items.map((item) => {
+    const match = item.barcode ? byBarcode.get(item.barcode) ?? null : null;
+    return {
+      ...item,
+      // Nothing to enter for a quantity of 0: the row starts unticked and stays so.
+      include: item.qty > 0,
+      matchedProductId: match?.id ?? null,
+      matchedCategoryName: match ? categoryName.get(match.categoryId) ?? null : null,
+      categoryId: match ? match.categoryId : categories[0]?.id ?? "",
+      price: match ? match.price : 0,
+      presentationId: "",
+    };
+  });
+}
+
+export interface NfeReviewSummary {
+  included: number;
+  existing: number;
+  created: number;
+  /** An included new row lacks a category or a name. */
+  needsCategory: boolean;
+  canConfirm: boolean;
+}
+
+export function nfeReviewSummary(rows: readonly NfeReviewRow[]): NfeReviewSummary {
+  const included = rows.filter((r) => r.include);
+  const existing = included.filter((r) => r.matchedProductId).length;
+  const needsCategory = included.some((r) => !r.matchedProductId && (!r.categoryId || r.name.trim() === ""));
+  return {
+    included: included.length,
+    existing,
+    created: included.length - existing,
+    needsCategory,
+    canConfirm: included.length > 0 && !needsCategory,
+  };
+}

@@ -1,0 +1,7 @@
+# The loopback server: how long an answer waits for a reader that takes
+# nothing is a build setting; tests may shorten it through
+# QUINTAVO_TEST_LOOPBACK_WRITE_LIMIT_MS.
+set(QUINTAVO_LOOPBACK_WRITE_LIMIT_MS 30000 CACHE STRING
+  "An answer whose reader takes nothing for this long is cut off (ms)")
+set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/loopback_server.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+  QUINTAVO_LOOPBACK_WRITE_LIMIT_MS=${QUINTAVO_LOOPBACK_WRITE_LIMIT_MS})
