@@ -4,12 +4,16 @@
 import type { ComponentType } from "react";
 import { formatMonthLabel, monthKey } from "../data/dates";
 import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
-import { TeamPanelPlaceholder } from "./placeholders/TeamPanelPlaceholder";
 import { SalesGoalDialog } from "./SalesGoalDialog";
+import { TeamPanel } from "../shell/team/TeamPanel";
 import { LabelPrintModal } from "../stock/LabelPrintModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
 import { StockEntryModal } from "../stock/StockEntryModal";
+import { CategoryFormModal } from "../stock/CategoryFormModal";
+import { ComboFormModal } from "../stock/ComboFormModal";
+import { RequestFormModal } from "../stock/RequestFormModal";
+import { SupplierFormModal } from "../stock/SupplierFormModal";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -58,7 +62,7 @@ const customerFigure = (value: string, id: "fiadoPayment" | "redeemPoints", fiel
 
 export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
   request: {
-    dialog: dialogPlaceholder("RequestFormModal", "Novo pedido"),
+    dialog: wired(RequestFormModal),
     props: { onSave: "createRequest" },
   },
   sale: {
@@ -87,18 +91,18 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   supplier: {
-    dialog: dialogPlaceholder("SupplierFormModal", "Fornecedor"),
+    dialog: wired(SupplierFormModal),
     props: {
       initial: initialOf("supplier"),
       onSave: call("saveSupplier", (ctx, [data]) => [data, editedId("supplier")(ctx)]),
     },
   },
   combo: {
-    dialog: dialogPlaceholder("ComboFormModal", "Combo"),
+    dialog: wired(ComboFormModal),
     props: { initial: initialOf("combo"), products: "activeProducts", onSave: "saveCombo" },
   },
   team: {
-    dialog: wired(TeamPanelPlaceholder),
+    dialog: wired(TeamPanel),
     props: {
       ...same("operators", "activeOperatorId", "salesHistory", "auditLogs"),
       onSwitch: "switchOperator",
@@ -149,7 +153,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   category: {
-    dialog: dialogPlaceholder("CategoryFormModal", "Categoria"),
+    dialog: wired(CategoryFormModal),
     props: { initial: initialOf("category"), onSave: "saveCategory" },
   },
   customer: {
