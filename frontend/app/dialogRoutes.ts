@@ -10,6 +10,10 @@ import { LabelPrintModal } from "../stock/LabelPrintModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
 import { StockEntryModal } from "../stock/StockEntryModal";
+import { CategoryFormModal } from "../stock/CategoryFormModal";
+import { ComboFormModal } from "../stock/ComboFormModal";
+import { RequestFormModal } from "../stock/RequestFormModal";
+import { SupplierFormModal } from "../stock/SupplierFormModal";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -58,7 +62,7 @@ const customerFigure = (value: string, id: "fiadoPayment" | "redeemPoints", fiel
 
 export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
   request: {
-    dialog: dialogPlaceholder("RequestFormModal", "Novo pedido"),
+    dialog: wired(RequestFormModal),
     props: { onSave: "createRequest" },
   },
   sale: {
@@ -87,14 +91,14 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   supplier: {
-    dialog: dialogPlaceholder("SupplierFormModal", "Fornecedor"),
+    dialog: wired(SupplierFormModal),
     props: {
       initial: initialOf("supplier"),
       onSave: call("saveSupplier", (ctx, [data]) => [data, editedId("supplier")(ctx)]),
     },
   },
   combo: {
-    dialog: dialogPlaceholder("ComboFormModal", "Combo"),
+    dialog: wired(ComboFormModal),
     props: { initial: initialOf("combo"), products: "activeProducts", onSave: "saveCombo" },
   },
   team: {
@@ -149,7 +153,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   category: {
-    dialog: dialogPlaceholder("CategoryFormModal", "Categoria"),
+    dialog: wired(CategoryFormModal),
     props: { initial: initialOf("category"), onSave: "saveCategory" },
   },
   customer: {

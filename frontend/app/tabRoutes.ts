@@ -5,7 +5,12 @@ import { navigationTabs } from "../shell/navigationTabs";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { SettingsPlaceholder } from "./placeholders/SettingsPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
-import { same, type Wiring } from "./wiring";
+import { CategoriesScreen } from "../stock/CategoriesScreen";
+import { CombosScreen } from "../stock/CombosScreen";
+import { RequestsScreen } from "../stock/RequestsScreen";
+import { SuppliersScreen } from "../stock/SuppliersScreen";
+import { OpportunitiesTab } from "./OpportunitiesTab";
+import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
   screen: ComponentType<Record<string, unknown>>;
@@ -36,8 +41,9 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   oportunidades: {
-    screen: screenPlaceholder("OpportunitiesScreen", "Oportunidades"),
-    props: { ...same("opportunities", "suppliers"), onOpenStock: go("estoque") },
+    // The tab computes `opportunities` from these lists while it is shown.
+    screen: wired(OpportunitiesTab),
+    props: { products: "activeProducts", ...same("movements", "lots", "suppliers"), onOpenStock: go("estoque") },
   },
   relatorios: {
     screen: screenPlaceholder("FinancialReportScreen", "Relatórios"),
@@ -86,7 +92,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   fornecedores: {
-    screen: screenPlaceholder("SuppliersScreen", "Fornecedores"),
+    screen: wired(SuppliersScreen),
     props: {
       ...same("suppliers", "bills"),
       products: "activeProducts",
@@ -109,7 +115,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   combos: {
-    screen: screenPlaceholder("CombosScreen", "Combos"),
+    screen: wired(CombosScreen),
     props: {
       ...same("combos", "productById", "movements"),
       onNew: ({ frame }) => () => frame.openDialog("combo", "new"),
@@ -181,7 +187,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   categorias: {
-    screen: screenPlaceholder("CategoriesScreen", "Categorias"),
+    screen: wired(CategoriesScreen),
     props: {
       categories: "categories",
       products: "activeProducts",
@@ -195,7 +201,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   pedidos: {
-    screen: screenPlaceholder("RequestsScreen", "Pedidos"),
+    screen: wired(RequestsScreen),
     props: {
       ...same("requests", "ifoodOrders"),
       ifoodConfirming: "ifoodConfirmingId",
