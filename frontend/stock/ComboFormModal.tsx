@@ -93,9 +93,10 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
       </Field>
       <div className="flex flex-wrap items-end gap-3">
         <div className="min-w-0 flex-1">
-          <Field label="Produto">
+          <div className="mb-3">
+            <span className="mb-1 block text-xs uppercase tracking-wide" style={{ color: colors.mutedSoft }}>Produto</span>
             <ProductPicker products={products} value={picked} onChange={setPicked} />
-          </Field>
+          </div>
         </div>
         <Field label="Quantidade">
           <Input type="number" min={1} value={qtyText} onChange={(e) => setQtyText(e.target.value)} style={{ width: 110 }} />
