@@ -46,5 +46,14 @@ export function App() {
 
   if (state.dbError) return <DatabaseErrorScreen detail={state.dbError} onRetry={root.retry} />;
   if (!state.ready) return <LoadingScreen />;
-  return <AppFrame root={root} state={state} derived={derived} actions={actions} onFrame={frameHolder.attach} />;
+  return (
+    <AppFrame
+      root={root}
+      state={state}
+      derived={derived}
+      actions={actions}
+      onFrame={frameHolder.attach}
+      navigate={frameHolder.port.navigate}
+    />
+  );
 }

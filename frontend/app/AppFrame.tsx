@@ -1,4 +1,11 @@
 import { useMemo } from "react";
+import { restartApp } from "../shell/app";
+import { ReleaseNotesDialog } from "../shell/ReleaseNotesDialog";
+import { releaseNotesVersion } from "../shell/releaseNotes";
+import { TourOverlay } from "../shell/TourOverlay";
+import { tourSteps } from "../shell/tourSteps";
+import { UpdateBanner, type UpdateBannerState } from "../shell/UpdateBanner";
+import type { AvailableUpdate } from "../shell/updater";
 import type { DerivedValues } from "./derived/useDerivedValues";
 import { Frame, type FrameProps } from "./Frame";
 import { frameValues } from "./frameValues";
@@ -13,10 +20,58 @@ export interface AppFrameProps {
   actions?: Readonly<Record<string, unknown>>;
   /** Hands the mounted frame's operations to the actions; answers the unregister. */
   onFrame?: FrameProps["onFrame"];
+  /** The mounted frame's navigation, for the release notes' cards. */
+  navigate?: (tab: string) => boolean;
 }
 
+type Call = (...args: never[]) => unknown;
+const noop = () => undefined;
+
 /** The frame on the root's state: what `App` shows once the shop's data is loaded. */
-export function AppFrame({ root, state, derived, actions, onFrame }: AppFrameProps) {
+export function AppFrame({ root, state, derived, actions = {}, onFrame, navigate }: AppFrameProps) {
   const values = useMemo(() => frameValues(root, state, derived, actions), [root, state, derived, actions]);
-  return <Frame values={values} storage={root.ctx.storage} onFrame={onFrame} />;
+  const act = (name: string) => (actions[name] as Call | undefined) ?? noop;
+
+  const step = state.tourStep === null ? undefined : tourSteps[state.tourStep];
+  const tourOverlay = step ? (
+    <TourOverlay
+      step={step}
+      stepIndex={state.tourStep!}
+      totalSteps={tourSteps.length}
+      onNext={act("nextTourStep") as () => void}
+      onPrev={act("previousTourStep") as () => void}
+      onSkip={act("finishTour") as () => void}
+    />
+  ) : null;
+
+  const closeNotes = act("closeReleaseNotes") as () => void;
+  const releaseNotes = state.releaseNotesOpen ? (
+    <ReleaseNotesDialog
+      version={releaseNotesVersion}
+      onClose={closeNotes}
+      onNavigate={(tab) => {
+        closeNotes();
+        navigate?.(tab);
+      }}
+    />
+  ) : null;
+
+  const updateBanner = (
+    <UpdateBanner
+      state={state.updateState as UpdateBannerState}
+      onInstall={act("installUpdate") as (update: AvailableUpdate) => void}
+      onRestart={() => void restartApp().catch(() => undefined)}
+    />
+  );
+
+  return (
+    <Frame
+      values={values}
+      storage={root.ctx.storage}
+      onFrame={onFrame}
+      tourOverlay={tourOverlay}
+      releaseNotes={releaseNotes}
+      updateBanner={updateBanner}
+    />
+  );
 }

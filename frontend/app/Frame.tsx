@@ -1,7 +1,8 @@
-import { useEffect, type ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import type { Operator } from "../data/records";
 import "../shell/frame.css";
 import { ToastBox, type ToastView } from "../shell/ToastBox";
+import { tourSteps } from "../shell/tourSteps";
 import { LeaveGuardContext } from "../shell/useLeaveGuard";
 import { deliveryRoute, productFormRoute } from "./pageRoutes";
 import { Shell } from "./Shell";
@@ -19,7 +20,7 @@ export interface FrameProps {
   storage: Storage;
   /** The update banner under the brand header. */
   updateBanner?: ReactNode;
-  /** The guided tour, over the product page, the delivery page and the shell. */
+  /** The guided tour, over the product page, the delivery page and the shell; it waits while the page is locked. */
   tourOverlay?: ReactNode;
   /** The release notes, over the shell only. */
   releaseNotes?: ReactNode;
@@ -38,6 +39,18 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
   const { state, actions, guards } = useFrame({ storage, can, locked, notify });
   const ctx: WiringContext = { values, frame: actions, state };
   useEffect(() => onFrame?.(actions), [onFrame, actions]);
+
+  // A starting tour opens the sidebar; each step shows its tab when the operator may open it.
+  const tourStep = (values.tourStep as number | null | undefined) ?? null;
+  const tourBefore = useRef<number | null>(null);
+  useEffect(() => {
+    const before = tourBefore.current;
+    tourBefore.current = tourStep;
+    if (tourStep === null) return;
+    if (before === null) actions.expandSidebar();
+    const tab = tourSteps[tourStep]?.tab;
+    if (tab) actions.showTourTab(tab);
+  }, [tourStep, actions]);
 
   const view = chooseView({ dbError: "", ready: true, productFormTarget: state.productFormTarget, activeTab: state.activeTab });
   const layers = viewLayers(view);
@@ -75,7 +88,7 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
     <LeaveGuardContext.Provider value={guards}>
       {body}
       {layers.dialogs && releaseNotes}
-      {layers.tour && tourOverlay}
+      {layers.tour && !locked && tourOverlay}
       {layers.toast && toast && <ToastBox key={toast.id} toast={toast} />}
     </LeaveGuardContext.Provider>
   );

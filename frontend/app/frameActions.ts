@@ -111,6 +111,11 @@ export function createFrameActions({ store, can, locked, notify, guards }: Frame
     resetNavigationLayout: () => store.set({ navigationLayout: normalizeNavigationLayout(null) }),
     toggleMore: () => store.set((s) => ({ moreOpen: !s.moreOpen })),
     toggleSidebar: () => store.set((s) => ({ sidebarCollapsed: !s.sidebarCollapsed })),
+    /** The tour's tab change: the tab only, open dialogs stay; refused tabs are left alone. */
+    showTourTab(tabId: string) {
+      if (mayOpenTab(tabId, can)) store.set({ activeTab: tabId });
+    },
+    expandSidebar: () => store.set({ sidebarCollapsed: false }),
     /** The "Menu" button of the wide view. */
     openWideMenu: () => store.set({ sidebarCollapsed: false, menuOnWideView: true }),
     closeWideMenu: () => store.set({ menuOnWideView: false }),

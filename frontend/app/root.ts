@@ -8,6 +8,9 @@ import { dataFunctions, type DataFunctions, type RootContext } from "./context";
 import { runDueBackup, type BackupFunctions } from "./dueBackup";
 import { createIfoodPoller, ifoodClient, startIfoodPolling, type IfoodClient } from "./pollIfood";
 import { runStartup } from "./startup";
+import { createTourControls, openReleaseNotesOrTour } from "./tourControls";
+import { silentUpdateCheck, type UpdateService } from "./updateControls";
+import { checkForUpdate, getAppVersion } from "../shell/updater";
 import { activeOperatorOf, initialState, type AppState } from "./state";
 import { createStore, type Store } from "./store";
 import { createNotifier, type Notify } from "./toast";
@@ -19,6 +22,8 @@ export interface RootDependencies {
   reportActivity?: ReportActivity;
   backups?: BackupFunctions;
   ifood?: IfoodClient;
+  /** The shell's version and update services. */
+  updates?: UpdateService;
   /** Where "pagehide" is listened for; the window in the page. */
   page?: EventTarget;
   log?: Pick<Console, "error" | "warn">;
@@ -86,6 +91,9 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
 
   let appOpenReported = false;
   let backupStarted = false;
+  let aboutAppStarted = false;
+  const updates = deps.updates ?? { checkForUpdate, getAppVersion };
+  const tour = createTourControls(store, deps.storage);
   let stopped = false;
   let stopAttached: (() => void) | null = null;
 
@@ -107,6 +115,7 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
       let stopPresence: (() => void) | null = null;
       let stopPolling: (() => void) | null = null;
       let presenceKey: string | null = null;
+      let stopReleaseNotes: (() => void) | null = null;
       let seen = store.get();
       const follow = () => {
         const s = store.get();
@@ -120,6 +129,11 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
             void runDueBackup(backups, s.cloudBackupFolder);
           } else if (before.ready && s.cloudBackupFolder !== before.cloudBackupFolder) {
             void runDueBackup(backups, s.cloudBackupFolder);
+          }
+          if (!aboutAppStarted) {
+            aboutAppStarted = true;
+            silentUpdateCheck(store, updates);
+            stopReleaseNotes = openReleaseNotesOrTour(store, deps.storage, updates.getAppVersion, tour);
           }
           if (!stopPolling) stopPolling = startIfoodPolling(createIfoodPoller(ctx, deps.ifood ?? ifoodClient));
         }
@@ -138,6 +152,8 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
         stopPresence = null;
         stopPolling?.();
         stopPolling = null;
+        stopReleaseNotes?.();
+        stopReleaseNotes = null;
       };
       stopAttached = stopBackground;
       const unsubscribe = store.subscribe(follow);

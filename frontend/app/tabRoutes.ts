@@ -2,8 +2,8 @@
 // issues replace the placeholders here.
 import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
+import { SettingsScreen } from "../settings/SettingsScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
-import { SettingsPlaceholder } from "./placeholders/SettingsPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { CategoriesScreen } from "../stock/CategoriesScreen";
 import { CombosScreen } from "../stock/CombosScreen";
@@ -213,7 +213,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   config: {
-    screen: SettingsPlaceholder,
+    screen: SettingsScreen as Route["screen"],
     props: {
       ...same("theme", "setTheme", "notify", "auditLogs", "cloudBackupFolder"),
       onShowShortcuts: ({ frame }) => frame.openShortcuts,

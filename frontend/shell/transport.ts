@@ -81,6 +81,10 @@ export async function send(cmd: string, args: Record<string, unknown>): Promise<
   if (desktop) {
     return settle(await desktop.postMessage({ cmd, args, page: pageId }));
   }
+  return settle(await (await postLoopback(cmd, args)).text());
+}
+
+async function postLoopback(cmd: string, args: Record<string, unknown>): Promise<Response> {
   const target = loopbackTarget();
   if (!target) throw "O Quintavo não está disponível nesta página";
   let response: Response;
@@ -98,5 +102,52 @@ export async function send(cmd: string, args: Record<string, unknown>): Promise<
     throw "Não foi possível falar com o Quintavo";
   }
   if (response.status === 403) throw "Acesso negado pelo Quintavo";
-  return settle(await response.text());
+  return response;
+}
+
+/**
+ * Like `send`, for an operation that streams events before its answer: over
+ * loopback the answer is NDJSON, one event per line and the usual answer
+ * last; each event goes to `onEvent` as it arrives. A plain answer has no
+ * events.
+ */
+export async function sendStreaming(
+  cmd: string,
+  args: Record<string, unknown>,
+  onEvent: (event: unknown) => void,
+): Promise<unknown> {
+  const desktop = desktopHandler();
+  // The window's reply carries no events yet: only the answer arrives there.
+  if (desktop) return settle(await desktop.postMessage({ cmd, args, page: pageId }));
+  const lines = splitLines(await postLoopback(cmd, args));
+  let last: string | null = null;
+  for await (const line of lines) {
+    if (last !== null) onEvent(JSON.parse(last));
+    last = line;
+  }
+  if (last === null) throw "Resposta inválida do Quintavo";
+  return settle(last);
+}
+
+async function* splitLines(response: Response): AsyncGenerator<string> {
+  if (!response.body) {
+    for (const line of (await response.text()).split("\n")) if (line.trim() !== "") yield line;
+    return;
+  }
+  const reader = response.body.getReader();
+  const decoder = new TextDecoder();
+  let pending = "";
+  for (;;) {
+    const { value, done } = await reader.read();
+    pending += decoder.decode(value ?? new Uint8Array(), { stream: !done });
+    let cut = pending.indexOf("\n");
+    while (cut >= 0) {
+      const line = pending.slice(0, cut);
+      pending = pending.slice(cut + 1);
+      if (line.trim() !== "") yield line;
+      cut = pending.indexOf("\n");
+    }
+    if (done) break;
+  }
+  if (pending.trim() !== "") yield pending;
 }

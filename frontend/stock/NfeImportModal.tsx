@@ -68,7 +68,7 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
           {newRowsWarning}
         </div>
       ) : null}
-      <div style={{ maxHeight: 420, overflowY: "auto" }}>
+      <div style={{ maxHeight: 420, overflow: "auto" }}>
         <table className="w-full text-sm">
           <thead>
             <tr style={{ color: colors.mutedSoft, textAlign: "left" }}>
@@ -111,7 +111,7 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                     {row.matchedProductId ? (
                       <span style={{ color: colors.mutedSoft }}>{row.matchedCategoryName ?? "—"}</span>
                     ) : (
-                      <Select aria-label="Categoria" value={row.categoryId} onChange={(e) => patch(i, { categoryId: e.target.value })}>
+                      <Select aria-label="Categoria" style={{ minWidth: 130 }} value={row.categoryId} onChange={(e) => patch(i, { categoryId: e.target.value })}>
                         <option value="">—</option>
                         {categories.map((c) => (
                           <option key={c.id} value={c.id}>{c.name}</option>
@@ -121,7 +121,7 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                   </td>
                   <td className="px-2 py-2">
                     {packs.length > 0 ? (
-                      <Select aria-label="Entrada" value={row.presentationId} onChange={(e) => patch(i, { presentationId: e.target.value })}>
+                      <Select aria-label="Entrada" style={{ minWidth: 130 }} value={row.presentationId} onChange={(e) => patch(i, { presentationId: e.target.value })}>
                         <option value="">Unidades físicas</option>
                         {packs.map((p) => (
                           <option key={p.id} value={p.id}>{`${p.name} (${p.unitsPerPresentation} un)`}</option>
@@ -131,8 +131,8 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                       <span style={{ color: colors.mutedSoft }}>Unidades físicas</span>
                     )}
                   </td>
-                  <td className="px-2 py-2" style={{ color: colors.cream }}>{`${row.qty} ${row.unit}`}</td>
-                  <td className="px-2 py-2" style={{ color: colors.cream }}>{formatCurrency(row.unitCost)}</td>
+                  <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{`${row.qty} ${row.unit}`}</td>
+                  <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{formatCurrency(row.unitCost)}</td>
                   <td className="px-2 py-2" style={{ width: 120 }}>
                     <Input
                       type="number"

@@ -28,6 +28,9 @@ export function attachRoot(storage: MemoryStorage = new MemoryStorage(), deps: P
       getIfoodOrderDetails: async () => null,
       acknowledgeIfoodEvents: async () => undefined,
     },
+    // No release, and a version query that never answers: the release notes and
+    // a pending tour stay as the start-up left them.
+    updates: { checkForUpdate: async () => null, getAppVersion: () => new Promise<string>(() => undefined) },
     log: {
       error: (text: string, detail: unknown) => void logged.push(["error", text, detail]),
       warn: (text: string, detail: unknown) => void logged.push(["warn", text, detail]),

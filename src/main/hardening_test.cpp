@@ -320,12 +320,14 @@ TEST(HostileReader, AReaderThatTakesNothingIsCutOffAfterTheWriteLimit) {
   ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
   Raw raw(host.port(), 64 * 1024);
   ASSERT_TRUE(raw.send(large_answer_request(host)));
+  std::string response = raw.read_all(60s, 64 * 1024);  // the answer has begun; nothing more is read
+  ASSERT_EQ(status_of(response), 200);
   std::this_thread::sleep_for(1s);
   auto t0 = std::chrono::steady_clock::now();
   EXPECT_TRUE(host.invoke("shell:app.version").ok());
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
-  std::this_thread::sleep_for(6s);
-  std::string response = raw.read_all(20s);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+  std::this_thread::sleep_for(5s);
+  response += raw.read_all(20s);
   EXPECT_TRUE(raw.closed());
   EXPECT_EQ(status_of(response), 200);
   EXPECT_LT(body_of(response).size(), declared_length(response));

@@ -87,6 +87,26 @@ TEST(Loopback, RefusesCallsThatAreNotTheRunsOwn) {
   EXPECT_EQ(foreign->status, 403);
 }
 
+// Answers go out as they are, whatever encodings the client accepts: over
+// loopback a compressed answer only costs time (minutes for a large one).
+TEST(Loopback, AnswersAreSentUncompressed) {
+  TempDir dir;
+  HostProcess host(dir.path());
+  for (const char* accepted : {"gzip, deflate, br", "br", "gzip"}) {
+    httplib::Client client("127.0.0.1", host.port());
+    auto res = client.Post("/ipc/invoke", headers({{"X-Quintavo-Token", host.token()}, {"Accept-Encoding", accepted}}),
+                           R"({"cmd":"shell:app.name","args":{}})", "application/json");
+    ASSERT_TRUE(res) << accepted;
+    EXPECT_EQ(res->status, 200) << accepted;
+    EXPECT_FALSE(res->has_header("Content-Encoding")) << accepted << ": " << res->get_header_value("Content-Encoding");
+    EXPECT_EQ(Json::parse(res->body)["value"], "Quintavo") << accepted;
+    auto page = client.Get("/", headers({{"Accept-Encoding", accepted}}));
+    ASSERT_TRUE(page) << accepted;
+    EXPECT_EQ(page->status, 200) << accepted;
+    EXPECT_FALSE(page->has_header("Content-Encoding")) << accepted;
+  }
+}
+
 TEST(Loopback, AnswersValuesAndTextFailures) {
   TempDir dir;
   HostProcess host(dir.path());

@@ -27,8 +27,8 @@ bool Responder::settled() const { return state_ && state_->done.load(); }
 namespace {
 
 // The shell operations the page may call. Anything else under "shell:" is refused.
-constexpr std::array<std::string_view, 20> kGranted = {
-    "shell:app.version",      "shell:app.name",          "shell:opener.open",
+constexpr std::array<std::string_view, 21> kGranted = {
+    "shell:app.version",      "shell:app.name",          "shell:app.relay_base",    "shell:opener.open",
     "shell:process.restart",  "shell:dialog.open",       "shell:dialog.save",
     "shell:dialog.message",   "shell:sql.load",          "shell:sql.execute",
     "shell:sql.select",       "shell:sql.batch",         "shell:sql.close",         "shell:sql.begin",

@@ -1,10 +1,12 @@
 // Every domain action of the root under the name the wiring uses.
 import type { ActionRoot } from "./actionRoot";
+import { aboutAppActions } from "./aboutAppActions";
 import { backupActions } from "./backupActions";
 import { billActions } from "./billActions";
 import { cashActions } from "./cashActions";
 import { customerActions } from "./customerActions";
 import { expenseActions } from "./expenseActions";
+import { nfeEntryActions } from "./nfeEntryActions";
 import { operatorActions } from "./operatorActions";
 import { quoteActions } from "./quoteActions";
 import { receivableActions } from "./receivableActions";
@@ -24,6 +26,7 @@ export type Actions = Record<string, (...args: never[]) => unknown>;
 
 /** Each group is a function of the action root answering its actions by name. */
 const groups: ((root: ActionRoot) => Actions)[] = [
+  aboutAppActions,
   saleActions,
   quoteActions,
   cashActions,
@@ -43,6 +46,7 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   catalogActions,
   requestActions,
   supplierActions,
+  nfeEntryActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {

@@ -98,5 +98,5 @@ describe("generatePacks on the seed catalogue", () => {
     await t.act.generatePacks();
     expect(await snapshot(fresh.db)).toEqual(before);
     expect(t.root.toasts.at(-1)).toBe("Os packs compatíveis já estão ligados aos produtos-base");
-  });
+  }, 120_000); // seeds the whole catalogue first
 });

@@ -70,6 +70,46 @@ describe("createProduct", () => {
     }
   });
 
+  it("every catalogue and stock action of a seller writes nothing and shows the refusal", async () => {
+    const setup = await startStockRoot();
+    const p = await setup.act.createProduct(draft({ qty: 3 }));
+    setup.root.detach();
+    await insertOperator({ id: "op-vendedor", name: "Vera", pin: "1", createdAt: new Date().toISOString(), role: "seller", permissions: [] });
+    await insertOperator({ id: "op-dono", name: "Dono", pin: "2", createdAt: new Date().toISOString(), role: "admin", permissions: [] });
+    try {
+      const t = await startStockRoot({ storage: { "quintavo-active-operator": "op-vendedor" } });
+      const calls: [string, unknown[]][] = [
+        ["saveProduct", [{ ...p, price: 1 }]],
+        ["linkLegacyPack", [p, p.id, 6]],
+        ["archiveProduct", [p.id]],
+        ["bulkAdjustPrice", [[p.id], 10]],
+        ["bulkAdjustQty", [[p.id], 1]],
+        ["bulkSetCategory", [[p.id], "x"]],
+        ["bulkSetSupplier", [[p.id], "Sul"]],
+        ["bulkSetMinStock", [[p.id], 2]],
+        ["bulkArchiveProducts", [[p.id]]],
+        ["saveInventory", [{ [p.id]: 1 }]],
+        ["generatePacks", []],
+        ["registerStockEntry", [{ productId: p.id, qty: 1 }]],
+        ["registerBatchEntry", [[{ productId: p.id, qty: 1 }], "Sul"]],
+        ["registerLoss", [{ productId: p.id, qty: 1, reason: "Quebra" }]],
+        ["saveCombo", [{ name: "Kit", price: 5, items: [{ productId: p.id, qty: 1 }] }]],
+        ["removeCombo", ["c"]],
+        ["saveCategory", [{ name: "Nova", icon: "Beer", color: "#000" }]],
+        ["removeCategory", ["cervejas"]],
+        ["saveSupplier", [{ name: "Sul" }, null]],
+        ["removeSupplier", [{ id: "s", name: "Sul" }]],
+      ];
+      const before = await snapshot(fresh.db);
+      for (const [name, args] of calls) await t.act[name](...args);
+      expect(await snapshot(fresh.db)).toEqual(before);
+      expect(t.root.toasts).toEqual(calls.map(() => "Este operador não tem permissão para essa ação."));
+      expect([t.questions, t.frameCalls]).toEqual([[], []]);
+    } finally {
+      await fresh.db.execute("DELETE FROM operators");
+    }
+  });
+
   it("writes one product for two presses in a row", async () => {
     const t = await startStockRoot();
     const before = await fresh.count("products");

@@ -59,6 +59,16 @@ describe("registerStockEntry", () => {
     expect(t.root.toasts.length).toBe(toasts);
     expect(t.frameCalls).toEqual([]);
   });
+
+  it("writes one entry for two presses in a row", async () => {
+    const t = await startStockRoot();
+    const p = await product(t, { qty: 1 });
+    const entry = { productId: p.id, qty: 2 };
+    await Promise.all([t.act.registerStockEntry(entry), t.act.registerStockEntry(entry)]);
+    expect(await movementsOf(p.id)).toHaveLength(1);
+    expect((await stored(p.id)).qty).toBe(3);
+    await expectLotsCover(fresh, t.root, [p.id]);
+  });
 });
 
 describe("registerBatchEntry", () => {

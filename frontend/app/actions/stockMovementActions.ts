@@ -1,5 +1,6 @@
-// Stock that comes in (one product, or a batch from a supplier) and stock that
-// is lost; each writes its movements and lots with the product's quantity.
+// Stock that comes in (one product, or a batch from a supplier), the physical
+// count, and stock that is lost: each writes its movements and lots together
+// with the product's quantity.
 import { nowIso } from "../../data/convert";
 import { setProductQty, updateProduct } from "../../data/catalog";
 import { formatDateOnly } from "../../data/dates";

@@ -110,6 +110,7 @@ export async function buildSalesReportPdf(options: SalesReportPdfOptions): Promi
   autoTable(doc, {
     startY: box + 31,
     margin: { top: 43, left: 15, right: 15, bottom: 16 },
+    rowPageBreak: "avoid",
     head: [["Data / venda", "Cliente", "Vendedor", "Produto", "Qtd.", "Valor", "Pagamento"]],
     body: rows,
     headStyles: { fillColor: rgb("wine"), textColor: [255, 255, 255], fontStyle: "bold", fontSize: 7.6, cellPadding: 2.3 },

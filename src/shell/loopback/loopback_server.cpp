@@ -55,8 +55,10 @@ bool LoopbackServer::process_and_close_socket(socket_t sock) {
     if (!waiting) break;
     bool closed = false;
     stream.begin_request();
-    ok = process_request(stream, left == 1, closed,
-                         [&](httplib::Request& req) { keep_raw_headers(req, stream.take_head()); });
+    ok = process_request(stream, left == 1, closed, [&](httplib::Request& req) {
+      keep_raw_headers(req, stream.take_head());
+      req.headers.erase("Accept-Encoding");
+    });
     if (!ok || closed || stream.failed()) break;
   }
   ::shutdown(sock, SHUT_RDWR);

@@ -7,6 +7,9 @@
 //     formed keeps none of them.
 //   - An answer is written for as long as its reader keeps taking bytes; one
 //     whose reader takes nothing for answer_write_limit() is cut off.
+//   - Answers go out uncompressed: their bytes never leave the machine, and
+//     the library would compress a large answer for minutes (brotli at its
+//     slowest level) before its first byte.
 #include <httplib.h>
 
 #include <chrono>

@@ -1,0 +1,200 @@
+// The settings screen, the guided tour and the release notes against the real
+// host. The payment settings keep their token in the credential store: run
+// inside scripts/with-keyring.sh.
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, test } from "node:test";
+import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+
+let chrome;
+const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
+before(async () => {
+  chrome = await launchBrowser();
+});
+after(async () => {
+  await chrome?.close();
+});
+
+function hostFor() {
+  const run = {};
+  before(async () => {
+    run.host = await startHost();
+  });
+  after(async () => {
+    await run.host?.stop();
+  });
+  return run;
+}
+
+/** A page on the host with `storage` in its local storage (seeded once, so reloads keep what the page wrote). */
+async function openPage(host, storage, viewport = { width: 1280, height: 800 }) {
+  const context = await chrome.browser.newContext({ viewport });
+  await context.addInitScript((entries) => {
+    if (sessionStorage.getItem("settings-test-seeded")) return;
+    sessionStorage.setItem("settings-test-seeded", "1");
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, storage);
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page };
+}
+
+async function openSettings(page) {
+  // the sales tab, where the page starts, is a wide view without the sidebar
+  if ((await page.locator("[data-tour=config-button]").count()) === 0) await page.keyboard.press("4");
+  await page.locator("[data-tour=config-button]").click();
+  await page.locator("[data-screen=SettingsScreen]").waitFor();
+}
+
+const section = (page, title) => page.getByRole("button", { name: new RegExp(title) });
+
+async function untilAutoBackups(url, count) {
+  for (let i = 0; i < 200; i++) {
+    const info = await invokeHost(url, "get_app_info");
+    if (info.autoBackupCount >= count) return info;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  throw new Error(`the due backup did not reach ${count}`);
+}
+
+describe("the settings screen", () => {
+  const run = hostFor();
+
+  test("shows the version and the data folder, and counts the automatic copies", async () => {
+    const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });
+    await untilAutoBackups(run.host.url, 1);
+    await openSettings(page);
+    await section(page, "Informações do app").click();
+    const version = page.locator(".config-section-content").filter({ hasText: "Versão" }).first();
+    await version.getByText("1.1.81").waitFor();
+    assert.equal(await page.getByTestId("data-dir").textContent(), run.host.dataDir);
+
+    await section(page, "Backup Proteção").click();
+    await page.getByText("1 cópia automática guardada").waitFor();
+    await invokeHost(run.host.url, "auto_backup");
+    await invokeHost(run.host.url, "auto_backup");
+    await page.keyboard.press("4"); // another tab, then back: the screen loads again, its sections closed
+    await openSettings(page);
+    assert.equal(await page.getByText("Exportar backup manual").count(), 0);
+    await section(page, "Backup Proteção").click();
+    await page.getByText("3 cópias automáticas guardadas").waitFor();
+    assert.equal(await page.getByText(/última: \d\d\/\d\d, \d\d:\d\d/).count(), 1);
+    await context.close();
+  });
+
+  test("saves a Mercado Pago token, and reads it back only as the kept-secret marker", async () => {
+    const token = "APP_USR-1234567890abc";
+    const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });
+    const answers = [];
+    page.on("response", async (response) => {
+      if (!response.url().endsWith("/ipc/invoke")) return;
+      if (JSON.parse(response.request().postData() ?? "{}").cmd !== "get_pix_integration") return;
+      answers.push(await response.text());
+    });
+    await openSettings(page);
+    await section(page, "Pagamentos integrados").click();
+    const save = page.getByRole("button", { name: "Salvar credenciais" });
+    assert.equal(await save.isEnabled(), true); // no provider: nothing to fill
+    await page.getByLabel("Provedor do Pix").selectOption("mercadopago");
+    assert.equal(await save.isEnabled(), false);
+    await page.getByRole("button", { name: "Configuração manual avançada" }).click();
+    await page.getByLabel("Access Token (alternativa manual)").fill(token);
+    await save.click();
+    await page.getByRole("button", { name: "Salvo!" }).waitFor();
+
+    await page.keyboard.press("4");
+    await openSettings(page);
+    await section(page, "Pagamentos integrados").click();
+    await page.getByText("Mercado Pago conectado").waitFor();
+    assert.equal(await page.getByLabel("Provedor do Pix").inputValue(), "mercadopago");
+    await page.getByRole("button", { name: "Configuração manual avançada" }).click();
+    assert.equal(await page.getByLabel("Access Token (alternativa manual)").inputValue(), "••••••••");
+
+    // The terminals tab shares the advanced flag, and the Point may use the Pix account.
+    await page.getByRole("tab", { name: "Maquininhas" }).click();
+    await page.getByText("Mercado Pago Point", { exact: true }).click();
+    await page.getByText("Usando a mesma conta conectada no Pix").waitFor();
+    await page.getByText("Ocultar conta separada").waitFor();
+    assert.equal(await save.isEnabled(), false); // Point on without a terminal
+
+    assert.ok(answers.length >= 2);
+    for (const answer of answers) assert.ok(!answer.includes(token), answer);
+    await context.close();
+  });
+
+  for (const theme of ["light", "dark"]) {
+    test(`looks right in the ${theme} theme`, async () => {
+      const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1", "quintavo-theme": theme });
+      await openSettings(page);
+      await section(page, "Atualizações").click();
+      await page.getByRole("button", { name: "Verificar atualizações" }).waitFor();
+      await section(page, "Pagamentos integrados").click();
+      await page.getByText("Recebimento por Pix").waitFor();
+      mkdirSync(shots, { recursive: true });
+      writeFileSync(join(shots, `settings-${theme}.png`), await page.screenshot({ fullPage: true }));
+      await context.close();
+    });
+  }
+});
+
+describe("the first-run tour", () => {
+  const run = hostFor();
+
+  test("starts at its welcome in version 1.1.81, walks the tabs, and after Pular tour never comes back", async () => {
+    const { context, page } = await openPage(run.host, {});
+    const card = page.getByTestId("tour-card");
+    await card.getByText("Bem-vindo ao Quintavo!").waitFor();
+    assert.equal(await card.getByText("1/20").count(), 1);
+    assert.equal(await page.getByRole("dialog", { name: /Uma operação mais inteligente/ }).count(), 0);
+    assert.equal(await card.getByRole("button", { name: "Voltar" }).count(), 0);
+
+    await card.getByRole("button", { name: "Próximo" }).click();
+    // the delivery step shows the full-window delivery page, the card centred over a full dim
+    await page.getByTestId("delivery-page").waitFor();
+    await card.getByText("2/20").waitFor();
+    await card.getByRole("button", { name: "Próximo" }).click();
+    await card.getByText("Painel", { exact: true }).waitFor();
+    assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), "dashboard");
+    await card.getByRole("button", { name: "Próximo" }).click();
+    await card.getByText("Caixa", { exact: true }).waitFor();
+    await page.getByTestId("tour-highlight").waitFor();
+    for (const theme of ["light", "dark"]) {
+      await page.evaluate((t) => document.documentElement.setAttribute("data-theme", t), theme);
+      mkdirSync(shots, { recursive: true });
+      writeFileSync(join(shots, `tour-${theme}.png`), await page.screenshot());
+    }
+    await card.getByRole("button", { name: "Voltar" }).click();
+    await card.getByText("3/20").waitFor();
+
+    await page.getByTitle("Pular tour").click();
+    await page.getByTestId("tour-overlay").waitFor({ state: "detached" });
+    assert.equal(await page.evaluate(() => localStorage.getItem("quintavo-tour-done")), "1");
+    await page.reload();
+    await page.getByTestId("shell").waitFor({ timeout: 60000 });
+    await page.waitForTimeout(800);
+    assert.equal(await page.getByTestId("tour-overlay").count(), 0);
+    await context.close();
+  });
+
+  test("the settings screen replays the tour and opens the release notes, whose card opens its tab", async () => {
+    const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });
+    await openSettings(page);
+    await section(page, "Tour guiado").click();
+    await page.getByRole("button", { name: /Ver tour novamente/ }).click();
+    await page.getByTestId("tour-card").getByText("Bem-vindo ao Quintavo!").waitFor();
+    await page.getByTitle("Pular tour").click();
+
+    await section(page, "Atualizações").click();
+    await page.getByRole("button", { name: /Ver novidades desta versão/ }).click();
+    const notes = page.getByRole("dialog", { name: "Uma operação mais inteligente chegou." });
+    await notes.getByText("NOVIDADES DO QUINTAVO · V1.1.72").waitFor();
+    await notes.getByRole("button", { name: /Ver oportunidades/ }).click();
+    await notes.waitFor({ state: "detached" });
+    assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), "oportunidades");
+    assert.equal(await page.evaluate(() => localStorage.getItem("quintavo-release-notes-auto-open-1.1.72")), null);
+    await context.close();
+  });
+});

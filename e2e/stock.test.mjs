@@ -1,0 +1,171 @@
+// The stock dialogs against the real host, opened from the stock tab's
+// placeholder: an entry in packs, a double press, a loss, the NF-e review
+// from a file and the label sheet in print media.
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, test } from "node:test";
+import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+
+const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
+const scratch = mkdtempSync(join(tmpdir(), "quintavo-e2e-stock-"));
+const queue = join(scratch, "dialogs.json");
+const dialogsAnswer = (...answers) => writeFileSync(queue, JSON.stringify(answers));
+
+let chrome;
+let host;
+let db;
+const sql = (query, values = []) => invokeHost(host.url, "shell:sql.execute", { db, query, values });
+const select = (query, values = []) => invokeHost(host.url, "shell:sql.select", { db, query, values });
+
+before(async () => {
+  chrome = await launchBrowser();
+  host = await startHost({ QUINTAVO_DIALOG_QUEUE: queue });
+  db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  await sql("INSERT INTO categories (id, name, icon, color) VALUES ('cervejas', 'Cervejas', 'Beer', '#d4a017')");
+  const product = (id, name, cost, qty, barcode) =>
+    sql(
+      `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, barcode)
+       VALUES ($1, $2, $3, 'cervejas', $4, $5, $6, 'un', $7)`,
+      [id, name, "Quintal", cost, cost * 2, qty, barcode],
+    );
+  await product("skol", "Lata Teste", 2.5, 10, "7891234567895");
+  await product("gelo", "Gelo Teste", 4, 5, null);
+  await product("agua", "Água Teste", 1, 0, "7890000000017");
+  await sql(
+    `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active)
+     VALUES ('skol-12', 'skol', 'Fardo 12', 12, 50, '7891234500012', 1)`,
+  );
+});
+after(async () => {
+  await chrome?.close();
+  await host?.stop();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+async function openStock(theme = "light") {
+  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  await context.addInitScript((t) => {
+    localStorage.setItem("quintavo-tour-done", "1");
+    localStorage.setItem("quintavo-theme", t);
+    window.__prints = 0;
+    window.print = () => void (window.__prints += 1);
+  }, theme);
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  await page.keyboard.press("4");
+  await page.getByTestId("stock-openers").waitFor();
+  return { context, page };
+}
+
+const qtyOf = async (id) => (await select("SELECT qty FROM products WHERE id = $1", [id]))[0].qty;
+const entries = (id) => select("SELECT qty, description, presentation_qty FROM movements WHERE type = 'entrada' AND product_id = $1", [id]);
+
+describe("the stock dialogs", () => {
+  test("2 packs of 12 store 24 units at the cost of 24; a double press stores one movement", async () => {
+    const { context, page } = await openStock();
+    await page.locator("[data-product=skol]").getByRole("button", { name: "Entrada" }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByRole("combobox").first().selectOption({ label: "Fardo 12 · 12 un" });
+    await dialog.getByRole("spinbutton").fill("2");
+    assert.match(await dialog.getByTestId("entry-summary").innerText(), /^24 unidades físicas · custo da reposição R\$\s60,00$/);
+    await dialog.getByRole("button", { name: "Confirmar entrada" }).dblclick();
+    await dialog.waitFor({ state: "detached" });
+    assert.equal(await qtyOf("skol"), 34);
+    const written = await entries("skol");
+    assert.equal(written.length, 1);
+    assert.equal(written[0].qty, 24);
+    await context.close();
+  });
+
+  test("a loss equal to the stock is accepted, one above it is not", async () => {
+    const { context, page } = await openStock();
+    await page.getByRole("button", { name: "Registrar perda" }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByRole("combobox").first().selectOption({ value: "gelo" });
+    const confirm = dialog.getByRole("button", { name: "Confirmar perda" });
+    await dialog.getByRole("spinbutton").fill("6");
+    assert.equal(await confirm.isDisabled(), true);
+    await dialog.getByRole("spinbutton").fill("5");
+    assert.equal(await confirm.isDisabled(), false);
+    await dialog.getByRole("spinbutton").press("Enter");
+    await dialog.waitFor({ state: "detached" });
+    assert.equal(await qtyOf("gelo"), 0);
+    assert.equal((await select("SELECT COUNT(*) AS n FROM movements WHERE type = 'perda' AND product_id = 'gelo'"))[0].n, 1);
+    await context.close();
+  });
+
+  test("the NF-e review from a file: a nameless new row holds the warning; a matched row enters in a pack", async () => {
+    const nfe = join(scratch, "nota.xml");
+    writeFileSync(
+      nfe,
+      `<?xml version="1.0" encoding="UTF-8"?><nfeProc xmlns="http://www.portalfiscal.inf.br/nfe"><NFe><infNFe Id="NFe${"3".repeat(44)}">
+        <ide><nNF>4321</nNF></ide><emit><xNome>Distribuidora Boa Sede</xNome></emit>
+        <det nItem="1"><prod><cProd>1</cProd><cEAN>7891234567895</cEAN><xProd>SKOL LATA 350ML</xProd><uCom>CX</uCom><qCom>2.0000</qCom><vUnCom>36.00</vUnCom></prod></det>
+        <det nItem="2"><prod><cProd>2</cProd><cEAN>SEM GTIN</cEAN><xProd></xProd><uCom>UN</uCom><qCom>3</qCom><vUnCom>1.50</vUnCom></prod></det>
+        <det nItem="3"><prod><cProd>3</cProd><cEAN>SEM GTIN</cEAN><xProd>BRINDE</xProd><uCom>UN</uCom><qCom>0</qCom><vUnCom>0</vUnCom></prod></det>
+      </infNFe></NFe></nfeProc>`,
+    );
+    mkdirSync(shots, { recursive: true });
+    for (const theme of ["light", "dark"]) {
+      const { context, page } = await openStock(theme);
+      dialogsAnswer(nfe);
+      await page.getByRole("button", { name: "Importar NF-e" }).click();
+      const dialog = page.getByRole("dialog");
+      await dialog.getByText("Distribuidora Boa Sede · NF 4321").waitFor();
+      await dialog.getByRole("alert").filter({ hasText: "Produtos novos precisam de categoria antes de confirmar." }).waitFor();
+      const confirm = dialog.getByRole("button", { name: "Dar entrada em 2 produtos" });
+      assert.equal(await confirm.isDisabled(), true);
+      assert.equal(await dialog.getByRole("checkbox", { name: "Incluir BRINDE" }).isChecked(), false);
+      assert.equal(await dialog.getByRole("checkbox", { name: "Incluir BRINDE" }).isDisabled(), true);
+      assert.equal(await dialog.getByTestId("nfe-counts").innerText(), "1 produto existente · 1 novo cadastro");
+      writeFileSync(join(shots, `nfe-review-${theme}.png`), await page.screenshot());
+      if (theme === "dark") {
+        await dialog.locator("[data-nfe-row='0']").getByRole("combobox", { name: "Entrada" }).selectOption({ label: "Fardo 12 (12 un)" });
+        await dialog.locator("[data-nfe-row='1']").getByRole("checkbox").uncheck();
+        assert.equal(await dialog.getByRole("alert").count(), 0);
+        await dialog.getByRole("button", { name: "Dar entrada em 1 produto" }).click();
+        await dialog.waitFor({ state: "detached" });
+      }
+      await context.close();
+    }
+    assert.equal(await qtyOf("skol"), 34 + 24);
+    const nfeEntry = (await entries("skol")).find((m) => m.description.startsWith("Entrada por NF-e"));
+    assert.equal(nfeEntry.description, `Entrada por NF-e #4321 · 2 × Fardo 12 · chave ${"3".repeat(44)}`);
+    assert.equal(nfeEntry.qty, 24);
+  });
+
+  test("labels: search, select the results, quantity 2, printed in ticking order three per row", async () => {
+    const { context, page } = await openStock();
+    await page.getByRole("button", { name: "Etiquetas" }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByRole("checkbox", { name: "Selecionar Quintal Água Teste", exact: true }).check();
+    await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");
+    await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
+    await dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true }).fill("2");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "4 etiquetas selecionadas");
+    await dialog.getByRole("button", { name: "Limpar resultados" }).waitFor();
+    await dialog.getByRole("button", { name: "Imprimir etiquetas" }).click();
+    assert.equal(await page.evaluate(() => window.__prints), 1);
+
+    await page.emulateMedia({ media: "print" });
+    const sheet = page.getByTestId("label-sheet");
+    assert.equal(await dialog.isVisible(), false);
+    assert.deepEqual(await sheet.locator("[data-label-key]").evaluateAll((els) => els.map((e) => e.dataset.labelKey)), [
+      "agua",
+      "skol",
+      "skol::skol-12",
+      "skol::skol-12",
+    ]);
+    const tops = await sheet.locator("[data-label-key]").evaluateAll((els) => els.map((e) => Math.round(e.getBoundingClientRect().top)));
+    assert.equal(tops[0], tops[1]);
+    assert.equal(tops[1], tops[2]);
+    assert.ok(tops[3] > tops[0]);
+    assert.match(await sheet.innerText(), /R\$\s50,00/);
+    writeFileSync(join(shots, "label-sheet.png"), await page.screenshot());
+    await context.close();
+  });
+});

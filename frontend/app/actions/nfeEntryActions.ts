@@ -1,0 +1,154 @@
+// Entering a reviewed NF-e into stock: each included row restocks its
+// product, or creates it, with its own movement and lot, all in one
+// transaction.
+import { insertPriceHistory, setProductPrices, setProductQty } from "../../data/catalog";
+import { nowIso } from "../../data/convert";
+import { newId } from "../../data/ids";
+import { insertLot } from "../../data/lots";
+import { round2 } from "../../data/money";
+import { insertMovement } from "../../data/movements";
+import type { Lot, Movement, Product, ProductPackage } from "../../data/records";
+import type { NfeItem } from "../../stock/nfeXml";
+import { productById as byProduct } from "../derived/lookups";
+import type { ActionRoot } from "./actionRoot";
+import { commitOrFail, pluralS } from "./commit";
+import { createGuard } from "./guard";
+import { nfeAlreadyEntered } from "./nfeDuplicate";
+import { announceCreatedProduct, rememberCreatedProducts, writeNewProduct, type CreatedProduct } from "./productActions";
+
+/** A row of the review as it hands it over. */
+export interface NfeEntryRow extends NfeItem {
+  matchedProductId: string | null;
+  /** "" for physical units, else a pack of the matched product. */
+  presentationId: string;
+  categoryId: string;
+  /** The sale price of a product the entry creates. */
+  price: number | string;
+}
+
+/** "Entrada por NF-e #123 · 10 × Fardo 12 · chave <key>", each part only when there is one. */
+export function nfeMovementDescription(invoiceNumber: string, accessKey: string, qty: number, pack: ProductPackage | null): string {
+  let text = "Entrada por NF-e";
+  if (invoiceNumber) text += ` #${invoiceNumber}`;
+  if (pack) text += ` · ${qty} × ${pack.name}`;
+  if (accessKey) text += ` · chave ${accessKey}`;
+  return text;
+}
+
+interface Touched {
+  qty: number;
+  cost: number;
+}
+
+export function nfeEntryActions(root: ActionRoot) {
+  const guard = createGuard();
+
+  async function confirmNfeEntry(rows: readonly NfeEntryRow[], invoiceNumber = "", accessKey = ""): Promise<void> {
+    if (!root.requirePermission("stock")) return;
+    const number = String(invoiceNumber ?? "").trim();
+    const key = String(accessKey ?? "").trim();
+    await guard.run("nfe", undefined, async () => {
+      const state = root.store.get();
+      if (nfeAlreadyEntered(state.movements, number, key)) {
+        root.notify(`A NF-e #${number || key} já foi lançada no estoque`);
+        return;
+      }
+      const known = byProduct(state.products);
+      const { restocked, created, touched, movements, lots } = await commitOrFail(root, async (tx) => {
+        const touched = new Map<string, Touched>();
+        const createdByBarcode = new Map<string, Product>();
+        const created: CreatedProduct[] = [];
+        const movements: Movement[] = [];
+        const lots: Lot[] = [];
+        let restocked = 0;
+        for (const row of rows) {
+          let product: Product;
+          let pack: ProductPackage | null = null;
+          let unitCost: number;
+          let recorded: number;
+          const barcode = String(row.barcode ?? "").trim();
+          const into = row.matchedProductId ? known.get(row.matchedProductId) : barcode ? createdByBarcode.get(barcode) : undefined;
+          if (row.matchedProductId && !into) continue;
+          if (into) {
+            product = into;
+            pack = (product.packages ?? []).find((p) => p.active && p.id === row.presentationId) ?? null;
+            unitCost = (Number(row.unitCost) || 0) / (pack?.unitsPerPresentation || 1);
+            const before = touched.get(product.id);
+            recorded = before?.qty ?? (Number(product.qty) || 0);
+            await setProductPrices(product.id, unitCost, product.price, tx);
+            if (unitCost !== (before?.cost ?? Number(product.cost))) {
+              await insertPriceHistory({ productId: product.id, cost: unitCost, price: product.price, source: "NF-e" }, tx);
+            }
+            restocked += 1;
+          } else {
+            unitCost = Number(row.unitCost) || 0;
+            const made = await writeNewProduct(
+              {
+                name: row.name,
+                brand: "",
+                categoryId: row.categoryId,
+                cost: unitCost,
+                price: Number(row.price) || 0,
+                qty: 0,
+                unit: row.unit || "un",
+                barcode: barcode || null,
+              },
+              tx,
+            );
+            created.push(made);
+            product = made.product;
+            if (barcode) createdByBarcode.set(barcode, product);
+            recorded = 0;
+          }
+          const units = (Number(row.qty) || 0) * (pack?.unitsPerPresentation || 1);
+          const qty = round2(recorded + units);
+          await setProductQty(product.id, qty, tx);
+          const movement = await insertMovement(
+            {
+              id: newId(),
+              type: "entrada",
+              date: nowIso(),
+              productId: product.id,
+              qty: units,
+              value: round2(unitCost * units),
+              description: nfeMovementDescription(number, key, Number(row.qty) || 0, pack),
+              ...(pack
+                ? { presentationId: pack.id, presentationName: pack.name, unitsPerPresentation: pack.unitsPerPresentation, presentationQty: Number(row.qty) || 0 }
+                : {}),
+            },
+            tx,
+          );
+          movements.push(movement);
+          const fromCatalogue = known.get(product.id);
+          lots.push(
+            await insertLot(
+              {
+                productId: product.id,
+                qty: units,
+                cost: unitCost,
+                expiryDate: fromCatalogue?.expiryDate ?? null,
+                supplier: fromCatalogue?.supplier ?? null,
+                receivedAt: movement.date,
+              },
+              tx,
+            ),
+          );
+          touched.set(product.id, { qty, cost: unitCost });
+        }
+        return { restocked, created, touched, movements, lots };
+      });
+      rememberCreatedProducts(root, created);
+      root.store.set((s) => ({
+        products: s.products.map((p) => (touched.has(p.id) ? { ...p, ...touched.get(p.id)! } : p)),
+        lots: [...s.lots, ...lots],
+        movements: [...movements, ...s.movements],
+      }));
+      for (const made of created) await announceCreatedProduct(root, made);
+      const n = created.length;
+      root.notify(`${restocked} produto${pluralS(restocked)} reabastecido${pluralS(restocked)}, ${n} novo${pluralS(n)} cadastrado${pluralS(n)}`);
+      root.frame.closeDialog("nfeImport");
+    });
+  }
+
+  return { confirmNfeEntry };
+}

@@ -1,0 +1,5 @@
+// The finance figures on a machine set to UTC.
+process.env.TZ = "UTC";
+import { figureSuite } from "./testing/figureSuite";
+
+figureSuite("UTC");

@@ -1,0 +1,141 @@
+// One step of the guided tour over the whole window: the target highlighted
+// through four dimming rectangles, and the step's card beside or below it.
+import { ChevronRight, Sparkles, X } from "lucide-react";
+import { useEffect, useState, type CSSProperties } from "react";
+import { colors, tint } from "../data/colors";
+import { Button } from "./Button";
+import type { TourStep } from "./tourSteps";
+
+export const tourLookupDelayMs = 60;
+const pad = 8;
+const cardWidth = 320;
+const gap = 16;
+const dim = "rgba(0,0,0,0.65)";
+
+export interface Box {
+  top: number;
+  left: number;
+  width: number;
+  height: number;
+}
+
+/** The highlight: the target's box grown by 8 px on every side. */
+export function highlightOf(rect: Box): Box {
+  return { top: rect.top - pad, left: rect.left - pad, width: rect.width + 2 * pad, height: rect.height + 2 * pad };
+}
+
+/** Where the card goes: right of the highlight when more than 344 px are free there, else below it. */
+export function cardPlacement(highlight: Box, windowWidth: number): { top: number; left: number } {
+  const right = highlight.left + highlight.width;
+  if (windowWidth - right > cardWidth + 24) return { top: Math.max(gap, highlight.top), left: right + gap };
+  const left = Math.min(Math.max(highlight.left, gap), windowWidth - cardWidth - gap);
+  return { top: highlight.top + highlight.height + gap, left: Math.max(gap, left) };
+}
+
+function measure(target: string | null): Box | null {
+  if (!target) return null;
+  const element = document.querySelector(`[data-tour="${CSS.escape(target)}"]`);
+  if (!element) return null;
+  const r = element.getBoundingClientRect();
+  if (r.width === 0 && r.height === 0) return null;
+  return highlightOf({ top: r.top, left: r.left, width: r.width, height: r.height });
+}
+
+export interface TourOverlayProps {
+  step: TourStep;
+  stepIndex: number;
+  totalSteps: number;
+  onNext(): void;
+  onPrev(): void;
+  onSkip(): void;
+}
+
+export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSkip }: TourOverlayProps) {
+  const [box, setBox] = useState<Box | null>(null);
+
+  useEffect(() => {
+    setBox(null);
+    if (!step.target) return;
+    const lookup = () => setBox(measure(step.target));
+    const timer = setTimeout(lookup, tourLookupDelayMs);
+    window.addEventListener("resize", lookup);
+    return () => {
+      clearTimeout(timer);
+      window.removeEventListener("resize", lookup);
+    };
+  }, [step.target, stepIndex]);
+
+  const last = stepIndex === totalSteps - 1;
+  const fixed: CSSProperties = { position: "fixed", background: dim };
+  let card: CSSProperties;
+  if (box) {
+    const at = cardPlacement(box, window.innerWidth);
+    card = { position: "fixed", top: at.top, left: at.left };
+  } else {
+    card = { position: "fixed", top: "50%", left: "50%", transform: "translate(-50%, -50%)" };
+  }
+
+  return (
+    <div data-testid="tour-overlay" data-step={step.id} style={{ position: "fixed", inset: 0, zIndex: 100, pointerEvents: "none" }}>
+      {box ? (
+        <>
+          <div style={{ ...fixed, top: 0, left: 0, right: 0, height: Math.max(0, box.top), pointerEvents: "auto" }} />
+          <div style={{ ...fixed, top: box.top + box.height, left: 0, right: 0, bottom: 0, pointerEvents: "auto" }} />
+          <div style={{ ...fixed, top: box.top, left: 0, width: Math.max(0, box.left), height: box.height, pointerEvents: "auto" }} />
+          <div style={{ ...fixed, top: box.top, left: box.left + box.width, right: 0, height: box.height, pointerEvents: "auto" }} />
+          <div
+            data-testid="tour-highlight"
+            style={{
+              position: "fixed",
+              ...box,
+              border: `2px solid ${colors.accent}`,
+              boxShadow: `0 0 0 4px ${tint(colors.brass, 70)}`,
+              borderRadius: 16,
+              pointerEvents: "none",
+            }}
+          />
+        </>
+      ) : (
+        <div style={{ ...fixed, inset: 0, pointerEvents: "auto" }} />
+      )}
+      <div
+        role="dialog"
+        aria-label={step.title}
+        data-testid="tour-card"
+        style={{
+          ...card,
+          width: cardWidth,
+          borderRadius: 16,
+          padding: 16,
+          background: colors.panel,
+          border: `1px solid ${colors.border}`,
+          boxShadow: "0 24px 60px -20px rgba(0,0,0,0.5)",
+          pointerEvents: "auto",
+        }}
+      >
+        <div className="flex items-center justify-between">
+          <span className="flex items-center gap-1.5 uppercase" style={{ fontSize: 12, fontWeight: 600, color: colors.accent }}>
+            <Sparkles size={14} /> {stepIndex + 1}/{totalSteps}
+          </span>
+          <button type="button" title="Pular tour" aria-label="Pular tour" onClick={onSkip} style={{ color: colors.mutedSoft }}>
+            <X size={16} />
+          </button>
+        </div>
+        <div className="mt-2" style={{ fontSize: 16, fontWeight: 800, color: colors.cream }}>
+          {step.title}
+        </div>
+        <div style={{ fontSize: 14, color: colors.mutedSoft, marginBottom: 16 }}>{step.text}</div>
+        <div className="flex gap-2">
+          {stepIndex > 0 && (
+            <Button variant="ghost" style={{ paddingTop: 6, paddingBottom: 6, fontSize: 12 }} onClick={onPrev}>
+              Voltar
+            </Button>
+          )}
+          <Button className="flex-1 justify-center" style={{ paddingTop: 6, paddingBottom: 6, fontSize: 12 }} onClick={onNext}>
+            {last ? "Concluir" : "Próximo"} <ChevronRight size={14} />
+          </Button>
+        </div>
+      </div>
+    </div>
+  );
+}
