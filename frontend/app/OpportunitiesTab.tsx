@@ -16,9 +16,11 @@ export interface OpportunitiesTabProps {
 }
 
 export function OpportunitiesTab({ products, movements, lots, suppliers, onOpenStock }: OpportunitiesTabProps) {
-  const opportunities = useMemo(
-    () => computeInsights(products, movements, lots, new Date()),
-    [products, movements, lots],
-  );
+  const opportunities = useMemo(() => {
+    const start = performance.now();
+    const insights = computeInsights(products, movements, lots, new Date());
+    performance.measure("quintavo:insights", { start, end: performance.now() });
+    return insights;
+  }, [products, movements, lots]);
   return <OpportunitiesScreen opportunities={opportunities} suppliers={suppliers} onOpenStock={onOpenStock} />;
 }

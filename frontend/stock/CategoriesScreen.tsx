@@ -1,13 +1,13 @@
 // The categories tab: four figures, the categories as cards or as a list.
-import { FolderOpen, LayoutGrid, List, Pencil, Plus, Search, Trash2 } from "lucide-react";
+import { FolderOpen, LayoutGrid, List, Pencil, Plus, Trash2 } from "lucide-react";
 import { useMemo, useState, type ReactNode } from "react";
 import { colors, tint } from "../data/colors";
 import { CategoryIcon } from "../data/icons";
 import type { Category, Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
-import { Input } from "../shell/Input";
 import { catalogueShareText, categoryFigures, matchingCategories, readCategoriesView, writeCategoriesView, type CategoriesView } from "./categoryFigures";
+import { SearchBox } from "./SearchBox";
 
 export interface CategoriesScreenProps {
   categories: readonly Category[];
@@ -90,10 +90,7 @@ export function CategoriesScreen({ categories, products, onNew, onEdit, onDelete
       </div>
 
       <div className="flex items-center gap-3">
-        <div className="relative flex-1">
-          <Search size={16} className="absolute left-3 top-1/2 -translate-y-1/2" color={colors.mutedSoft} />
-          <Input className="pl-9" placeholder="Buscar categoria..." value={search} onChange={(e) => setSearch(e.target.value)} />
-        </div>
+        <SearchBox placeholder="Buscar categoria..." value={search} onChange={setSearch} />
         <span className="text-sm" style={{ color: colors.mutedSoft }}>{`${shown.length} ${shown.length === 1 ? "resultado" : "resultados"}`}</span>
       </div>
 

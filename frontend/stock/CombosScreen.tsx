@@ -1,5 +1,5 @@
 // The combos tab: four figures, a search and one card per combo.
-import { AlertTriangle, Gift, Package, Pencil, Plus, Search, ShoppingBag, Trash2, TrendingUp, Trophy } from "lucide-react";
+import { AlertTriangle, Gift, Package, Pencil, Plus, ShoppingBag, Trash2, TrendingUp, Trophy } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors, marginColor, tint } from "../data/colors";
 import { formatCurrency } from "../data/money";
@@ -7,9 +7,9 @@ import type { Combo, Movement, Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
 import { EmptyState } from "../shell/EmptyState";
-import { Input } from "../shell/Input";
 import { KpiCard } from "../shell/KpiCard";
 import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice, comboSales, combosSummary, shortItems } from "./comboFigures";
+import { SearchBox } from "./SearchBox";
 import { productTitle } from "./stockTexts";
 
 export interface CombosScreenProps {
@@ -60,10 +60,7 @@ export function CombosScreen({ combos, productById, movements, onNew, onEdit, on
         </div>
       )}
 
-      <div className="relative">
-        <Search size={16} className="absolute left-3 top-1/2 -translate-y-1/2" color={colors.mutedSoft} />
-        <Input className="pl-9" placeholder="Buscar combo por nome..." value={search} onChange={(e) => setSearch(e.target.value)} />
-      </div>
+      <SearchBox placeholder="Buscar combo por nome..." value={search} onChange={setSearch} />
 
       {combos.length === 0 ? (
         <Card className="px-6 py-14 text-center">

@@ -1,6 +1,6 @@
 // The opportunities page: what to buy, what sits still, what sells more, and the purchase orders.
 import { AlertTriangle, Boxes, CalendarClock, Flame, Gift, PackageSearch, Percent, ShoppingCart, TrendingUp, Wallet, Zap } from "lucide-react";
-import { useMemo, type ReactNode } from "react";
+import { useMemo } from "react";
 import { colors, tint } from "../data/colors";
 import { formatCurrency } from "../data/money";
 import type { Supplier } from "../data/records";
@@ -8,7 +8,7 @@ import type { Insights } from "../finance/insights";
 import { openWhatsApp } from "../sales/sharing";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
-import { IconBadge } from "../shell/IconBadge";
+import { FigureTile } from "./FigureTile";
 import { OpportunityCard, type OpportunityRow } from "./OpportunityCard";
 import { daysUntilEmptyText, productLabel, purchaseOrders, purchaseOrderText, signalCount, type SupplierPurchaseOrder } from "./purchaseOrders";
 import { oneDecimal } from "./stockTexts";
@@ -44,15 +44,6 @@ export function OpportunitiesScreen({ opportunities, suppliers, onOpenStock }: O
   if (!opportunities) return null;
   const o = opportunities;
   const rows = <T,>(list: readonly T[], row: (entry: T, i: number) => OpportunityRow) => list.slice(0, CARD_ROWS).map(row);
-  const tile = (label: string, value: ReactNode, Icon: typeof Zap, color: string) => (
-    <Card className="flex items-center gap-3 p-4">
-      <IconBadge icon={Icon} color={color} size={38} />
-      <div>
-        <div className="text-xs font-semibold uppercase" style={{ color: colors.mutedSoft }}>{label}</div>
-        <div className="text-xl font-bold" style={{ color: colors.cream }}>{value}</div>
-      </div>
-    </Card>
-  );
 
   return (
     <div className="flex flex-col gap-5 p-6" data-testid="opportunities-screen">
@@ -68,10 +59,15 @@ export function OpportunitiesScreen({ opportunities, suppliers, onOpenStock }: O
       </div>
 
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
-        {tile("Sinais para agir", signalCount(o), Zap, colors.brass)}
-        {tile("Para repor", o.reorder.length, ShoppingCart, colors.red)}
-        {tile("Capital parado", formatCurrency(o.daily.staleCapital), Wallet, colors.red)}
-        {tile("Vendido hoje", <span data-testid="sold-today">{formatCurrency(o.daily.todayRevenue)}</span>, TrendingUp, colors.sage)}
+        <FigureTile label="Sinais para agir" value={signalCount(o)} icon={Zap} color={colors.brass} />
+        <FigureTile label="Para repor" value={o.reorder.length} icon={ShoppingCart} color={colors.red} />
+        <FigureTile label="Capital parado" value={formatCurrency(o.daily.staleCapital)} icon={Wallet} color={colors.red} />
+        <FigureTile
+          label="Vendido hoje"
+          value={<span data-testid="sold-today">{formatCurrency(o.daily.todayRevenue)}</span>}
+          icon={TrendingUp}
+          color={colors.sage}
+        />
       </div>
 
       {o.anomaly && (

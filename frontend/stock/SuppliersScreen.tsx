@@ -1,5 +1,5 @@
 // The suppliers tab: the register with each supplier's use, and the cost comparator.
-import { Building2, Eye, FileText, Package, Pencil, Plus, Scale, Search, Trash2, Wallet } from "lucide-react";
+import { Building2, Eye, Package, Pencil, Plus, Scale, Trash2, Wallet } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors, tint } from "../data/colors";
 import { formatCurrency } from "../data/money";
@@ -7,8 +7,9 @@ import type { Bill, Lot, Product, Supplier } from "../data/records";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
 import { EmptyState } from "../shell/EmptyState";
-import { Input } from "../shell/Input";
 import { supplierCostComparison } from "./costComparison";
+import { FigureTile } from "./FigureTile";
+import { SearchBox } from "./SearchBox";
 import { productTitle } from "./stockTexts";
 import { supplierUsageByKey, usageOf, visibleSuppliers } from "./supplierUsage";
 
@@ -39,15 +40,6 @@ export function SuppliersScreen({ suppliers, products, productLots, bills, onNew
   );
   const shown = visibleSuppliers(suppliers, search, showInactive);
   const newButton = <Button onClick={onNew}><Plus size={16} />Novo fornecedor</Button>;
-  const tile = (label: string, value: string | number, Icon: typeof Package) => (
-    <Card className="flex items-center gap-3 p-4">
-      <Icon size={20} color={colors.brass} />
-      <div>
-        <div className="text-xs font-semibold uppercase" style={{ color: colors.mutedSoft }}>{label}</div>
-        <div className="text-xl font-bold" style={{ color: colors.cream }}>{value}</div>
-      </div>
-    </Card>
-  );
 
   return (
     <div className="flex flex-col gap-5 p-6" data-testid="suppliers-screen">
@@ -61,9 +53,9 @@ export function SuppliersScreen({ suppliers, products, productLots, bills, onNew
         {newButton}
       </div>
       <div className="grid grid-cols-3 gap-3">
-        {tile("Fornecedores ativos", totals.active, Building2)}
-        {tile("Produtos vinculados", totals.linked, Package)}
-        {tile("Contas em aberto", formatCurrency(totals.open), Wallet)}
+        <FigureTile label="Fornecedores ativos" value={totals.active} icon={Building2} color={colors.brass} />
+        <FigureTile label="Produtos vinculados" value={totals.linked} icon={Package} color={colors.brass} />
+        <FigureTile label="Contas em aberto" value={formatCurrency(totals.open)} icon={Wallet} color={colors.brass} />
       </div>
 
       {comparison.length > 0 && (
@@ -88,10 +80,7 @@ export function SuppliersScreen({ suppliers, products, productLots, bills, onNew
       )}
 
       <div className="flex items-center gap-3">
-        <div className="relative flex-1">
-          <Search size={16} className="absolute left-3 top-1/2 -translate-y-1/2" color={colors.mutedSoft} />
-          <Input className="pl-9" placeholder="Buscar fornecedor, contato ou documento" value={search} onChange={(e) => setSearch(e.target.value)} />
-        </div>
+        <SearchBox placeholder="Buscar fornecedor, contato ou documento" value={search} onChange={setSearch} />
         <Button variant={showInactive ? "primary" : "ghost"} aria-pressed={showInactive} onClick={() => setShowInactive((v) => !v)}>
           <Eye size={15} />Mostrar inativos
         </Button>
@@ -121,14 +110,12 @@ export function SuppliersScreen({ suppliers, products, productLots, bills, onNew
                 </div>
                 {s.email && <div className="text-xs" style={{ color: colors.mutedSoft }}>{s.email}</div>}
                 <div className="grid grid-cols-3 gap-2">
-                  {[["Produtos", use.products, Package], ["Contas", use.bills, FileText], ["Em aberto", formatCurrency(use.openValue), Wallet]].map(
-                    ([label, value]) => (
-                      <div key={String(label)} className="rounded-lg px-2 py-1.5" style={{ background: colors.panel2 }}>
-                        <div className="text-[10px] uppercase" style={{ color: colors.mutedSoft }}>{String(label)}</div>
-                        <div className="text-sm font-semibold" style={{ color: colors.cream }}>{String(value)}</div>
-                      </div>
-                    ),
-                  )}
+                  {([["Produtos", use.products], ["Contas", use.bills], ["Em aberto", formatCurrency(use.openValue)]] as const).map(([label, value]) => (
+                    <div key={label} className="rounded-lg px-2 py-1.5" style={{ background: colors.panel2 }}>
+                      <div className="text-[10px] uppercase" style={{ color: colors.mutedSoft }}>{label}</div>
+                      <div className="text-sm font-semibold" style={{ color: colors.cream }}>{value}</div>
+                    </div>
+                  ))}
                 </div>
                 <div className="flex gap-2">
                   <Button variant="ghost" onClick={() => onEdit(s)}><Pencil size={14} />Editar</Button>
