@@ -1,0 +1,89 @@
+// The conference of one shift: its figures and the exported spreadsheet text.
+import { formatDateTime } from "../../data/dates";
+import { round2 } from "../../data/money";
+import type { CancelledSale, CashSession } from "../../data/records";
+import type { CashExpectation } from "../../app/derived/cashRegister";
+import type { Sale } from "../../app/derived/salesHistory";
+import { timeOf } from "../../app/derived/saleLines";
+import { cashDifference } from "./cashSigned";
+
+export const noOperatorText = "Sem operador";
+
+export interface ConferenceFigures {
+  /** The sales of the window, newest first. */
+  sales: Sale[];
+  byMethod: Map<string, number>;
+  paymentsTotal: number;
+  difference: number;
+  cancelled: CancelledSale[];
+}
+
+/** Opening to closing (now while open), both ends included. */
+export function inShiftWindow(session: CashSession, date: string, now: number): boolean {
+  const time = timeOf(date);
+  const to = session.closedAt ? timeOf(session.closedAt) : now;
+  return time >= timeOf(session.openedAt) && time <= to;
+}
+
+export function conferenceFigures(
+  session: CashSession,
+  salesHistory: readonly Sale[],
+  expectation: CashExpectation,
+  cancelledSales: readonly CancelledSale[],
+  now: number,
+): ConferenceFigures {
+  const sales = salesHistory.filter((sale) => inShiftWindow(session, sale.date, now));
+  const byMethod = new Map<string, number>();
+  let paymentsTotal = 0;
+  for (const sale of sales) {
+    for (const payment of sale.payments) {
+      byMethod.set(payment.method, (byMethod.get(payment.method) ?? 0) + payment.value);
+      paymentsTotal += payment.value;
+    }
+  }
+  return {
+    sales,
+    byMethod,
+    paymentsTotal,
+    difference: cashDifference(session.countedAmount ?? 0, expectation.expected),
+    cancelled: cancelledSales.filter((sale) => inShiftWindow(session, sale.date, now)),
+  };
+}
+
+/** Every cell quoted, inner quotes doubled; an empty row is an empty line. */
+function csvRow(cells: readonly string[]): string {
+  return cells.map((cell) => `"${cell.replaceAll('"', '""')}"`).join(";");
+}
+
+const cents = (value: number) => {
+  const rounded = round2(value);
+  return (rounded === 0 ? 0 : rounded).toFixed(2);
+};
+
+/** The sixteen rows, joined by LF with none after the last. */
+export function conferenceCsv(session: CashSession, expectation: CashExpectation, figures: ConferenceFigures): string {
+  const rows: string[][] = [
+    ["RELATÓRIO DE CONFERÊNCIA DE CAIXA"],
+    ["Abertura", formatDateTime(session.openedAt)],
+    ["Fechamento", session.closedAt ? formatDateTime(session.closedAt) : ""],
+    ["Responsável", session.operator || noOperatorText],
+    [],
+    ["Saldo inicial", cents(session.openingAmount)],
+    ["Vendas", cents(figures.paymentsTotal)],
+    ["Saldo esperado", cents(expectation.expected)],
+    ["Saldo contado", cents(session.countedAmount ?? 0)],
+    ["Diferença", cents(figures.difference)],
+    [],
+    ["Sangrias", cents(expectation.sangrias)],
+    ["Suprimentos", cents(expectation.suprimentos)],
+    ["Cancelamentos", String(figures.cancelled.length)],
+    [],
+    ["Assinatura do responsável", "_".repeat(32)],
+  ];
+  return rows.map((cells) => (cells.length === 0 ? "" : csvRow(cells))).join("\n");
+}
+
+/** "Quintavo-conferencia-caixa-<day of the closing, or of the opening>.csv". */
+export function conferenceFileName(session: CashSession): string {
+  return `Quintavo-conferencia-caixa-${(session.closedAt ?? session.openedAt).slice(0, 10)}.csv`;
+}
