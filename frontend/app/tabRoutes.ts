@@ -3,6 +3,7 @@
 import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
+import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { same, type Wiring } from "./wiring";
@@ -132,7 +133,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   caixa: {
-    screen: screenPlaceholder("CashRegisterScreen", "Caixa"),
+    screen: CashRegisterScreen as unknown as Route["screen"],
     props: {
       ...same(
         "openCashSession", "cashSessions", "cashExpectedForSession", "salePayments", "salesHistory", "cashMovements",

@@ -1,0 +1,69 @@
+// The open shift's figures: its sales, payment mix, profit and timeline.
+import type { CashMovement, CashSession, Product } from "../../data/records";
+import { costOf, timeOf } from "../../app/derived/saleLines";
+import type { Sale } from "../../app/derived/salesHistory";
+
+export interface CashTimelineEntry {
+  type: "abertura" | "venda" | "sangria" | "suprimento";
+  date: string;
+  value: number;
+  sign: "" | "+" | "-";
+  description?: string | null;
+  id: string;
+  sale?: Sale;
+}
+
+export interface ShiftFigures {
+  sales: Sale[];
+  byMethod: Map<string, number>;
+  total: number;
+  cashOfSales: number;
+  digital: number;
+  profit: number;
+}
+
+export function shiftFigures(session: CashSession, salesHistory: readonly Sale[], productById: ReadonlyMap<string, Product>): ShiftFigures {
+  const from = timeOf(session.openedAt);
+  const sales = salesHistory.filter((sale) => timeOf(sale.date) >= from);
+  const byMethod = new Map<string, number>();
+  let total = 0;
+  for (const sale of sales) {
+    for (const payment of sale.payments) {
+      byMethod.set(payment.method, (byMethod.get(payment.method) ?? 0) + payment.value);
+      total += payment.value;
+    }
+  }
+  const cashOfSales = byMethod.get("dinheiro") ?? 0;
+  return {
+    sales,
+    byMethod,
+    total,
+    cashOfSales,
+    digital: Math.max(0, total - cashOfSales),
+    profit: total - costOf(sales.flatMap((sale) => sale.items), productById),
+  };
+}
+
+/** The opening, the shift's sales and its movements, newest first. */
+export function shiftTimeline(session: CashSession, sales: readonly Sale[], movements: readonly CashMovement[]): CashTimelineEntry[] {
+  const entries: CashTimelineEntry[] = [
+    { type: "abertura", date: session.openedAt, value: session.openingAmount, sign: "", id: `abertura-${session.id}` },
+    ...sales.map((sale): CashTimelineEntry => ({ type: "venda", date: sale.date, value: sale.total, sign: "+", id: sale.id, sale })),
+    ...movements.map((m): CashTimelineEntry => ({
+      type: m.type === "sangria" ? "sangria" : "suprimento",
+      date: m.date,
+      value: m.value,
+      sign: m.type === "sangria" ? "-" : "+",
+      description: m.description,
+      id: m.id,
+    })),
+  ];
+  return entries.sort((a, b) => timeOf(b.date) - timeOf(a.date));
+}
+
+/** Whether a key press is the page's to take: not handled, no modifier, not typed into a field. */
+export function isFreeShortcut(event: Pick<KeyboardEvent, "defaultPrevented" | "altKey" | "ctrlKey" | "metaKey" | "target">): boolean {
+  if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return false;
+  const tag = (event.target as { tagName?: string } | null)?.tagName?.toUpperCase();
+  return tag !== "INPUT" && tag !== "TEXTAREA" && tag !== "SELECT";
+}
