@@ -6,6 +6,7 @@ import type { CashExpectation } from "../../app/derived/cashRegister";
 import type { Sale } from "../../app/derived/salesHistory";
 import { timeOf } from "../../app/derived/saleLines";
 import { cashDifference } from "./cashSigned";
+import { paymentsByMethod } from "./shiftFigures";
 
 export const noOperatorText = "Sem operador";
 
@@ -33,14 +34,7 @@ export function conferenceFigures(
   now: number,
 ): ConferenceFigures {
   const sales = salesHistory.filter((sale) => inShiftWindow(session, sale.date, now));
-  const byMethod = new Map<string, number>();
-  let paymentsTotal = 0;
-  for (const sale of sales) {
-    for (const payment of sale.payments) {
-      byMethod.set(payment.method, (byMethod.get(payment.method) ?? 0) + payment.value);
-      paymentsTotal += payment.value;
-    }
-  }
+  const { byMethod, total: paymentsTotal } = paymentsByMethod(sales);
   return {
     sales,
     byMethod,

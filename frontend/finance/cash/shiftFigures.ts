@@ -22,9 +22,8 @@ export interface ShiftFigures {
   profit: number;
 }
 
-export function shiftFigures(session: CashSession, salesHistory: readonly Sale[], productById: ReadonlyMap<string, Product>): ShiftFigures {
-  const from = timeOf(session.openedAt);
-  const sales = salesHistory.filter((sale) => timeOf(sale.date) >= from);
+/** The sales' payments summed per method, and their total (the sum of payments, not of sale totals). */
+export function paymentsByMethod(sales: readonly Sale[]): { byMethod: Map<string, number>; total: number } {
   const byMethod = new Map<string, number>();
   let total = 0;
   for (const sale of sales) {
@@ -33,6 +32,13 @@ export function shiftFigures(session: CashSession, salesHistory: readonly Sale[]
       total += payment.value;
     }
   }
+  return { byMethod, total };
+}
+
+export function shiftFigures(session: CashSession, salesHistory: readonly Sale[], productById: ReadonlyMap<string, Product>): ShiftFigures {
+  const from = timeOf(session.openedAt);
+  const sales = salesHistory.filter((sale) => timeOf(sale.date) >= from);
+  const { byMethod, total } = paymentsByMethod(sales);
   const cashOfSales = byMethod.get("dinheiro") ?? 0;
   return {
     sales,
