@@ -211,6 +211,8 @@ describe("an active owner registered and nobody signed in", () => {
     await step.getByText("PIN incorreto").waitFor();
     await step.getByPlaceholder("****").fill("2468");
     await step.getByRole("button", { name: "Entrar" }).click();
+    // signing in is stored (and a PIN kept plain rehashed) before the page opens
+    await step.waitFor({ state: "detached" });
     await panel.waitFor({ state: "detached" });
     await page.keyboard.press("4");
     assert.equal(await activeTab(page), "estoque");

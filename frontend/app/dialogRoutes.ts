@@ -4,8 +4,8 @@
 import type { ComponentType } from "react";
 import { formatMonthLabel, monthKey } from "../data/dates";
 import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
-import { TeamPanelPlaceholder } from "./placeholders/TeamPanelPlaceholder";
 import { SalesGoalDialog } from "./SalesGoalDialog";
+import { TeamPanel } from "../shell/team/TeamPanel";
 import { LabelPrintModal } from "../stock/LabelPrintModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
@@ -101,7 +101,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     props: { initial: initialOf("combo"), products: "activeProducts", onSave: "saveCombo" },
   },
   team: {
-    dialog: wired(TeamPanelPlaceholder),
+    dialog: wired(TeamPanel),
     props: {
       ...same("operators", "activeOperatorId", "salesHistory", "auditLogs"),
       onSwitch: "switchOperator",
