@@ -9,6 +9,7 @@ import { canOpenCash, canSaveCashMovement, cashMovementDescription } from "./cas
 import { closeCashCount } from "./closeCashCount";
 import { conferenceCsv, conferenceFigures, conferenceFileName } from "./cashConferenceReport";
 import { signedCurrency } from "./cashSigned";
+import { isFreeShortcut, shiftFigures, shiftTimeline } from "./shiftFigures";
 
 const all = cashDenominations.map((d) => d.value);
 const storageWith = (text: string | null) => ({ getItem: () => text });
@@ -166,5 +167,48 @@ describe("conference file", () => {
   it("is named after the closing day, else the opening day", () => {
     expect(conferenceFileName(session({ closedAt: "2025-03-10T21:30:00.000Z" }))).toBe("Quintavo-conferencia-caixa-2025-03-10.csv");
     expect(conferenceFileName(session({ openedAt: "2025-03-09T11:00:00.000Z", closedAt: null }))).toBe("Quintavo-conferencia-caixa-2025-03-09.csv");
+  });
+});
+
+describe("open shift", () => {
+  const opened: CashSession = {
+    id: "s", openedAt: new Date(2025, 2, 10, 8).toISOString(), openingAmount: 100, closedAt: null, countedAmount: null, operator: null, notes: null,
+  };
+  const at = (h: number) => new Date(2025, 2, 10, h).toISOString();
+  const sales: Sale[] = [
+    { id: "v2", date: at(10), total: 60, items: [], payments: [{ method: "dinheiro", value: 30 }, { method: "pix", value: 30 }] },
+    { id: "v0", date: at(7), total: 500, items: [], payments: [{ method: "dinheiro", value: 500 }] },
+  ];
+
+  it("a sale half cash, half PIX adds only its cash half to the cash of sales", () => {
+    const f = shiftFigures(opened, sales, new Map());
+    expect(f.sales.map((s) => s.id)).toEqual(["v2"]);
+    expect([f.total, f.cashOfSales, f.digital, f.profit]).toEqual([60, 30, 30, 60]);
+  });
+
+  it("the timeline is newest first with its signs", () => {
+    const movements = [
+      { id: "m1", sessionId: "s", type: "sangria", value: 20, description: "x", date: at(9) },
+      { id: "m2", sessionId: "s", type: "suprimento", value: 10, description: null, date: at(11) },
+    ];
+    expect(shiftTimeline(opened, shiftFigures(opened, sales, new Map()).sales, movements).map((e) => `${e.type}${e.sign}${e.value}`)).toEqual([
+      "suprimento+10", "venda+60", "sangria-20", "abertura100",
+    ]);
+  });
+
+  const key = (over: Partial<KeyboardEvent> & { tagName?: string }) => ({
+    defaultPrevented: false, altKey: false, ctrlKey: false, metaKey: false, target: { tagName: over.tagName ?? "BODY" } as never, ...over,
+  });
+  it.each([
+    ["plain", key({}), true],
+    ["handled", key({ defaultPrevented: true }), false],
+    ["alt", key({ altKey: true }), false],
+    ["ctrl", key({ ctrlKey: true }), false],
+    ["meta", key({ metaKey: true }), false],
+    ["in an input", key({ tagName: "input" }), false],
+    ["in a text area", key({ tagName: "TEXTAREA" }), false],
+    ["in a select", key({ tagName: "SELECT" }), false],
+  ])("a function key %s → %s", (_name, event, free) => {
+    expect(isFreeShortcut(event)).toBe(free);
   });
 });
