@@ -10,6 +10,10 @@ import { LabelPrintModal } from "../stock/LabelPrintModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
 import { StockEntryModal } from "../stock/StockEntryModal";
+import { CategoryFormModal } from "../stock/CategoryFormModal";
+import { ComboFormModal } from "../stock/ComboFormModal";
+import { RequestFormModal } from "../stock/RequestFormModal";
+import { SupplierFormModal } from "../stock/SupplierFormModal";
 import { CashMovementDialog } from "../finance/cash/CashMovementDialog";
 import { CloseCashDialog } from "../finance/cash/CloseCashDialog";
 import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
@@ -61,7 +65,7 @@ const customerFigure = (value: string, id: "fiadoPayment" | "redeemPoints", fiel
 
 export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
   request: {
-    dialog: dialogPlaceholder("RequestFormModal", "Novo pedido"),
+    dialog: wired(RequestFormModal),
     props: { onSave: "createRequest" },
   },
   sale: {
@@ -90,14 +94,14 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   supplier: {
-    dialog: dialogPlaceholder("SupplierFormModal", "Fornecedor"),
+    dialog: wired(SupplierFormModal),
     props: {
       initial: initialOf("supplier"),
       onSave: call("saveSupplier", (ctx, [data]) => [data, editedId("supplier")(ctx)]),
     },
   },
   combo: {
-    dialog: dialogPlaceholder("ComboFormModal", "Combo"),
+    dialog: wired(ComboFormModal),
     props: { initial: initialOf("combo"), products: "activeProducts", onSave: "saveCombo" },
   },
   team: {
@@ -152,7 +156,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   category: {
-    dialog: dialogPlaceholder("CategoryFormModal", "Categoria"),
+    dialog: wired(CategoryFormModal),
     props: { initial: initialOf("category"), onSave: "saveCategory" },
   },
   customer: {

@@ -85,8 +85,6 @@ export interface AppState extends FirstBatch, SecondBatch, Preferences {
   tourPending: boolean;
   releaseNotesOpen: boolean;
   toast: Toast | null;
-  /** The insights record; set once the catalogue screens compute it. */
-  opportunities: Record<string, unknown> | null;
 }
 
 export function initialState(storage: Storage, now: Date = new Date()): AppState {
@@ -129,7 +127,6 @@ export function initialState(storage: Storage, now: Date = new Date()): AppState
     tourPending: false,
     releaseNotesOpen: false,
     toast: null,
-    opportunities: null,
     ...readPreferences(storage, now),
   };
 }
