@@ -5,7 +5,6 @@ import { useFreshDb } from "../data/testing/freshDb";
 import type { AvailableUpdate } from "../shell/updater";
 import { MemoryStorage } from "../testing/memoryStorage";
 import { startRoot, type TestRoot } from "../testing/rootHarness";
-import { releaseNotesDelayMs } from "./tourControls";
 
 useFreshDb();
 const roots: TestRoot[] = [];
@@ -41,13 +40,11 @@ describe("once the data has loaded", () => {
     expect(calls.sort()).toEqual(["check", "version"]);
   });
 
-  it("opens the release notes of 1.1.72 after 500 ms, the tour still pending", async () => {
+  it("opens the release notes of 1.1.72 (after the delay the tour controls' tests check), the tour still pending", async () => {
     const calls: string[] = [];
     const storage = new MemoryStorage();
     const root = await start(storage, "1.1.72", calls);
-    const began = Date.now();
     await root.until((s) => s.releaseNotesOpen);
-    expect(Date.now() - began).toBeGreaterThanOrEqual(releaseNotesDelayMs - 100);
     expect(root.store.get()).toMatchObject({ tourPending: true, tourStep: null });
     expect(storage.getItem("quintavo-release-notes-auto-open-1.1.72")).toBe("1");
   });

@@ -3,6 +3,7 @@
 import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
+import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { CategoriesScreen } from "../stock/CategoriesScreen";
@@ -138,7 +139,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   caixa: {
-    screen: screenPlaceholder("CashRegisterScreen", "Caixa"),
+    screen: CashRegisterScreen as unknown as Route["screen"],
     props: {
       ...same(
         "openCashSession", "cashSessions", "cashExpectedForSession", "salePayments", "salesHistory", "cashMovements",
