@@ -19,6 +19,9 @@ import { CategoryFormModal } from "../stock/CategoryFormModal";
 import { ComboFormModal } from "../stock/ComboFormModal";
 import { RequestFormModal } from "../stock/RequestFormModal";
 import { SupplierFormModal } from "../stock/SupplierFormModal";
+import { CashMovementDialog } from "../finance/cash/CashMovementDialog";
+import { CloseCashDialog } from "../finance/cash/CloseCashDialog";
+import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -212,26 +215,26 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   openCash: {
-    dialog: dialogPlaceholder("OpenCashDialog", "Abrir caixa"),
+    dialog: wired(OpenCashDialog),
     props: {
       defaultOperator: ({ values }) => (values.activeOperator as { name?: string } | null)?.name ?? "",
       onSave: "openCash",
     },
   },
   cashMovement: {
-    dialog: dialogPlaceholder("CashMovementDialog", "Movimento de caixa"),
+    dialog: wired(CashMovementDialog),
     props: {
       type: (ctx) => slot(ctx, "cashMovement"),
       onSave: call("registerCashMovement", (ctx, given) => [slot(ctx, "cashMovement"), ...given]),
     },
   },
   closeCash: {
-    dialog: dialogPlaceholder("CloseCashDialog", "Fechar caixa"),
+    dialog: wired(CloseCashDialog),
     when: ({ values }) => values.openCashSession != null,
     props: {
       expected: ({ values }) => {
-        const expected = values.cashExpectedForSession as ((session: unknown) => unknown) | undefined;
-        return expected && values.openCashSession ? expected(values.openCashSession) : undefined;
+        const expected = values.cashExpectedForSession as ((session: unknown) => { expected: number }) | undefined;
+        return expected && values.openCashSession ? expected(values.openCashSession).expected : undefined;
       },
       ...same("salesHistory", "openCashSession", "productById"),
       onSave: "closeCash",

@@ -3,6 +3,7 @@
 import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
+import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
@@ -10,6 +11,11 @@ import { FinancialReportScreen } from "../finance/FinancialReportScreen";
 import { ReceivablesScreen } from "../finance/ReceivablesScreen";
 import { CustomersScreen } from "../finance/CustomersScreen";
 import { ExpensesScreen } from "../finance/ExpensesScreen";
+import { CategoriesScreen } from "../stock/CategoriesScreen";
+import { CombosScreen } from "../stock/CombosScreen";
+import { RequestsScreen } from "../stock/RequestsScreen";
+import { SuppliersScreen } from "../stock/SuppliersScreen";
+import { OpportunitiesTab } from "./OpportunitiesTab";
 import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
@@ -41,8 +47,9 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   oportunidades: {
-    screen: screenPlaceholder("OpportunitiesScreen", "Oportunidades"),
-    props: { ...same("opportunities", "suppliers"), onOpenStock: go("estoque") },
+    // The tab computes `opportunities` from these lists while it is shown.
+    screen: wired(OpportunitiesTab),
+    props: { products: "activeProducts", ...same("movements", "lots", "suppliers"), onOpenStock: go("estoque") },
   },
   relatorios: {
     screen: wired(FinancialReportScreen),
@@ -91,7 +98,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   fornecedores: {
-    screen: screenPlaceholder("SuppliersScreen", "Fornecedores"),
+    screen: wired(SuppliersScreen),
     props: {
       ...same("suppliers", "bills"),
       products: "activeProducts",
@@ -114,7 +121,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   combos: {
-    screen: screenPlaceholder("CombosScreen", "Combos"),
+    screen: wired(CombosScreen),
     props: {
       ...same("combos", "productById", "movements"),
       onNew: ({ frame }) => () => frame.openDialog("combo", "new"),
@@ -137,7 +144,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   caixa: {
-    screen: screenPlaceholder("CashRegisterScreen", "Caixa"),
+    screen: CashRegisterScreen as unknown as Route["screen"],
     props: {
       ...same(
         "openCashSession", "cashSessions", "cashExpectedForSession", "salePayments", "salesHistory", "cashMovements",
@@ -186,7 +193,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   categorias: {
-    screen: screenPlaceholder("CategoriesScreen", "Categorias"),
+    screen: wired(CategoriesScreen),
     props: {
       categories: "categories",
       products: "activeProducts",
@@ -200,7 +207,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   pedidos: {
-    screen: screenPlaceholder("RequestsScreen", "Pedidos"),
+    screen: wired(RequestsScreen),
     props: {
       ...same("requests", "ifoodOrders"),
       ifoodConfirming: "ifoodConfirmingId",

@@ -1,0 +1,32 @@
+import { Wallet } from "lucide-react";
+import { useState } from "react";
+import { Button } from "../../shell/Button";
+import { Field } from "../../shell/Field";
+import { Input } from "../../shell/Input";
+import { Modal } from "../../shell/Modal";
+import { canOpenCash } from "./cashMovementReasons";
+
+export interface OpenCashDialogProps {
+  defaultOperator: string;
+  onClose(): void;
+  onSave(amount: number, operator: string): unknown;
+}
+
+export function OpenCashDialog({ defaultOperator, onClose, onSave }: OpenCashDialogProps) {
+  const [value, setValue] = useState("");
+  const [operator, setOperator] = useState(defaultOperator ?? "");
+  const enabled = canOpenCash(value);
+  return (
+    <Modal title="Abrir caixa" icon={Wallet} onClose={onClose}>
+      <Field label="Valor de abertura (troco inicial, R$)">
+        <Input type="number" step="0.01" min="0" autoFocus value={value} onChange={(e) => setValue(e.target.value)} />
+      </Field>
+      <Field label="Operador (opcional)">
+        <Input placeholder="Quem está abrindo o caixa" value={operator} onChange={(e) => setOperator(e.target.value)} />
+      </Field>
+      <Button className="w-full justify-center" disabled={!enabled} onClick={() => enabled && onSave(Number(value), operator)}>
+        Abrir caixa
+      </Button>
+    </Modal>
+  );
+}
