@@ -2,7 +2,7 @@
 // runs), with dialog slots opened through the frame.
 import { createLeaveGuards } from "../../../shell/leaveGuard";
 import type { DialogSlotId } from "../../dialogSlots";
-import { createFrameActions, type FrameStore } from "../../frameActions";
+import { createFrameActions, type FrameActions, type FrameStore } from "../../frameActions";
 import { initialFrameState, type FrameState } from "../../frameState";
 import type { WiringContext } from "../../wiring";
 import type { ActionRoot } from "../actionRoot";
@@ -10,7 +10,12 @@ import { createActions } from "../index";
 
 const actions = createActions({ store: {}, ctx: {} } as unknown as ActionRoot);
 
-export function wiringContextWith(slots: Partial<Record<DialogSlotId, unknown>>, values: Record<string, unknown> = {}): WiringContext {
+/** `prepare` acts on the frame (a page opened, say) before its state is taken. */
+export function wiringContextWith(
+  slots: Partial<Record<DialogSlotId, unknown>>,
+  values: Record<string, unknown> = {},
+  prepare: (frame: FrameActions) => void = () => {},
+): WiringContext {
   let state: FrameState = initialFrameState({ navigationLayout: null, shortcuts: null });
   const store: FrameStore = {
     get: () => state,
@@ -18,5 +23,6 @@ export function wiringContextWith(slots: Partial<Record<DialogSlotId, unknown>>,
   };
   const frame = createFrameActions({ store, can: () => true, locked: () => false, notify: () => {}, guards: createLeaveGuards(() => true) });
   for (const [id, target] of Object.entries(slots)) frame.openDialog(id as DialogSlotId, target as never);
+  prepare(frame);
   return { values: { can: () => true, ...values, ...actions }, frame, state: store.get() };
 }

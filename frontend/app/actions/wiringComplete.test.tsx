@@ -1,0 +1,81 @@
+// Every callback the routing tables name reaches a value of the mounted root:
+// its state, its derived values and its actions, as App hands them on.
+import { renderToStaticMarkup } from "react-dom/server";
+import { describe, expect, it } from "vitest";
+import { MemoryStorage } from "../../testing/memoryStorage";
+import { useDerivedValues, type DerivedValues } from "../derived/useDerivedValues";
+import { dialogRoutes } from "../dialogRoutes";
+import type { DialogSlotId, DialogSlots } from "../dialogSlots";
+import { frameValues } from "../frameValues";
+import { deliveryRoute, productFormRoute } from "../pageRoutes";
+import { createAppRoot } from "../root";
+import { tabRoutes } from "../tabRoutes";
+import { unwiredProps, type Wiring } from "../wiring";
+import { createActionRoot, createFrameHolder } from "./actionRoot";
+import { createActions } from "./index";
+import { wiringContextWith } from "./testing/wiringContext";
+
+/** What each slot holds while its dialog is open. */
+const openSlots: { [K in DialogSlotId]: DialogSlots[K] } = {
+  request: true,
+  sale: true,
+  expense: "new",
+  bill: "new",
+  supplier: "new",
+  combo: "new",
+  team: true,
+  salesGoal: true,
+  labelPrint: true,
+  legacyPackReview: true,
+  stockEntry: { product: { id: "p1" } as never },
+  loss: true,
+  nfeImport: { items: [] },
+  category: "new",
+  customer: "new",
+  fiadoPayment: { id: "c1" } as never,
+  redeemPoints: { id: "c1" } as never,
+  saleReceipt: { id: "s1" },
+  quoteForm: { duplicateFrom: null, editing: null },
+  quoteConversion: { id: "q1" } as never,
+  openCash: true,
+  cashMovement: "sangria",
+  closeCash: true,
+};
+
+/** Props the delivery module provides, by route. */
+const ownedElsewhere = new Set([
+  "page delivery: onSaveSettings",
+  "page delivery: onStatus",
+  "page delivery: onCreateDemo",
+  "tab pedidos: onConfirmIfoodOrder",
+]);
+
+function mountedValues() {
+  const storage = new MemoryStorage();
+  const root = createAppRoot({ storage });
+  const actions = createActions(createActionRoot(root, createFrameHolder().port));
+  const state = root.store.get();
+  let derived!: DerivedValues;
+  function Probe() {
+    derived = useDerivedValues(state);
+    return null;
+  }
+  renderToStaticMarkup(<Probe />);
+  return frameValues(root, state, derived, actions);
+}
+
+describe("the routing tables on the mounted root", () => {
+  it("leave no prop unwired but the delivery callbacks, which the delivery module brings", () => {
+    // An open cash session, so that the closing dialog's values are asked for too.
+    const values = { ...mountedValues(), openCashSession: { id: "cs1", openedAt: new Date().toISOString(), openingAmount: 0 } };
+    const ctx = wiringContextWith(openSlots, values, (frame) => frame.openProductForm("new"));
+    const routes: [string, Wiring][] = [
+      ...Object.entries(tabRoutes).map(([id, route]) => [`tab ${id}`, route.props] as [string, Wiring]),
+      ...Object.entries(dialogRoutes).map(([id, route]) => [`dialog ${id}`, route.props] as [string, Wiring]),
+      ["page productForm", productFormRoute.props],
+      ["page delivery", deliveryRoute.props],
+    ];
+    const unwired = routes.flatMap(([name, props]) => unwiredProps(props, ctx).map((prop) => `${name}: ${prop}`));
+    expect(unwired.sort()).toEqual([...ownedElsewhere].sort());
+  });
+});
