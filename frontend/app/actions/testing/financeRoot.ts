@@ -35,22 +35,10 @@ export function detachFinanceRoots(): void {
   while (started.length) started.pop()!.detach();
 }
 
-/** Makes the writes to `table` that match `when` (an SQL condition on NEW, or OLD for a delete) fail; answers the removal. */
-export async function refuseWrites(
-  fresh: FreshDb,
-  table: string,
-  when = "1",
-  event: "INSERT" | "UPDATE" | "DELETE" = "INSERT",
-): Promise<() => Promise<void>> {
-  const name = `refuse_${table}_${event.toLowerCase()}`;
-  await fresh.db.execute(
-    `CREATE TRIGGER ${name} BEFORE ${event} ON ${table} WHEN ${when}
-     BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
-  );
-  return async () => void (await fresh.db.execute(`DROP TRIGGER ${name}`));
-}
 
 /** Empties the tables a test fills, so each test starts from the same rows. */
 export async function emptyTables(fresh: FreshDb, tables: readonly string[]): Promise<void> {
   for (const table of tables) await fresh.db.execute(`DELETE FROM ${table}`);
 }
+
+export { refuseWrites } from "../../../data/testing/refuseWrites";

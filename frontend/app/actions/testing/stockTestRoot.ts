@@ -30,20 +30,6 @@ export function detachStockRoots(): void {
   while (started.length) started.pop()!.detach();
 }
 
-/** Makes every write to `table` (matching `when`, an SQL condition on NEW) fail; answers the removal. */
-export async function refuseWrites(
-  fresh: FreshDb,
-  table: string,
-  event: "INSERT" | "UPDATE" = "INSERT",
-  when = "1",
-): Promise<() => Promise<void>> {
-  const name = `refuse_${table}_${event.toLowerCase()}`;
-  await fresh.db.execute(
-    `CREATE TRIGGER ${name} BEFORE ${event} ON ${table} WHEN ${when}
-     BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
-  );
-  return async () => void (await fresh.db.execute(`DROP TRIGGER ${name}`));
-}
 
 /** Each product's open lots sum to its quantity, in the database and in the root's memory. */
 export async function expectLotsCover(fresh: FreshDb, root: TestRoot, productIds: readonly string[]): Promise<void> {
@@ -60,3 +46,5 @@ export async function expectLotsCover(fresh: FreshDb, root: TestRoot, productIds
     expect(Number(stored.qty), `quantidade de ${id}`).toBeCloseTo(product.qty, 9);
   }
 }
+
+export { refuseWrites } from "../../../data/testing/refuseWrites";
