@@ -1,7 +1,6 @@
 // The sales report: a summary box and one table row per item, over as many
 // pages as it takes, each with its page header and footer.
 import autoTable, { type RowInput } from "jspdf-autotable";
-import type { Customer, Product } from "../../data/records";
 import { loadLogoDataUrl } from "../../shell/documents/logo";
 import { drawPdfFooter, storeNameOrDefault } from "../../shell/documents/pdfFrame";
 import { newPdfDocument, pageWidth, pdfBase64, rgb, setPdfFont, type PdfDocument } from "../../shell/documents/pdfDocument";
@@ -14,15 +13,11 @@ import {
   docQuantityLabel,
   docSaleNumber,
   docSeller,
-  type DocSale,
 } from "./labels";
+import type { SalesDetailCsvOptions } from "./salesDetailCsv";
 
-export interface SalesReportPdfOptions {
-  sales: readonly DocSale[];
-  productById: ReadonlyMap<string, Product>;
-  customerById: ReadonlyMap<string, Pick<Customer, "name">>;
-  periodLabel: string;
-  filtersLabel?: string | null;
+/** The detailed spreadsheet's sales and labels, and the store's identity for the header. */
+export interface SalesReportPdfOptions extends SalesDetailCsvOptions {
   storeName?: string | null;
   storeAddress?: string | null;
   storeCnpj?: string | null;
