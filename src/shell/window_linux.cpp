@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/main_thread.h"
+#include "shell/popup_window.h"
 #include "shell/runtime.h"
 #include "shell/strict_json/strict_json.h"
 #include "shell/window.h"
@@ -176,7 +177,9 @@ class DesktopWindow final : public Transport, public Window {
     return FALSE;
   }
 
-  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+    return open_popup_window(view, action, kPageOrigin);
+  }
 
   static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self_ptr) {
     auto* self = static_cast<DesktopWindow*>(self_ptr);
