@@ -5,7 +5,7 @@ import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 
@@ -48,15 +48,6 @@ async function openFrame(theme = "light", height = 900) {
   await page.goto(host.url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
   return { context, page };
-}
-
-async function openTab(page, tab) {
-  // The sales tab starts as a wide view without the sidebar; the stock tab brings it back.
-  if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
-  await page.getByTestId("sidebar").waitFor();
-  const button = page.locator(`[data-tour=tab-${tab}]`);
-  if ((await button.count()) === 0) await page.getByTestId("more-button").click();
-  await button.click();
 }
 
 /** A new product's page, opened from a customer's request (its name prefilled). */

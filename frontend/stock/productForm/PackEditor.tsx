@@ -5,14 +5,11 @@ import { colors, tint } from "../../data/colors";
 import { formatCurrency } from "../../data/money";
 import { quickPackSizes } from "../../sales/pricing";
 import { Button } from "../../shell/Button";
-import { Field } from "../../shell/Field";
-import { Input } from "../../shell/Input";
 import { numberIfFilled, twoDecimals } from "./formFigures";
 import type { PackEntry } from "./formState";
 import { packAdvice, packDefaultPrice, packDiscountBase, packDiscountPrice, packDiscounts, packPromoLine } from "./packFigures";
 import type { ProductForm } from "./useProductForm";
-
-const text = (value: unknown) => (value == null ? "" : String(value));
+import { FormInput, MoneyInput } from "./FormInput";
 
 function lastChange(f: ProductForm, pack: PackEntry): string | null {
   const newest = f.packageHistory[pack.id]?.[0];
@@ -49,31 +46,27 @@ function PackCard({ f, pack, position }: { f: ProductForm; pack: PackEntry; posi
         </button>
       </div>
       <div className="grid gap-x-3 sm:grid-cols-2">
-        <Field label="Nome">
-          <Input value={pack.name} placeholder="Fardo com 12" onChange={(e) => change({ name: e.target.value })} />
-        </Field>
-        <Field label="Unidades">
-          <Input
-            type="number"
-            min={2}
-            step={1}
-            value={text(pack.unitsPerPresentation)}
-            onChange={(e) => change({ unitsPerPresentation: e.target.value })}
-          />
-        </Field>
-        <Field label={`Preço total do fardo (${formatCurrency(packDefaultPrice(f.form, pack))})`}>
-          <Input
-            type="number"
-            min={0}
-            step="0.01"
-            value={text(pack.price)}
-            placeholder="Vazio = preço unitário × unidades"
-            onChange={(e) => change({ price: e.target.value })}
-          />
-        </Field>
-        <Field label="Código de barras">
-          <Input value={text(pack.barcode)} placeholder="Opcional" onChange={(e) => change({ barcode: e.target.value })} />
-        </Field>
+        <FormInput label="Nome" value={pack.name} placeholder="Fardo com 12" onValue={(typed) => change({ name: typed })} />
+        <FormInput
+          label="Unidades"
+          value={pack.unitsPerPresentation}
+          type="number"
+          min={2}
+          step={1}
+          onValue={(typed) => change({ unitsPerPresentation: typed })}
+        />
+        <MoneyInput
+          label={`Preço total do fardo (${formatCurrency(packDefaultPrice(f.form, pack))})`}
+          value={pack.price}
+          placeholder="Vazio = preço unitário × unidades"
+          onValue={(typed) => change({ price: typed })}
+        />
+        <FormInput
+          label="Código de barras"
+          value={pack.barcode}
+          placeholder="Opcional"
+          onValue={(typed) => change({ barcode: typed })}
+        />
       </div>
       <div className="mb-3 flex flex-wrap items-center gap-2 text-xs" style={{ color: colors.mutedSoft }}>
         <span>Sugerir desconto:</span>
@@ -91,22 +84,14 @@ function PackCard({ f, pack, position }: { f: ProductForm; pack: PackEntry; posi
         ))}
       </div>
       <div className="grid gap-x-3 sm:grid-cols-3">
-        <Field label="Preço promocional (opcional)">
-          <Input
-            type="number"
-            min={0}
-            step="0.01"
-            value={text(pack.promoPrice)}
-            placeholder="Ex.: 69,90"
-            onChange={(e) => change({ promoPrice: e.target.value })}
-          />
-        </Field>
-        <Field label="Início">
-          <Input type="date" value={text(pack.promoStartsAt)} onChange={(e) => change({ promoStartsAt: e.target.value })} />
-        </Field>
-        <Field label="Fim">
-          <Input type="date" value={text(pack.promoEndsAt)} onChange={(e) => change({ promoEndsAt: e.target.value })} />
-        </Field>
+        <MoneyInput
+          label="Preço promocional (opcional)"
+          value={pack.promoPrice}
+          placeholder="Ex.: 69,90"
+          onValue={(typed) => change({ promoPrice: typed })}
+        />
+        <FormInput label="Início" value={pack.promoStartsAt} type="date" onValue={(typed) => change({ promoStartsAt: typed })} />
+        <FormInput label="Fim" value={pack.promoEndsAt} type="date" onValue={(typed) => change({ promoEndsAt: typed })} />
       </div>
       <p
         className="mb-2 rounded-lg px-2.5 py-1.5 text-xs"

@@ -21,8 +21,7 @@ import { PackEditor } from "./PackEditor";
 import { offerEnd } from "./packFigures";
 import { startsAdvanced } from "./pageFigures";
 import type { ProductForm } from "./useProductForm";
-
-const text = (value: unknown) => (value == null ? "" : String(value));
+import { FormInput, MoneyInput, shown } from "./FormInput";
 
 export interface ProductFormFieldsProps {
   form: ProductForm;
@@ -61,14 +60,14 @@ function PhotoPicker({ f }: { f: ProductForm }) {
 
 function BarcodeField({ f }: { f: ProductForm }) {
   const [camera, setCamera] = useState(false);
-  const blank = text(f.form.barcode).trim() === "";
+  const blank = shown(f.form.barcode).trim() === "";
   const line = f.barcodeLookup.message || lookupIdleText;
   return (
     <div className="mb-3">
       <Field label="Código de barras (opcional)" className="!mb-1">
         <div className="flex gap-2">
           <Input
-            value={text(f.form.barcode)}
+            value={shown(f.form.barcode)}
             placeholder="Escaneie ou digite o código"
             onChange={(e) => f.set("barcode", e.target.value)}
           />
@@ -143,12 +142,13 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
       <FormSection mark="1" title="Identificação" hint="Foto, marca, nome e categoria">
         <PhotoPicker f={f} />
         <div className="grid gap-x-3 sm:grid-cols-2">
-          <Field label="Marca">
-            <Input value={f.form.brand} placeholder="EX.: YPIÓCA" onChange={(e) => f.set("brand", e.target.value)} />
-          </Field>
-          <Field label="Produto">
-            <Input value={f.form.name} placeholder="EX.: OURO 700ML" onChange={(e) => f.set("name", e.target.value)} />
-          </Field>
+          <FormInput label="Marca" value={f.form.brand} placeholder="EX.: YPIÓCA" onValue={(typed) => f.set("brand", typed)} />
+          <FormInput
+            label="Produto"
+            value={f.form.name}
+            placeholder="EX.: OURO 700ML"
+            onValue={(typed) => f.set("name", typed)}
+          />
         </div>
         <BarcodeField f={f} />
         <CategorySelect f={f} />
@@ -167,12 +167,8 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
 
       <FormSection mark="2" title="Preço e margem" hint="Defina custo, venda e rentabilidade">
         <div className="grid gap-x-3 sm:grid-cols-3">
-          <Field label="Preço de custo (R$)">
-            <Input type="number" step="0.01" min={0} value={text(f.form.cost)} onChange={(e) => f.set("cost", e.target.value)} />
-          </Field>
-          <Field label="Preço de venda (R$)">
-            <Input type="number" step="0.01" min={0} value={text(f.form.price)} onChange={(e) => f.set("price", e.target.value)} />
-          </Field>
+          <MoneyInput label="Preço de custo (R$)" value={f.form.cost} onValue={(typed) => f.set("cost", typed)} />
+          <MoneyInput label="Preço de venda (R$)" value={f.form.price} onValue={(typed) => f.set("price", typed)} />
           <Field label="Margem">
             <div className="py-2.5 text-lg font-bold" style={{ color: f.marginTone }} data-testid="margin">
               {f.margin === null ? "—" : `${oneDecimal(f.margin)}%`}
@@ -189,15 +185,25 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
 
       <FormSection mark="3" title="Estoque e validade" hint="Quantidade disponível e unidade de controle">
         <div className="grid gap-x-3 sm:grid-cols-3">
-          <Field label="Quantidade em estoque">
-            <Input type="number" min={0} value={text(f.form.qty)} onChange={(e) => f.set("qty", e.target.value)} />
-          </Field>
-          <Field label="Unidade">
-            <Input value={f.form.unit} placeholder="garrafa, un, maço..." onChange={(e) => f.set("unit", e.target.value)} />
-          </Field>
-          <Field label="Validade do produto (opcional)">
-            <Input type="date" value={text(f.form.expiryDate)} onChange={(e) => f.set("expiryDate", e.target.value)} />
-          </Field>
+          <FormInput
+            label="Quantidade em estoque"
+            value={f.form.qty}
+            type="number"
+            min={0}
+            onValue={(typed) => f.set("qty", typed)}
+          />
+          <FormInput
+            label="Unidade"
+            value={f.form.unit}
+            placeholder="garrafa, un, maço..."
+            onValue={(typed) => f.set("unit", typed)}
+          />
+          <FormInput
+            label="Validade do produto (opcional)"
+            value={f.form.expiryDate}
+            type="date"
+            onValue={(typed) => f.set("expiryDate", typed)}
+          />
         </div>
         <Note>Informe a data para receber alertas de produtos próximos do vencimento no Estoque e no Painel.</Note>
         {!f.editing && <InitialCount form={f} />}
@@ -224,7 +230,7 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
               <Field label="Fornecedor (opcional)">
                 <Input
                   list={supplierList}
-                  value={text(f.form.supplier)}
+                  value={shown(f.form.supplier)}
                   placeholder="Ex: Distribuidora X"
                   onChange={(e) => f.set("supplier", e.target.value)}
                 />
@@ -234,25 +240,23 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
                   ))}
                 </datalist>
               </Field>
-              <Field label="Alerta de estoque baixo (opcional)">
-                <Input
-                  type="number"
-                  min={0}
-                  step={1}
-                  value={text(f.form.minStock)}
-                  placeholder="Padrão: 5"
-                  onChange={(e) => f.set("minStock", e.target.value)}
-                />
-              </Field>
-              <Field label="Volume para venda por dose (ml)">
-                <Input
-                  type="number"
-                  min={0}
-                  value={text(f.form.volumeMl)}
-                  placeholder="Ex.: 1000"
-                  onChange={(e) => f.set("volumeMl", e.target.value)}
-                />
-              </Field>
+              <FormInput
+                label="Alerta de estoque baixo (opcional)"
+                value={f.form.minStock}
+                type="number"
+                min={0}
+                step={1}
+                placeholder="Padrão: 5"
+                onValue={(typed) => f.set("minStock", typed)}
+              />
+              <FormInput
+                label="Volume para venda por dose (ml)"
+                value={f.form.volumeMl}
+                type="number"
+                min={0}
+                placeholder="Ex.: 1000"
+                onValue={(typed) => f.set("volumeMl", typed)}
+              />
             </div>
             {activeSuppliers.length > 0 && (
               <Note>Escolha um fornecedor já cadastrado ou digite um novo para incluí-lo na central.</Note>
@@ -268,22 +272,24 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
             hint="O preço normal é preservado; a oferta vale apenas no período escolhido."
           >
             <div className="grid gap-x-3 sm:grid-cols-3">
-              <Field label="Preço promocional (opcional)">
-                <Input
-                  type="number"
-                  min={0}
-                  step="0.01"
-                  value={text(f.form.promoPrice)}
-                  placeholder="Ex.: 9,90"
-                  onChange={(e) => f.set("promoPrice", e.target.value)}
-                />
-              </Field>
-              <Field label="Início da promoção">
-                <Input type="date" value={text(f.form.promoStartsAt)} onChange={(e) => f.set("promoStartsAt", e.target.value)} />
-              </Field>
-              <Field label="Fim da promoção">
-                <Input type="date" value={text(f.form.promoEndsAt)} onChange={(e) => f.set("promoEndsAt", e.target.value)} />
-              </Field>
+              <MoneyInput
+                label="Preço promocional (opcional)"
+                value={f.form.promoPrice}
+                placeholder="Ex.: 9,90"
+                onValue={(typed) => f.set("promoPrice", typed)}
+              />
+              <FormInput
+                label="Início da promoção"
+                value={f.form.promoStartsAt}
+                type="date"
+                onValue={(typed) => f.set("promoStartsAt", typed)}
+              />
+              <FormInput
+                label="Fim da promoção"
+                value={f.form.promoEndsAt}
+                type="date"
+                onValue={(typed) => f.set("promoEndsAt", typed)}
+              />
             </div>
             {promo !== null && promo > 0 && (
               <Note tone={colors.sage}>{`Oferta configurada: ${formatCurrency(promo)}${offerEnd(f.form.promoEndsAt)}`}</Note>
@@ -296,33 +302,27 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
             hint="Ex.: leve 3 por R$ 20. Aplicada automaticamente no PDV para unidades avulsas."
           >
             <div className="grid gap-x-3 sm:grid-cols-3">
-              <Field label="Quantidade mínima">
-                <Input
-                  type="number"
-                  min={2}
-                  step={1}
-                  value={text(f.form.quantityPromoQty)}
-                  placeholder="Ex.: 3"
-                  onChange={(e) => f.set("quantityPromoQty", e.target.value)}
-                />
-              </Field>
-              <Field label="Preço do conjunto">
-                <Input
-                  type="number"
-                  min={0}
-                  step="0.01"
-                  value={text(f.form.quantityPromoPrice)}
-                  placeholder="Ex.: 20,00"
-                  onChange={(e) => f.set("quantityPromoPrice", e.target.value)}
-                />
-              </Field>
-              <Field label="Fim da promoção">
-                <Input
-                  type="date"
-                  value={text(f.form.quantityPromoEndsAt)}
-                  onChange={(e) => f.set("quantityPromoEndsAt", e.target.value)}
-                />
-              </Field>
+              <FormInput
+                label="Quantidade mínima"
+                value={f.form.quantityPromoQty}
+                type="number"
+                min={2}
+                step={1}
+                placeholder="Ex.: 3"
+                onValue={(typed) => f.set("quantityPromoQty", typed)}
+              />
+              <MoneyInput
+                label="Preço do conjunto"
+                value={f.form.quantityPromoPrice}
+                placeholder="Ex.: 20,00"
+                onValue={(typed) => f.set("quantityPromoPrice", typed)}
+              />
+              <FormInput
+                label="Fim da promoção"
+                value={f.form.quantityPromoEndsAt}
+                type="date"
+                onValue={(typed) => f.set("quantityPromoEndsAt", typed)}
+              />
             </div>
             {bundleQty !== null && bundleQty >= 2 && bundlePrice !== null && bundlePrice > 0 && (
               <Note tone={colors.sage}>{`Leve ${bundleQty} por ${formatCurrency(bundlePrice)}.`}</Note>

@@ -1,24 +1,14 @@
 // The product form as a dialog, for creating a product from the point of sale:
 // every part shown, the save button across the footer.
 import { Package } from "lucide-react";
-import type { Category, Product, Supplier } from "../../data/records";
-import type { ProductInput } from "../../app/actions/productActions";
 import { Button } from "../../shell/Button";
 import { Modal } from "../../shell/Modal";
 import { productTitle } from "../stockTexts";
-import type { FormProduct } from "./formState";
+import type { ProductFormPageProps } from "./ProductFormPage";
 import { ProductFormFields } from "./ProductFormFields";
 import { useProductForm } from "./useProductForm";
 
-export interface ProductFormModalProps {
-  initial?: FormProduct | null;
-  categories?: readonly Category[];
-  products?: readonly Product[];
-  suppliers?: readonly Supplier[];
-  onClose: () => void;
-  onSave: (product: ProductInput) => unknown;
-  prefillName?: string;
-}
+export type ProductFormModalProps = Omit<ProductFormPageProps, "onDuplicate">;
 
 export function ProductFormModal({
   initial = null,
