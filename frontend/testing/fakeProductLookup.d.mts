@@ -3,7 +3,7 @@ export type FakeProductScript = { status: number; body: unknown } | "drop" | "si
 export interface FakeProductLookup {
   origin: string;
   products: Record<string, FakeProductScript>;
-  images: Record<string, { type: string; body: Buffer; status?: number }>;
+  images: Record<string, { type: string; body: Buffer; status?: number; cors?: boolean }>;
   paths: string[];
   close(): Promise<void>;
 }

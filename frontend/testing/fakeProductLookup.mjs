@@ -4,7 +4,7 @@
 //   "drop" — the connection is cut without an answer;
 //   "silent" — the request is held and never answered.
 // Images are served from /img/NAME with the body and type of `fake.images[NAME]`,
-// with the CORS header a public image host sends. Every request's path is recorded.
+// with the CORS header a public image host sends (none with `cors: false`). Every request's path is recorded.
 import { createServer } from "node:http";
 
 export async function startFakeProductLookup() {
@@ -26,7 +26,8 @@ export async function startFakeProductLookup() {
     const cors = { "Access-Control-Allow-Origin": "*" };
     const image = path.startsWith("/img/") ? fake.images[path.slice("/img/".length)] : undefined;
     if (image) {
-      res.writeHead(image.status ?? 200, { ...cors, "Content-Type": image.type, "Content-Length": image.body.length });
+      const allow = image.cors === false ? {} : cors;
+      res.writeHead(image.status ?? 200, { ...allow, "Content-Type": image.type, "Content-Length": image.body.length });
       return res.end(image.body);
     }
     const found = path.match(/^\/api\/v2\/product\/(.*)\.json$/);
