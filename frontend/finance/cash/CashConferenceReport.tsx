@@ -7,7 +7,6 @@ import type { AuditLog, CancelledSale, CashMovement, CashSession, Category, Prod
 import type { CashExpectation } from "../../app/derived/cashRegister";
 import { costOf } from "../../app/derived/saleLines";
 import type { Sale } from "../../app/derived/salesHistory";
-import { paymentMethods } from "../../data/constants";
 import { Button } from "../../shell/Button";
 import { Modal } from "../../shell/Modal";
 import { saveCsvFile } from "../../stock/files";
@@ -20,7 +19,7 @@ import {
   conferenceSaleTitle,
   noOperatorText,
 } from "./cashConferenceReport";
-import { CategoryBars, Line, Section } from "./cashScreenParts";
+import { CategoryBars, Line, PaymentMethodLines, Section } from "./cashScreenParts";
 import { signedCurrency } from "./cashSigned";
 import { conferencePrintHtml, printConference } from "./conferencePrint";
 import { Timeline } from "./CurrentShiftTab";
@@ -84,13 +83,7 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
             </dl>
           </Section>
           <Section title="Meio de pagamento">
-            <dl className="space-y-2 text-sm">
-              {paymentMethods
-                .filter((m) => (figures.byMethod.get(m.id) ?? 0) !== 0)
-                .map((m) => (
-                  <Line key={m.id} label={m.label} value={formatCurrency(figures.byMethod.get(m.id) ?? 0)} />
-                ))}
-            </dl>
+            <PaymentMethodLines byMethod={figures.byMethod} />
           </Section>
           {categories.length > 0 && (
             <Section title="Vendas por categoria">

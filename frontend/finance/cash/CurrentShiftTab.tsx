@@ -1,7 +1,6 @@
 import { AlertTriangle, ArrowDownCircle, ArrowUpCircle, Banknote, Lock, ShieldCheck, ShoppingCart, Smartphone, Target, Wallet } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../../data/colors";
-import { paymentMethodById, paymentMethods } from "../../data/constants";
 import { formatDateTime } from "../../data/dates";
 import { formatCurrency } from "../../data/money";
 import type { CancelledSale, CashSession, Category, Product } from "../../data/records";
@@ -13,7 +12,7 @@ import { Input } from "../../shell/Input";
 import { KpiCard } from "../../shell/KpiCard";
 import { noOperatorText } from "./cashConferenceReport";
 import { cashRiskSignals } from "./cashRiskSignals";
-import { CategoryBars, Line, plural, Section } from "./cashScreenParts";
+import { CategoryBars, Line, PaymentMethodLines, plural, Section } from "./cashScreenParts";
 import { shiftGoalProgress } from "./cashScreenSettings";
 import { salesByCategory, shiftFigures, shiftNumber, shiftTimeline, type CashTimelineEntry } from "./shiftFigures";
 
@@ -193,18 +192,7 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
               )}
             </Section>
             <Section title="Total por meio de pagamento">
-              <dl className="space-y-2 text-sm">
-                {paymentMethods
-                  .filter((m) => (figures.byMethod.get(m.id) ?? 0) !== 0)
-                  .map((m) => (
-                    <Line key={m.id} label={m.label} value={formatCurrency(figures.byMethod.get(m.id) ?? 0)} />
-                  ))}
-                {[...figures.byMethod]
-                  .filter(([id, value]) => !paymentMethodById(id) && value !== 0)
-                  .map(([id, value]) => (
-                    <Line key={id} label="Não informado" value={formatCurrency(value)} />
-                  ))}
-              </dl>
+              <PaymentMethodLines byMethod={figures.byMethod} />
             </Section>
           </div>
         )}

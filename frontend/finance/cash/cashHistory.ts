@@ -3,7 +3,7 @@
 import { monthKey, monthKeyOf } from "../../data/dates";
 import { round2 } from "../../data/money";
 import type { CashMovement, CashSession, Operator } from "../../data/records";
-import type { CashExpectation } from "../../app/derived/cashRegister";
+import { countBefore, type CashExpectation } from "../../app/derived/cashRegister";
 import { DAY_MS, timeOf } from "../../app/derived/saleLines";
 import type { Sale } from "../../app/derived/salesHistory";
 import { noOperatorText } from "./cashConferenceReport";
@@ -49,18 +49,6 @@ export function buildSalesIndex(salesHistory: readonly Sale[]): SalesIndex {
   const totals = [0];
   for (const { sale } of keyed) totals.push(totals[totals.length - 1] + sale.total);
   return { sales: keyed.map((s) => s.sale), times: keyed.map((s) => s.time), totals };
-}
-
-/** The number of times below `time`, or at most `time` when `inclusive`. */
-function countBefore(times: readonly number[], time: number, inclusive: boolean): number {
-  let low = 0;
-  let high = times.length;
-  while (low < high) {
-    const mid = (low + high) >> 1;
-    if (times[mid] < time || (inclusive && times[mid] === time)) low = mid + 1;
-    else high = mid;
-  }
-  return low;
 }
 
 /** The positions [start, end) of the sales dated from `from` to `to`, both included. */

@@ -3,6 +3,7 @@ import type { ReactNode } from "react";
 import { colors } from "../../data/colors";
 import type { Category } from "../../data/records";
 import { formatCurrency } from "../../data/money";
+import { paymentMethodById, paymentMethods } from "../../data/constants";
 import { Card } from "../../shell/Card";
 import type { CategoryShare } from "./shiftFigures";
 
@@ -50,3 +51,21 @@ export function CategoryBars({ shares, categoryById }: { shares: readonly Catego
 }
 
 export const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+/** The amounts per method in the methods' order; ids outside the list read "Não informado". */
+export function PaymentMethodLines({ byMethod }: { byMethod: ReadonlyMap<string, number> }) {
+  return (
+    <dl className="space-y-2 text-sm">
+      {paymentMethods
+        .filter((m) => (byMethod.get(m.id) ?? 0) !== 0)
+        .map((m) => (
+          <Line key={m.id} label={m.label} value={formatCurrency(byMethod.get(m.id) ?? 0)} />
+        ))}
+      {[...byMethod]
+        .filter(([id, value]) => !paymentMethodById(id) && value !== 0)
+        .map(([id, value]) => (
+          <Line key={id} label="Não informado" value={formatCurrency(value)} />
+        ))}
+    </dl>
+  );
+}
