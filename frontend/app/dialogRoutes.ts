@@ -12,6 +12,7 @@ import { CustomerForm } from "../finance/CustomerForm";
 import { ExpenseForm } from "../finance/ExpenseForm";
 import { TeamPanel } from "../shell/team/TeamPanel";
 import { LabelPrintModal } from "../stock/LabelPrintModal";
+import { LegacyPackReviewModal } from "../stock/LegacyPackReviewModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
 import { StockEntryModal } from "../stock/StockEntryModal";
@@ -134,7 +135,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     props: { products: "activeProducts" },
   },
   legacyPackReview: {
-    dialog: dialogPlaceholder("LegacyPackReviewModal", "Revisar fardos antigos"),
+    dialog: wired(LegacyPackReviewModal),
     props: { products: "activeProducts", onLink: "linkLegacyPack" },
   },
   stockEntry: {
