@@ -113,12 +113,13 @@ describe("the cash tab on the real host", () => {
     const { shop, tab } = await mountCash();
     vi.useFakeTimers({ toFake: ["Date"] });
     vi.setSystemTime(new Date("2025-03-10T13:00:00.000Z")); // 10:00 in São Paulo
+    const run = tab.actions as unknown as Record<string, (...args: unknown[]) => Promise<unknown>>;
     await act(async () => {
-      await tab.actions.openCash(100, 'Jo"ão');
-      await tab.actions.registerCashMovement("suprimento", 30.3, "");
-      await tab.actions.registerCashMovement("sangria", 10, "");
+      await run.openCash(100, 'Jo"ão');
+      await run.registerCashMovement("suprimento", 30.3, "");
+      await run.registerCashMovement("sangria", 10, "");
       vi.setSystemTime(new Date("2025-03-10T21:30:00.000Z"));
-      await tab.actions.closeCash(120.304, "");
+      await run.closeCash(120.304, "");
     });
     vi.useRealTimers();
     expect(shop.root.store.get().cashSessions[0].closedAt).toBe("2025-03-10T21:30:00.000Z");
