@@ -10,14 +10,10 @@ import { AbcBadge } from "./AbcBadge";
 import { lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginLine, marginPct, needsRestock, sellsBelowCost } from "./stockProductFigures";
-import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import type { ProductViewProps } from "./stockProductView";
 import { productTitle, unitOf } from "./stockTexts";
 
-export interface StockProductCardProps extends ProductViewItem {
-  selecting: boolean;
-  now: number;
-  handlers: ProductHandlers;
-}
+export type StockProductCardProps = ProductViewProps;
 
 const iconButton = "inline-flex items-center justify-center rounded-lg p-2";
 

@@ -9,14 +9,10 @@ import { categoryDisplayName, productStockText } from "../sales/pricing";
 import { AbcBadge } from "./AbcBadge";
 import { ProductThumb } from "./ProductThumb";
 import { alertMinimum, isLow, isZero, marginPct } from "./stockProductFigures";
-import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import type { ProductViewProps } from "./stockProductView";
 import { oneDecimal, productTitle } from "./stockTexts";
 
-export interface StockProductRowProps extends ProductViewItem {
-  selecting: boolean;
-  now: number;
-  handlers: ProductHandlers;
-}
+export type StockProductRowProps = ProductViewProps;
 
 const cell = "px-3 py-2 align-middle";
 

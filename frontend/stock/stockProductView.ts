@@ -27,4 +27,11 @@ export interface ProductViewItem {
   selected: boolean;
 }
 
+/** A card's or a row's props: its product's inputs, the selection mode, the clock and the handlers. */
+export interface ProductViewProps extends ProductViewItem {
+  selecting: boolean;
+  now: number;
+  handlers: ProductHandlers;
+}
+
 export const abcColors: Record<AbcClass, string> = { A: colors.sage, B: colors.brass, C: colors.mutedSoft };
