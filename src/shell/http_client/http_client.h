@@ -76,10 +76,10 @@ struct ClientOptions {
   // Opt-in, for downloads. Called once with the final answer's head (status
   // and headers; no body) before its first chunk, or at the end when it had
   // no body; answering false ends the transfer there.
-  std::function<bool(const Response& head)> on_head;
+  std::function<bool(const Response& head)> on_head = nullptr;
   // Called with each piece of the body as it arrives, which then is not
   // collected in `body`; answering false ends the transfer.
-  std::function<bool(std::string_view chunk)> on_chunk;
+  std::function<bool(std::string_view chunk)> on_chunk = nullptr;
   // A body beyond this many bytes ends the transfer (`over_limit`); zero
   // means no cap.
   std::uint64_t max_body_bytes = 0;
