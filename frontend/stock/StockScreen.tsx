@@ -18,7 +18,11 @@ import { StockEntriesSection, StockInventorySection, StockLabelsSection } from "
 import { stockCounts, type QuickFilterId } from "./stockCounts";
 import { StockHealthPanel } from "./StockHealthPanel";
 import { healthCards, movementDigest } from "./stockHealth";
-import { InventoryCountModal, LotsPanel, PromotionsExpiryModal, PurchasePlanningPanel, StockProductDetail } from "./stockPanels";
+import { InventoryCountModal } from "./InventoryCountModal";
+import { LotsPanel } from "./LotsPanel";
+import { PromotionsExpiryModal } from "./PromotionsExpiryModal";
+import { PurchasePlanningPanel } from "./PurchasePlanningPanel";
+import { StockProductDetail } from "./StockProductDetail";
 import {
   queueWith,
   queueWithout,
@@ -454,8 +458,10 @@ export function StockScreen(props: StockScreenProps) {
           products={products}
           onClose={() => setInventoryOpen(false)}
           onSave={async (counts: Record<string, { qty: number; reason: string }>) => {
-            await props.onInventorySave?.(counts);
-            setInventoryOpen(false);
+            // A refused count (false) keeps the view and its draft.
+            const answer = await props.onInventorySave?.(counts);
+            if (answer !== false) setInventoryOpen(false);
+            return answer;
           }}
         />
       ) : null}
