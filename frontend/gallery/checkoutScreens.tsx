@@ -2,6 +2,7 @@
 // dialogs reach a real host through the gallery's /ipc proxy (the page is
 // opened with its token); each screen shows what the dialog handed back.
 import { useEffect, useState, type ReactNode } from "react";
+import { movement } from "../app/derived/testing/records";
 import type { Movement } from "../data/records";
 import { PixChargeDialog } from "../sales/payments/PixChargeDialog";
 import { PlugpagChargeDialog } from "../sales/payments/PlugpagChargeDialog";
@@ -53,32 +54,8 @@ const PlugpagScreen = () => (
 );
 
 const soldAt = "2026-12-16T21:05:00.000Z";
-const line = (fields: Partial<Movement>): Movement => ({
-  id: "m",
-  type: "saida",
-  productId: null,
-  qty: 1,
-  value: 0,
-  categoria: null,
-  description: null,
-  date: soldAt,
-  saleId: "venda-k3j2h1abc9zz",
-  paymentMethod: null,
-  customerId: "ana",
-  operatorName: "Bruno",
-  comboId: null,
-  costCenter: null,
-  receiptName: null,
-  presentationId: null,
-  presentationName: null,
-  unitsPerPresentation: 1,
-  presentationQty: null,
-  baseValue: null,
-  discountAmount: null,
-  additionAmount: null,
-  lotAllocations: [],
-  ...fields,
-});
+const line = (fields: Partial<Movement>): Movement =>
+  movement({ date: soldAt, saleId: "venda-k3j2h1abc9zz", customerId: "ana", operatorName: "Bruno", ...fields });
 
 function ReceiptScreen() {
   const paper = query().get("paper") ?? "80";
