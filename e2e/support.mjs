@@ -124,3 +124,13 @@ export async function launchBrowser(extraArgs = []) {
     },
   };
 }
+
+/** Opens a tab from the sidebar, unfolding "Mais" when the tab is in it. */
+export async function openTab(page, tab) {
+  // The sales tab starts as a wide view without the sidebar; the stock tab brings it back.
+  if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
+  await page.getByTestId("sidebar").waitFor();
+  const button = page.locator(`[data-tour=tab-${tab}]`);
+  if ((await button.count()) === 0) await page.getByTestId("more-button").click();
+  await button.click();
+}
