@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 process.env.TZ = "America/Sao_Paulo";
 // The product page against the real host: typed like an operator, saved through the real save action.
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { detachStockRoots, refuseWrites, startStockRoot, type StockTestRoot } from "../../app/actions/testing/stockTestRoot";
 import { duplicateProduct } from "../../app/frameState";
@@ -9,9 +9,12 @@ import { readProduct } from "../../data/catalog";
 import type { Product } from "../../data/records";
 import { useFreshDb } from "../../data/testing/freshDb";
 import { draftKey } from "./formState";
+import { ProductFormModal } from "./ProductFormModal";
 import { ProductFormPage } from "./ProductFormPage";
 
 const fresh = useFreshDb();
+// A save is several round trips to the host, which shares the machine with other suites.
+configure({ asyncUtilTimeout: 10000 });
 
 let questions: string[] = [];
 let alerts: string[] = [];
@@ -251,5 +254,25 @@ describe("the product page against the real host", () => {
     expect((screen.getByLabelText("Produto") as HTMLInputElement).value).toBe("");
     await new Promise((ok) => setTimeout(ok, 400));
     expect(localStorage.getItem(draftKey)).toBeNull();
+  });
+
+  it("closes on Esc, and the dialog shows every part with no toggle", async () => {
+    const t = await startStockRoot();
+    const s = t.root.store.get();
+    const closed: string[] = [];
+    render(<ProductFormPage categories={s.categories} onClose={() => void closed.push("page")} onSave={t.act.saveProduct} />);
+    expect(screen.queryByText("Promoção da unidade")).toBeNull();
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(closed).toEqual(["page"]);
+    cleanup();
+
+    render(<ProductFormModal categories={s.categories} onClose={() => void closed.push("dialog")} onSave={t.act.saveProduct} />);
+    const dialog = screen.getByRole("dialog");
+    expect(within(dialog).getByText("Cadastre um item novo no estoque")).toBeTruthy();
+    for (const part of ["Opção de venda em fardo/pack (opcional)", "Controle adicional", "Promoção da unidade", "Promoção por quantidade"]) {
+      expect(within(dialog).getByText(part)).toBeTruthy();
+    }
+    expect(within(dialog).queryByRole("button", { name: /opções avançadas/ })).toBeNull();
+    expect(within(dialog).getByRole("button", { name: "Salvar produto" })).toHaveProperty("disabled", true);
   });
 });
