@@ -23,6 +23,7 @@ import { SupplierFormModal } from "../stock/SupplierFormModal";
 import { CashMovementDialog } from "../finance/cash/CashMovementDialog";
 import { CloseCashDialog } from "../finance/cash/CloseCashDialog";
 import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
+import { SaleReceiptModal } from "../sales/receipt/SaleReceiptModal";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -187,7 +188,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   saleReceipt: {
-    dialog: dialogPlaceholder("SaleReceiptModal", "Comprovante"),
+    dialog: wired(SaleReceiptModal),
     props: {
       sale: (ctx) => slot(ctx, "saleReceipt"),
       ...same("productById", "customerById", "combos", "storeName", "storeAddress", "storeCnpj", "storePhone"),
