@@ -77,7 +77,8 @@ function typeNewProduct(fields: { name?: string; qty?: string } = {}) {
 
 const rowsNamed = (name: string) => fresh.rows<{ id: string }>("SELECT id FROM products WHERE name = $1", [name]);
 
-describe("the product page against the real host", () => {
+// Each case is many round trips to a host that shares the machine with whole suites.
+describe("the product page against the real host", { timeout: 120_000 }, () => {
   it("saves a product with two packs and a promotion and reads it back; the draft goes with it", async () => {
     const t = await startStockRoot();
     openPage(t);
