@@ -8,12 +8,11 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { getDb } from "../data/db";
 import { useFreshDb } from "../data/testing/freshDb";
 import { openShop, type OpenShop } from "../app/actions/testing/shop";
-import { DeliveryScreen } from "./DeliveryScreen";
+import { DeliveryScreen, type DeliveryScreenProps } from "./DeliveryScreen";
 
 useFreshDb();
 afterEach(cleanup);
 
-type Fn = (...args: never[]) => unknown;
 
 function Page({ s }: { s: OpenShop }) {
   const state = useSyncExternalStore(s.root.store.subscribe, s.root.store.get);
@@ -22,9 +21,9 @@ function Page({ s }: { s: OpenShop }) {
       orders={state.deliveryOrders}
       settings={state.deliverySettings}
       products={state.products}
-      onSaveSettings={s.actions.saveDeliverySettings as Fn}
-      onStatus={s.actions.changeDeliveryStatus as Fn}
-      onCreateDemo={s.actions.simulateDeliveryOrder as Fn}
+      onSaveSettings={s.actions.saveDeliverySettings as unknown as DeliveryScreenProps["onSaveSettings"]}
+      onStatus={s.actions.changeDeliveryStatus as unknown as DeliveryScreenProps["onStatus"]}
+      onCreateDemo={s.actions.simulateDeliveryOrder as unknown as DeliveryScreenProps["onCreateDemo"]}
       onBack={() => undefined}
       onManageStock={() => undefined}
     />
