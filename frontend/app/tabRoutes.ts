@@ -16,6 +16,7 @@ import { CombosScreen } from "../stock/CombosScreen";
 import { RequestsScreen } from "../stock/RequestsScreen";
 import { SuppliersScreen } from "../stock/SuppliersScreen";
 import { OpportunitiesTab } from "./OpportunitiesTab";
+import { SalesHistoryScreen } from "../sales/history/SalesHistoryScreen";
 import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
@@ -109,7 +110,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   vendas: {
-    screen: screenPlaceholder("SalesHistoryScreen", "Vendas"),
+    screen: wired(SalesHistoryScreen),
     props: {
       history: "salesHistory",
       ...same("productById", "customerById", "categoryById", "combos", "cancelledSales"),
