@@ -1,5 +1,6 @@
 // The panel that refines the listed and exported sales.
 import { RotateCcw } from "lucide-react";
+import { useMemo } from "react";
 import { colors } from "../../data/colors";
 import { paymentMethods } from "../../data/constants";
 import { Button } from "../../shell/Button";
@@ -11,6 +12,10 @@ import { NO_OPERATOR } from "./historyInsights";
 import { defaultSalesFilters, salesSorts, type FilterChoices, type SalesFilters } from "./salesFilters";
 
 export function SalesAdvancedFilter({ filters, choices, onChange }: { filters: SalesFilters; choices: FilterChoices; onChange: (f: SalesFilters) => void }) {
+  // The long option lists are the same elements on every keystroke, so React skips them.
+  const productOptions = useMemo(() => choices.products.map((p) => <option key={p.id} value={p.id}>{p.label}</option>), [choices]);
+  const customerOptions = useMemo(() => choices.customers.map((c) => <option key={c.id} value={c.id}>{c.name}</option>), [choices]);
+  const operatorOptions = useMemo(() => choices.operators.map((o) => <option key={o} value={o}>{o}</option>), [choices]);
   const set = (field: keyof SalesFilters) => (e: { target: { value: string } }) => onChange({ ...filters, [field]: e.target.value });
   return (
     <Card className="p-4" >
@@ -26,20 +31,20 @@ export function SalesAdvancedFilter({ filters, choices, onChange }: { filters: S
         <Field label="Produto">
           <Select value={filters.productId} onChange={set("productId")}>
             <option value="">Todos os produtos</option>
-            {choices.products.map((p) => <option key={p.id} value={p.id}>{p.label}</option>)}
+            {productOptions}
           </Select>
         </Field>
         <Field label="Cliente">
           <Select value={filters.customerId} onChange={set("customerId")}>
             <option value="">Todos os clientes</option>
-            {choices.customers.map((c) => <option key={c.id} value={c.id}>{c.name}</option>)}
+            {customerOptions}
           </Select>
         </Field>
         <Field label="Vendedor">
           <Select value={filters.operatorName} onChange={set("operatorName")}>
             <option value="">Todos os vendedores</option>
             <option value={NO_OPERATOR}>{NO_OPERATOR}</option>
-            {choices.operators.map((o) => <option key={o} value={o}>{o}</option>)}
+            {operatorOptions}
           </Select>
         </Field>
         <Field label="Pagamento">

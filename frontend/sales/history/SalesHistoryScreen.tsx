@@ -48,6 +48,15 @@ export interface SalesHistoryScreenProps {
 }
 
 const none = new Map();
+
+/** Runs a computation under a performance measure of its name (read by the benchmark). */
+function measured<T>(name: string, work: () => T): T {
+  const start = performance.now();
+  const value = work();
+  performance.measure(name, { start, end: performance.now() });
+  return value;
+}
+const FIGURES = "quintavo:history-figures";
 const noList: never[] = [];
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
@@ -75,18 +84,18 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   // The clock is read again whenever the period or the history changes.
   const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]);
   const hasPrevious = window_.previous !== null;
-  const split = useMemo(() => splitByWindow(history, window_), [history, window_]);
-  const figures = useMemo(() => periodFigures(split.current, split.previous, productById), [split, productById]);
-  const buckets = useMemo(() => revenueBuckets(split.current, grouping), [split, grouping]);
-  const payments = useMemo(() => paymentRows(split.current), [split]);
-  const insights = useMemo(() => ({
+  const split = useMemo(() => measured(FIGURES, () => splitByWindow(history, window_)), [history, window_]);
+  const figures = useMemo(() => measured(FIGURES, () => periodFigures(split.current, split.previous, productById)), [split, productById]);
+  const buckets = useMemo(() => measured(FIGURES, () => revenueBuckets(split.current, grouping)), [split, grouping]);
+  const payments = useMemo(() => measured(FIGURES, () => paymentRows(split.current)), [split]);
+  const insights = useMemo(() => measured(FIGURES, () => ({
     idle: idleProducts(figures.stats, productById),
     categories: categoryRows(figures.stats, productById, categoryById),
     payments,
     discounts: discountFigures(split.current),
     cancellations: cancellationFigures(cancelledSales, window_.start, window_.end),
-  }), [figures, productById, categoryById, payments, split, cancelledSales, window_]);
-  const panels = useMemo(() => ({
+  })), [figures, productById, categoryById, payments, split, cancelledSales, window_]);
+  const panels = useMemo(() => measured(FIGURES, () => ({
     metrics: figures.metrics,
     hasPrevious,
     ticketByPayment: ticketByPayment(payments.rows),
@@ -96,13 +105,14 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     operators: operatorRanking(split.current),
     peak: peakTable(split.current),
     pairs: productPairs(split.current, productById),
-  }), [figures, hasPrevious, payments, cancelledSales, split, productById]);
+  })), [figures, hasPrevious, payments, cancelledSales, split, productById]);
 
   const lookups = useMemo(() => ({ productById, customerById }), [productById, customerById]);
   const textOf = useMemo(() => searchIndex(lookups), [lookups]);
   const choices = useMemo(() => filterChoices(history, lookups), [history, lookups]);
-  const filtered = useMemo(() => filterSales(split.current, filters, textOf), [split, filters, textOf]);
-  const listed = useMemo(() => sortSales(filtered, filters.sort), [filtered, filters.sort]);
+  // Sorted once per period and order; a keystroke only filters the sorted list.
+  const sorted = useMemo(() => measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)), [split, filters.sort]);
+  const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
   const allTotal = useMemo(() => history.reduce((s, sale) => s + sale.total, 0), [history]);
 
   const periodLabel = historyPeriodLabel(period, custom.from, custom.to);
@@ -207,7 +217,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
           <div>
             <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
             <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-              {`${listed.length} de ${filtered.length} ${filtered.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+              {`${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
             </div>
           </div>
           <div className="flex flex-wrap items-center gap-2">

@@ -4,6 +4,7 @@ import { colors } from "../../data/colors";
 import { paymentMethods } from "../../data/constants";
 import type { CancelledSale, Category, Product } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
+import { timeOfRecord } from "./historyWindow";
 import { productLabel, type ProductSalesStat } from "./productSalesStats";
 
 export const NO_OPERATOR = "Sem operador";
@@ -187,9 +188,11 @@ export interface PeakTable {
 /** The peak is the first cell, row by row, with the highest count. */
 export function peakTable(sales: readonly Sale[]): PeakTable {
   const cells = weekdayLabels.map(() => hourBucketLabels.map(() => 0));
+  const d = new Date(0);
   for (const sale of sales) {
-    const d = new Date(sale.date);
-    if (Number.isNaN(d.getTime())) continue;
+    const time = timeOfRecord(sale);
+    if (Number.isNaN(time)) continue;
+    d.setTime(time);
     cells[d.getDay()][Math.floor(d.getHours() / 4)] += 1;
   }
   let peak: PeakTable["peak"] = null;
@@ -212,23 +215,55 @@ export interface ProductPair {
   count: number;
 }
 
-/** Each unordered pair of a sale's distinct products counts once per sale; the five most frequent. */
+/** Each unordered pair of a sale's distinct products counts once per sale; the five most frequent, the first met on a tie. */
 export function productPairs(sales: readonly Sale[], productById: ReadonlyMap<string, Product>): ProductPair[] {
-  const pairs = new Map<string, { a: string; b: string; count: number }>();
+  // Products as small numbers and a pair as one number (small integers are fast map keys).
+  const index = new Map<string, number>();
+  const ids: string[] = [];
+  const groups: number[][] = [];
   for (const sale of sales) {
-    const ids = [...new Set(sale.items.map((i) => i.productId).filter((id): id is string => Boolean(id)))].sort();
-    if (ids.length < 2) continue;
-    for (let i = 0; i < ids.length; i++) {
-      for (let j = i + 1; j < ids.length; j++) {
-        const key = `${ids[i]}\u0000${ids[j]}`;
-        const pair = pairs.get(key);
-        if (pair) pair.count += 1;
-        else pairs.set(key, { a: ids[i], b: ids[j], count: 1 });
+    if (sale.items.length < 2) continue;
+    const seen: number[] = [];
+    for (const item of sale.items) {
+      if (!item.productId) continue;
+      let n = index.get(item.productId);
+      if (n === undefined) {
+        n = ids.length;
+        index.set(item.productId, n);
+        ids.push(item.productId);
+      }
+      if (!seen.includes(n)) seen.push(n);
+    }
+    if (seen.length >= 2) groups.push(seen);
+  }
+  const base = Math.max(1, ids.length);
+  const counts = new Map<number, number>();
+  const order: number[] = [];
+  for (const seen of groups) {
+    seen.sort((a, b) => (ids[a] < ids[b] ? -1 : ids[a] > ids[b] ? 1 : 0));
+    for (let i = 0; i < seen.length; i++) {
+      for (let j = i + 1; j < seen.length; j++) {
+        const key = seen[i] * base + seen[j];
+        const count = counts.get(key);
+        if (count === undefined) {
+          counts.set(key, 1);
+          order.push(key);
+        } else counts.set(key, count + 1);
       }
     }
   }
-  return [...pairs.values()]
-    .sort((x, y) => y.count - x.count)
-    .slice(0, 5)
-    .map(({ a, b, count }) => ({ first: productLabel(productById.get(a)), second: productLabel(productById.get(b)), count }));
+  const top: { key: number; count: number }[] = [];
+  for (const key of order) {
+    const count = counts.get(key)!;
+    if (top.length === 5 && count <= top[4].count) continue;
+    let at = top.length;
+    while (at > 0 && top[at - 1].count < count) at--;
+    top.splice(at, 0, { key, count });
+    if (top.length > 5) top.pop();
+  }
+  return top.map(({ key, count }) => ({
+    first: productLabel(productById.get(ids[Math.floor(key / base)])),
+    second: productLabel(productById.get(ids[key % base])),
+    count,
+  }));
 }

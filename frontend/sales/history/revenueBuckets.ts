@@ -1,5 +1,5 @@
 // The period's revenue by local day, week (from Monday) or month.
-import { formatDayMonth, localDayOf, monthKey } from "../../data/dates";
+import { timeOfRecord } from "./historyWindow";
 import type { Sale } from "../../app/derived/salesHistory";
 
 export type ChartGrouping = "dia" | "semana" | "mes";
@@ -13,33 +13,47 @@ export interface RevenueBucket {
 
 const monthLabel = new Intl.DateTimeFormat("pt-BR", { month: "short", year: "2-digit" });
 
-/** The Monday 00:00 of a local date's week (a Sunday belongs to the Monday before). */
-function mondayOf(d: Date): Date {
-  const back = (d.getDay() + 6) % 7;
-  return new Date(d.getFullYear(), d.getMonth(), d.getDate() - back);
-}
+const two = (n: number) => String(n).padStart(2, "0");
 
-function bucketOf(d: Date, grouping: ChartGrouping | string): { key: string; label: string } {
+/** A bucket's number (yyyymmdd, or yyyymm by month) for a local date; a Sunday belongs to the Monday before. */
+function bucketNumber(d: Date, grouping: string): number {
+  if (grouping === "mes") return d.getFullYear() * 100 + d.getMonth() + 1;
   if (grouping === "semana") {
-    const monday = mondayOf(d);
-    return { key: localDayOf(monday), label: `Sem. ${formatDayMonth(monday)}` };
+    const monday = new Date(d.getFullYear(), d.getMonth(), d.getDate() - ((d.getDay() + 6) % 7));
+    return monday.getFullYear() * 10000 + (monday.getMonth() + 1) * 100 + monday.getDate();
   }
-  if (grouping === "mes") return { key: monthKey(d), label: monthLabel.format(new Date(d.getFullYear(), d.getMonth(), 1)) };
-  return { key: localDayOf(d), label: formatDayMonth(d) };
+  return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
 }
 
-export function revenueBuckets(sales: readonly Sale[], grouping: ChartGrouping | string): RevenueBucket[] {
-  const buckets = new Map<string, RevenueBucket>();
-  for (const sale of sales) {
-    const d = new Date(sale.date);
-    if (Number.isNaN(d.getTime())) continue;
-    const { key, label } = bucketOf(d, grouping);
-    let bucket = buckets.get(key);
-    if (!bucket) buckets.set(key, (bucket = { key, label, revenue: 0, count: 0 }));
-    bucket.revenue += sale.total;
-    bucket.count += 1;
+function describe(n: number, grouping: string): { key: string; label: string } {
+  if (grouping === "mes") {
+    const year = Math.floor(n / 100);
+    const month = n % 100;
+    return { key: `${year}-${two(month)}`, label: monthLabel.format(new Date(year, month - 1, 1)) };
   }
-  return [...buckets.values()].sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  const year = Math.floor(n / 10000);
+  const month = Math.floor(n / 100) % 100;
+  const day = n % 100;
+  const dayMonth = `${two(day)}/${two(month)}`;
+  return { key: `${year}-${two(month)}-${two(day)}`, label: grouping === "semana" ? `Sem. ${dayMonth}` : dayMonth };
+}
+
+/** Sales by local day (key year-month-day), week (its Monday) or month (year-month), sorted by key. */
+export function revenueBuckets(sales: readonly Sale[], grouping: ChartGrouping | string): RevenueBucket[] {
+  const sums = new Map<number, { revenue: number; count: number }>();
+  const d = new Date(0);
+  for (const sale of sales) {
+    const time = timeOfRecord(sale);
+    if (Number.isNaN(time)) continue;
+    d.setTime(time);
+    const n = bucketNumber(d, grouping);
+    const sum = sums.get(n);
+    if (sum) {
+      sum.revenue += sale.total;
+      sum.count += 1;
+    } else sums.set(n, { revenue: sale.total, count: 1 });
+  }
+  return [...sums.keys()].sort((a, b) => a - b).map((n) => ({ ...describe(n, grouping), ...sums.get(n)! }));
 }
 
 /** An axis value: "12k" from 1000 on. */

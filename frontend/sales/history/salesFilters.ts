@@ -4,6 +4,7 @@ import { parseBrazilianNumber } from "../../data/money";
 import type { Customer, Product } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
 import { methodLabel, NO_OPERATOR } from "./historyInsights";
+import { timeOfRecord } from "./historyWindow";
 import { productLabel } from "./productSalesStats";
 
 export type SalesSort = "recent" | "oldest" | "highest" | "lowest";
@@ -35,7 +36,8 @@ type Lookups = {
   customerById: ReadonlyMap<string, Pick<Customer, "name">>;
 };
 
-const lower = (text: string) => text.toLocaleLowerCase("pt-BR");
+// Portuguese has no special casing rules, so this is the pt-BR lower case, and much faster.
+const lower = (text: string) => text.toLowerCase();
 
 /** A value bound typed in Brazilian form; null when the text gives no finite number. */
 export function valueBound(text: string): number | null {
@@ -80,7 +82,7 @@ export function filterSales(sales: readonly Sale[], filters: SalesFilters, textO
 }
 
 export function sortSales(sales: readonly Sale[], sort: string): Sale[] {
-  const keyed = sales.map((sale) => ({ sale, time: new Date(sale.date).getTime() }));
+  const keyed = sales.map((sale) => ({ sale, time: timeOfRecord(sale) }));
   const by: Record<string, (a: (typeof keyed)[0], b: (typeof keyed)[0]) => number> = {
     oldest: (a, b) => a.time - b.time,
     highest: (a, b) => b.sale.total - a.sale.total,
