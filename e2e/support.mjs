@@ -99,7 +99,8 @@ export async function invokeHost(url, cmd, args = {}) {
   return answer.value;
 }
 
-export async function launchBrowser() {
+/** `extraArgs`: further chromium switches (e.g. the fake camera device). */
+export async function launchBrowser(extraArgs = []) {
   // launch() always starts from a fresh temporary profile (its own --user-data-dir).
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
@@ -112,6 +113,7 @@ export async function launchBrowser() {
       "--disable-component-update",
       "--disable-sync",
       "--no-first-run",
+      ...extraArgs,
     ],
   });
   return {

@@ -11,6 +11,7 @@ import { Card } from "../shell/Card";
 import { EmptyState } from "../shell/EmptyState";
 import { Input } from "../shell/Input";
 import { KpiCard } from "../shell/KpiCard";
+import { VirtualList } from "../shell/VirtualList";
 import { saveCsvFile } from "../stock/files";
 import { billFigures, filterBills, nextSort, sortArrow, type BillFilter, type BillSortKey, type SortKey } from "./billFigures";
 import { CategoryBars } from "./CategoryBars";
@@ -29,6 +30,7 @@ export interface BillsScreenProps {
 
 const filters: readonly [BillFilter, string][] = [["all", "Todas"], ["aberta", "Em aberto"], ["atrasada", "Atrasadas"], ["paga", "Pagas"]];
 const count = (n: number) => `${n} ${n === 1 ? "conta" : "contas"}`;
+const billKey = (bill: Bill) => bill.id;
 
 /** Writes the spreadsheet; a cancelled dialog writes nothing and a failed write shows nothing. */
 function exportBills(bills: readonly Bill[]) {
@@ -78,16 +80,15 @@ export function BillsScreen({ bills = [], onNew, onEdit, onPay, onDelete }: Bill
         <EmptyState icon={Receipt} title="Nenhuma conta em aberto encontrada" subtitle="Ajuste os filtros ou cadastre uma nova conta."
           action={<Button onClick={onNew}><Plus size={15} /> Nova conta</Button>} />
       ) : (
-        <div className="flex flex-col gap-2" aria-label="Contas em aberto">
-          {list.open.map((bill) => <OpenBillRow key={bill.id} bill={bill} onEdit={onEdit} onPay={onPay} onDelete={onDelete} />)}
-        </div>
+        <VirtualList label="Contas em aberto" items={list.open} itemKey={billKey} estimateSize={64} gap={8}
+          renderItem={(bill) => <OpenBillRow bill={bill} onEdit={onEdit} onPay={onPay} onDelete={onDelete} />} />
       )}
 
       {list.paid.length > 0 ? (
         <div className="flex flex-col gap-1" aria-label="Pagas">
           <div className="text-xs font-semibold uppercase" style={{ color: colors.mutedSoft }}>Pagas</div>
-          {list.paid.map((bill, i) => (
-            <div key={bill.id} data-bill={bill.id} className="flex items-center gap-3 rounded-xl px-3 py-2"
+          <VirtualList items={list.paid} itemKey={billKey} estimateSize={52} gap={4} renderItem={(bill, i) => (
+            <div data-bill={bill.id} className="flex items-center gap-3 rounded-xl px-3 py-2"
               style={{ background: i % 2 ? colors.panel : colors.panel2 }}>
               <div className="min-w-0 flex-1">
                 <div className="font-semibold" style={{ color: colors.cream }}>{bill.description}</div>
@@ -99,7 +100,7 @@ export function BillsScreen({ bills = [], onNew, onEdit, onPay, onDelete }: Bill
               <IconButton title="Editar" onClick={() => onEdit(bill)}><Pencil size={15} /></IconButton>
               <IconButton title="Excluir" onClick={() => onDelete(bill.id)}><Trash2 size={15} /></IconButton>
             </div>
-          ))}
+          )} />
         </div>
       ) : null}
     </section>

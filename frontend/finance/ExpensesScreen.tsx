@@ -12,6 +12,7 @@ import { EmptyState } from "../shell/EmptyState";
 import { IconBadge } from "../shell/IconBadge";
 import { Input } from "../shell/Input";
 import { KpiCard } from "../shell/KpiCard";
+import { VirtualList } from "../shell/VirtualList";
 import { Select } from "../shell/Select";
 import { saveCsvFile } from "../stock/files";
 import { nextSort, sortArrow, type SortKey } from "./billFigures";
@@ -30,6 +31,7 @@ export interface ExpensesScreenProps {
 }
 
 const entries = (n: number) => `${n} ${n === 1 ? "lançamento" : "lançamentos"}`;
+const expenseKey = (expense: Movement) => expense.id;
 
 export function ExpensesScreen({ history = [], onNew, onEdit, onDelete }: ExpensesScreenProps) {
   const [category, setCategory] = useState("all");
@@ -81,9 +83,8 @@ export function ExpensesScreen({ history = [], onNew, onEdit, onDelete }: Expens
         <EmptyState icon={Wallet} title="Nenhuma despesa encontrada" subtitle="Ajuste os filtros ou registre uma nova despesa."
           action={<Button onClick={onNew}><Plus size={15} /> Nova despesa</Button>} />
       ) : (
-        <div className="flex flex-col gap-2" aria-label="Despesas">
-          {list.map((e) => (
-            <Card key={e.id} className="flex items-center gap-3 px-4 py-3">
+        <VirtualList label="Despesas" items={list} itemKey={expenseKey} estimateSize={64} gap={8} renderItem={(e) => (
+            <Card className="flex items-center gap-3 px-4 py-3">
               <IconBadge icon={Wallet} color={colors.red} size={34} />
               <div data-expense={e.id} className="min-w-0 flex-1">
                 <div className="font-semibold" style={{ color: colors.cream }}>{e.categoria}</div>
@@ -93,8 +94,7 @@ export function ExpensesScreen({ history = [], onNew, onEdit, onDelete }: Expens
               <IconButton title="Editar" onClick={() => onEdit(e)}><Pencil size={15} /></IconButton>
               <IconButton title="Excluir" onClick={() => onDelete(e.id)}><Trash2 size={15} /></IconButton>
             </Card>
-          ))}
-        </div>
+          )} />
       )}
     </section>
   );

@@ -9,6 +9,7 @@ import { Card } from "../shell/Card";
 import { EmptyState } from "../shell/EmptyState";
 import { Input } from "../shell/Input";
 import { KpiCard } from "../shell/KpiCard";
+import { VirtualList } from "../shell/VirtualList";
 import { ReceivableDialog } from "./ReceivableDialog";
 import { receivableDay } from "./receivableDay";
 import { cardPayments, filterReceivables, isSettled, netOf, receivableFigures, saleCode, terminalProviderLabel, type ReceivableFilter } from "./receivables";
@@ -21,6 +22,7 @@ export interface ReceivablesScreenProps {
 }
 
 const filters: readonly [ReceivableFilter, string][] = [["pending", "A conferir"], ["settled", "Liquidados"], ["all", "Todos"]];
+const receivableKey = (payment: SalePayment) => payment.id;
 
 export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreenProps) {
   const [filter, setFilter] = useState<ReceivableFilter>("pending");
@@ -53,12 +55,11 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
       {shown.length === 0 ? (
         <EmptyState icon={Search} title="Nenhum recebível para este filtro" subtitle="Vendas no cartão aparecerão aqui, inclusive as feitas pelas maquininhas integradas." />
       ) : (
-        <div className="flex flex-col gap-2" aria-label="Recebíveis">
-          {shown.map((p) => {
+        <VirtualList label="Recebíveis" items={shown} itemKey={receivableKey} estimateSize={64} gap={8} renderItem={(p) => {
             const settled = isSettled(p);
             const tone = settled ? colors.sage : colors.brass;
             return (
-              <Card key={p.id} className="flex items-center gap-3 px-4 py-3">
+              <Card className="flex items-center gap-3 px-4 py-3">
                 <div data-receivable={p.id} className="min-w-0 flex-1">
                   <div className="flex items-center gap-2 font-semibold" style={{ color: colors.cream }}>
                     {`Venda #${saleCode(p.saleId)}`}
@@ -75,8 +76,7 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
                 <Button variant="ghost" title="Conferir" onClick={() => setEditing(p)}>Conferir</Button>
               </Card>
             );
-          })}
-        </div>
+          }} />
       )}
       {editing ? <ReceivableDialog initial={editing} onClose={() => setEditing(null)} onSave={save} /> : null}
     </section>

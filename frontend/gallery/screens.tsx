@@ -2,9 +2,12 @@
 import type { ComponentType } from "react";
 import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
 import { LoadingScreen } from "../shell/LoadingScreen";
+import { CameraScreen, PhotoScreen } from "./deviceScreens";
 
 export const screens: Record<string, ComponentType> = {
   loading: LoadingScreen,
   "database-error": () => <DatabaseErrorScreen detail="SQLITE_CORRUPT: database disk image is malformed (quintavo.db)" onRetry={() => {}} />,
   "database-error-empty": () => <DatabaseErrorScreen detail="" onRetry={() => {}} />,
+  camera: CameraScreen,
+  photo: PhotoScreen,
 };

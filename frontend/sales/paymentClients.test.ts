@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { invoke } from "../shell/invoke";
 import { useHost } from "../shell/transport";
+import { lockCredentialStore, unlockCredentialStore } from "../testing/credentialStoreLock";
 import { startFakeRelay, type FakeRelay } from "../testing/fakeRelay.mjs";
 import { startHost, type RunningHost } from "../testing/host";
 import {
@@ -37,6 +38,7 @@ const dialogQueue = join(work, "dialogs.json");
 let relay: FakeRelay;
 let host: RunningHost;
 
+beforeAll(() => lockCredentialStore(), 180_000);
 beforeAll(async () => {
   relay = await startFakeRelay();
   writeFileSync(dialogQueue, JSON.stringify(["/certs/loja.p12", null, "/opt/plugpag/PPPagSeguro.dll"]));
@@ -52,6 +54,7 @@ afterAll(async () => {
   useHost(null);
   await host?.stop();
   await relay?.close();
+  unlockCredentialStore();
 });
 
 /** A clock that never waits: every wait moves it on by the time asked for. */

@@ -187,6 +187,16 @@ export function packStockText(qty: NumberLike, pack: PricedPackage | null | unde
   return `${k} ${word}${k === 1 ? "" : "s"} + ${n % u} un`;
 }
 
+/** The active pack with the most units (the first of equals), or null. */
+export function largestActivePack<P extends PricedPackage>(packages: readonly P[] | null | undefined): P | null {
+  let largest: P | null = null;
+  for (const pack of packages ?? []) {
+    if (pack?.active === false) continue;
+    if (!largest || amount(pack.unitsPerPresentation) > amount(largest.unitsPerPresentation)) largest = pack;
+  }
+  return largest;
+}
+
 /** A product's stock: "30 un · 2 fardos + 6 un" through its largest active pack, else "7 un" in its own unit. */
 export function productStockText(product: {
   qty?: NumberLike;
@@ -194,11 +204,7 @@ export function productStockText(product: {
   packages?: readonly PricedPackage[] | null;
 }): string {
   const qty = product?.qty ?? 0;
-  let largest: PricedPackage | null = null;
-  for (const pack of product?.packages ?? []) {
-    if (pack?.active === false) continue;
-    if (!largest || amount(pack.unitsPerPresentation) > amount(largest.unitsPerPresentation)) largest = pack;
-  }
+  const largest = largestActivePack(product?.packages);
   if (largest) return `${qty} un · ${packStockText(qty, largest)}`;
   return `${qty} ${product?.unit ?? ""}`;
 }

@@ -27,14 +27,14 @@ bool Responder::settled() const { return state_ && state_->done.load(); }
 namespace {
 
 // The shell operations the page may call. Anything else under "shell:" is refused.
-constexpr std::array<std::string_view, 21> kGranted = {
+constexpr std::array<std::string_view, 22> kGranted = {
     "shell:app.version",      "shell:app.name",          "shell:app.relay_base",    "shell:opener.open",
     "shell:process.restart",  "shell:dialog.open",       "shell:dialog.save",
     "shell:dialog.message",   "shell:sql.load",          "shell:sql.execute",
     "shell:sql.select",       "shell:sql.batch",         "shell:sql.close",         "shell:sql.begin",
     "shell:sql.commit",       "shell:sql.rollback",      "shell:updater.check",
     "shell:updater.download", "shell:updater.install",   "shell:updater.downloadAndInstall",
-    "shell:updater.restart",
+    "shell:updater.restart",  "shell:app.lookup_base",
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/main_thread.h"
+#include "shell/popup_window.h"
 #include "shell/runtime.h"
 #include "shell/strict_json/strict_json.h"
 #include "shell/window.h"
@@ -55,6 +56,8 @@ class DesktopWindow final : public Transport, public Window {
     WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_media_stream(settings, TRUE);
+    g_signal_connect(web_view_, "permission-request", G_CALLBACK(&DesktopWindow::on_permission), nullptr);
     g_signal_connect(web_view_, "decide-policy", G_CALLBACK(&DesktopWindow::on_policy), this);
     g_signal_connect(web_view_, "create", G_CALLBACK(&DesktopWindow::on_create), this);
     g_signal_connect(web_view_, "load-changed", G_CALLBACK(&DesktopWindow::on_load), this);
@@ -176,7 +179,25 @@ class DesktopWindow final : public Transport, public Window {
     return FALSE;
   }
 
-  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+  // The camera, for reading barcodes, is the one thing the page may ask for:
+  // a request for video capture alone is granted, every other one denied.
+  static gboolean on_permission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      if (webkit_user_media_permission_is_for_video_device(media) &&
+          !webkit_user_media_permission_is_for_audio_device(media) &&
+          !webkit_user_media_permission_is_for_display_device(media)) {
+        webkit_permission_request_allow(request);
+        return TRUE;
+      }
+    }
+    webkit_permission_request_deny(request);
+    return TRUE;
+  }
+
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+    return open_popup_window(view, action, kPageOrigin);
+  }
 
   static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self_ptr) {
     auto* self = static_cast<DesktopWindow*>(self_ptr);

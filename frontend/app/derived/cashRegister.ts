@@ -41,8 +41,8 @@ export function buildCashIndex(salePayments: readonly SalePayment[], cashMovemen
   return { times: cash.map((payment) => payment.time), sums, movementsBySession };
 }
 
-/** The number of times below `time` (or at most `time` when `inclusive`). */
-function countBefore(times: readonly number[], time: number, inclusive: boolean): number {
+/** The number of ascending times below `time` (or at most `time` when `inclusive`), by binary search. */
+export function countBefore(times: readonly number[], time: number, inclusive: boolean): number {
   let low = 0;
   let high = times.length;
   while (low < high) {

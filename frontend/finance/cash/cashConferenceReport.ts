@@ -1,7 +1,8 @@
 // The conference of one shift: its figures and the exported spreadsheet text.
 import { formatDateTime } from "../../data/dates";
 import { round2 } from "../../data/money";
-import type { CancelledSale, CashSession } from "../../data/records";
+import { paymentMethodById } from "../../data/constants";
+import type { AuditLog, CancelledSale, CashSession, Product } from "../../data/records";
 import type { CashExpectation } from "../../app/derived/cashRegister";
 import type { Sale } from "../../app/derived/salesHistory";
 import { timeOf } from "../../app/derived/saleLines";
@@ -80,4 +81,27 @@ export function conferenceCsv(session: CashSession, expectation: CashExpectation
 /** "Quintavo-conferencia-caixa-<day of the closing, or of the opening>.csv". */
 export function conferenceFileName(session: CashSession): string {
   return `Quintavo-conferencia-caixa-${(session.closedAt ?? session.openedAt).slice(0, 10)}.csv`;
+}
+
+export const conferenceAuditActions: readonly string[] = ["caixa_aberto", "caixa_fechado", "sangria", "suprimento", "cancelamento"];
+
+/** The window's cash-related audit entries; the first six are shown. */
+export function conferenceAudit(auditLogs: readonly AuditLog[], session: CashSession, now: number): AuditLog[] {
+  return auditLogs.filter((log) => conferenceAuditActions.includes(log.action) && inShiftWindow(session, log.createdAt, now)).slice(0, 6);
+}
+
+/** A sale's title in the report: its first three products still in the catalogue, or "Venda". */
+export function conferenceSaleTitle(sale: Sale, productById: ReadonlyMap<string, Product>): string {
+  const names: string[] = [];
+  for (const line of sale.items) {
+    const product = line.productId ? productById.get(line.productId) : undefined;
+    if (product) names.push(product.name);
+    if (names.length === 3) break;
+  }
+  return names.length > 0 ? names.join(", ") : "Venda";
+}
+
+/** The labels of the sale's payment methods (the id when unknown). */
+export function conferenceSaleMethods(sale: Sale): string {
+  return sale.payments.map((p) => paymentMethodById(p.method)?.label ?? p.method).join(", ");
 }

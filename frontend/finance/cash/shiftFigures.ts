@@ -73,3 +73,39 @@ export function isFreeShortcut(event: Pick<KeyboardEvent, "defaultPrevented" | "
   const tag = (event.target as { tagName?: string } | null)?.tagName?.toUpperCase();
   return tag !== "INPUT" && tag !== "TEXTAREA" && tag !== "SELECT";
 }
+
+export const otherCategoryId = "outros";
+
+export interface CategoryShare {
+  /** The category's id, or "outros" for a product gone or without one. */
+  id: string;
+  value: number;
+  /** The value over the sum of the five kept, in percent. */
+  share: number;
+}
+
+/** Quantity × today's price per category; the five largest, descending. */
+export function salesByCategory(sales: readonly Sale[], productById: ReadonlyMap<string, Product>): CategoryShare[] {
+  const byCategory = new Map<string, number>();
+  for (const sale of sales) {
+    for (const line of sale.items) {
+      const product = line.productId ? productById.get(line.productId) : undefined;
+      const id = product?.categoryId || otherCategoryId;
+      byCategory.set(id, (byCategory.get(id) ?? 0) + (line.qty ?? 0) * (product?.price ?? 0));
+    }
+  }
+  const top = [...byCategory].sort((a, b) => b[1] - a[1]).slice(0, 5);
+  const sum = top.reduce((total, [, value]) => total + value, 0);
+  return top.map(([id, value]) => ({ id, value, share: sum > 0 ? (value / sum) * 100 : 0 }));
+}
+
+/** The session's 1-based place among all sessions by opening, oldest first. */
+export function shiftNumber(cashSessions: readonly CashSession[], session: CashSession): number {
+  const opened = timeOf(session.openedAt);
+  let before = 0;
+  for (const other of cashSessions) {
+    const time = timeOf(other.openedAt);
+    if (other.id !== session.id && time < opened) before += 1;
+  }
+  return before + 1;
+}

@@ -48,7 +48,19 @@ struct Transfer {
   Response response;
   long head_status = 0;
   bool head_done = false;
-  bool read_body = true;
+  const ClientOptions* options = nullptr;
+  bool head_reported = false;
+  bool stopped_by_caller = false;
+  std::uint64_t received = 0;
+
+  // Hands the final head to on_head once; false when the caller ends the transfer.
+  bool report_head() {
+    if (head_reported || !options->on_head) return true;
+    head_reported = true;
+    if (options->on_head(response)) return true;
+    stopped_by_caller = true;
+    return false;
+  }
 };
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -76,9 +88,24 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  if (!t->read_body) return 0;  // ends the transfer: the head is all the caller wants
-  t->response.body.append(data, size * count);
-  return size * count;
+  const ClientOptions& options = *t->options;
+  if (!options.read_body) return 0;  // ends the transfer: the head is all the caller wants
+  const std::size_t n = size * count;
+  if (!t->report_head()) return 0;
+  if (options.max_body_bytes > 0 && t->received + n > options.max_body_bytes) {
+    t->response.over_limit = true;
+    return 0;
+  }
+  t->received += n;
+  if (options.on_chunk) {
+    if (!options.on_chunk(std::string_view(data, n))) {
+      t->stopped_by_caller = true;
+      return 0;
+    }
+  } else {
+    t->response.body.append(data, n);
+  }
+  return n;
 }
 
 Response not_sent(std::string why) {
@@ -171,16 +198,25 @@ Response Client::send(const Request& request) const {
 
   CURL* curl = impl_->curl;
   curl_easy_reset(curl);
+  const ClientOptions& options = impl_->options;
   Transfer transfer;
-  transfer.read_body = impl_->options.read_body;
+  transfer.options = &options;
   char error_buffer[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(impl_->options.timeout.count()));
+  if (options.max_https_redirects > 0) {
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.max_https_redirects));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  } else {
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  }
+  if (options.max_body_bytes > 0)
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
@@ -209,11 +245,24 @@ Response Client::send(const Request& request) const {
   std::string why = error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(code));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  if (code == CURLE_FILESIZE_EXCEEDED && transfer.head_status >= 200) {
+    // The declared length was over the cap: refused before the head's end.
+    transfer.response.status = transfer.head_status;
+    transfer.response.over_limit = true;
+    transfer.head_done = true;
+  }
   if (!transfer.head_done) return not_sent(code == CURLE_OK ? "resposta sem cabeçalho HTTP" : why);
+  if (code == CURLE_OK && !transfer.report_head()) code = CURLE_WRITE_ERROR;
   Response response = std::move(transfer.response);
   response.answered = true;
   response.body_complete = code == CURLE_OK;
-  if (code != CURLE_OK) response.error = why;
+  if (response.over_limit) {
+    response.error = "resposta maior que o limite de " + std::to_string(options.max_body_bytes) + " bytes";
+  } else if (transfer.stopped_by_caller) {
+    response.error = "transferência interrompida";
+  } else if (code != CURLE_OK) {
+    response.error = why;
+  }
   return response;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // HTTP client for the outside services (libcurl). One client per command call;
 // its time limit bounds each transfer from connecting to the answer's last
-// byte. Redirects are never followed, only http and https are spoken, and
-// header names and values are checked before anything is sent.
+// byte. Only http and https are spoken, and header names and values are
+// checked before anything is sent. By default redirects are never followed
+// and the whole body is collected; downloads opt in to a stream of chunks, a
+// size cap and redirects to https addresses (ClientOptions).
 //
 // Transfers block: call send() only on the runtime's blocking pool
 // (run_on_blocking_pool below), never on a runtime worker or the main thread,
 // so the number of calls in flight is not capped by the worker count.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +56,9 @@ struct Response {
   // False when the connection broke or the time limit ran out while the body
   // was arriving; `body` then holds what came before.
   bool body_complete = false;
+  // The body (or its declared length) passed ClientOptions::max_body_bytes:
+  // the transfer was ended there (`body_complete` false).
+  bool over_limit = false;
   std::string error;
 
   bool success() const { return status >= 200 && status <= 299; }
@@ -66,6 +72,20 @@ struct ClientOptions {
   // False: the transfer ends once the answer's head has arrived; the body is
   // never read (`body` stays empty, `body_complete` false when one followed).
   bool read_body = true;
+
+  // Opt-in, for downloads. Called once with the final answer's head (status
+  // and headers; no body) before its first chunk, or at the end when it had
+  // no body; answering false ends the transfer there.
+  std::function<bool(const Response& head)> on_head = nullptr;
+  // Called with each piece of the body as it arrives, which then is not
+  // collected in `body`; answering false ends the transfer.
+  std::function<bool(std::string_view chunk)> on_chunk = nullptr;
+  // A body beyond this many bytes ends the transfer (`over_limit`); zero
+  // means no cap.
+  std::uint64_t max_body_bytes = 0;
+  // Redirects followed, each only to an https address; zero: none followed
+  // (a redirect is then the answer).
+  int max_https_redirects = 0;
 };
 
 class Client {

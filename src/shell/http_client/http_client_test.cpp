@@ -19,7 +19,9 @@ using quintavo::testing::ScopedEnv;
 
 Client make_client(std::chrono::milliseconds timeout = 5s) {
   std::string error;
-  auto c = Client::create({timeout}, error);
+  ClientOptions options;
+  options.timeout = timeout;
+  auto c = Client::create(options, error);
   if (!c) throw std::runtime_error(error);
   return std::move(*c);
 }
@@ -121,6 +123,140 @@ TEST(Client, DoesNotFollowRedirects) {
   ASSERT_TRUE(response.answered);
   EXPECT_EQ(response.status, 302);
   EXPECT_EQ(response.header("location"), fake.origin() + "/elsewhere");
+  EXPECT_FALSE(fake.wait_for_requests(2, 300ms));
+}
+
+// What a download sees through the opt-in options.
+struct Streamed {
+  Response response;
+  std::vector<Response> heads;
+  std::string chunks;
+  std::size_t chunk_calls = 0;
+};
+
+Streamed stream_from(FakeProvider& fake, ClientOptions options, const std::string& path = "/pkg") {
+  Streamed out;
+  options.timeout = 5s;
+  options.on_head = [&out](const Response& head) {
+    out.heads.push_back(head);
+    return true;
+  };
+  if (!options.on_chunk)
+    options.on_chunk = [&out](std::string_view chunk) {
+      out.chunks.append(chunk);
+      ++out.chunk_calls;
+      return true;
+    };
+  std::string error;
+  auto client = Client::create(options, error);
+  if (!client) throw std::runtime_error(error);
+  Request r;
+  r.url = fake.origin() + path;
+  out.response = client->send(r);
+  return out;
+}
+
+std::string pattern(std::size_t bytes) {
+  std::string s(bytes, '\0');
+  for (std::size_t i = 0; i < bytes; ++i) s[i] = static_cast<char>(i * 7 + 3);
+  return s;
+}
+
+TEST(Client, StreamsTheBodyInChunksAfterTheHead) {
+  const std::string body = pattern(300 * 1024);
+  for (bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked, no length" : "with a length");
+    FakeProvider fake;
+    FakeAnswer answer;
+    answer.body = body;
+    fake.push(chunked ? answer.chunked(4096) : answer);
+    auto got = stream_from(fake, {});
+    ASSERT_TRUE(got.response.answered) << got.response.error;
+    EXPECT_TRUE(got.response.body_complete) << got.response.error;
+    EXPECT_TRUE(got.response.body.empty());  // handed to on_chunk instead
+    EXPECT_TRUE(got.chunks == body);
+    EXPECT_GT(got.chunk_calls, 1u);
+    ASSERT_EQ(got.heads.size(), 1u);
+    EXPECT_EQ(got.heads[0].status, 200);
+    EXPECT_EQ(got.heads[0].header("Content-Length").has_value(), !chunked);
+  }
+}
+
+TEST(Client, HeadIsReportedOnceForAnEmptyBodyToo) {
+  FakeProvider fake;
+  fake.push(FakeAnswer::json(404, ""));
+  auto got = stream_from(fake, {});
+  ASSERT_TRUE(got.response.answered);
+  ASSERT_EQ(got.heads.size(), 1u);
+  EXPECT_EQ(got.heads[0].status, 404);
+  EXPECT_EQ(got.chunk_calls, 0u);
+}
+
+TEST(Client, BodyCapEndsTheTransfer) {
+  const std::string body = pattern(64 * 1024);
+  struct Case {
+    const char* name;
+    FakeAnswer answer;
+  };
+  FakeAnswer declared;
+  declared.body = body;
+  const Case cases[] = {{"declared length over the cap", declared}, {"chunked body over the cap", declared.chunked(1024)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProvider fake;
+    fake.push(c.answer);
+    ClientOptions options;
+    options.max_body_bytes = 10000;
+    auto got = stream_from(fake, options);
+    EXPECT_TRUE(got.response.answered);
+    EXPECT_TRUE(got.response.over_limit);
+    EXPECT_FALSE(got.response.body_complete);
+    EXPECT_FALSE(got.response.error.empty());
+    EXPECT_LE(got.chunks.size(), 10000u);
+  }
+  // At the cap exactly: the whole body.
+  FakeProvider fake;
+  FakeAnswer exact;
+  exact.body = body.substr(0, 10000);
+  fake.push(exact.chunked(999));
+  ClientOptions options;
+  options.max_body_bytes = 10000;
+  auto got = stream_from(fake, options);
+  EXPECT_TRUE(got.response.body_complete) << got.response.error;
+  EXPECT_FALSE(got.response.over_limit);
+  EXPECT_EQ(got.chunks.size(), 10000u);
+}
+
+TEST(Client, ChunkCallbackCanEndTheTransfer) {
+  FakeProvider fake;
+  FakeAnswer answer;
+  answer.body = pattern(64 * 1024);
+  fake.push(answer.chunked(1024));
+  ClientOptions options;
+  std::size_t seen = 0;
+  options.on_chunk = [&seen](std::string_view chunk) {
+    seen += chunk.size();
+    return false;
+  };
+  auto got = stream_from(fake, options);
+  EXPECT_TRUE(got.response.answered);
+  EXPECT_FALSE(got.response.body_complete);
+  EXPECT_FALSE(got.response.over_limit);
+  EXPECT_LT(seen, 64u * 1024);
+}
+
+TEST(Client, OptInRedirectsGoOnlyToHttps) {
+  FakeProvider fake;
+  FakeAnswer redirect;
+  redirect.status = 302;
+  redirect.headers = {{"Location", fake.origin() + "/elsewhere"}};
+  fake.push(redirect);
+  fake.push(FakeAnswer::json(200, "{}"));
+  ClientOptions options;
+  options.max_https_redirects = 5;
+  auto got = stream_from(fake, options);
+  EXPECT_NE(got.response.status, 200);
+  EXPECT_FALSE(got.response.body_complete);
   EXPECT_FALSE(fake.wait_for_requests(2, 300ms));
 }
 

@@ -88,6 +88,12 @@ FakeAnswer FakeAnswer::cut_after(std::size_t body_bytes) const {
   return a;
 }
 
+FakeAnswer FakeAnswer::chunked(std::size_t piece_bytes) const {
+  FakeAnswer a = *this;
+  a.chunk_bytes = piece_bytes == 0 ? 1 : piece_bytes;
+  return a;
+}
+
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [n, v] : headers)
     if (iequals(n, name)) return v;
@@ -254,9 +260,23 @@ void FakeProvider::serve(int fd) {
   if (answer.close_before_head) return finish();
   std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " +
                     (answer.reason.empty() ? default_reason(answer.status) : answer.reason) + "\r\n";
-  out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+  if (answer.chunk_bytes > 0)
+    out += "Transfer-Encoding: chunked\r\nConnection: close\r\n";
+  else
+    out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
   for (const auto& [n, v] : answer.headers) out += n + ": " + v + "\r\n";
   out += "\r\n";
+  if (answer.chunk_bytes > 0) {
+    if (!send_all(fd, out)) return finish();
+    char size_line[32];
+    for (std::size_t at = 0; at < answer.body.size(); at += answer.chunk_bytes) {
+      std::string_view piece = std::string_view(answer.body).substr(at, answer.chunk_bytes);
+      std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece.size());
+      if (!send_all(fd, size_line) || !send_all(fd, piece) || !send_all(fd, "\r\n")) return finish();
+    }
+    send_all(fd, "0\r\n\r\n");
+    return finish();
+  }
   bool split = answer.body_split > 0 || answer.delay_in_body.count() > 0 || answer.close_in_body;
   std::size_t first = split ? std::min(answer.body_split, answer.body.size()) : answer.body.size();
   out.append(answer.body, 0, first);

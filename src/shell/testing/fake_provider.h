@@ -19,7 +19,7 @@ namespace quintavo::testing {
 struct FakeAnswer {
   int status = 200;
   std::string reason;                                        // empty: "OK" for 2xx, else "Status"
-  std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Length and Connection
+  std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Length (or Transfer-Encoding) and Connection
   std::string body;
   std::chrono::milliseconds delay_before_head{0};
   // The body is sent in two parts, the first `body_split` bytes, then after
@@ -28,6 +28,9 @@ struct FakeAnswer {
   std::chrono::milliseconds delay_in_body{0};
   bool close_before_head = false;  // read the request, then close without a byte
   bool close_in_body = false;      // send the head and the first part, then close
+  // Non-zero: the body goes out with Transfer-Encoding chunked, in pieces of
+  // this many bytes, and no Content-Length.
+  std::size_t chunk_bytes = 0;
 
   static FakeAnswer json(int status, std::string body);
   static FakeAnswer closed();
@@ -36,6 +39,7 @@ struct FakeAnswer {
   FakeAnswer delayed(std::chrono::milliseconds before_head) const;
   FakeAnswer stalled_after(std::size_t body_bytes, std::chrono::milliseconds pause) const;
   FakeAnswer cut_after(std::size_t body_bytes) const;
+  FakeAnswer chunked(std::size_t piece_bytes) const;
 };
 
 struct RecordedRequest {

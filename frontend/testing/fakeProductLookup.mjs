@@ -1,0 +1,48 @@
+// A stand-in for the product database's lookup API on 127.0.0.1. Each code
+// answers as the test scripts it in `fake.products[code]`:
+//   {status, body} — that HTTP status and JSON (or raw text) body;
+//   "drop" — the connection is cut without an answer;
+//   "silent" — the request is held and never answered.
+// Images are served from /img/NAME with the body and type of `fake.images[NAME]`,
+// with the CORS header a public image host sends (none with `cors: false`). Every request's path is recorded.
+import { createServer } from "node:http";
+
+export async function startFakeProductLookup() {
+  const held = new Set();
+  const fake = {
+    origin: "",
+    products: {},
+    images: {},
+    paths: [],
+    close: () =>
+      new Promise((ok) => {
+        for (const res of held) res.destroy();
+        server.close(ok);
+      }),
+  };
+  const server = createServer((req, res) => {
+    const path = new URL(req.url, "http://127.0.0.1").pathname;
+    fake.paths.push(path);
+    const cors = { "Access-Control-Allow-Origin": "*" };
+    const image = path.startsWith("/img/") ? fake.images[path.slice("/img/".length)] : undefined;
+    if (image) {
+      const allow = image.cors === false ? {} : cors;
+      res.writeHead(image.status ?? 200, { ...allow, "Content-Type": image.type, "Content-Length": image.body.length });
+      return res.end(image.body);
+    }
+    const found = path.match(/^\/api\/v2\/product\/(.*)\.json$/);
+    const script = found ? fake.products[decodeURIComponent(found[1])] : undefined;
+    if (script === "drop") return req.socket.destroy();
+    if (script === "silent") {
+      held.add(res);
+      return;
+    }
+    const { status, body } = script ?? { status: 404, body: { status: 0, status_verbose: "product not found" } };
+    const text = typeof body === "string" ? body : JSON.stringify(body);
+    res.writeHead(status, { ...cors, "Content-Type": "application/json", "Content-Length": Buffer.byteLength(text) });
+    res.end(text);
+  });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+  fake.origin = `http://127.0.0.1:${server.address().port}`;
+  return fake;
+}
