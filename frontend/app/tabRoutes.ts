@@ -17,6 +17,7 @@ import { RequestsScreen } from "../stock/RequestsScreen";
 import { SuppliersScreen } from "../stock/SuppliersScreen";
 import { OpportunitiesTab } from "./OpportunitiesTab";
 import { SalesHistoryScreen } from "../sales/history/SalesHistoryScreen";
+import { QuotesScreen } from "../sales/quotes/QuotesScreen";
 import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
@@ -131,7 +132,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   orcamentos: {
-    screen: screenPlaceholder("QuotesScreen", "Orçamentos"),
+    screen: wired(QuotesScreen),
     props: {
       ...same("quotes", "productById", "customerById", "customers"),
       ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),
