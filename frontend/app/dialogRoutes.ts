@@ -12,6 +12,7 @@ import { CustomerForm } from "../finance/CustomerForm";
 import { ExpenseForm } from "../finance/ExpenseForm";
 import { TeamPanel } from "../shell/team/TeamPanel";
 import { LabelPrintModal } from "../stock/LabelPrintModal";
+import { LegacyPackReviewModal } from "../stock/LegacyPackReviewModal";
 import { LossModal } from "../stock/LossModal";
 import { NfeImportModal } from "../stock/NfeImportModal";
 import { StockEntryModal } from "../stock/StockEntryModal";
@@ -24,6 +25,7 @@ import { CloseCashDialog } from "../finance/cash/CloseCashDialog";
 import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
 import { QuoteConversionModal } from "../sales/quotes/QuoteConversionModal";
 import { QuoteFormModal } from "../sales/quotes/QuoteFormModal";
+import { SaleReceiptModal } from "../sales/receipt/SaleReceiptModal";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -136,7 +138,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     props: { products: "activeProducts" },
   },
   legacyPackReview: {
-    dialog: dialogPlaceholder("LegacyPackReviewModal", "Revisar fardos antigos"),
+    dialog: wired(LegacyPackReviewModal),
     props: { products: "activeProducts", onLink: "linkLegacyPack" },
   },
   stockEntry: {
@@ -188,7 +190,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   saleReceipt: {
-    dialog: dialogPlaceholder("SaleReceiptModal", "Comprovante"),
+    dialog: wired(SaleReceiptModal),
     props: {
       sale: (ctx) => slot(ctx, "saleReceipt"),
       ...same("productById", "customerById", "combos", "storeName", "storeAddress", "storeCnpj", "storePhone"),

@@ -4,6 +4,7 @@ import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
+import { DashboardScreen } from "../finance/dashboard/DashboardScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
@@ -29,7 +30,7 @@ const go = (tab: string) => ({ frame }: { frame: { navigate(tab: string): boolea
 
 export const tabRoutes: Readonly<Record<string, Route>> = {
   dashboard: {
-    screen: screenPlaceholder("DashboardScreen", "Painel"),
+    screen: wired(DashboardScreen),
     props: {
       ...same(
         "period", "setPeriod", "customFrom", "setCustomFrom", "customTo", "setCustomTo", "stats", "chartData", "lowStock",

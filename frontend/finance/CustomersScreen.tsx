@@ -9,6 +9,7 @@ import { EmptyState } from "../shell/EmptyState";
 import { Input } from "../shell/Input";
 import { KpiCard } from "../shell/KpiCard";
 import { Select } from "../shell/Select";
+import { VirtualList } from "../shell/VirtualList";
 import { saveCsvFile } from "../stock/files";
 import { CustomerCard } from "./CustomerCard";
 import { customerFigures, filterCustomers, type CustomerSort } from "./customerFigures";
@@ -25,6 +26,14 @@ export type CustomersScreenProps = CustomerLookups &
     setViewMode: (mode: "cards" | "lista") => void;
   };
 
+/** The cards two to a row, as the wide grid shows them. */
+function inPairs<T>(list: readonly T[]): T[][] {
+  const pairs: T[][] = [];
+  for (let i = 0; i < list.length; i += 2) pairs.push(list.slice(i, i + 2));
+  return pairs;
+}
+const pairKey = (pair: readonly Customer[]) => pair[0].id;
+
 export function CustomersScreen(props: CustomersScreenProps) {
   const { customers = [], customerStats, viewMode, setViewMode } = props;
   const [search, setSearch] = useState("");
@@ -39,6 +48,7 @@ export function CustomersScreen(props: CustomersScreenProps) {
   const callbacks: CustomerCallbacks = props;
   const f = useMemo(() => customerFigures(customers, customerStats), [customers, customerStats]);
   const shown = useMemo(() => filterCustomers(customers, customerStats, { search, inactiveOnly, sort }), [customers, customerStats, search, inactiveOnly, sort]);
+  const pairs = useMemo(() => inPairs(shown), [shown]);
   const exportCsv = () => saveCsvFile(customersCsv(customers, customerStats), customersCsvName).catch((e) => console.error("clientes CSV:", e));
 
   return (
@@ -74,9 +84,11 @@ export function CustomersScreen(props: CustomersScreenProps) {
       ) : viewMode === "lista" ? (
         <CustomerTable customers={shown} lookups={lookups} callbacks={callbacks} />
       ) : (
-        <div className="grid gap-3 lg:grid-cols-2">
-          {shown.map((c) => <CustomerCard key={c.id} customer={c} lookups={lookups} callbacks={callbacks} />)}
-        </div>
+        <VirtualList items={pairs} itemKey={pairKey} estimateSize={140} gap={12} renderItem={(pair) => (
+          <div className="grid gap-3 lg:grid-cols-2">
+            {pair.map((c) => <CustomerCard key={c.id} customer={c} lookups={lookups} callbacks={callbacks} />)}
+          </div>
+        )} />
       )}
     </section>
   );

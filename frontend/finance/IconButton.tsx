@@ -2,9 +2,31 @@
 import type { ReactNode } from "react";
 import { colors } from "../data/colors";
 
-export function IconButton({ title, onClick, children, color = colors.muted }: { title: string; onClick: () => void; children: ReactNode; color?: string }) {
+export function IconButton({
+  title,
+  onClick,
+  children,
+  color = colors.muted,
+  background,
+  disabled,
+}: {
+  title: string;
+  onClick: () => void;
+  children: ReactNode;
+  color?: string;
+  background?: string;
+  disabled?: boolean;
+}) {
   return (
-    <button type="button" title={title} aria-label={title} onClick={onClick} className="rounded-lg p-1.5" style={{ color }}>
+    <button
+      type="button"
+      title={title}
+      aria-label={title}
+      disabled={disabled}
+      onClick={onClick}
+      className="rounded-lg p-1.5 disabled:cursor-not-allowed disabled:opacity-30"
+      style={{ color, background }}
+    >
       {children}
     </button>
   );

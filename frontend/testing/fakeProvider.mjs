@@ -12,7 +12,8 @@ import { createServer } from "node:http";
  * an answer is {status = 200, body, delayMs = 0} or a function of the
  * request that returns one. A route without answers gets 404.
  * `fake.requests` holds {method, path, route, body, json, authorization,
- * idempotencyKey, at} of every request, in the order they arrived.
+ * idempotencyKey, at} of every request, in the order they arrived;
+ * `fake.calls(route)` those a route pattern matches, scripted or not.
  */
 export async function startFakeProvider() {
   const scripts = new Map();
@@ -32,7 +33,7 @@ export async function startFakeProvider() {
     /** The requests of one route ("GET /v1/orders/:id"), or of a plain path. */
     calls(route) {
       const key = normalise(route);
-      return fake.requests.filter((r) => r.route === key || `${r.method} ${r.path}` === key);
+      return fake.requests.filter((r) => matches(key, r.method, r.path));
     },
     /** Resolves once `count` requests of the route arrived; rejects after `timeoutMs`. */
     waitFor(route, count = 1, timeoutMs = 10000) {
@@ -61,14 +62,7 @@ export async function startFakeProvider() {
   };
 
   const routeOf = (method, path) => {
-    const parts = path.split("/");
-    for (const key of scripts.keys()) {
-      const [m, pattern] = key.split(" ");
-      if (m !== method) continue;
-      const want = pattern.split("/");
-      if (want.length !== parts.length) continue;
-      if (want.every((segment, i) => segment.startsWith(":") ? parts[i] !== "" : segment === parts[i])) return key;
-    }
+    for (const key of scripts.keys()) if (matches(key, method, path)) return key;
     return `${method} ${path}`;
   };
 
@@ -115,6 +109,15 @@ export async function startFakeProvider() {
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
   fake.origin = `http://127.0.0.1:${server.address().port}`;
   return fake;
+}
+
+/** Whether "METHOD /pattern" names a request; ":name" matches one segment. */
+function matches(route, method, path) {
+  const [m, pattern] = route.split(" ");
+  if (m !== method) return false;
+  const want = pattern.split("/");
+  const parts = path.split("/");
+  return want.length === parts.length && want.every((segment, i) => (segment.startsWith(":") ? parts[i] !== "" : segment === parts[i]));
 }
 
 function normalise(route) {

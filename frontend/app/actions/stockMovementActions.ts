@@ -175,8 +175,9 @@ export function stockMovementActions(root: ActionRoot) {
     });
   }
 
-  async function saveInventory(counts: Readonly<Record<string, InventoryCount>>): Promise<void> {
-    if (!root.requirePermission("stock")) return;
+  /** True once the count is stored; false when it was refused (or another one is running). */
+  async function saveInventory(counts: Readonly<Record<string, InventoryCount>>): Promise<boolean> {
+    if (!root.requirePermission("stock")) return false;
     const known = productById(root.store.get().products);
     const counted: { product: Product; qty: number; difference: number; reason: string }[] = [];
     for (const [id, entry] of Object.entries(counts)) {
@@ -185,13 +186,13 @@ export function stockMovementActions(root: ActionRoot) {
       const value = Number(typeof entry === "object" && entry !== null ? entry.qty : entry);
       if (!Number.isFinite(value)) {
         root.notify(invalidCountText, "error");
-        return;
+        return false;
       }
       const reason = typeof entry === "object" && entry !== null ? String(entry.reason ?? "").trim() : "";
       const qty = Math.max(0, plainCents(value));
       counted.push({ product, qty, difference: round2(qty - (Number(product.qty) || 0)), reason });
     }
-    await guard.run("inventory", undefined, async () => {
+    return guard.run("inventory", false, async () => {
       const written = await commitOrFail(root, async (tx) => {
         const lots: Lot[] = [];
         const movements: Movement[] = [];
@@ -228,6 +229,7 @@ export function stockMovementActions(root: ActionRoot) {
       const n = counted.length;
       await root.audit("inventario", `${n} produto${pluralS(n)} ajustado${pluralS(n)} por contagem física`);
       root.notify(`Inventário concluído: ${n} produto${pluralS(n)} ajustado${pluralS(n)}`);
+      return true;
     });
   }
 

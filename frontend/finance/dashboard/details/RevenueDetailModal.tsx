@@ -1,0 +1,51 @@
+// "Faturamento — detalhes": time windows, today's hours and profit per product, over every sale.
+import { DollarSign } from "lucide-react";
+import { useMemo } from "react";
+import { saleLinesOf } from "../../../app/derived/saleLines";
+import { colors } from "../../../data/colors";
+import { formatCurrency } from "../../../data/money";
+import type { Movement, Product } from "../../../data/records";
+import { Modal } from "../../../shell/Modal";
+import { productName, wholePercent } from "../BlockParts";
+import { DetailSection, FigureCard, StripedList } from "./DetailParts";
+import { marginPercent, profitByProduct, revenueByHourToday } from "./revenueDetail";
+import { salesWindowSummary } from "./salesWindowSummary";
+
+export function RevenueDetailModal({ movements, productById, onClose }: { movements: readonly Movement[]; productById: ReadonlyMap<string, Product>; onClose(): void }) {
+  const figures = useMemo(() => {
+    const now = Date.now();
+    const lines = saleLinesOf(movements);
+    return {
+      windows: [3, 12, 24].map((hours) => ({ hours, ...salesWindowSummary(lines, productById, hours, now) })),
+      hours: revenueByHourToday(lines, productById, now),
+      products: profitByProduct(lines, productById),
+    };
+  }, [movements, productById]);
+  return (
+    <Modal wide title="Faturamento — detalhes" subtitle="Vendas, lucro e desempenho por produto" icon={DollarSign} iconColor={colors.sage} onClose={onClose}>
+      <div className="grid gap-3 sm:grid-cols-3">
+        {figures.windows.map((w) => (
+          <FigureCard key={w.hours} label={`Últimas ${w.hours}h`} value={formatCurrency(w.revenue)} color={colors.sage} sub={`lucro ${formatCurrency(w.profit)} · ${w.count} ${w.count === 1 ? "venda" : "vendas"}`} />
+        ))}
+      </div>
+      <DetailSection title="Faturamento por hora — hoje">
+        <StripedList
+          empty="Nenhuma venda hoje ainda"
+          rows={figures.hours.map((h) => ({ key: String(h.hour), main: `${h.hour}h`, value: formatCurrency(h.revenue), valueDetail: `lucro ${formatCurrency(h.profit)}` }))}
+        />
+      </DetailSection>
+      <DetailSection title="Lucro por produto">
+        <StripedList
+          empty="Nenhuma venda registrada ainda"
+          rows={figures.products.map((p) => ({
+            key: p.productId,
+            main: productName(p.product),
+            detail: `${p.qty} un`,
+            value: formatCurrency(p.revenue),
+            valueDetail: `${formatCurrency(p.profit)} (${wholePercent(marginPercent(p.profit, p.revenue))})`,
+          }))}
+        />
+      </DetailSection>
+    </Modal>
+  );
+}
