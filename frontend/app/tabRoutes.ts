@@ -5,7 +5,6 @@ import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { DashboardScreen } from "../finance/dashboard/DashboardScreen";
-import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
 import { FinancialReportScreen } from "../finance/FinancialReportScreen";

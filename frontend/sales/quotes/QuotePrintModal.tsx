@@ -4,7 +4,8 @@ import { colors } from "../../data/colors";
 import { formatCurrency } from "../../data/money";
 import { Button } from "../../shell/Button";
 import { Modal } from "../../shell/Modal";
-import { quotePrintContent, type QuotePrintSource } from "./quotePrintContent";
+import { ReceiptPrintBlock } from "../receipt/ReceiptPrintBlock";
+import { quotePrintContent, type QuotePrintContent, type QuotePrintSource } from "./quotePrintContent";
 
 export interface QuotePrintModalProps extends QuotePrintSource {
   onClose: () => void;
@@ -15,6 +16,7 @@ export interface QuotePrintModalProps extends QuotePrintSource {
 export function QuotePrintModal({ onClose, print = () => window.print(), ...source }: QuotePrintModalProps) {
   const q = quotePrintContent(source);
   return (
+    <>
     <Modal title="Orçamento" icon={FileText} onClose={onClose}
       footer={<Button onClick={() => print()}><Printer size={15} /> Imprimir / Salvar como PDF</Button>}>
       <p className="mb-3 text-xs" style={{ color: colors.muted }}>{[q.screenDate, q.client].filter(Boolean).join(" · ")}</p>
@@ -34,5 +36,45 @@ export function QuotePrintModal({ onClose, print = () => window.print(), ...sour
         <span className="text-2xl font-bold" style={{ color: colors.brass }}>{formatCurrency(q.total)}</span>
       </div>
     </Modal>
+    <QuotePrint q={q} />
+    </>
+  );
+}
+
+/** The printed quote, always on 80 mm paper. */
+function QuotePrint({ q }: { q: QuotePrintContent }) {
+  return (
+    <ReceiptPrintBlock paper="80">
+      <div className="receipt-print__title">{q.title}</div>
+      {q.address ? <div className="receipt-print__small">{q.address}</div> : null}
+      {q.contact ? <div className="receipt-print__small">{q.contact}</div> : null}
+      <div className="receipt-print__small">Orçamento — sujeito à confirmação de estoque e preço</div>
+      <hr className="receipt-print__rule" />
+      <div className="receipt-print__row">
+        <span>Orçamento</span>
+        <span>{`${q.date} ${q.time}`}</span>
+      </div>
+      {q.client ? <div>{`Cliente: ${q.client}`}</div> : null}
+      {q.phone ? <div>{`Telefone: ${q.phone}`}</div> : null}
+      <hr className="receipt-print__rule" />
+      {q.lines.map((line) => (
+        <div key={line.key} className="receipt-print__item">
+          <div className="receipt-print__row">
+            <span>{line.name}</span>
+            <span>{formatCurrency(line.value)}</span>
+          </div>
+          <div className="receipt-print__detail">{`${line.detail} × ${formatCurrency(line.price)}`}</div>
+        </div>
+      ))}
+      <hr className="receipt-print__rule" />
+      <div className="receipt-print__row receipt-print__total">
+        <span>Total</span>
+        <span>{formatCurrency(q.total)}</span>
+      </div>
+      {q.notes ? <div className="receipt-print__detail">{`Obs: ${q.notes}`}</div> : null}
+      {q.validUntil ? <div className="receipt-print__detail">{`Válido até ${q.validUntil}`}</div> : null}
+      <hr className="receipt-print__rule" />
+      <div className="receipt-print__footer">Aguardamos seu retorno!</div>
+    </ReceiptPrintBlock>
   );
 }

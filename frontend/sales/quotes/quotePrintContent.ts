@@ -1,9 +1,9 @@
 // The texts of a quote printed in the receipt layout.
 import { formatDateTime } from "../../data/dates";
 import type { Customer, Product, Quote } from "../../data/records";
-import { storeNameOrDefault } from "../../shell/documents/pdfFrame";
 import { docDate } from "../documents/labels";
 import { productLabel } from "../history/productSalesStats";
+import { receiptStoreLines } from "../receipt/receiptContent";
 import { quoteClientName, quoteClientPhone, quoteTotal } from "./quoteFigures";
 
 export interface QuotePrintSource {
@@ -42,9 +42,7 @@ export interface QuotePrintContent {
 export function quotePrintContent({ quote, productById, customerById, ...store }: QuotePrintSource): QuotePrintContent {
   const d = new Date(quote.date);
   return {
-    title: storeNameOrDefault(store.storeName),
-    address: (store.storeAddress ?? "").trim(),
-    contact: [(store.storeCnpj ?? "").trim() && `CNPJ ${(store.storeCnpj ?? "").trim()}`, (store.storePhone ?? "").trim()].filter(Boolean).join(" · "),
+    ...receiptStoreLines(store),
     date: docDate(quote.date),
     time: Number.isNaN(d.getTime()) ? "" : d.toLocaleTimeString("pt-BR", { hour: "2-digit", minute: "2-digit" }),
     screenDate: formatDateTime(quote.date),
