@@ -79,8 +79,9 @@ export function SaleCard(props: SaleCardProps) {
     const lead = several ? (open ? "ocultar itens · " : "ver itens · ") : `${formatQty(Number(first?.qty) || 0)} ${unit} · `;
     const details = [operator, ...paymentsText(sale, true)].filter(Boolean).join(" · ");
     return (
+      <div data-sale={number}>
       <Card className="px-4 py-2.5" style={{ borderRadius: 12 }}>
-        <div className="flex items-center gap-3" data-sale={number}>
+        <div className="flex items-center gap-3">
           <div className={`min-w-0 flex-1 ${several ? "cursor-pointer" : ""}`} onClick={several ? () => setOpen(!open) : undefined}>
             <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>{title}</div>
             <div className="truncate text-xs" style={{ color: colors.mutedSoft }}>{`${lead}${formatDayMonth(sale.date)}, ${formatTime(sale.date)}`}</div>
@@ -91,13 +92,15 @@ export function SaleCard(props: SaleCardProps) {
         </div>
         {several && open ? <ItemLines sale={sale} productById={productById} /> : null}
       </Card>
+      </div>
     );
   }
 
   const pills = [itemsText(saleItemCount(sale)), operator, ...paymentsText(sale, false)].filter((p): p is string => Boolean(p));
   return (
+    <div data-sale={number}>
     <Card className="p-4">
-      <div className="flex items-start justify-between gap-3" data-sale={number}>
+      <div className="flex items-start justify-between gap-3">
         <div className="min-w-0 flex-1">
           <div className="truncate font-semibold" style={{ color: colors.cream }}>{title}</div>
           <div className="text-xs" style={{ color: colors.mutedSoft }}>{`Venda #${number} · ${formatDayMonth(sale.date)} às ${formatTime(sale.date)}`}</div>
@@ -122,5 +125,6 @@ export function SaleCard(props: SaleCardProps) {
         <Actions {...props} cancelLabel=" Cancelar" />
       </div>
     </Card>
+    </div>
   );
 }
