@@ -127,4 +127,56 @@ describe("the cash tab", () => {
     await page.screenshot({ path: join(shots, "cash-open-dark.png"), fullPage: true });
     await context.close();
   });
+
+  test("closes by counting notes with a reason, and the shift's conference prints", async () => {
+    const { context, page } = await openCashTab("light");
+    if (await page.getByText("Nenhum caixa aberto no momento").isVisible()) {
+      await page.getByRole("button", { name: "Abrir caixa" }).click();
+      await dialog(page).getByLabel("Valor de abertura (troco inicial, R$)").fill("0");
+      await dialog(page).getByRole("button", { name: "Abrir caixa" }).click();
+    }
+    await page.getByText(/Caixa aberto · Sem operador · desde/).waitFor();
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await page.keyboard.press("F8");
+    const close = dialog(page);
+    // Counting is the default; Enter goes on to the next note or coin.
+    const five = close.getByLabel("R$ 5", { exact: true });
+    await five.fill("1");
+    await five.press("Enter");
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute("aria-label")), "R$ 2");
+    await close.getByText("Sobra R$\u00a05,00").waitFor();
+    await close.getByText("+R$\u00a05,00").waitFor();
+    const closeButton = close.getByRole("button", { name: "Fechar caixa" });
+    assert.equal(await closeButton.isDisabled(), true);
+    await close.getByLabel("Motivo da diferença (obrigatório)").fill("troco de ontem");
+    await closeButton.click();
+    await close.getByText("Motivo registrado: troco de ontem").waitFor();
+    await close.getByRole("button", { name: "Concluir" }).click();
+    await page.getByText("Nenhum caixa aberto no momento").waitFor();
+    const [row] = await select("SELECT counted_amount, notes FROM cash_sessions WHERE operator IS NULL AND closed_at IS NOT NULL");
+    assert.equal(row.counted_amount, 5);
+    assert.equal(row.notes, "Fechamento com diferença (+R$\u00a05,00): troco de ontem");
+
+    await page.getByRole("tab", { name: /Caixas anteriores/ }).click();
+    const first = page.getByTestId("cash-history-row").first();
+    await first.getByText("Dif. +R$\u00a05,00").waitFor();
+    await first.getByRole("button", { name: "Ver conferência →" }).click();
+    const report = page.getByTestId("cash-conference");
+    await report.getByText("Vendas do turno (0)").waitFor();
+    await page.waitForTimeout(400); // the dialog's fade-in
+    await page.screenshot({ path: join(shots, "cash-conference-light.png") });
+    const [popup] = await Promise.all([context.waitForEvent("page"), report.getByRole("button", { name: /Imprimir/ }).click()]);
+    await popup.waitForLoadState();
+    assert.equal(await popup.title(), "Conferência de caixa");
+    const text = (await popup.locator("body").innerText()).replace(/\u00a0/g, " ");
+    assert.match(text, /^Conferência de caixa\n/);
+    assert.match(text, /\d\d\/\d\d, \d\d:\d\d → \d\d\/\d\d, \d\d:\d\d\nResponsável: Sem operador/);
+    for (const line of ["Saldo esperado\tR$ 0,00", "Saldo contado\tR$ 5,00", "Diferença\t+R$ 5,00", "Vendas\tR$ 0,00", "Sangrias\tR$ 0,00", "Suprimentos\tR$ 0,00"]) {
+      assert.ok(text.includes(line), `${line} in ${JSON.stringify(text)}`);
+    }
+    assert.match(text, /Assinatura do responsável$/);
+    const size = await popup.evaluate(() => [window.innerWidth, window.innerHeight]);
+    assert.deepEqual(size, [760, 820]);
+    await context.close();
+  });
 });

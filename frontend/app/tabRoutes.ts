@@ -5,7 +5,6 @@ import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { DashboardScreen } from "../finance/dashboard/DashboardScreen";
-import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
 import { FinancialReportScreen } from "../finance/FinancialReportScreen";
 import { ReceivablesScreen } from "../finance/ReceivablesScreen";
@@ -14,6 +13,7 @@ import { ExpensesScreen } from "../finance/ExpensesScreen";
 import { CategoriesScreen } from "../stock/CategoriesScreen";
 import { CombosScreen } from "../stock/CombosScreen";
 import { RequestsScreen } from "../stock/RequestsScreen";
+import { StockScreen } from "../stock/StockScreen";
 import { SuppliersScreen } from "../stock/SuppliersScreen";
 import { OpportunitiesTab } from "./OpportunitiesTab";
 import { SalesHistoryScreen } from "../sales/history/SalesHistoryScreen";
@@ -62,7 +62,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   estoque: {
-    screen: StockScreenPlaceholder,
+    screen: wired(StockScreen),
     props: {
       products: "stockScreenProducts",
       ...same("categories", "categoryById"),

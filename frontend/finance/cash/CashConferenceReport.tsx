@@ -56,7 +56,7 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
 
   return (
     <Modal
-      fullPage
+      xwide
       title={`Caixa · ${formatDateTime(session.openedAt)} → ${closing}`}
       subtitle={session.operator || noOperatorText}
       icon={ClipboardCheck}
