@@ -1,8 +1,10 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { pageDefines } from "./buildSettings";
 
 export default defineConfig({
   plugins: [react()],
+  define: pageDefines,
   base: "/",
   build: {
     outDir: "dist",
