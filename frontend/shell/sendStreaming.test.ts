@@ -61,6 +61,41 @@ describe("sendStreaming", () => {
     expect(failure).toBe("Assinatura inválida");
   });
 
+  it("in the window, takes the events of its own stream only, until the reply", async () => {
+    const target = new EventTarget();
+    const g = globalThis as unknown as Record<string, unknown>;
+    const saved = { addEventListener: g.addEventListener, removeEventListener: g.removeEventListener, webkit: g.webkit };
+    const fire = (stream: unknown, event: unknown) =>
+      target.dispatchEvent(new CustomEvent("quintavo:event", { detail: { stream, event } }));
+    let sent: Record<string, unknown> = {};
+    g.addEventListener = target.addEventListener.bind(target);
+    g.removeEventListener = target.removeEventListener.bind(target);
+    g.webkit = {
+      messageHandlers: {
+        quintavo: {
+          async postMessage(message: Record<string, unknown>) {
+            sent = message;
+            fire(message.stream, JSON.parse(started));
+            fire("another call", JSON.parse(progress));
+            fire(message.stream, JSON.parse(progress));
+            return '{"ok":true,"value":null}';
+          },
+        },
+      },
+    };
+    try {
+      const events: unknown[] = [];
+      expect(await sendStreaming("shell:updater.downloadAndInstall", { version: "1.2.0" }, (e) => events.push(e))).toBeNull();
+      expect(sent).toMatchObject({ cmd: "shell:updater.downloadAndInstall", args: { version: "1.2.0" } });
+      expect(typeof sent.stream).toBe("string");
+      expect(events).toEqual([JSON.parse(started), JSON.parse(progress)]);
+      fire(sent.stream, JSON.parse(progress)); // after the reply: nobody listens
+      expect(events).toHaveLength(2);
+    } finally {
+      Object.assign(g, saved);
+    }
+  });
+
   it("takes a plain answer from the real host as the answer, with no event", async () => {
     const events: unknown[] = [];
     expect(await sendStreaming("shell:app.version", {}, (e) => events.push(e))).toBe("1.1.81");

@@ -17,11 +17,11 @@ interface LoopbackTarget {
 const TOKEN_KEY = "quintavo-session-token";
 
 /** One id per page load: the host drops what a page held when it goes away. */
-export const pageId: string = makePageId();
+export const pageId: string = randomId();
 
 let override: LoopbackTarget | null = null;
 
-function makePageId(): string {
+function randomId(): string {
   const c = globalThis.crypto as Crypto | undefined;
   if (c && typeof c.randomUUID === "function") return c.randomUUID();
   return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
@@ -108,8 +108,8 @@ async function postLoopback(cmd: string, args: Record<string, unknown>): Promise
 /**
  * Like `send`, for an operation that streams events before its answer: over
  * loopback the answer is NDJSON, one event per line and the usual answer
- * last; each event goes to `onEvent` as it arrives. A plain answer has no
- * events.
+ * last; in the window the events come as DOM events of the call's stream.
+ * Each event goes to `onEvent` as it arrives. A plain answer has no events.
  */
 export async function sendStreaming(
   cmd: string,
@@ -117,8 +117,7 @@ export async function sendStreaming(
   onEvent: (event: unknown) => void,
 ): Promise<unknown> {
   const desktop = desktopHandler();
-  // The window's reply carries no events yet: only the answer arrives there.
-  if (desktop) return settle(await desktop.postMessage({ cmd, args, page: pageId }));
+  if (desktop) return settle(await postStreaming(desktop, cmd, args, onEvent));
   const lines = splitLines(await postLoopback(cmd, args));
   let last: string | null = null;
   for await (const line of lines) {
@@ -127,6 +126,27 @@ export async function sendStreaming(
   }
   if (last === null) throw "Resposta inválida do Quintavo";
   return settle(last);
+}
+
+/** The window's events of one stream arrive as "quintavo:event" DOM events, ahead of the reply. */
+async function postStreaming(
+  desktop: DesktopHandler,
+  cmd: string,
+  args: Record<string, unknown>,
+  onEvent: (event: unknown) => void,
+): Promise<unknown> {
+  const stream = randomId();
+  const target = globalThis as unknown as EventTarget;
+  const listener = (e: Event) => {
+    const detail = (e as CustomEvent<{ stream?: string; event?: unknown }>).detail;
+    if (detail && detail.stream === stream) onEvent(detail.event);
+  };
+  target.addEventListener("quintavo:event", listener);
+  try {
+    return await desktop.postMessage({ cmd, args, page: pageId, stream });
+  } finally {
+    target.removeEventListener("quintavo:event", listener);
+  }
 }
 
 async function* splitLines(response: Response): AsyncGenerator<string> {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <array>
+#include <mutex>
 #include <stdexcept>
 
 #include "shell/main_thread.h"
@@ -10,14 +11,30 @@ namespace quintavo::shell {
 
 struct Responder::State {
   std::atomic<bool> done{false};
+  std::mutex order;  // an event handed over before the answer stays before it
   Sink sink;
+  EventSink events;
 };
 
-Responder::Responder(Sink sink) : state_(std::make_shared<State>()) { state_->sink = std::move(sink); }
+Responder::Responder(Sink sink, EventSink events) : state_(std::make_shared<State>()) {
+  state_->sink = std::move(sink);
+  state_->events = std::move(events);
+}
+
+bool Responder::emit(const Json& event) {
+  if (!state_ || !state_->events) return false;
+  std::lock_guard lock(state_->order);
+  if (state_->done.load()) return false;
+  state_->events(event);
+  return true;
+}
 
 bool Responder::settle(const Outcome& outcome) {
   if (!state_) return false;
-  if (state_->done.exchange(true)) return false;
+  {
+    std::lock_guard lock(state_->order);
+    if (state_->done.exchange(true)) return false;
+  }
   if (state_->sink) state_->sink(outcome);
   return true;
 }

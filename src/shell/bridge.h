@@ -17,13 +17,18 @@
 namespace quintavo::shell {
 
 // Settles one call once; later attempts are ignored. Copies share the state,
-// and any thread may settle.
+// and any thread may settle. A streaming operation may send events before it
+// settles; the transport delivers them in order, ahead of the answer.
 class Responder {
  public:
   using Sink = std::function<void(const Outcome&)>;
-  explicit Responder(Sink sink);
+  using EventSink = std::function<void(const Json& event)>;
+  explicit Responder(Sink sink, EventSink events = nullptr);
   Responder() = default;
 
+  // Hands one event to the transport; false (and nothing sent) once the call
+  // is settled or when the transport takes no events for it.
+  bool emit(const Json& event);
   bool settle(const Outcome& outcome);  // true when this settled the call
   bool resolve(Json value) { return settle(Outcome::ok(std::move(value))); }
   bool reject(std::string error) { return settle(Outcome::fail(std::move(error))); }

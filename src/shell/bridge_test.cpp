@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <future>
 #include <thread>
 
@@ -97,6 +99,37 @@ TEST(Responder, SettlesOnceAcrossThreads) {
   EXPECT_EQ(sinks.load(), 1);
   EXPECT_EQ(winners.load(), 1);
   EXPECT_TRUE(r.settled());
+}
+
+TEST(Responder, EventsComeBeforeTheAnswerAndNeverAfterIt) {
+  std::mutex mu;
+  std::vector<std::string> log;
+  Responder r([&](const Outcome& o) {
+    std::lock_guard lock(mu);
+    log.push_back(o.is_ok() ? "answer" : "failure");
+  },
+              [&](const Json& e) {
+                std::lock_guard lock(mu);
+                log.push_back(e.get<std::string>());
+              });
+  std::vector<std::thread> emitters;
+  std::atomic<int> sent{0};
+  for (int i = 0; i < 4; ++i)
+    emitters.emplace_back([&] {
+      for (int k = 0; k < 200; ++k)
+        if (r.emit("event")) ++sent;
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(r.resolve(nullptr));
+  for (auto& t : emitters) t.join();
+  EXPECT_FALSE(r.emit("late"));
+  std::lock_guard lock(mu);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "answer");
+  EXPECT_EQ(static_cast<int>(log.size()), sent.load() + 1);
+
+  Responder plain([](const Outcome&) {});
+  EXPECT_FALSE(plain.emit("nobody takes it"));
 }
 
 TEST(Opener, AllowsOnlyTheFourSchemes) {

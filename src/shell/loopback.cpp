@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <algorithm>
 #include <mutex>
@@ -375,24 +374,69 @@ class LoopbackTransport final : public Transport {
                       "application/json");
       return;
     }
-    auto done = std::make_shared<std::promise<Outcome>>();
-    auto future = done->get_future();
+    auto stream = std::make_shared<AnswerStream>();
     Call call;
     call.name = body["cmd"].get<std::string>();
     call.args = body.contains("args") ? body["args"] : Json::object();
     if (call.args.is_null()) call.args = Json::object();
     call.page = req.get_header_value("X-Quintavo-Page");
-    call.responder = Responder([done](const Outcome& o) { done->set_value(o); });
+    call.responder = Responder([stream](const Outcome& o) { stream->push(o.envelope(), true); },
+                               [stream](const Json& event) {
+                                 stream->push(event.dump(-1, ' ', false, Json::error_handler_t::replace), false);
+                               });
     app_.bridge().dispatch_from_any_thread(std::move(call));
-    while (future.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+    std::unique_lock lock(stream->mu);
+    while (stream->lines.empty()) {
       if (stopping_) {
         res.status = 503;
         res.set_content(answer_json(Outcome::fail("O Quintavo está encerrando")), "application/json");
         return;
       }
+      stream->arrived.wait_for(lock, std::chrono::milliseconds(200));
     }
-    res.set_content(answer_json(future.get()), "application/json");
+    if (stream->settled && stream->lines.size() == 1) {
+      res.set_content(std::move(stream->lines.front()), "application/json");
+      return;
+    }
+    // Events came first: one NDJSON answer, each event on its line as it
+    // comes and the usual answer last.
+    res.set_chunked_content_provider("application/x-ndjson", [this, stream](std::size_t, httplib::DataSink& sink) {
+      std::unique_lock lock(stream->mu);
+      while (stream->lines.empty() && !stream->settled) {
+        if (stopping_) {
+          stream->lines.push_back(answer_json(Outcome::fail("O Quintavo está encerrando")));
+          stream->settled = true;
+          break;
+        }
+        stream->arrived.wait_for(lock, std::chrono::milliseconds(200));
+      }
+      std::deque<std::string> batch;
+      batch.swap(stream->lines);
+      const bool last = stream->settled;
+      lock.unlock();
+      for (auto& line : batch) {
+        line += '\n';
+        if (!sink.write(line.data(), line.size())) return false;
+      }
+      if (last) sink.done();
+      return true;
+    });
   }
+
+  // The lines of one call's answer as they arrive: events, then the answer.
+  struct AnswerStream {
+    std::mutex mu;
+    std::condition_variable arrived;
+    std::deque<std::string> lines;
+    bool settled = false;
+    void push(std::string line, bool answer) {
+      std::lock_guard lock(mu);
+      if (settled) return;
+      lines.push_back(std::move(line));
+      settled = answer;
+      arrived.notify_all();
+    }
+  };
 
   AppHandle& app_;
   const AssetTable& assets_;

@@ -134,6 +134,19 @@ class DesktopWindow final : public Transport, public Window {
     JSCContext* js = jsc_value_get_context(value);
     g_object_ref(js);
     Call call;
+    // A streaming call names its stream: its events reach the page as
+    // "quintavo:event" DOM events, posted ahead of the reply.
+    Responder::EventSink events;
+    if (message.is_object() && message.contains("stream") && message["stream"].is_string())
+      events = [self, stream = message["stream"].get<std::string>()](const Json& event) {
+        Json detail = {{"stream", stream}, {"event", event}};
+        std::string script = "window.dispatchEvent(new CustomEvent(\"quintavo:event\", {detail: " +
+                             detail.dump(-1, ' ', true, Json::error_handler_t::replace) + "}));";
+        post_to_main([self, script] {
+          webkit_web_view_evaluate_javascript(self->web_view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                              nullptr, nullptr);
+        });
+      };
     call.responder = Responder([reply, js](const Outcome& outcome) {
       std::string body = outcome.envelope();
       post_to_main([reply, js, body] {
@@ -143,7 +156,7 @@ class DesktopWindow final : public Transport, public Window {
         webkit_script_message_reply_unref(reply);
         g_object_unref(js);
       });
-    });
+    }, std::move(events));
     if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
       call.responder.reject("Chamada inválida");
       return TRUE;
