@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <stdexcept>
@@ -93,8 +94,6 @@ std::string iso(std::int64_t ms) {
 std::string day(std::int64_t ms) { return iso(ms).substr(0, 10); }
 
 constexpr std::int64_t kDay = 86'400'000;
-constexpr std::int64_t kEnd = 1'735'603'200'000;  // 2024-12-31T00:00:00Z
-constexpr std::int64_t kStart = kEnd - 3 * 365 * kDay;
 
 const std::array<const char*, 20> kNames = {"Cerveja Pilsen", "Cerveja IPA", "Vinho Tinto", "Vinho Branco", "Cachaça Ouro",
                                             "Vodka", "Whisky 12 anos", "Gin", "Rum", "Licor de Café",
@@ -106,10 +105,24 @@ const std::array<const char*, 8> kCategories = {"cervejas", "vinhos", "destilado
                                                 "long_neck", "fardo_cerveja", "fardo_agua", "energetico_2l"};
 const std::array<const char*, 6> kMethods = {"dinheiro", "credito", "debito", "pix", "pix", "fiado"};
 const std::array<const char*, 4> kOperators = {"Ana", "Bruno", "Carla", "Diego"};
+const std::array<const char*, 6> kCancelReasons = {"Cliente desistiu", "Erro de digitação", "Produto errado",
+                                                   "Pagamento recusado", "Venda duplicada", "Troca de produto"};
 
 }  // namespace
 
-ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) {
+std::int64_t day_start(const std::string& day) {
+  std::tm tm{};
+  if (day.size() != 10 || std::sscanf(day.c_str(), "%4d-%2d-%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+    throw std::runtime_error("not a day (YYYY-MM-DD): " + day);
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return static_cast<std::int64_t>(timegm(&tm)) * 1000;
+}
+
+ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day) {
+  // The history runs for three years up to the end day's 12:00 UTC.
+  const std::int64_t history_end = day_start(end_day) + 12 * 3'600'000;
+  const std::int64_t history_start = history_end - 3 * 365 * kDay;
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + file.string());
   auto exec = [&](const char* sql) {
@@ -135,7 +148,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
   for (int i = 0; i < 60; ++i) {
     std::string name = std::string("Distribuidora ") + shop.pick(kBrands) + " " + std::to_string(i + 1);
     std::string normalized = "distribuidora " + std::to_string(i + 1);
-    supplier(shop.uuid(), name, normalized, "11 9" + std::to_string(10000000 + i * 7919), iso(kStart), iso(kStart));
+    supplier(shop.uuid(), name, normalized, "11 9" + std::to_string(10000000 + i * 7919), iso(history_start), iso(history_start));
     suppliers.push_back(name);
   }
 
@@ -160,7 +173,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
                  "VALUES (?, ?, ?, ?, ?, 'cadastro', ?)");
   for (int i = 0; i < 5000; ++i) {
     Product p;
-    std::int64_t created = kStart + shop.between(0, 300) * kDay;
+    std::int64_t created = history_start + shop.between(0, 300) * kDay;
     p.id = shop.new_id(created);
     p.cost = round2(shop.uniform(1.5, 180));
     p.price = round2(p.cost * shop.uniform(1.25, 2.1));
@@ -168,8 +181,8 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
     std::string barcode = "789" + std::to_string(1000000000 + i * 104729);
     bool promo = shop.chance(0.05);
     std::optional<double> promo_price = promo ? std::optional<double>(round2(p.price * 0.9)) : std::nullopt;
-    std::optional<std::string> promo_from = promo ? std::optional<std::string>(day(kEnd - 10 * kDay)) : std::nullopt;
-    std::optional<std::string> promo_to = promo ? std::optional<std::string>(day(kEnd + 10 * kDay)) : std::nullopt;
+    std::optional<std::string> promo_from = promo ? std::optional<std::string>(day(history_end - 10 * kDay)) : std::nullopt;
+    std::optional<std::string> promo_to = promo ? std::optional<std::string>(day(history_end + 10 * kDay)) : std::nullopt;
     product(p.id, std::string(shop.pick(kNames)) + " " + std::to_string(350 + 10 * (i % 70)) + "ml",
             shop.pick(kBrands), shop.pick(kCategories), p.cost, p.price, qty, barcode,
             static_cast<double>(350 + 10 * (i % 70)), static_cast<double>(shop.between(2, 24)),
@@ -187,7 +200,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
     int lots = shop.between(1, 3);
     for (int l = 0; l < lots; ++l) {
       std::string id = shop.uuid();
-      std::int64_t received = kStart + shop.between(0, 1000) * kDay;
+      std::int64_t received = history_start + shop.between(0, 1000) * kDay;
       double received_qty = shop.between(12, 240);
       std::optional<std::string> expiry;
       if (shop.chance(0.7)) expiry = day(received + shop.between(60, 720) * kDay);
@@ -204,7 +217,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
                   "VALUES (?, ?, ?, NULL, ?, ?, ?)");
   std::vector<std::string> customers;
   for (int i = 0; i < 1500; ++i) {
-    std::int64_t created = kStart + shop.between(0, 1000) * kDay;
+    std::int64_t created = history_start + shop.between(0, 1000) * kDay;
     std::string id = shop.new_id(created);
     customer(id, "Cliente " + std::to_string(i + 1), "11 98" + std::to_string(1000000 + i * 37), iso(created),
              "cliente" + std::to_string(i + 1) + "@exemplo.com.br",
@@ -225,10 +238,10 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   Insert audit(db, "INSERT INTO audit_logs (id, action, description, operator_name, created_at) VALUES (?, ?, ?, ?, ?)");
 
-  std::int64_t span = kEnd - kStart;
+  std::int64_t span = history_end - history_start;
   const int sales = 109'000;
   for (int s = 0; s < sales; ++s) {
-    std::int64_t at = kStart + span * s / sales + shop.between(0, 59'000);
+    std::int64_t at = history_start + span * s / sales + shop.between(0, 59'000);
     std::string sale_id = shop.new_id(at);
     std::string when = iso(at);
     std::optional<std::string> who;
@@ -265,7 +278,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
               card ? std::optional<std::string>(std::to_string(100000 + s)) : std::nullopt,
               card ? 1 : 0, value, card ? std::optional<double>(rate) : std::nullopt, fee,
               fee ? round2(value - *fee) : value,
-              card ? std::optional<std::string>(day(at + 30 * kDay)) : std::nullopt, at < kEnd - 60 * kDay ? "settled" : "pending",
+              card ? std::optional<std::string>(day(at + 30 * kDay)) : std::nullopt, at < history_end - 60 * kDay ? "settled" : "pending",
               method == "fiado" ? std::optional<std::string>(day(at + 30 * kDay)) : std::nullopt);
     }
     char text[96];
@@ -274,7 +287,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
   }
   // Stock entries, losses and expenses.
   for (int i = 0; i < 5000; ++i) {
-    std::int64_t at = kStart + span * i / 5000;
+    std::int64_t at = history_start + span * i / 5000;
     const Product& p = products[static_cast<std::size_t>(shop.between(0, 4999))];
     int kind = i % 3;
     double qty = shop.between(1, 48);
@@ -296,8 +309,8 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
               "recurring, payment_method, installments, total_installments, reminder_days) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, 'Fornecedores', ?, 0, 'pix', 1, 1, 3)");
   for (int i = 0; i < 2000; ++i) {
-    std::int64_t due = kStart + span * i / 2000;
-    bool paid = due < kEnd - 15 * kDay;
+    std::int64_t due = history_start + span * i / 2000;
+    bool paid = due < history_end - 15 * kDay;
     bill(shop.new_id(due - 20 * kDay), "Boleto " + std::to_string(i + 1), round2(shop.uniform(80, 6000)), day(due),
          paid ? "paga" : "aberta", paid ? std::optional<std::string>(iso(due)) : std::nullopt, iso(due - 20 * kDay),
          suppliers[static_cast<std::size_t>(i % 60)]);
@@ -308,7 +321,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
                  "INSERT INTO cash_sessions (id, opened_at, opening_amount, closed_at, counted_amount, operator, notes) "
                  "VALUES (?, ?, ?, ?, ?, ?, NULL)");
   Insert cash(db, "INSERT INTO cash_movements (id, session_id, type, value, description, date) VALUES (?, ?, ?, ?, ?, ?)");
-  for (std::int64_t d = kStart; d < kEnd; d += kDay) {
+  for (std::int64_t d = history_start; d < history_end; d += kDay) {
     std::string id = shop.new_id(d);
     session(id, iso(d + 8 * 3'600'000), 200.0, iso(d + 22 * 3'600'000), round2(shop.uniform(800, 4000)),
             shop.pick(kOperators));
@@ -317,10 +330,38 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed) 
       cash(shop.new_id(d), id, k % 2 ? "suprimento" : "sangria", round2(shop.uniform(50, 600)), "Troco",
            iso(d + (10 + k) * 3'600'000));
   }
+  // Cancelled sales with their reasons, and a sales goal for every month of the history.
+  Insert cancelled(db,
+                   "INSERT INTO cancelled_sales (id, date, total, item_count, operator_name, reason) VALUES (?, ?, ?, ?, ?, ?)");
+  for (int i = 0; i < 1000; ++i) {
+    std::int64_t at = history_start + span * i / 1000 + shop.between(0, 3'600'000);
+    cancelled(shop.new_id(at), iso(at), round2(shop.uniform(8, 400)), shop.between(1, 6), shop.pick(kOperators),
+              shop.pick(kCancelReasons));
+  }
+  counts.cancelled_sales = cancelled.rows();
+  Insert goal(db, "INSERT INTO sales_goals (id, year_month, target) VALUES (?, ?, ?)");
+  std::string last_month;
+  for (std::int64_t d = history_start; d <= history_end; d += kDay) {
+    std::string month = day(d).substr(0, 7);
+    if (month == last_month) continue;
+    last_month = month;
+    goal(shop.uuid(), month, static_cast<double>(shop.between(80, 140)) * 1000.0);
+  }
+  counts.sales_goals = goal.rows();
   counts.audit_logs = audit.rows();
   exec("COMMIT");
   sqlite3_close(db);
   return counts;
+}
+
+std::string bench_end_day() {
+  if (const char* day = std::getenv("QUINTAVO_BENCH_END_DAY"); day && *day) return day;
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char out[16];
+  std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
+  return out;
 }
 
 }  // namespace quintavo::bench

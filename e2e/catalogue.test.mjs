@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 const logDir = mkdtempSync(join(tmpdir(), "quintavo-opener-"));
@@ -65,15 +65,6 @@ async function openFrame(storage = {}, refuseClipboard = false) {
   await page.goto(host.url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
   return { context, page };
-}
-
-async function openTab(page, tab) {
-  // The sales tab starts as a wide view without the sidebar; the stock tab brings it back.
-  if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
-  await page.getByTestId("sidebar").waitFor();
-  const button = page.locator(`[data-tour=tab-${tab}]`);
-  if ((await button.count()) === 0) await page.getByTestId("more-button").click();
-  await button.click();
 }
 
 /** The `text` of each URL appended to the opener log since `from` lines. */

@@ -1,6 +1,6 @@
-// The stock dialogs against the real host, opened from the stock tab's
-// placeholder: an entry in packs, a double press, a loss, the NF-e review
-// from a file and the label sheet in print media.
+// The stock dialogs against the real host, opened from the stock screen's
+// buttons: an entry in packs, a double press, a loss, the NF-e review from a
+// file and the label sheet in print media.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -57,8 +57,15 @@ async function openStock(theme = "light") {
   await page.goto(host.url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
   await page.keyboard.press("4");
-  await page.getByTestId("stock-openers").waitFor();
+  await page.getByTestId("stock-screen").waitFor();
+  await page.getByRole("navigation", { name: "Menu do estoque" }).getByRole("button", { name: "Produtos" }).click();
+  await page.getByTestId("stock-cards").waitFor();
   return { context, page };
+}
+
+async function moreAction(page, label) {
+  await page.getByRole("button", { name: "Mais ações" }).click();
+  await page.getByRole("menuitem", { name: label }).click();
 }
 
 const qtyOf = async (id) => (await select("SELECT qty FROM products WHERE id = $1", [id]))[0].qty;
@@ -67,6 +74,7 @@ const entries = (id) => select("SELECT qty, description, presentation_qty FROM m
 describe("the stock dialogs", () => {
   test("2 packs of 12 store 24 units at the cost of 24; a double press stores one movement", async () => {
     const { context, page } = await openStock();
+    await page.getByPlaceholder("Buscar produto ou marca...").fill("lata teste");
     await page.locator("[data-product=skol]").getByRole("button", { name: "Entrada" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("combobox").first().selectOption({ label: "Fardo 12 · 12 un" });
@@ -83,7 +91,7 @@ describe("the stock dialogs", () => {
 
   test("a loss equal to the stock is accepted, one above it is not", async () => {
     const { context, page } = await openStock();
-    await page.getByRole("button", { name: "Registrar perda" }).click();
+    await moreAction(page, "Registrar perda");
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("combobox").first().selectOption({ value: "gelo" });
     const confirm = dialog.getByRole("button", { name: "Confirmar perda" });
@@ -113,7 +121,7 @@ describe("the stock dialogs", () => {
     for (const theme of ["light", "dark"]) {
       const { context, page } = await openStock(theme);
       dialogsAnswer(nfe);
-      await page.getByRole("button", { name: "Importar NF-e" }).click();
+      await moreAction(page, "Importar NF-e");
       const dialog = page.getByRole("dialog");
       await dialog.getByText("Distribuidora Boa Sede · NF 4321").waitFor();
       await dialog.getByRole("alert").filter({ hasText: "Produtos novos precisam de categoria antes de confirmar." }).waitFor();
@@ -140,7 +148,7 @@ describe("the stock dialogs", () => {
 
   test("labels: search, select the results, quantity 2, printed in ticking order three per row", async () => {
     const { context, page } = await openStock();
-    await page.getByRole("button", { name: "Etiquetas" }).click();
+    await page.getByRole("button", { name: "Etiquetas", exact: true }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("checkbox", { name: "Selecionar Quintal Água Teste", exact: true }).check();
     await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");

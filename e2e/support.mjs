@@ -54,8 +54,8 @@ export async function startHost(env = {}) {
 const frontend = join(root, "frontend");
 const vite = join(frontend, "node_modules", ".bin", "vite");
 
-function runVite(args) {
-  return spawn(vite, [...args, "--config", "vite.gallery.config.ts"], { cwd: frontend, stdio: ["ignore", "pipe", "inherit"] });
+function runVite(args, env = {}) {
+  return spawn(vite, [...args, "--config", "vite.gallery.config.ts"], { cwd: frontend, env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "inherit"] });
 }
 
 /**
@@ -63,15 +63,16 @@ function runVite(args) {
  * serves it with `vite preview` on 127.0.0.1 at a port the system picks.
  * scripts/run-tests.sh builds it once before the suite and sets
  * QUINTAVO_GALLERY_PREBUILT=1, so each test file does not build it again.
+ * With `ipc` (a host's origin) the preview passes the page's /ipc calls to it.
  */
-export async function startGallery() {
+export async function startGallery({ ipc } = {}) {
   if (process.env.QUINTAVO_GALLERY_PREBUILT !== "1") {
     const build = runVite(["build", "--logLevel", "warn"]);
     build.stdout.resume();
     const code = await new Promise((ok) => build.once("exit", ok));
     if (code !== 0) throw new Error(`gallery build exited with ${code}`);
   }
-  const child = runVite(["preview", "--host", "127.0.0.1", "--port", "0", "--strictPort"]);
+  const child = runVite(["preview", "--host", "127.0.0.1", "--port", "0", "--strictPort"], ipc ? { QUINTAVO_GALLERY_IPC: ipc } : {});
   const url = await new Promise((ok, fail) => {
     const timer = setTimeout(() => fail(new Error("gallery preview did not start")), 30000);
     child.once("exit", (code) => fail(new Error(`gallery preview exited with ${code}`)));
@@ -125,4 +126,14 @@ export async function launchBrowser(extraArgs = []) {
       await browser.close();
     },
   };
+}
+
+/** Opens a tab from the sidebar, unfolding "Mais" when the tab is in it. */
+export async function openTab(page, tab) {
+  // The sales tab starts as a wide view without the sidebar; the stock tab brings it back.
+  if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
+  await page.getByTestId("sidebar").waitFor();
+  const button = page.locator(`[data-tour=tab-${tab}]`);
+  if ((await button.count()) === 0) await page.getByTestId("more-button").click();
+  await button.click();
 }

@@ -18,5 +18,18 @@ export default defineConfig({
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
   },
-  preview: { host: "127.0.0.1" },
+  preview: {
+    host: "127.0.0.1",
+    // The browser tests' host behind the gallery's own origin, as the
+    // desktop window reaches it: Host rewritten, no Origin of the gallery.
+    proxy: process.env.QUINTAVO_GALLERY_IPC
+      ? {
+          "/ipc": {
+            target: process.env.QUINTAVO_GALLERY_IPC,
+            changeOrigin: true,
+            configure: (proxy) => proxy.on("proxyReq", (request) => request.removeHeader("origin")),
+          },
+        }
+      : undefined,
+  },
 });

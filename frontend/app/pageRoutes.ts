@@ -1,11 +1,12 @@
 // The two views that take the whole window: the product form page and the delivery page.
 import type { Product } from "../data/records";
+import { ProductFormPage } from "../stock/productForm/ProductFormPage";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import type { Route } from "./tabRoutes";
-import { same } from "./wiring";
+import { same, wired } from "./wiring";
 
 export const productFormRoute: Route = {
-  screen: screenPlaceholder("ProductFormPage", "Produto"),
+  screen: wired(ProductFormPage),
   props: {
     initial: ({ state }) => (state.productFormTarget === "new" ? null : state.productFormTarget),
     ...same("categories", "suppliers"),
@@ -23,8 +24,8 @@ export const deliveryRoute: Route = {
     orders: "deliveryOrders",
     settings: "deliverySettings",
     onSaveSettings: "saveDeliverySettings",
-    onStatus: "setDeliveryStatus",
-    onCreateDemo: "createDemoDeliveryOrder",
+    onStatus: "changeDeliveryStatus",
+    onCreateDemo: "simulateDeliveryOrder",
     products: "activeProducts",
     onBack: ({ frame }) => () => frame.navigate("dashboard"),
     onManageStock: ({ frame }) => () => frame.navigate("estoque"),

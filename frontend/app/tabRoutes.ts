@@ -6,7 +6,6 @@ import { SettingsScreen } from "../settings/SettingsScreen";
 import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { DashboardScreen } from "../finance/dashboard/DashboardScreen";
 import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
-import { StockScreenPlaceholder } from "./placeholders/StockScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
 import { FinancialReportScreen } from "../finance/FinancialReportScreen";
 import { ReceivablesScreen } from "../finance/ReceivablesScreen";
@@ -15,6 +14,7 @@ import { ExpensesScreen } from "../finance/ExpensesScreen";
 import { CategoriesScreen } from "../stock/CategoriesScreen";
 import { CombosScreen } from "../stock/CombosScreen";
 import { RequestsScreen } from "../stock/RequestsScreen";
+import { StockScreen } from "../stock/StockScreen";
 import { SuppliersScreen } from "../stock/SuppliersScreen";
 import { OpportunitiesTab } from "./OpportunitiesTab";
 import { same, wired, type Wiring } from "./wiring";
@@ -61,7 +61,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   estoque: {
-    screen: StockScreenPlaceholder,
+    screen: wired(StockScreen),
     props: {
       products: "stockScreenProducts",
       ...same("categories", "categoryById"),

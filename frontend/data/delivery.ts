@@ -1,6 +1,8 @@
 // The shop's own delivery orders and the storefront settings row.
+import { nowIso } from "./convert";
 import { handleOf, type Db } from "./db";
-import type { Row } from "./records";
+import { newUuid } from "./ids";
+import type { LotAllocation, Row } from "./records";
 
 export interface DeliveryAddress {
   street?: string;
@@ -17,6 +19,8 @@ export interface DeliveryOrderItem {
   unitPrice: number;
   total: number;
   presentationName?: string;
+  /** The lots a confirmed order took this item's units from. */
+  lotAllocations?: LotAllocation[];
 }
 
 export interface DeliveryOrder {
@@ -180,4 +184,140 @@ export async function loadDeliverySettings(db?: Db): Promise<DeliverySettings> {
     bannerMessage: text(row.banner_message),
     operation: objectOr(parseJsonOr<unknown>(row.operation_json, {})),
   };
+}
+
+const flag = (value: unknown): number => (value ? 1 : 0);
+const textOrNullWhenEmpty = (value: unknown): string | null => (value == null || value === "" ? null : String(value));
+/** A typed number: `fallback` when it is not one (an empty text is not). */
+const typedNumber = (value: unknown, fallback: number): number => {
+  const n = value === "" || value == null ? NaN : Number(value);
+  return Number.isFinite(n) ? n : fallback;
+};
+/** An optional amount: NULL when empty, not a number or 0. */
+const amountOrNull = (value: unknown): number | null => {
+  const n = typedNumber(value, 0);
+  return n === 0 ? null : n;
+};
+
+/** Writes a new order with the module's defaults; the public code is stored as text ("004321" stays). */
+export async function insertDeliveryOrder(order: Partial<DeliveryOrder> & { id: string; publicCode: string; receivedAt: string }, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute(
+    `INSERT INTO delivery_orders (id, public_code, source, status, customer_name, customer_phone, fulfillment, address_json,
+       payment_method, change_for, notes, subtotal, delivery_fee, discount, total, items_json, stock_reserved, received_at, updated_at)
+     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19)`,
+    [
+      order.id,
+      String(order.publicCode),
+      order.source || "local",
+      order.status || "novo",
+      order.customerName ?? "",
+      order.customerPhone ?? "",
+      order.fulfillment || "delivery",
+      JSON.stringify(order.address ?? {}),
+      order.paymentMethod ?? "",
+      order.changeFor == null || (order.changeFor as unknown) === "" ? null : Number(order.changeFor),
+      textOrNullWhenEmpty(order.notes),
+      Number(order.subtotal) || 0,
+      Number(order.deliveryFee) || 0,
+      Number(order.discount) || 0,
+      Number(order.total) || 0,
+      JSON.stringify(order.items ?? []),
+      flag(order.stockReserved),
+      order.receivedAt,
+      order.updatedAt || order.receivedAt,
+    ],
+  );
+}
+
+/**
+ * The order's new status (and reservation flag, kept when null) with one history
+ * row at the same instant; `items`, when given, replace the stored items.
+ */
+export async function updateDeliveryOrderStatus(
+  id: string,
+  status: string,
+  stockReserved?: boolean | null,
+  items?: readonly DeliveryOrderItem[] | null,
+  db?: Db,
+): Promise<string> {
+  const handle = await handleOf(db);
+  const now = nowIso();
+  const reserved = stockReserved == null ? null : flag(stockReserved);
+  if (items) {
+    await handle.execute(
+      "UPDATE delivery_orders SET status=$1, stock_reserved=COALESCE($2,stock_reserved), updated_at=$3, items_json=$4 WHERE id=$5",
+      [status, reserved, now, JSON.stringify(items), id],
+    );
+  } else {
+    await handle.execute("UPDATE delivery_orders SET status=$1, stock_reserved=COALESCE($2,stock_reserved), updated_at=$3 WHERE id=$4", [
+      status,
+      reserved,
+      now,
+      id,
+    ]);
+  }
+  await handle.execute("INSERT INTO delivery_status_history (id,order_id,status,created_at) VALUES ($1,$2,$3,$4)", [newUuid(), id, status, now]);
+  return now;
+}
+
+const settingsColumns = [
+  "enabled",
+  "store_slug",
+  "whatsapp",
+  "delivery_fee",
+  "minimum_order",
+  "free_delivery_from",
+  "service_radius_km",
+  "preparation_minutes",
+  "accept_delivery",
+  "accept_pickup",
+  "updated_at",
+  "pix_key",
+  "payment_methods_json",
+  "neighborhoods_json",
+  "allow_scheduling",
+  "pause_message",
+  "banner_message",
+  "opening_hours_json",
+  "store_name",
+  "store_description",
+  "logo_data_url",
+  "cover_data_url",
+  "operation_json",
+];
+
+/** Creates or replaces the row 'main'; numbers typed as text are read, as the form sends them. */
+export async function upsertDeliverySettings(settings: Partial<Record<keyof DeliverySettings, unknown>>, db?: Db): Promise<void> {
+  const values = [
+    flag(settings.enabled),
+    textOrNullWhenEmpty(settings.storeSlug),
+    textOrNullWhenEmpty(settings.whatsapp),
+    typedNumber(settings.deliveryFee, 0),
+    typedNumber(settings.minimumOrder, 0),
+    amountOrNull(settings.freeDeliveryFrom),
+    amountOrNull(settings.serviceRadiusKm),
+    typedNumber(settings.preparationMinutes, 0) || 30,
+    flag(settings.acceptDelivery),
+    flag(settings.acceptPickup),
+    nowIso(),
+    textOrNullWhenEmpty(settings.pixKey),
+    JSON.stringify(settings.paymentMethods ?? []),
+    JSON.stringify(settings.neighborhoods ?? []),
+    flag(settings.allowScheduling),
+    textOrNullWhenEmpty(settings.pauseMessage),
+    textOrNullWhenEmpty(settings.bannerMessage),
+    JSON.stringify(settings.openingHours ?? {}),
+    textOrNullWhenEmpty(settings.storeName),
+    textOrNullWhenEmpty(settings.storeDescription),
+    textOrNullWhenEmpty(settings.logoDataUrl),
+    textOrNullWhenEmpty(settings.coverDataUrl),
+    JSON.stringify(settings.operation ?? {}),
+  ];
+  const placeholders = values.map((_, i) => `$${i + 1}`).join(", ");
+  const updates = settingsColumns.map((column) => `${column}=excluded.${column}`).join(", ");
+  await (await handleOf(db)).execute(
+    `INSERT INTO delivery_settings (id, ${settingsColumns.join(", ")}) VALUES ('main', ${placeholders})
+     ON CONFLICT(id) DO UPDATE SET ${updates}`,
+    values,
+  );
 }

@@ -35,3 +35,8 @@ export function getIfoodOrderDetails(orderId: string): Promise<unknown> {
 export async function acknowledgeIfoodEvents(eventIds: string[]): Promise<void> {
   await invoke("acknowledge_ifood_events", { eventIds });
 }
+
+/** Confirms the order at the merchant service; rejects with the host's text. */
+export async function sendIfoodConfirmation(orderId: string): Promise<void> {
+  await invoke("confirm_ifood_order", { orderId });
+}

@@ -2,6 +2,7 @@
 import type { ComponentType } from "react";
 import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
 import { LoadingScreen } from "../shell/LoadingScreen";
+import { checkoutScreens } from "./checkoutScreens";
 import { CameraScreen, PhotoScreen } from "./deviceScreens";
 
 export const screens: Record<string, ComponentType> = {
@@ -10,4 +11,5 @@ export const screens: Record<string, ComponentType> = {
   "database-error-empty": () => <DatabaseErrorScreen detail="" onRetry={() => {}} />,
   camera: CameraScreen,
   photo: PhotoScreen,
+  ...checkoutScreens,
 };

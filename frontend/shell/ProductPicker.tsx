@@ -1,9 +1,10 @@
 import { Package, Search } from "lucide-react";
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
+import { useCallback, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
 import { colors } from "../data/colors";
 import { formatCurrency } from "../data/money";
 import type { Product } from "../data/records";
 import { blurInput, focusInput, inputStyle } from "./kitStyles";
+import { usePressOutside } from "./usePressOutside";
 
 export type PickerProduct = Pick<Product, "id" | "name" | "brand" | "qty" | "unit" | "price" | "photo">;
 
@@ -35,14 +36,8 @@ export function ProductPicker<P extends PickerProduct>({ products, value, onChan
   const rows = useMemo(() => pickerMatches(products, search, large), [products, search, large]);
   const chosen = products.find((p) => p.id === value);
 
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (e: PointerEvent) => {
-      if (root.current && !root.current.contains(e.target as Node)) setOpen(false);
-    };
-    document.addEventListener("pointerdown", onPress);
-    return () => document.removeEventListener("pointerdown", onPress);
-  }, [open]);
+  const close = useCallback(() => setOpen(false), []);
+  usePressOutside(root, open, close);
 
   const choose = (product: P) => {
     onChange(product.id);

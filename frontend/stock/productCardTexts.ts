@@ -7,6 +7,7 @@ import { formatCurrency } from "../data/money";
 import type { Lot, Movement, Product } from "../data/records";
 import type { LastPurchase } from "../app/derived/stockIndicators";
 import type { RestockForecast, Turnover } from "../app/derived/purchasing";
+import { LOT_TOLERANCE } from "../data/lots";
 import { docDate } from "../sales/documents/labels";
 import { movementTypeLabel } from "./movementTypeLabels";
 import { needsRestock, qtyOf, sellsBelowCost } from "./stockProductFigures";
@@ -34,6 +35,9 @@ export function riskTag(
   return null;
 }
 
+/** The lots with something left. */
+export const openLots = (lots: readonly Lot[] | undefined): Lot[] => (lots ?? []).filter((lot) => lot.qtyRemaining > LOT_TOLERANCE);
+
 /** Open lots, earliest expiry first; lots without expiry last, ties by the older receipt. */
 export function lotsByExpiry(lots: readonly Lot[]): Lot[] {
   return [...lots].sort((a, b) => {
@@ -54,7 +58,7 @@ export function lastPurchaseLines(
 ): { supplier: string; date: string; detail: string } | null {
   const supplierOr = (s: string | null | undefined) => s || p.supplier || "Fornecedor não informado";
   let newest: Lot | null = null;
-  for (const lot of lots ?? []) if (!newest || lot.receivedAt > newest.receivedAt) newest = lot;
+  for (const lot of openLots(lots)) if (!newest || lot.receivedAt > newest.receivedAt) newest = lot;
   if (newest) {
     return {
       supplier: supplierOr(newest.supplier),
@@ -70,9 +74,10 @@ export function lastPurchaseLines(
 
 /** "<n> lote(s) ativo(s) · próxima validade <day>" or "… · sem validade informada"; null without open lots. */
 export function lotsLine(lots: readonly Lot[] | undefined): string | null {
-  if (!lots?.length) return null;
-  const n = lots.length;
-  const first = lotsByExpiry(lots)[0];
+  const open = openLots(lots);
+  if (!open.length) return null;
+  const n = open.length;
+  const first = lotsByExpiry(open)[0];
   const next = first.expiryDate ? ` · próxima validade ${formatDateOnly(first.expiryDate)}` : " · sem validade informada";
   return `${n} lote${plural(n)} ativo${plural(n)}${next}`;
 }

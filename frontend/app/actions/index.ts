@@ -21,6 +21,7 @@ import { packActions } from "./packActions";
 import { catalogActions } from "./catalogActions";
 import { requestActions } from "./requestActions";
 import { supplierActions } from "./supplierActions";
+import { deliveryActions } from "./deliveryActions";
 
 export type Actions = Record<string, (...args: never[]) => unknown>;
 
@@ -47,6 +48,7 @@ const groups: ((root: ActionRoot) => Actions)[] = [
   requestActions,
   supplierActions,
   nfeEntryActions,
+  deliveryActions,
 ];
 
 export function createActions(root: ActionRoot): Actions {

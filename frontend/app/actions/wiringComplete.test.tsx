@@ -42,13 +42,6 @@ const openSlots: { [K in DialogSlotId]: DialogSlots[K] } = {
   closeCash: true,
 };
 
-/** Props the delivery module provides, by route. */
-const ownedElsewhere = new Set([
-  "page delivery: onSaveSettings",
-  "page delivery: onStatus",
-  "page delivery: onCreateDemo",
-  "tab pedidos: onConfirmIfoodOrder",
-]);
 
 function mountedValues() {
   const storage = new MemoryStorage();
@@ -65,7 +58,7 @@ function mountedValues() {
 }
 
 describe("the routing tables on the mounted root", () => {
-  it("leave no prop unwired but the delivery callbacks, which the delivery module brings", () => {
+  it("leave no prop unwired", () => {
     // An open cash session, so that the closing dialog's values are asked for too.
     const values = { ...mountedValues(), openCashSession: { id: "cs1", openedAt: new Date().toISOString(), openingAmount: 0 } };
     const ctx = wiringContextWith(openSlots, values, (frame) => frame.openProductForm("new"));
@@ -76,6 +69,6 @@ describe("the routing tables on the mounted root", () => {
       ["page delivery", deliveryRoute.props],
     ];
     const unwired = routes.flatMap(([name, props]) => unwiredProps(props, ctx).map((prop) => `${name}: ${prop}`));
-    expect(unwired.sort()).toEqual([...ownedElsewhere].sort());
+    expect(unwired).toEqual([]);
   });
 });

@@ -148,7 +148,7 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
         >
           <ChargeBody>
             <ChargeAmount value={value} size={28} />
-            <img src={charge!.image} alt="QR Code Pix" width={220} height={220} style={{ width: 220, height: 220, background: "#fff", padding: 8, borderRadius: 12 }} />
+            <img src={charge!.image} alt="QR Code Pix" width={220} height={220} style={{ width: 220, height: 220, boxSizing: "content-box", background: "#fff", padding: 8, borderRadius: 12 }} />
             <p className="flex items-center gap-2 text-sm" style={{ color: colors.muted }}>
               <Spinner size={15} /> Aguardando confirmação automática...
             </p>

@@ -1,5 +1,5 @@
 // Block "clientes": customers by ABC class and the peak hours of the period.
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import { Bar, BarChart, Cell, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { PeakHourData } from "../../../app/derived/peakHours";
 import { colors } from "../../../data/colors";
@@ -76,11 +76,11 @@ function PeakHours({ peakHourData }: { peakHourData: PeakHourData }) {
   );
 }
 
-export function CustomersBlock(props: CustomersBlockProps) {
+export const CustomersBlock = memo(function CustomersBlock(props: CustomersBlockProps) {
   return (
     <BlockCard title="Clientes e horários">
       {props.customers.length > 0 ? <CustomerAbc customers={props.customers} abcByCustomer={props.abcByCustomer} movements={props.movements} /> : null}
       <PeakHours peakHourData={props.peakHourData} />
     </BlockCard>
   );
-}
+});

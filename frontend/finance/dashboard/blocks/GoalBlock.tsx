@@ -1,4 +1,5 @@
 // Block "meta": the month's goal, this month against the last and the next 7 days.
+import { memo } from "react";
 import { ArrowDown, ArrowUp, Target } from "lucide-react";
 import type { CashProjection } from "../../../app/derived/cashRegister";
 import type { MonthlyComparison } from "../../../app/derived/comparisons";
@@ -79,7 +80,7 @@ function MonthRow({ label, value, pct }: { label: string; value: string; pct: nu
   );
 }
 
-export function GoalBlock({ monthlyComparison: month, billsNext7Days, billsNext7Total, cashProjection, onEditGoal, onOpenBills, now }: GoalBlockProps) {
+export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, billsNext7Days, billsNext7Total, cashProjection, onEditGoal, onOpenBills, now }: GoalBlockProps) {
   const count = billsNext7Days.length;
   return (
     <BlockCard title="Metas e finanças">
@@ -117,4 +118,4 @@ export function GoalBlock({ monthlyComparison: month, billsNext7Days, billsNext7
       </div>
     </BlockCard>
   );
-}
+});

@@ -1,5 +1,5 @@
 // Block "movimentacoes": the newest movements and cancelled sales, by type.
-import { useMemo, useState } from "react";
+import { memo, useMemo, useState } from "react";
 import { colors } from "../../../data/colors";
 import type { CancelledSale, Movement, Product } from "../../../data/records";
 import { ToggleButton } from "../../ToggleButton";
@@ -7,7 +7,7 @@ import { BlockCard, EmptyLine } from "../BlockParts";
 import { MovementRow } from "../MovementRow";
 import { movementFilters, recentMovementEntries, shownMovements, type MovementFilterId } from "../movementList";
 
-export function MovementsBlock({ movements, cancelledSales, productById }: { movements: readonly Movement[]; cancelledSales: readonly CancelledSale[]; productById: ReadonlyMap<string, Product> }) {
+export const MovementsBlock = memo(function MovementsBlock({ movements, cancelledSales, productById }: { movements: readonly Movement[]; cancelledSales: readonly CancelledSale[]; productById: ReadonlyMap<string, Product> }) {
   const [filter, setFilter] = useState<MovementFilterId>("todos");
   const entries = useMemo(() => recentMovementEntries(movements, cancelledSales), [movements, cancelledSales]);
   const shown = shownMovements(entries, filter);
@@ -30,4 +30,4 @@ export function MovementsBlock({ movements, cancelledSales, productById }: { mov
       {shown.note ? <div className="text-[10px]" style={{ color: colors.mutedSoft }}>{shown.note}</div> : null}
     </BlockCard>
   );
-}
+});

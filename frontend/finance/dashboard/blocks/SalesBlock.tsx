@@ -1,6 +1,6 @@
 // Block "vendas": top products, the product analyses and the payment methods.
 import { Banknote, CreditCard, HandCoins, QrCode, type LucideIcon } from "lucide-react";
-import { useState } from "react";
+import { memo, useState } from "react";
 import { Bar, BarChart, Cell, Pie, PieChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { CategoryRevenueRow, ProfitableProductRow, SalesDropRow, TopProductRow } from "../../../app/derived/rankings";
 import type { SlowMover } from "../../../app/derived/purchasing";
@@ -146,7 +146,7 @@ function Payments({ paymentTotals }: { paymentTotals: ReadonlyMap<string, number
   );
 }
 
-export function SalesBlock(props: SalesBlockProps) {
+export const SalesBlock = memo(function SalesBlock(props: SalesBlockProps) {
   return (
     <BlockCard title="Análises de vendas">
       <div>
@@ -178,4 +178,4 @@ export function SalesBlock(props: SalesBlockProps) {
       <Payments paymentTotals={props.paymentTotals} />
     </BlockCard>
   );
-}
+});

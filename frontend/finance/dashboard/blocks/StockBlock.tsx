@@ -1,4 +1,5 @@
 // Block "estoque": stock value by category, value at risk, expiry and replenishment.
+import { memo } from "react";
 import { PackagePlus } from "lucide-react";
 import type { ChartSlice } from "../../../app/derived/stockIndicators";
 import { minStockOf } from "../../../app/derived/stockIndicators";
@@ -46,7 +47,7 @@ function CategoryValues({ chartData }: { chartData: readonly ChartSlice[] }) {
   );
 }
 
-export function StockBlock({ chartData, lowStock, expiringProducts, onOpenStock, onReplenishProduct, now }: StockBlockProps) {
+export const StockBlock = memo(function StockBlock({ chartData, lowStock, expiringProducts, onOpenStock, onReplenishProduct, now }: StockBlockProps) {
   const risk = valueAtRisk(lowStock);
   return (
     <BlockCard title="Estoque">
@@ -104,4 +105,4 @@ export function StockBlock({ chartData, lowStock, expiringProducts, onOpenStock,
       </div>
     </BlockCard>
   );
-}
+});

@@ -1,4 +1,5 @@
 // Block "tendencia": the period's revenue per day or month.
+import { memo } from "react";
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { SalesTrend } from "../../../app/derived/salesTrend";
 import { colors } from "../../../data/colors";
@@ -8,7 +9,7 @@ import { BlockCard, EmptyLine } from "../BlockParts";
 /** Value axis ticks: 1,000 or more as thousands ("12k"). */
 export const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? `${Math.round(value / 1000)}k` : String(value));
 
-export function TrendBlock({ salesTrend }: { salesTrend: SalesTrend }) {
+export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend: SalesTrend }) {
   const total = salesTrend.data.reduce((sum, bucket) => sum + bucket.value, 0);
   const empty = salesTrend.data.length === 0 || salesTrend.data.every((bucket) => bucket.value === 0);
   return (
@@ -39,4 +40,4 @@ export function TrendBlock({ salesTrend }: { salesTrend: SalesTrend }) {
       )}
     </BlockCard>
   );
-}
+});

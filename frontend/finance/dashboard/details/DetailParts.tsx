@@ -1,6 +1,7 @@
 // The pieces the detail dialogs draw with: figure cards and striped lists.
 import type { ReactNode } from "react";
 import { colors, tint } from "../../../data/colors";
+import { VirtualList } from "../../../shell/VirtualList";
 
 export function FigureCard({ label, value, color = colors.cream, sub }: { label: string; value: ReactNode; color?: string; sub?: ReactNode }) {
   return (
@@ -30,22 +31,28 @@ export interface StripedRow {
   valueColor?: string;
 }
 
+/** Long lists (every product ever sold) are drawn a window at a time. */
 export function StripedList({ rows, empty }: { rows: readonly StripedRow[]; empty: string }) {
   if (rows.length === 0) return <div className="py-4 text-center text-xs" style={{ color: colors.mutedSoft }}>{empty}</div>;
   return (
     <div className="overflow-hidden rounded-xl" style={{ border: `1px solid ${colors.border}` }} role="list">
-      {rows.map((row, i) => (
-        <div key={row.key} role="listitem" className="flex items-center justify-between gap-3 px-3 py-2 text-sm" style={{ background: i % 2 ? tint(colors.panel2, 60) : "transparent" }}>
-          <div className="min-w-0">
-            <div className="truncate" style={{ color: colors.cream }}>{row.main}</div>
-            {row.detail ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{row.detail}</div> : null}
+      <VirtualList
+        items={rows}
+        itemKey={(row) => row.key}
+        estimateSize={52}
+        renderItem={(row, i) => (
+          <div role="listitem" className="flex items-center justify-between gap-3 px-3 py-2 text-sm" style={{ background: i % 2 ? tint(colors.panel2, 60) : "transparent" }}>
+            <div className="min-w-0">
+              <div className="truncate" style={{ color: colors.cream }}>{row.main}</div>
+              {row.detail ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{row.detail}</div> : null}
+            </div>
+            <div className="shrink-0 text-right">
+              <div className="font-semibold" style={{ color: row.valueColor ?? colors.cream }}>{row.value}</div>
+              {row.valueDetail ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{row.valueDetail}</div> : null}
+            </div>
           </div>
-          <div className="shrink-0 text-right">
-            <div className="font-semibold" style={{ color: row.valueColor ?? colors.cream }}>{row.value}</div>
-            {row.valueDetail ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{row.valueDetail}</div> : null}
-          </div>
-        </div>
-      ))}
+        )}
+      />
     </div>
   );
 }

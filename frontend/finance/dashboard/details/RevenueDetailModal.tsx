@@ -8,24 +8,15 @@ import type { Movement, Product } from "../../../data/records";
 import { Modal } from "../../../shell/Modal";
 import { productName, wholePercent } from "../BlockParts";
 import { DetailSection, FigureCard, StripedList } from "./DetailParts";
-import { marginPercent, profitByProduct, revenueByHourToday } from "./revenueDetail";
-import { salesWindowSummary } from "./salesWindowSummary";
+import { marginPercent, revenueDetail } from "./revenueDetail";
 
 export function RevenueDetailModal({ movements, productById, onClose }: { movements: readonly Movement[]; productById: ReadonlyMap<string, Product>; onClose(): void }) {
-  const figures = useMemo(() => {
-    const now = Date.now();
-    const lines = saleLinesOf(movements);
-    return {
-      windows: [3, 12, 24].map((hours) => ({ hours, ...salesWindowSummary(lines, productById, hours, now) })),
-      hours: revenueByHourToday(lines, productById, now),
-      products: profitByProduct(lines, productById),
-    };
-  }, [movements, productById]);
+  const figures = useMemo(() => revenueDetail(saleLinesOf(movements), productById, Date.now()), [movements, productById]);
   return (
     <Modal wide title="Faturamento — detalhes" subtitle="Vendas, lucro e desempenho por produto" icon={DollarSign} iconColor={colors.sage} onClose={onClose}>
       <div className="grid gap-3 sm:grid-cols-3">
-        {figures.windows.map((w) => (
-          <FigureCard key={w.hours} label={`Últimas ${w.hours}h`} value={formatCurrency(w.revenue)} color={colors.sage} sub={`lucro ${formatCurrency(w.profit)} · ${w.count} ${w.count === 1 ? "venda" : "vendas"}`} />
+        {figures.windows.map(({ hours, summary: w }) => (
+          <FigureCard key={hours} label={`Últimas ${hours}h`} value={formatCurrency(w.revenue)} color={colors.sage} sub={`lucro ${formatCurrency(w.profit)} · ${w.count} ${w.count === 1 ? "venda" : "vendas"}`} />
         ))}
       </div>
       <DetailSection title="Faturamento por hora — hoje">

@@ -1,6 +1,7 @@
 // The revenue dialog's figures, over every sale line.
 import type { Movement, Product } from "../../../data/records";
 import { lineCost, qtyOf, timeOf } from "../../../app/derived/saleLines";
+import { salesWindowSummary, type SalesWindowSummary } from "./salesWindowSummary";
 
 export interface HourRevenue {
   hour: number;
@@ -53,4 +54,27 @@ export function profitByProduct(saleLines: readonly Movement[], productById: Rea
 /** profit ÷ revenue × 100, 0 without revenue. */
 export function marginPercent(profit: number, revenue: number): number {
   return revenue > 0 ? (profit / revenue) * 100 : 0;
+}
+
+export interface RevenueDetail {
+  windows: { hours: number; summary: SalesWindowSummary }[];
+  hours: HourRevenue[];
+  products: ProductProfit[];
+}
+
+export const revenueWindowHours = [3, 12, 24] as const;
+
+/**
+ * The dialog's three parts. The windows and today's hours only read the last
+ * 24 hours, so the dates of all the lines are read once, to find those.
+ */
+export function revenueDetail(saleLines: readonly Movement[], productById: ReadonlyMap<string, Product>, now: number): RevenueDetail {
+  const today = new Date(now);
+  const from = Math.min(now - 24 * 3_600_000, new Date(today.getFullYear(), today.getMonth(), today.getDate()).getTime());
+  const recent = saleLines.filter((line) => timeOf(line.date) >= from);
+  return {
+    windows: revenueWindowHours.map((hours) => ({ hours, summary: salesWindowSummary(recent, productById, hours, now) })),
+    hours: revenueByHourToday(recent, productById, now),
+    products: profitByProduct(saleLines, productById),
+  };
 }

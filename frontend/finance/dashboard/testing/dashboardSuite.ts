@@ -20,7 +20,7 @@ import { valueAtRisk } from "../valueAtRisk";
 import { recentMovementEntries, shownMovements } from "../movementList";
 import { movementRowView } from "../movementRowView";
 import { salesWindowSummary } from "../details/salesWindowSummary";
-import { profitByProduct, revenueByHourToday } from "../details/revenueDetail";
+import { profitByProduct, revenueByHourToday, revenueDetail } from "../details/revenueDetail";
 import { netProfitComposition } from "../details/netProfitComposition";
 import { expensesDetail } from "../details/expensesDetail";
 import { stockValueDetail } from "../details/stockValueDetail";
@@ -235,6 +235,10 @@ export function dashboardSuite(zone: string) {
         expect(salesWindowSummary(lines, products, 3)).toEqual({ revenue: 0, profit: 0, count: 0 });
         expect(salesWindowSummary(lines, products, 12)).toEqual({ revenue: 30, profit: 18, count: 1 });
         expect(salesWindowSummary(lines, products, 24)).toEqual({ revenue: 30, profit: 18, count: 1 });
+        // The dialog reads only the last day for its windows, and every line for its products.
+        const detail = revenueDetail(lines, products, Date.now());
+        expect(detail.windows.map((w) => [w.hours, w.summary.revenue])).toEqual([[3, 0], [12, 30], [24, 30]]);
+        expect(detail.products).toEqual([expect.objectContaining({ productId: "p", qty: 4, revenue: 129, profit: 113 })]);
       });
 
       it("a removed product's profit is its whole revenue, and hours count from local midnight", () => {

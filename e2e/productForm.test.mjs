@@ -1,0 +1,124 @@
+// The product page in chromium against the real host: a quick new product, an
+// edit adding a pack, the draft across a reload, and the page in both themes.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, test } from "node:test";
+import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+
+const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
+
+let chrome;
+let host;
+let db;
+const sql = (query, values = []) => invokeHost(host.url, "shell:sql.execute", { db, query, values });
+const select = (query, values = []) => invokeHost(host.url, "shell:sql.select", { db, query, values });
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  chrome = await launchBrowser();
+  host = await startHost();
+  db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  await sql("INSERT INTO categories (id, name, icon, color) VALUES ('cervejas', 'Cervejas', 'Beer', '#d4a017')");
+  await sql(
+    `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, barcode)
+     VALUES ('skol', 'LATA 350ML', 'SKOL', 'cervejas', 2.5, 4.5, 30, 'un', '7891234567895')`,
+  );
+  await sql(
+    `INSERT INTO requests (id, product_name, customer_name, phone, notes, status, created_at, priority)
+     VALUES ('r1', 'Gin Rangpur', 'Ana', '', '', 'pendente', $1, 'alta')`,
+    [new Date().toISOString()],
+  );
+});
+after(async () => {
+  await chrome?.close();
+  await host?.stop();
+});
+
+async function openFrame(theme = "light", height = 900) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1280, height } });
+  await context.addInitScript((t) => {
+    if (sessionStorage.getItem("product-form-test-seeded")) return;
+    sessionStorage.setItem("product-form-test-seeded", "1");
+    localStorage.setItem("quintavo-tour-done", "1");
+    localStorage.setItem("quintavo-theme", t);
+  }, theme);
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page };
+}
+
+/** A new product's page, opened from a customer's request (its name prefilled). */
+async function openNewProduct(page) {
+  await openTab(page, "pedidos");
+  await page.getByRole("button", { name: "Cadastrar no estoque" }).click();
+  await page.getByTestId("product-form-page").waitFor();
+}
+
+const byName = (name) => select("SELECT * FROM products WHERE name = $1", [name]);
+
+describe("the product page", () => {
+  test("a quick new product is saved with SEM MARCA and its stock; the page closes", async () => {
+    const { context, page } = await openFrame();
+    await openNewProduct(page);
+    await page.getByRole("button", { name: "Cadastro rápido" }).click();
+    const quick = page.getByTestId("quick-product-fields");
+    assert.equal(await quick.getByLabel("Produto").inputValue(), "Gin Rangpur");
+    await quick.getByLabel("Produto").fill("gin rangpur 700ml");
+    await quick.getByLabel("Categoria").selectOption("cervejas");
+    await quick.getByLabel("Preço de custo (R$)").fill("40");
+    await quick.getByLabel("Preço de venda (R$)").fill("50");
+    await quick.getByLabel("Quantidade em estoque").fill("4");
+    assert.equal(await quick.getByTestId("quick-margin").innerText(), "Margem estimada: 20,0%.");
+    await page.getByRole("button", { name: "Salvar produto" }).click();
+    await page.getByTestId("product-form-page").waitFor({ state: "detached" });
+    const [saved] = await byName("GIN RANGPUR 700ML");
+    assert.equal(saved.brand, "SEM MARCA");
+    assert.equal(saved.qty, 4);
+    assert.equal(saved.category_id, "cervejas");
+    assert.equal(await page.evaluate(() => localStorage.getItem("quintavo-product-draft")), null);
+    await context.close();
+  });
+
+  test("a typed new product survives a reload as its draft", async () => {
+    const { context, page } = await openFrame();
+    await openNewProduct(page);
+    await page.getByLabel("Marca").fill("tanqueray");
+    await page.getByLabel("Produto", { exact: true }).fill("london dry 750ml");
+    await page.getByRole("button", { name: /^Mostrar opções avançadas/ }).click();
+    await page.getByRole("button", { name: "6 un" }).click();
+    await page.waitForFunction(() => (localStorage.getItem("quintavo-product-draft") ?? "").includes("Fardo com 6"));
+    await page.reload();
+    await page.getByTestId("shell").waitFor({ timeout: 60000 });
+    await openNewProduct(page);
+    assert.equal(await page.getByLabel("Marca").inputValue(), "TANQUERAY");
+    assert.equal(await page.getByLabel("Produto", { exact: true }).inputValue(), "LONDON DRY 750ML");
+    assert.equal(await page.locator("[data-pack='1']").getByLabel("Nome").inputValue(), "Fardo com 6");
+    await page.getByRole("button", { name: "Limpar rascunho" }).click();
+    assert.equal(await page.evaluate(() => localStorage.getItem("quintavo-product-draft")), null);
+    await context.close();
+  });
+
+  test("the page in both themes", async () => {
+    for (const theme of ["light", "dark"]) {
+      // Tall enough for the whole page: it scrolls inside its own frame.
+      const { context, page } = await openFrame(theme, 2300);
+      await openNewProduct(page);
+      await page.getByLabel("Marca").fill("tanqueray");
+      await page.getByLabel("Produto", { exact: true }).fill("london dry 750ml");
+      await page.getByLabel("Preço de custo (R$)").fill("80");
+      await page.getByRole("button", { name: /^50%/ }).click();
+      await page.getByLabel("Quantidade em estoque").fill("2");
+      await page.getByRole("radio", { name: "Estou digitando caixas com 24 unidades" }).check();
+      await page.getByRole("button", { name: /^Mostrar opções avançadas/ }).click();
+      await page.getByRole("button", { name: "12 un" }).click();
+      await page.getByRole("button", { name: "10%" }).click();
+      assert.equal(await page.locator("[data-pack='1']").getByLabel(/^Preço total do fardo/).inputValue(), "1728.00");
+      await page.screenshot({ path: join(shots, `product-page-${theme}.png`) });
+      await page.getByRole("button", { name: "Limpar rascunho" }).click();
+      await context.close();
+    }
+  });
+});

@@ -1,0 +1,4 @@
+process.env.TZ = "UTC";
+import { clockCases } from "./testing/clockCases";
+
+clockCases("UTC");

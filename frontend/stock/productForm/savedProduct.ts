@@ -1,0 +1,58 @@
+// The product the form hands to its `onSave`: the state with typed text made
+// numbers or nulls, and the promotions kept only when they are complete.
+import { randomUuid } from "../../data/ids";
+import type { ProductPackage } from "../../data/records";
+import type { ProductInput } from "../../app/actions/productActions";
+import { filled, numberIfFilled } from "./formFigures";
+import type { PackEntry, ProductFormState } from "./formState";
+
+const dayOrNull = (value: string | null | undefined) => (filled(value) ? String(value).trim() : null);
+
+const trimmedOrNull = (value: unknown) => (filled(value) ? String(value).trim() : null);
+
+function savedPack(pack: PackEntry, newIds: boolean): Partial<ProductPackage> {
+  return {
+    ...pack,
+    id: newIds ? randomUuid() : pack.id,
+    name: String(pack.name ?? "").trim(),
+    unitsPerPresentation: Number(pack.unitsPerPresentation),
+    price: numberIfFilled(pack.price),
+    promoPrice: numberIfFilled(pack.promoPrice),
+    promoStartsAt: dayOrNull(pack.promoStartsAt),
+    promoEndsAt: dayOrNull(pack.promoEndsAt),
+    barcode: trimmedOrNull(pack.barcode),
+    active: pack.active !== false,
+  };
+}
+
+/**
+ * `id`: the stored product's id (none for a new product or a copy, whose packs
+ * then get new ids); `qtyNum`: the stock units the quantity stands for.
+ */
+export function savedProduct(form: ProductFormState, id: string | undefined, qtyNum: number): ProductInput {
+  const { quickMode: _quick, promotionSuggested: _offer, id: _formId, ...fields } = form;
+  const promoPrice = numberIfFilled(form.promoPrice);
+  const bundleQty = numberIfFilled(form.quantityPromoQty);
+  const bundlePrice = numberIfFilled(form.quantityPromoPrice);
+  const bundle = bundleQty !== null && bundleQty >= 2 && bundlePrice !== null && bundlePrice > 0;
+  const product: ProductInput = {
+    ...fields,
+    brand: String(form.brand ?? "").trim() || "SEM MARCA",
+    cost: Number(String(form.cost).replace(",", ".")),
+    price: Number(String(form.price).replace(",", ".")),
+    qty: qtyNum,
+    volumeMl: numberIfFilled(form.volumeMl),
+    minStock: numberIfFilled(form.minStock),
+    promoPrice,
+    promoStartsAt: promoPrice !== null ? dayOrNull(form.promoStartsAt) : null,
+    promoEndsAt: promoPrice !== null ? dayOrNull(form.promoEndsAt) : null,
+    supplier: trimmedOrNull(form.supplier),
+    quantityPromoQty: bundle ? bundleQty : null,
+    quantityPromoPrice: bundle ? bundlePrice : null,
+    quantityPromoEndsAt: bundle ? dayOrNull(form.quantityPromoEndsAt) : null,
+    ...(bundle ? {} : { quantityPromoStartsAt: null }),
+    packages: form.packages.map((pack) => savedPack(pack, id === undefined)),
+  };
+  if (id !== undefined) product.id = id;
+  return product;
+}
