@@ -1,5 +1,6 @@
-// The product page in chromium against the real host: a quick new product, an
-// edit adding a pack, the draft across a reload, and the page in both themes.
+// The product page in chromium against the real host, opened from the stock tab
+// and from a customer's request: a quick new product, an edit adding a pack, the
+// draft across a reload, and the page in both themes.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -41,6 +42,9 @@ async function openFrame(theme = "light", height = 900) {
   await context.addInitScript((t) => {
     if (sessionStorage.getItem("product-form-test-seeded")) return;
     sessionStorage.setItem("product-form-test-seeded", "1");
+    // The shop above, without the sample catalogue.
+    localStorage.setItem("quintavo-seed-version", "4");
+    localStorage.setItem("quintavo-category-fix-version", "2");
     localStorage.setItem("quintavo-tour-done", "1");
     localStorage.setItem("quintavo-theme", t);
   }, theme);
@@ -57,15 +61,27 @@ async function openNewProduct(page) {
   await page.getByTestId("product-form-page").waitFor();
 }
 
+/** A new product's page, opened from the stock tab's "Novo produto". */
+async function openNewFromStock(page) {
+  await openTab(page, "estoque");
+  await page.getByTestId("stock-screen").getByRole("button", { name: "Novo produto" }).first().click();
+  await page.getByTestId("product-form-page").waitFor();
+}
+
+/** The stock tab's products section. */
+async function openStockProducts(page) {
+  await openTab(page, "estoque");
+  await page.getByRole("navigation", { name: "Menu do estoque" }).getByRole("button", { name: "Produtos" }).click();
+}
+
 const byName = (name) => select("SELECT * FROM products WHERE name = $1", [name]);
 
 describe("the product page", () => {
   test("a quick new product is saved with SEM MARCA and its stock; the page closes", async () => {
     const { context, page } = await openFrame();
-    await openNewProduct(page);
+    await openNewFromStock(page);
     await page.getByRole("button", { name: "Cadastro rápido" }).click();
     const quick = page.getByTestId("quick-product-fields");
-    assert.equal(await quick.getByLabel("Produto").inputValue(), "Gin Rangpur");
     await quick.getByLabel("Produto").fill("gin rangpur 700ml");
     await quick.getByLabel("Categoria").selectOption("cervejas");
     await quick.getByLabel("Preço de custo (R$)").fill("40");
@@ -82,9 +98,35 @@ describe("the product page", () => {
     await context.close();
   });
 
+  test("an edit adding 12 un, confirmed, stores the pack; Ctrl+S saves and the stock stays", async () => {
+    const { context, page } = await openFrame();
+    const questions = [];
+    page.on("dialog", (dialog) => {
+      questions.push(dialog.message());
+      void dialog.accept();
+    });
+    await openStockProducts(page);
+    await page.locator("[data-product=skol]").getByRole("button", { name: "Editar" }).first().click();
+    await page.getByRole("heading", { name: "Editar produto" }).waitFor();
+    assert.equal(await page.getByRole("button", { name: "Cadastro rápido" }).count(), 0);
+    await page.getByRole("button", { name: "12 un" }).click();
+    assert.deepEqual(await page.getByTestId("sale-lines").locator("li").allInnerTexts(), ["UNIDADE · R$\u00a04,50", "FARDO COM 12 · R$\u00a054,00"]);
+    await page.keyboard.press("Control+s");
+    await page.getByTestId("product-form-page").waitFor({ state: "detached" });
+    assert.deepEqual(questions, ["Confirmar apresentações: Fardo com 12 = 12 unidades?"]);
+    const packs = await select("SELECT name, units_per_pack, price, barcode FROM product_packages WHERE product_id = 'skol'");
+    assert.deepEqual(packs, [{ name: "Fardo com 12", units_per_pack: 12, price: null, barcode: null }]);
+    const [skol] = await select("SELECT qty, min_stock, volume_ml, promo_price FROM products WHERE id = 'skol'");
+    assert.deepEqual(skol, { qty: 30, min_stock: null, volume_ml: null, promo_price: null });
+    // Editing a stored product never touches the draft.
+    assert.equal(await page.evaluate(() => localStorage.getItem("quintavo-product-draft")), null);
+    await context.close();
+  });
+
   test("a typed new product survives a reload as its draft", async () => {
     const { context, page } = await openFrame();
     await openNewProduct(page);
+    assert.equal(await page.getByLabel("Produto", { exact: true }).inputValue(), "Gin Rangpur");
     await page.getByLabel("Marca").fill("tanqueray");
     await page.getByLabel("Produto", { exact: true }).fill("london dry 750ml");
     await page.getByRole("button", { name: /^Mostrar opções avançadas/ }).click();
@@ -105,7 +147,7 @@ describe("the product page", () => {
     for (const theme of ["light", "dark"]) {
       // Tall enough for the whole page: it scrolls inside its own frame.
       const { context, page } = await openFrame(theme, 2300);
-      await openNewProduct(page);
+      await openNewFromStock(page);
       await page.getByLabel("Marca").fill("tanqueray");
       await page.getByLabel("Produto", { exact: true }).fill("london dry 750ml");
       await page.getByLabel("Preço de custo (R$)").fill("80");

@@ -1,8 +1,10 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { pageDefines } from "./buildSettings";
 
 export default defineConfig({
   plugins: [react()],
+  define: pageDefines,
   base: "/",
   build: {
     outDir: "dist",
@@ -12,7 +14,7 @@ export default defineConfig({
   },
   test: {
     globalSetup: ["./testing/globalSetup.ts"],
-    setupFiles: ["./testing/setupHost.ts"],
+    setupFiles: ["./testing/setupHost.ts", "./testing/setupRendering.ts"],
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**", "dist-gallery/**"],
     testTimeout: 30000,

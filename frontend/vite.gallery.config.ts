@@ -4,12 +4,14 @@
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
+import { pageDefines } from "./buildSettings";
 
 const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
 export default defineConfig({
   root: here("./gallery"),
   plugins: [react()],
+  define: pageDefines,
   base: "/",
   css: { postcss: here(".") },
   build: {

@@ -1,10 +1,10 @@
 // The requests tab: what customers asked for, pending first, then attended.
 import { ClipboardList, Plus } from "lucide-react";
-import type { ReactNode } from "react";
 import { colors } from "../data/colors";
 import type { IfoodOrder, Request } from "../data/records";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
+import { IfoodOrdersPanel } from "../delivery/IfoodOrdersPanel";
 import { RequestCard, type RequestCardProps } from "./RequestCard";
 
 export interface RequestsScreenProps {
@@ -13,14 +13,14 @@ export interface RequestsScreenProps {
   onMarkStatus: RequestCardProps["onMarkStatus"];
   onDelete: RequestCardProps["onDelete"];
   onAddToStock: RequestCardProps["onAddToStock"];
-  /** The delivery side's orders panel, drawn above the list. */
+  /** The iFood orders taken in, listed above the requests. */
   ifoodOrders?: readonly IfoodOrder[];
   ifoodConfirming?: string | null;
-  onConfirmIfoodOrder?: (orderId: string) => unknown;
-  ordersPanel?: ReactNode;
+  onConfirmIfoodOrder?: (order: IfoodOrder) => unknown;
 }
 
-export function RequestsScreen({ requests, onNew, onMarkStatus, onDelete, onAddToStock, ordersPanel }: RequestsScreenProps) {
+export function RequestsScreen(props: RequestsScreenProps) {
+  const { requests, onNew, onMarkStatus, onDelete, onAddToStock, ifoodOrders = [], ifoodConfirming = null, onConfirmIfoodOrder } = props;
   const pending = requests.filter((r) => r.status === "pendente");
   const attended = requests.filter((r) => r.status === "atendido");
   const card = (r: Request, muted: boolean) => (
@@ -47,7 +47,7 @@ export function RequestsScreen({ requests, onNew, onMarkStatus, onDelete, onAddT
         {tile("Pendentes", pending.length, colors.brass)}
         {tile("Atendidos", attended.length, colors.sage)}
       </div>
-      {ordersPanel}
+      {onConfirmIfoodOrder ? <IfoodOrdersPanel orders={ifoodOrders} confirming={ifoodConfirming} onConfirm={onConfirmIfoodOrder} /> : null}
       {requests.length === 0 ? (
         <Card className="flex flex-col items-center gap-2 px-6 py-14 text-center">
           <ClipboardList size={28} color={colors.mutedSoft} />

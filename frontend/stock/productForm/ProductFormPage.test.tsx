@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 process.env.TZ = "America/Sao_Paulo";
 // The product page against the real host: typed like an operator, saved through the real save action.
-import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { detachStockRoots, refuseWrites, startStockRoot, type StockTestRoot } from "../../app/actions/testing/stockTestRoot";
 import { duplicateProduct } from "../../app/frameState";
@@ -13,8 +13,6 @@ import { ProductFormModal } from "./ProductFormModal";
 import { ProductFormPage } from "./ProductFormPage";
 
 const fresh = useFreshDb();
-// A save is several round trips to the host, which shares the machine with other suites.
-configure({ asyncUtilTimeout: 10000 });
 
 let questions: string[] = [];
 let alerts: string[] = [];

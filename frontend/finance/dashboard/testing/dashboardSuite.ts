@@ -19,6 +19,8 @@ import { forecastSentence, goalPace } from "../goalPace";
 import { valueAtRisk } from "../valueAtRisk";
 import { recentMovementEntries, shownMovements } from "../movementList";
 import { movementRowView } from "../movementRowView";
+import { customerClasses } from "../customerClasses";
+import { paymentRows } from "../paymentRows";
 import { salesWindowSummary } from "../details/salesWindowSummary";
 import { profitByProduct, revenueByHourToday, revenueDetail } from "../details/revenueDetail";
 import { netProfitComposition } from "../details/netProfitComposition";
@@ -222,6 +224,28 @@ export function dashboardSuite(zone: string) {
         const products = new Map([["p", product({ id: "p", brand: "Skol", name: "Lata" })]]);
         expect(movementRowView(movement({ date: at(2025, 4, 1), ...fields }), products)).toEqual(view);
       });
+    });
+
+    it("payment rows: every method, Não informado only with sales, shares of the sum", () => {
+      const rows = paymentRows(new Map([["pix", 30], ["outro", 10]]));
+      expect(rows.map((r) => r.id)).toEqual(["dinheiro", "credito", "debito", "voucher", "cartao", "pix", "fiado", "outro"]);
+      expect(rows.find((r) => r.id === "outro")).toMatchObject({ label: "Não informado", value: 10, share: 25 });
+      expect(rows.find((r) => r.id === "pix")?.share).toBe(75);
+      expect(paymentRows(new Map()).map((r) => [r.id, r.share]).slice(0, 2)).toEqual([["dinheiro", null], ["credito", null]]);
+    });
+
+    it("customer classes: counts per class and the class-A customers by all-time sales", () => {
+      const people = ["a1", "a2", "b1", "c1", "none"].map((id) => ({ id, name: id }) as never);
+      const abc = new Map([["a1", "A"], ["a2", "A"], ["b1", "B"], ["c1", "C"]]);
+      const lines = [
+        movement({ date: at(2023, 1, 1), customerId: "a1", value: 10 }),
+        movement({ date: at(2025, 4, 1), customerId: "a2", value: 30 }),
+        movement({ date: at(2025, 4, 2), customerId: "a1", value: 5 }),
+        movement({ date: at(2025, 4, 2), type: "despesa", customerId: "a1", value: 100 }),
+      ];
+      const classes = customerClasses(people, abc, lines);
+      expect(classes.counts).toEqual({ A: 2, B: 1, C: 1 });
+      expect(classes.topA.map((t) => [t.customer.id, t.total])).toEqual([["a2", 30], ["a1", 15]]);
     });
 
     describe("detail dialogs", () => {
