@@ -198,3 +198,48 @@ describe("the first-run tour", () => {
     await context.close();
   });
 });
+
+describe("updates through the real host", () => {
+  const run = {};
+  const pkg = "#!/bin/sh\n" + "#".repeat(4000) + "\n";
+  before(async () => {
+    const { createServer } = await import("node:http");
+    run.feed = createServer((req, res) => {
+      if (req.url === "/updates/latest.json") {
+        res.writeHead(200, { "Content-Type": "application/json" });
+        res.end(JSON.stringify({
+          version: "9.0.0",
+          notes: "Correções no caixa",
+          pub_date: "2026-12-01T12:00:00Z",
+          platforms: { "linux-x86_64": { url: `${run.origin}/releases/9.0.0`, signature: "" } },
+        }));
+      } else {
+        res.writeHead(200, { "Content-Type": "application/octet-stream" });
+        res.end(pkg);
+      }
+    });
+    await new Promise((ok) => run.feed.listen(0, "127.0.0.1", ok));
+    run.origin = `http://127.0.0.1:${run.feed.address().port}`;
+    run.host = await startHost({ QUINTAVO_TEST_UPDATER_ENDPOINT: run.origin });
+  });
+  after(async () => {
+    await run.host?.stop();
+    await new Promise((ok) => run.feed?.close(ok));
+  });
+
+  test("the manual check offers the feed's release, and a package without a valid signature is refused", async () => {
+    const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });
+    await openSettings(page);
+    await section(page, "Atualizações").click();
+    const screen = page.locator("[data-screen=SettingsScreen]");
+    // the start's silent check already found it; a manual check finds it again
+    await screen.getByText("Nova versão disponível:").waitFor();
+    await screen.getByText("Correções no caixa").waitFor();
+    await screen.getByRole("button", { name: /Baixar e instalar/ }).click();
+    await screen.getByText(/Pacote de atualização recusado: assinatura malformada/).waitFor();
+    await screen.getByRole("button", { name: "Tentar de novo" }).click();
+    await screen.getByText("Nova versão disponível:").waitFor();
+    assert.equal(await screen.getByText("9.0.0", { exact: true }).count(), 1);
+    await context.close();
+  });
+});

@@ -23,6 +23,8 @@ import { SupplierFormModal } from "../stock/SupplierFormModal";
 import { CashMovementDialog } from "../finance/cash/CashMovementDialog";
 import { CloseCashDialog } from "../finance/cash/CloseCashDialog";
 import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
+import { QuoteConversionModal } from "../sales/quotes/QuoteConversionModal";
+import { QuoteFormModal } from "../sales/quotes/QuoteFormModal";
 import { SaleReceiptModal } from "../sales/receipt/SaleReceiptModal";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
@@ -196,11 +198,15 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   quoteForm: {
-    dialog: dialogPlaceholder("QuoteFormModal", "Orçamento"),
+    dialog: wired(QuoteFormModal),
     props: {
       products: "activeProducts",
       customers: "customers",
-      duplicateFrom: (ctx) => slot<QuoteFormTarget>(ctx, "quoteForm").duplicateFrom,
+      // The form starts from the quote being edited, or the one copied.
+      duplicateFrom: (ctx) => {
+        const target = slot<QuoteFormTarget>(ctx, "quoteForm");
+        return target.editing ?? target.duplicateFrom;
+      },
       isEditing: (ctx) => slot<QuoteFormTarget>(ctx, "quoteForm").editing !== null,
       onSave: (ctx) => {
         const editing = slot<QuoteFormTarget>(ctx, "quoteForm").editing;
@@ -209,7 +215,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     },
   },
   quoteConversion: {
-    dialog: dialogPlaceholder("QuoteConversionModal", "Converter orçamento"),
+    dialog: wired(QuoteConversionModal),
     props: {
       quote: (ctx) => slot(ctx, "quoteConversion"),
       productById: "productById",

@@ -1,7 +1,7 @@
 // The two views that take the whole window: the product form page and the delivery page.
 import type { Product } from "../data/records";
 import { ProductFormPage } from "../stock/productForm/ProductFormPage";
-import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
+import { DeliveryScreen } from "../delivery/DeliveryScreen";
 import type { Route } from "./tabRoutes";
 import { same, wired } from "./wiring";
 
@@ -19,7 +19,7 @@ export const productFormRoute: Route = {
 };
 
 export const deliveryRoute: Route = {
-  screen: screenPlaceholder("DeliveryScreen", "Orvane"),
+  screen: wired(DeliveryScreen),
   props: {
     orders: "deliveryOrders",
     settings: "deliverySettings",

@@ -5,7 +5,6 @@ import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
 import { DashboardScreen } from "../finance/dashboard/DashboardScreen";
-import { screenPlaceholder } from "./placeholders/ScreenPlaceholder";
 import { BillsScreen } from "../finance/BillsScreen";
 import { FinancialReportScreen } from "../finance/FinancialReportScreen";
 import { ReceivablesScreen } from "../finance/ReceivablesScreen";
@@ -17,6 +16,8 @@ import { RequestsScreen } from "../stock/RequestsScreen";
 import { StockScreen } from "../stock/StockScreen";
 import { SuppliersScreen } from "../stock/SuppliersScreen";
 import { OpportunitiesTab } from "./OpportunitiesTab";
+import { SalesHistoryScreen } from "../sales/history/SalesHistoryScreen";
+import { QuotesScreen } from "../sales/quotes/QuotesScreen";
 import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
@@ -110,7 +111,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   vendas: {
-    screen: screenPlaceholder("SalesHistoryScreen", "Vendas"),
+    screen: wired(SalesHistoryScreen),
     props: {
       history: "salesHistory",
       ...same("productById", "customerById", "categoryById", "combos", "cancelledSales"),
@@ -131,7 +132,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     },
   },
   orcamentos: {
-    screen: screenPlaceholder("QuotesScreen", "Orçamentos"),
+    screen: wired(QuotesScreen),
     props: {
       ...same("quotes", "productById", "customerById", "customers"),
       ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),

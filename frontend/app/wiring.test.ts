@@ -87,7 +87,7 @@ describe("the callbacks the frame wires", () => {
     c.frame.openDialog("supplier", { id: "s1" } as never);
     (dialogProps("supplier", c.ctx()).onSave as (d: unknown) => void)({ name: "B" });
     c.frame.openDialog("quoteForm", { duplicateFrom: null, editing: { id: "q1" } as never });
-    expect(dialogProps("quoteForm", c.ctx()).isEditing).toBe(true);
+    expect(dialogProps("quoteForm", c.ctx())).toMatchObject({ isEditing: true, duplicateFrom: { id: "q1" } });
     (dialogProps("quoteForm", c.ctx()).onSave as (...a: unknown[]) => void)(1, 2, 3, 4, 5, 6);
     c.frame.openDialog("quoteForm", { duplicateFrom: { id: "q0" } as never, editing: null });
     expect(dialogProps("quoteForm", c.ctx())).toMatchObject({ isEditing: false, duplicateFrom: { id: "q0" } });

@@ -41,7 +41,7 @@ function WholeInput({ caption, label, value, onChange }: { caption: string; labe
   return (
     <label className="flex items-center gap-1">
       {caption}
-      <Input className="w-20" type="number" min={0} step={1} aria-label={label} value={value} onChange={(e) => onChange(e.target.value)} />
+      <Input style={{ width: 76 }} type="number" min={0} step={1} aria-label={label} value={value} onChange={(e) => onChange(e.target.value)} />
     </label>
   );
 }
@@ -153,7 +153,7 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
             const difference = countDifference(product, text);
             const input = packInputs[product.id] ?? { packs: "", loose: "" };
             return (
-              <li key={product.id} className="grid gap-2 rounded-xl px-3 py-2 md:grid-cols-[1fr_auto_auto]" style={{ background: colors.panel2 }}>
+              <li key={product.id} className="grid items-center gap-2 rounded-xl px-3 py-2 md:grid-cols-[minmax(180px,1fr)_auto_auto]" style={{ background: colors.panel2 }}>
                 <span className="min-w-0 text-sm">
                   <span className="block font-semibold" style={{ color: colors.cream }}>
                     {label}
@@ -163,14 +163,14 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
                   </span>
                 </span>
                 {pack ? (
-                  <span className="flex items-center gap-1.5 text-xs" style={{ color: colors.mutedSoft }}>
+                  <span className="flex shrink-0 items-center gap-1.5 text-xs" style={{ color: colors.mutedSoft }}>
                     <WholeInput caption="Fardos" label={`Fardos fechados de ${label}`} value={input.packs} onChange={(t) => setPacks(product, pack.units, "packs", t)} />
                     <WholeInput caption="Avulsas" label={`Unidades avulsas de ${label}`} value={input.loose} onChange={(t) => setPacks(product, pack.units, "loose", t)} />
-                    {text.trim() !== "" ? <span className="t-num">= {text} un</span> : null}
+                    {text.trim() !== "" ? <span className="t-num whitespace-nowrap">= {text} un</span> : null}
                   </span>
                 ) : (
                   <Input
-                    className="w-28"
+                    style={{ width: 120 }}
                     type="number"
                     min={0}
                     step={isMeasureUnit(product.unit) ? 0.001 : 1}
@@ -185,12 +185,12 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
                     —
                   </span>
                 ) : (
-                  <span className="flex items-center gap-2">
+                  <span className="flex shrink-0 items-center gap-2">
                     <span className="t-num text-sm font-bold" style={{ color: difference > 0 ? colors.sage : colors.red }}>
                       {differenceText(difference, product.unit)}
                     </span>
                     <Input
-                      className="w-56"
+                      style={{ width: 200 }}
                       placeholder="Motivo do ajuste (obrigatório)"
                       aria-label={`Motivo do ajuste de ${label}`}
                       value={entries.reasons[product.id] ?? ""}

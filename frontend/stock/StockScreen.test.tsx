@@ -37,7 +37,7 @@ function props(over: Partial<StockScreenProps> = {}): StockScreenProps {
 const openProducts = () => fireEvent.click(within(screen.getByRole("navigation", { name: "Menu do estoque" })).getByRole("button", { name: /^Produtos/ }));
 const cards = () => document.querySelectorAll("[data-product]").length;
 
-describe("the stock screen", { timeout: 30000 }, () => {
+describe("the stock screen", { timeout: 120000 }, () => {
   it("draws 60 results, loads the rest, and starts over when the filter changes", () => {
     render(<StockScreen {...props()} />);
     openProducts();

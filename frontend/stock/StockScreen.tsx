@@ -195,8 +195,9 @@ export function StockScreen(props: StockScreenProps) {
   const [batchEntry, setBatchEntry] = useState<readonly Product[] | null>(null);
   const [detailId, setDetailId] = useState<string | null>(null);
 
-  // The clock is read when the lists change, not as time passes.
-  const now = useMemo(() => Date.now(), [products, expiringProducts]);
+  // The clock is read when the shop's products change (not on a search, so the
+  // cards keep their memo), never as time passes.
+  const now = useMemo(() => Date.now(), [productById, expiringProducts]);
   const queuedIds = useMemo(() => new Set(queue.map((q) => q.productId)), [queue]);
   const counts = useMemo(
     () => stockCounts(products, { expiringProducts, stockRuptures, purchaseSuggestions, restockForecastByProduct, queuedIds, now }),

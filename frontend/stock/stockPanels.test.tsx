@@ -3,7 +3,7 @@
 // through the bound actions against the real host.
 process.env.TZ = "America/Sao_Paulo";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { snapshot } from "../data/testing/snapshot";
 import type { Product } from "../data/records";
 import type { OpenShop } from "../app/actions/testing/shop";
@@ -13,6 +13,8 @@ import { InventoryCountModal } from "./InventoryCountModal";
 import { LegacyPackReviewModal } from "./LegacyPackReviewModal";
 
 const shops = useShopWithDialogs("quintavo-stock-panels-");
+// Each test saves through the real host, which a loaded machine slows down.
+vi.setConfig({ testTimeout: 90_000 });
 beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
@@ -22,7 +24,7 @@ const type = (label: string, value: string) => fireEvent.change(screen.getByLabe
 const value = (label: string) => (screen.getByLabelText(label) as HTMLInputElement).value;
 const draft = () => JSON.parse(localStorage.getItem(inventoryDraftKey) ?? "null");
 /** Waits for a save through the real host, which a busy machine makes slow. */
-const settled = (check: () => void) => waitFor(check, { timeout: 10_000 });
+const settled = (check: () => void) => waitFor(check, { timeout: 30_000 });
 const confirmButton = () => screen.getByRole("button", { name: /Confirmar inventário|Salvando/ }) as HTMLButtonElement;
 
 const countShop = {

@@ -13,6 +13,7 @@
 #include "main/migrations/schema_migrations.h"
 #include "main/lookup_base.h"
 #include "main/relay_base.h"
+#include "main/updates.h"
 #include "shell/process.h"
 #include "main/startup.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
       .add_service(shell::make_opener_service())
       .add_service(shell::make_process_service())
       .add_service(make_relay_base_service())
+      .add_service(make_update_service())
       .add_service(make_lookup_base_service())
       .add_service(shell::make_sql_service(std::move(migrations), kDatabaseConnection))
       .on_window_event(backups::backup_on_close_requested)

@@ -18,7 +18,7 @@ import {
   conferenceSaleMethods,
   conferenceSaleTitle,
   noOperatorText,
-} from "./cashConferenceReport";
+} from "./cashConference";
 import { CategoryBars, Line, PaymentMethodLines, Section } from "./cashScreenParts";
 import { signedCurrency } from "./cashSigned";
 import { conferencePrintHtml, printConference } from "./conferencePrint";

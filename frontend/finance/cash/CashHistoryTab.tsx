@@ -7,6 +7,7 @@ import type { CashMovement, CashSession, Operator } from "../../data/records";
 import { Card } from "../../shell/Card";
 import { KpiCard } from "../../shell/KpiCard";
 import { Select } from "../../shell/Select";
+import { VirtualList } from "../../shell/VirtualList";
 import {
   filterClosedShifts,
   historyOperators,
@@ -26,13 +27,14 @@ export interface CashHistoryTabProps {
   shifts: readonly ClosedShift[];
   filters: HistoryFilters;
   onFilters(filters: HistoryFilters): void;
-  salesHistory: readonly Sale[];
+  /** The sales of today's local month. */
+  monthSales: readonly Sale[];
   cashMovements: readonly CashMovement[];
   operators: readonly Operator[];
   onReport(session: CashSession): void;
 }
 
-export function CashHistoryTab({ shifts, filters, onFilters, salesHistory, cashMovements, operators, onReport }: CashHistoryTabProps) {
+export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMovements, operators, onReport }: CashHistoryTabProps) {
   const now = Date.now();
   const shown = useMemo(() => filterClosedShifts(shifts, filters, now), [shifts, filters, now]);
   const overview = historyOverview(shown);
@@ -40,7 +42,7 @@ export function CashHistoryTab({ shifts, filters, onFilters, salesHistory, cashM
   const ranking = useMemo(() => operatorCashDifferences(shifts), [shifts]);
   const today = new Date(now);
   const month = useMemo(() => monthCashMovements(cashMovements, today), [cashMovements, today.getMonth(), today.getFullYear()]);
-  const commissions = useMemo(() => monthlyCommissions(salesHistory, operators, today), [salesHistory, operators, today.getMonth(), today.getFullYear()]);
+  const commissions = useMemo(() => monthlyCommissions(monthSales, operators, today), [monthSales, operators, today.getMonth(), today.getFullYear()]);
 
   return (
     <div className="space-y-4" data-testid="cash-history">
@@ -72,15 +74,19 @@ export function CashHistoryTab({ shifts, filters, onFilters, salesHistory, cashM
           <KpiCard icon={CheckCircle2} label="Conferência" value="Tudo certo" sub="nenhuma diferença encontrada" tone="good" />
         )}
       </div>
-      <Card className="divide-y" style={{ borderColor: colors.border }}>
-        <ul data-testid="cash-history-rows">
-          {shown.map((shift) => (
-            <HistoryRow key={shift.session.id} shift={shift} onReport={() => onReport(shift.session)} />
-          ))}
+      <Card>
+        <div data-testid="cash-history-rows">
+          <VirtualList
+            items={shown}
+            itemKey={(shift) => shift.session.id}
+            estimateSize={84}
+            label="Caixas fechados"
+            renderItem={(shift, i) => <HistoryRow shift={shift} first={i === 0} onReport={() => onReport(shift.session)} />}
+          />
           {shown.length === 0 && (
-            <li className="p-6 text-center text-sm" style={{ color: colors.muted }}>Nenhum caixa fechado encontrado.</li>
+            <p className="p-6 text-center text-sm" style={{ color: colors.muted }}>Nenhum caixa fechado encontrado.</p>
           )}
-        </ul>
+        </div>
       </Card>
       <div className="grid gap-4 lg:grid-cols-3">
         <Section title="Diferença média por operador">
@@ -123,10 +129,14 @@ export function CashHistoryTab({ shifts, filters, onFilters, salesHistory, cashM
   );
 }
 
-function HistoryRow({ shift, onReport }: { shift: ClosedShift; onReport(): void }) {
+function HistoryRow({ shift, first, onReport }: { shift: ClosedShift; first: boolean; onReport(): void }) {
   const { session } = shift;
   return (
-    <li className="grid grid-cols-2 items-center gap-3 p-4 text-sm md:grid-cols-6" data-testid="cash-history-row">
+    <div
+      className="grid grid-cols-2 items-center gap-3 p-4 text-sm md:grid-cols-6"
+      style={first ? undefined : { borderTop: `1px solid ${colors.border}` }}
+      data-testid="cash-history-row"
+    >
       <div className="md:col-span-2">
         <div className="font-semibold">{formatDateTime(session.openedAt)}</div>
         <div className="text-xs" style={{ color: colors.muted }}>até {formatDateTime(session.closedAt!)}</div>
@@ -153,6 +163,6 @@ function HistoryRow({ shift, onReport }: { shift: ClosedShift; onReport(): void 
           Ver conferência →
         </button>
       </div>
-    </li>
+    </div>
   );
 }

@@ -12,7 +12,7 @@ import { CurrentShiftTab } from "./CurrentShiftTab";
 import { MoneyCounterTab } from "./MoneyCounterTab";
 import { PaymentMethodsTab } from "./PaymentMethodsTab";
 import { cashDenominationsKey, loadCashDenominations } from "./cashDenominations";
-import { allHistoryFilters, buildSalesIndex, closedShifts, type HistoryFilters } from "./cashHistory";
+import { allHistoryFilters, closedShifts, monthSales, salesIndexOf, type HistoryFilters } from "./cashHistory";
 import { cashCompactKey, cashShiftGoalKey, loadCashCompact, loadShiftGoal, shiftGoalText } from "./cashScreenSettings";
 import { isFreeShortcut } from "./shiftFigures";
 
@@ -101,7 +101,9 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
     return () => window.removeEventListener("keydown", onKey);
   }, [open]);
 
-  const index = useMemo(() => (tab === "anteriores" ? buildSalesIndex(props.salesHistory) : null), [tab, props.salesHistory]);
+  const index = tab === "anteriores" ? salesIndexOf(props.salesHistory) : null;
+  const today = new Date();
+  const thisMonth = useMemo(() => (index ? monthSales(index, new Date()) : []), [index, today.getFullYear(), today.getMonth()]);
   const shifts = useMemo(
     () => (index ? closedShifts(props.cashSessions, index, props.cashExpectedForSession) : []),
     [index, props.cashSessions, props.cashExpectedForSession],
@@ -145,7 +147,7 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
           shifts={shifts}
           filters={filters}
           onFilters={setFilters}
-          salesHistory={props.salesHistory}
+          monthSales={thisMonth}
           cashMovements={props.cashMovements}
           operators={props.operators ?? []}
           onReport={setReportSession}

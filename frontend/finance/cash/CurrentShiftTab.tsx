@@ -10,7 +10,7 @@ import { Button } from "../../shell/Button";
 import { Card } from "../../shell/Card";
 import { Input } from "../../shell/Input";
 import { KpiCard } from "../../shell/KpiCard";
-import { noOperatorText } from "./cashConferenceReport";
+import { noOperatorText } from "./cashConference";
 import { cashRiskSignals } from "./cashRiskSignals";
 import { CategoryBars, Line, PaymentMethodLines, plural, Section } from "./cashScreenParts";
 import { shiftGoalProgress } from "./cashScreenSettings";

@@ -6,7 +6,7 @@ import type { CashMovement, CashSession, Operator } from "../../data/records";
 import { countBefore, type CashExpectation } from "../../app/derived/cashRegister";
 import { DAY_MS, timeOf } from "../../app/derived/saleLines";
 import type { Sale } from "../../app/derived/salesHistory";
-import { noOperatorText } from "./cashConferenceReport";
+import { noOperatorText } from "./cashConference";
 import { cashDifference } from "./cashSigned";
 
 export type HistoryPeriod = "todos" | "hoje" | "7d" | "30d";
@@ -37,6 +37,15 @@ export interface SalesIndex {
   times: number[];
   /** totals[i] = the totals of the first i sales. */
   totals: number[];
+}
+
+const indexes = new WeakMap<readonly Sale[], SalesIndex>();
+
+/** The index of a sales list, built once per list. */
+export function salesIndexOf(salesHistory: readonly Sale[]): SalesIndex {
+  let index = indexes.get(salesHistory);
+  if (!index) indexes.set(salesHistory, (index = buildSalesIndex(salesHistory)));
+  return index;
 }
 
 export function buildSalesIndex(salesHistory: readonly Sale[]): SalesIndex {
@@ -168,6 +177,13 @@ export interface MonthlyCommission {
   pct: number;
   total: number;
   commission: number;
+}
+
+/** The sales of today's local month, newest first, found in the index. */
+export function monthSales(index: SalesIndex, today: Date): Sale[] {
+  const from = new Date(today.getFullYear(), today.getMonth(), 1).getTime();
+  const to = new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1;
+  return salesBetween(index, from, to);
 }
 
 /** Today's local month's sales summed by their first line's operator; operators with a commission, the largest first. */

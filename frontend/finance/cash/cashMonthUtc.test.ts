@@ -4,7 +4,7 @@ process.env.TZ = "UTC";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CashSession } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
-import { conferenceCsv, conferenceFigures } from "./cashConferenceReport";
+import { conferenceCsv, conferenceFigures } from "./cashConference";
 import { monthCashMovements, monthlyCommissions } from "./cashHistory";
 
 beforeEach(() => {

@@ -7,7 +7,7 @@ import type { Sale } from "../../app/derived/salesHistory";
 import { cashDenominations, cashDenominationsKey, loadCashDenominations, selectCashDenominations } from "./cashDenominations";
 import { canOpenCash, canSaveCashMovement, cashMovementDescription } from "./cashMovementReasons";
 import { closeCashCount } from "./closeCashCount";
-import { conferenceCsv, conferenceFigures, conferenceFileName } from "./cashConferenceReport";
+import { conferenceCsv, conferenceFigures, conferenceFileName } from "./cashConference";
 import { signedCurrency } from "./cashSigned";
 import { isFreeShortcut, shiftFigures, shiftTimeline } from "./shiftFigures";
 

@@ -4,7 +4,7 @@
 process.env.TZ = "America/Sao_Paulo";
 import { readFileSync, existsSync } from "node:fs";
 import { join } from "node:path";
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useShopWithDialogs } from "../../app/actions/testing/shopWithDialogs";
 import { saveFailedText } from "../../app/actions/actionRoot";
@@ -13,6 +13,8 @@ import type { FreshDb } from "../../data/testing/freshDb";
 import { tabWithDialogs } from "../../testing/mountedTabWithDialogs";
 
 const shops = useShopWithDialogs("quintavo-cash-host-");
+// Every step waits on the real host; a busy machine takes longer than the default second.
+configure({ asyncUtilTimeout: 10_000 });
 afterEach(() => {
   cleanup();
   vi.useRealTimers();

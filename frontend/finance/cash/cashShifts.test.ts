@@ -15,12 +15,13 @@ import {
   historyOverview,
   monthCashMovements,
   monthlyCommissions,
+  monthSales,
   operatorCashDifferences,
   salesBetween,
 } from "./cashHistory";
 import { cashRiskSignals } from "./cashRiskSignals";
 import { cashCompactKey, cashShiftGoalKey, loadCashCompact, loadShiftGoal, shiftGoalProgress, shiftGoalText } from "./cashScreenSettings";
-import { conferenceFigures } from "./cashConferenceReport";
+import { conferenceFigures } from "./cashConference";
 import { conferencePrintHtml, printConference } from "./conferencePrint";
 import { paymentDistribution } from "./paymentDistribution";
 import { salesByCategory, shiftFigures, shiftNumber } from "./shiftFigures";
@@ -192,6 +193,10 @@ describe("the month is the local month", () => {
     const sales = [sale("j", lateJanuary, [["pix", 100]], { items: [{ operatorName: "Ana" } as Sale["items"][number]] })];
     expect(monthlyCommissions(sales, operators, new Date(2025, 0, 31, 23))[0].total).toBe(100);
     expect(monthlyCommissions(sales, operators, new Date(2025, 1, 10))[0].total).toBe(0);
+    // The month's sales found in the index are the same local month.
+    const index = buildSalesIndex([sale("f", earlyFebruary, [["pix", 1]]), ...sales, sale("d", new Date(2024, 11, 31, 23, 59).toISOString(), [["pix", 1]])]);
+    expect(monthSales(index, new Date(2025, 0, 5)).map((s) => s.id)).toEqual(["j"]);
+    expect(monthSales(index, new Date(2025, 1, 28)).map((s) => s.id)).toEqual(["f"]);
   });
 });
 

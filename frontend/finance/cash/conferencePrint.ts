@@ -3,7 +3,7 @@ import { formatDateTime } from "../../data/dates";
 import { formatCurrency } from "../../data/money";
 import type { CashSession } from "../../data/records";
 import type { CashExpectation } from "../../app/derived/cashRegister";
-import { noOperatorText, type ConferenceFigures } from "./cashConferenceReport";
+import { noOperatorText, type ConferenceFigures } from "./cashConference";
 import { signedCurrency } from "./cashSigned";
 
 export const printWindowFeatures = "width=760,height=820";

@@ -2,15 +2,14 @@
 // that is all the page prints, on 58 or 80 mm paper. With automatic printing
 // set, the print dialog opens 350 ms after the receipt does, once.
 import { Printer, Receipt } from "lucide-react";
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
-import { createPortal } from "react-dom";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import { colors } from "../../data/colors";
 import { formatDateTime } from "../../data/dates";
 import { formatCurrency } from "../../data/money";
 import { Button } from "../../shell/Button";
 import { Modal } from "../../shell/Modal";
 import { receiptContent, type ReceiptContent, type ReceiptSource } from "./receiptContent";
-import "./receiptPrint.css";
+import { ReceiptPrintBlock } from "./ReceiptPrintBlock";
 
 export const autoPrintDelayMs = 350;
 
@@ -75,32 +74,15 @@ export function SaleReceiptModal({ onClose, print = () => window.print(), ...sou
           <span className="font-display t-num" style={{ fontSize: 26, color: colors.brass }}>{formatCurrency(receipt.total)}</span>
         </div>
       </Modal>
-      <ReceiptPrintBlock receipt={receipt} />
+      <SaleReceiptPrint receipt={receipt} />
     </>
   );
 }
 
-/** The printed receipt, a child of the page's body, with an @page of its paper and length. */
-function ReceiptPrintBlock({ receipt }: { receipt: ReceiptContent }) {
-  const block = useRef<HTMLDivElement>(null);
-  const [lengthMm, setLengthMm] = useState(0);
-  useLayoutEffect(() => {
-    const element = block.current;
-    if (!element) return;
-    const measure = () => {
-      const px = element.getBoundingClientRect().height;
-      setLengthMm(px > 0 ? Math.ceil((px * 25.4) / 96) + 1 : 0);
-    };
-    measure();
-    if (typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  const page = lengthMm > 0 ? `${receipt.paper}mm ${lengthMm}mm` : `${receipt.paper}mm`;
-  return createPortal(
-    <div ref={block} className={`receipt-print receipt-print--${receipt.paper}`} data-testid="receipt-print" aria-hidden="true">
-      <style>{`@page { size: ${page}; margin: 0; }`}</style>
+/** The printed receipt's rows. */
+function SaleReceiptPrint({ receipt }: { receipt: ReceiptContent }) {
+  return (
+    <ReceiptPrintBlock paper={receipt.paper}>
       <div className="receipt-print__title">{receipt.title}</div>
       {receipt.address ? <div className="receipt-print__small">{receipt.address}</div> : null}
       {receipt.contact ? <div className="receipt-print__small">{receipt.contact}</div> : null}
@@ -135,7 +117,6 @@ function ReceiptPrintBlock({ receipt }: { receipt: ReceiptContent }) {
       ))}
       <hr className="receipt-print__rule" />
       <div className="receipt-print__footer">{receipt.footer}</div>
-    </div>,
-    document.body,
+    </ReceiptPrintBlock>
   );
 }

@@ -102,15 +102,22 @@ function receiptLine(item: Movement, source: ReceiptSource): ReceiptLine {
   return { key: item.id, name, value: item.value, printDetail: `${quantity}${comboPart}`, screenDetail: `${quantity}${comboPart}` };
 }
 
+/** The printed block's head: the store title (or "Quintavo"), its address, and "CNPJ <cnpj> · <phone>". */
+export function receiptStoreLines(store: Pick<ReceiptSource, "storeName" | "storeAddress" | "storeCnpj" | "storePhone">): { title: string; address: string; contact: string } {
+  return {
+    title: trimmed(store.storeName) || "Quintavo",
+    address: trimmed(store.storeAddress),
+    contact: [trimmed(store.storeCnpj) ? `CNPJ ${trimmed(store.storeCnpj)}` : "", trimmed(store.storePhone)].filter(Boolean).join(" · "),
+  };
+}
+
 export function receiptContent(source: ReceiptSource): ReceiptContent {
   const { sale, printerSettings } = source;
   const when = new Date(sale.date);
   const first = sale.items[0];
   const customerId = first?.customerId;
   return {
-    title: trimmed(source.storeName) || "Quintavo",
-    address: trimmed(source.storeAddress),
-    contact: [trimmed(source.storeCnpj) ? `CNPJ ${trimmed(source.storeCnpj)}` : "", trimmed(source.storePhone)].filter(Boolean).join(" · "),
+    ...receiptStoreLines(source),
     number: docSaleNumber(sale),
     date: `${two(when.getDate())}/${two(when.getMonth() + 1)}/${when.getFullYear()}`,
     time: `${two(when.getHours())}:${two(when.getMinutes())}`,

@@ -15,7 +15,9 @@ extern char** environ;
 
 namespace quintavo::testing {
 
-HostProcess::HostProcess(const std::filesystem::path& data_dir, std::map<std::string, std::string> env) {
+HostProcess::HostProcess(const std::filesystem::path& data_dir, std::map<std::string, std::string> env,
+                         const std::filesystem::path& executable) {
+  const std::string program = executable.empty() ? std::string(QUINTAVO_EXECUTABLE) : executable.string();
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
@@ -39,8 +41,8 @@ HostProcess::HostProcess(const std::filesystem::path& data_dir, std::map<std::st
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    char* argv[] = {const_cast<char*>(QUINTAVO_EXECUTABLE), nullptr};
-    execve(QUINTAVO_EXECUTABLE, argv, envp.data());
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(program.c_str(), argv, envp.data());
     _exit(127);
   }
   close(fds[1]);
@@ -69,7 +71,24 @@ HostAnswer HostProcess::invoke(const std::string& cmd, const Json& args) {
   HostAnswer answer;
   if (!res) return answer;
   answer.status = res->status;
-  if (res->status == 200) answer.body = Json::parse(res->body, nullptr, false);
+  answer.content_type = res->get_header_value("Content-Type");
+  if (res->status != 200) return answer;
+  answer.body = Json::parse(res->body, nullptr, false);
+  if (answer.body.is_discarded()) {
+    // A streamed answer: one event per line, the answer last.
+    std::size_t at = 0;
+    while (at < res->body.size()) {
+      auto cut = res->body.find('\n', at);
+      std::string line = res->body.substr(at, cut == std::string::npos ? std::string::npos : cut - at);
+      if (!line.empty()) answer.events.push_back(Json::parse(line, nullptr, false));
+      if (cut == std::string::npos) break;
+      at = cut + 1;
+    }
+    if (!answer.events.empty()) {
+      answer.body = answer.events.back();
+      answer.events.pop_back();
+    }
+  }
   return answer;
 }
 

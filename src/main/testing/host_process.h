@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shell/json.h"
 #include "shell/testing/temp_dir.h"
@@ -14,6 +15,9 @@ namespace quintavo::testing {
 struct HostAnswer {
   int status = 0;   // HTTP status; 0 when no answer came
   Json body;        // {"ok":..,"value"|"error":..} when the status is 200
+  // The events of a streamed (NDJSON) answer, in order; `body` is its last line.
+  std::vector<Json> events;
+  std::string content_type;
   bool ok() const { return status == 200 && body.value("ok", false); }
   const Json& value() const { return body.at("value"); }
   std::string error() const { return body.value("error", std::string()); }
@@ -21,10 +25,11 @@ struct HostAnswer {
 
 class HostProcess {
  public:
-  // Starts QUINTAVO_EXECUTABLE with QUINTAVO_SERVE=127.0.0.1:0 (unless `env`
-  // sets it), QUINTAVO_DATA_DIR=data_dir and the extra variables; waits for
-  // the QUINTAVO_URL line.
-  HostProcess(const std::filesystem::path& data_dir, std::map<std::string, std::string> env = {});
+  // Starts QUINTAVO_EXECUTABLE (or `executable`, a copy of it) with
+  // QUINTAVO_SERVE=127.0.0.1:0 (unless `env` sets it), QUINTAVO_DATA_DIR=data_dir
+  // and the extra variables; waits for the QUINTAVO_URL line.
+  HostProcess(const std::filesystem::path& data_dir, std::map<std::string, std::string> env = {},
+              const std::filesystem::path& executable = {});
   ~HostProcess();
   HostProcess(const HostProcess&) = delete;
   HostProcess& operator=(const HostProcess&) = delete;

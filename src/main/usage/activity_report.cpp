@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "build_settings.h"
+#include "shell/http_client/endpoint.h"
 #include "shell/http_client/http_client.h"
 #include "shell/text/utf8.h"
 #include "shell/text/white_space.h"
@@ -60,13 +61,8 @@ std::string activity_body(std::string_view event, std::string_view hardware, std
 }
 
 Destination default_destination() {
-  Destination d{QUINTAVO_ACTIVITY_URL, std::chrono::milliseconds(QUINTAVO_ACTIVITY_TIMEOUT_MS)};
-  if (auto origin = shell::http::loopback_override("QUINTAVO_TEST_ACTIVITY_URL")) {
-    std::string_view url = QUINTAVO_ACTIVITY_URL;
-    auto scheme = url.find("://");
-    auto path = scheme == std::string_view::npos ? std::string_view::npos : url.find('/', scheme + 3);
-    d.url = *origin + std::string(path == std::string_view::npos ? std::string_view("/") : url.substr(path));
-  }
+  Destination d{shell::http::endpoint_url(QUINTAVO_ACTIVITY_URL, "QUINTAVO_TEST_ACTIVITY_URL").origin,
+                std::chrono::milliseconds(QUINTAVO_ACTIVITY_TIMEOUT_MS)};
   if (auto timeout = shell::http::test_timeout_override()) d.timeout = *timeout;
   return d;
 }

@@ -93,13 +93,15 @@ Status install_file(const TempFile& temp) {
   return sync_folder(folder_of(temp.target));
 }
 
-Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                               std::optional<mode_t> mode) {
   auto temp = create_temp_beside(target);
   if (!temp.is_ok()) return temp.status();
   int fd = ::open(temp->path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   int err = fd < 0 ? errno : 0;
   if (fd >= 0) {
     err = write_all(fd, bytes);
+    if (err == 0 && mode && ::fchmod(fd, *mode) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
   }

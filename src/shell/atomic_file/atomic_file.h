@@ -4,6 +4,8 @@
 // renamed over the target, and the folder is flushed too. A crash leaves the
 // old content or the new one, never a truncated file; on failure the
 // temporary file is removed. Failures name the target (file_error.h).
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,8 +36,10 @@ Status sync_folder(const std::filesystem::path& folder);
 Status install_file(const TempFile& temp);
 
 // Writes `bytes` to `target` through a temporary file: either the whole new
-// content is there afterwards, or the old file is intact.
-Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// content is there afterwards, or the old file is intact. With `mode` the
+// new file gets those permission bits (0755 for a program) before the rename.
+Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                               std::optional<mode_t> mode = std::nullopt);
 
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);

@@ -1,0 +1,105 @@
+// The delivery module's full page: its sub-navigation, heading and the shown section.
+import { ArrowLeft, ChevronRight } from "lucide-react";
+import { useEffect, useMemo, useRef, useState } from "react";
+import { screenPlaceholder } from "../app/placeholders/ScreenPlaceholder";
+import { colors, tint } from "../data/colors";
+import type { DeliveryOrder, DeliverySettings } from "../data/delivery";
+import type { Product } from "../data/records";
+import { logoAssetUrl } from "../shell/brand";
+import { DeliveryCatalog } from "./DeliveryCatalog";
+import { DeliveryEasyBoard } from "./DeliveryEasyBoard";
+import { deliveryFigures, deliveryInsights } from "./deliveryFigures";
+import { DeliveryHeader } from "./DeliveryHeader";
+import { DeliveryOrdersBoard } from "./DeliveryOrdersBoard";
+import { DeliveryOverview } from "./DeliveryOverview";
+import { deliverySections, type DeliverySectionId } from "./deliverySections";
+import { playNewOrderSound } from "./newOrderSound";
+
+export interface DeliveryScreenProps {
+  orders: readonly DeliveryOrder[];
+  settings: DeliverySettings;
+  onSaveSettings: (settings: DeliverySettings) => unknown;
+  onStatus: (order: DeliveryOrder, status: string) => unknown;
+  onCreateDemo: () => unknown;
+  products: readonly Product[];
+  onBack: () => void;
+  onManageStock: () => void;
+}
+
+// The operation and storefront pages are not drawn yet.
+const laterPages: Partial<Record<DeliverySectionId, ReturnType<typeof screenPlaceholder>>> = Object.fromEntries(
+  deliverySections.slice(3).map((s) => [s.id, screenPlaceholder(`Delivery-${s.id}`, s.label)]),
+);
+
+export function DeliveryScreen({ orders = [], settings, onStatus, onCreateDemo, products = [], onBack, onManageStock }: DeliveryScreenProps) {
+  const [section, setSection] = useState<DeliverySectionId>("overview");
+  // The pages edit a copy; it follows the settings when they load after the screen opened.
+  const [form, setForm] = useState<DeliverySettings>(() => ({ ...settings }));
+  useEffect(() => setForm({ ...settings }), [settings]);
+  const [easyMode, setEasyMode] = useState(false);
+  const figures = useMemo(() => deliveryFigures(orders), [orders]);
+  const insights = useMemo(() => deliveryInsights(orders, products, figures.ticket), [orders, products, figures.ticket]);
+
+  // New orders ring while the screen is shown; those it was opened with never do.
+  const seen = useRef<Set<string> | null>(null);
+  useEffect(() => {
+    if (seen.current === null) {
+      seen.current = new Set(orders.map((o) => o.id));
+      return;
+    }
+    const fresh = orders.filter((o) => !seen.current!.has(o.id));
+    for (const o of orders) seen.current.add(o.id);
+    if (fresh.length > 0 && form.operation?.soundAlert !== false) playNewOrderSound();
+  }, [orders, form.operation]);
+
+  const shown = deliverySections.find((s) => s.id === section)!;
+  const Later = laterPages[section];
+  return (
+    <div className="flex min-h-screen" data-screen="DeliveryScreen">
+      <nav className="flex w-64 shrink-0 flex-col gap-2 p-4" style={{ background: colors.panel, borderRight: `1px solid ${colors.border}` }} aria-label="Delivery">
+        <div className="flex items-center gap-2 pb-2">
+          <img src={logoAssetUrl} alt="" aria-hidden="true" className="h-9 w-9 rounded-xl" />
+          <div>
+            <div className="font-bold" style={{ color: colors.cream }}>ORVANE</div>
+            <div className="text-xs" style={{ color: colors.mutedSoft }}>Recursos avançados em um só lugar</div>
+          </div>
+        </div>
+        <button type="button" className="flex items-center gap-2 rounded-xl px-3 py-2 text-sm" style={{ color: colors.muted }} onClick={onBack}>
+          <ArrowLeft size={15} /> Voltar ao sistema
+        </button>
+        {deliverySections.map(({ id, label, icon: Icon }) => (
+          <button
+            key={id}
+            type="button"
+            aria-current={id === section ? "page" : undefined}
+            className="flex items-center gap-2 rounded-xl px-3 py-2 text-left text-sm font-semibold"
+            style={{ background: id === section ? tint(colors.accent, 16) : "transparent", color: id === section ? colors.accent : colors.cream }}
+            onClick={() => setSection(id)}
+          >
+            <Icon size={16} />
+            <span className="flex-1">{label}</span>
+            {id === "orders" ? (figures.active.length > 0 ? <span className="rounded-full px-2 text-xs" style={{ background: colors.accent, color: colors.onBrass }}>{figures.active.length}</span> : <ChevronRight size={14} />) : null}
+          </button>
+        ))}
+        <div className="mt-auto rounded-xl p-3" style={{ background: colors.panel2 }}>
+          <div className="font-semibold" style={{ color: form.enabled ? colors.sage : colors.red }}>{form.enabled ? "Loja online" : "Loja pausada"}</div>
+          <div className="text-xs" style={{ color: colors.mutedSoft }}>{form.enabled ? "Pode receber pedidos" : "Abra em Ajustes"}</div>
+        </div>
+      </nav>
+      <main className="flex min-w-0 flex-1 flex-col gap-4 overflow-y-auto p-6">
+        <DeliveryHeader sectionLabel={shown.label} form={form} onCreateDemo={onCreateDemo} easyMode={easyMode} setEasyMode={setEasyMode} />
+        {easyMode ? (
+          <DeliveryEasyBoard orders={orders} operation={form.operation} onStatus={onStatus} />
+        ) : section === "overview" ? (
+          <DeliveryOverview orders={orders} figures={figures} insights={insights} onSection={setSection} />
+        ) : section === "orders" ? (
+          <DeliveryOrdersBoard orders={orders} onStatus={onStatus} />
+        ) : section === "catalog" ? (
+          <DeliveryCatalog products={products} onManageStock={onManageStock} />
+        ) : Later ? (
+          <Later />
+        ) : null}
+      </main>
+    </div>
+  );
+}
