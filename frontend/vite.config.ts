@@ -14,7 +14,7 @@ export default defineConfig({
   },
   test: {
     globalSetup: ["./testing/globalSetup.ts"],
-    setupFiles: ["./testing/setupHost.ts", "./testing/setupRendering.ts"],
+    setupFiles: ["./testing/setupHost.ts", "./testing/setupFetch.ts", "./testing/setupRendering.ts"],
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**", "dist-gallery/**"],
     testTimeout: 30000,
