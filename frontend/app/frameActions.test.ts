@@ -214,6 +214,13 @@ describe("the key handler on the frame", () => {
     expect(locked.store.get()).toMatchObject({ activeTab: "vendas", shortcutsOpen: false, dialogs: { sale: false, team: true } });
   });
 
+  it("leaves the tab, sale and list keys alone while the product page is open", () => {
+    const f = frame({ dialogs: {} });
+    f.actions.openProductForm(product);
+    for (const key of ["4", "n", "?"]) expect(f.actions.keyDown({ key, target: "other" })).toBe(false);
+    expect(f.store.get()).toMatchObject({ activeTab: "vendas", productFormTarget: product, shortcutsOpen: false, dialogs: { sale: false } });
+  });
+
   it("reopens the product page on a copy without id", () => {
     const f = frame();
     f.actions.openProductForm(product);

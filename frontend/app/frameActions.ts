@@ -76,6 +76,8 @@ export function createFrameActions({ store, can, locked, notify, guards }: Frame
       locked: locked(),
       saleOpen: state.dialogs.sale,
     });
+    // The product page fills the window: a tab or sale key there would drop its unsaved edit.
+    if (state.productFormTarget !== null && action.kind !== "escape" && action.kind !== "pass") return false;
     switch (action.kind) {
       case "escape":
         escape();
