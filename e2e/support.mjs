@@ -18,8 +18,8 @@ async function stopChild(child) {
   }
 }
 
-/** Where the page's update check goes in tests: a loopback port nothing listens on, so no test calls out. */
-const noUpdateFeed = "http://127.0.0.1:1";
+/** Where the page's update check and usage reports go in tests: a loopback port nothing listens on, so no test calls out. */
+const closedLocalPort = "http://127.0.0.1:1";
 
 /**
  * Starts the host on a new temporary data folder, or on the one `env` gives
@@ -28,7 +28,7 @@ const noUpdateFeed = "http://127.0.0.1:1";
 export async function startHost(env = {}) {
   const dataDir = env.QUINTAVO_DATA_DIR ?? mkdtempSync(join(tmpdir(), "quintavo-e2e-"));
   const child = spawn(hostExecutable, [], {
-    env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, QUINTAVO_TEST_UPDATER_ENDPOINT: noUpdateFeed, ...env },
+    env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, QUINTAVO_TEST_UPDATER_ENDPOINT: closedLocalPort, QUINTAVO_TEST_ACTIVITY_URL: closedLocalPort, ...env },
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((ok, fail) => {

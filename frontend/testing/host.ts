@@ -13,15 +13,15 @@ export interface RunningHost {
   stop(): Promise<void>;
 }
 
-/** Where the page's update check goes in tests: a loopback port nothing listens on, so no test calls out. */
-const noUpdateFeed = "http://127.0.0.1:1";
+/** Where the page's update check and usage reports go in tests: a loopback port nothing listens on, so no test calls out. */
+const closedLocalPort = "http://127.0.0.1:1";
 
 export const hostExecutable = resolve(__dirname, "../../build/quintavo");
 
 export async function startHost(env: Record<string, string> = {}): Promise<RunningHost> {
   const dataDir = env.QUINTAVO_DATA_DIR ?? mkdtempSync(join(tmpdir(), "quintavo-test-"));
   const child = spawn(hostExecutable, [], {
-    env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, QUINTAVO_TEST_UPDATER_ENDPOINT: noUpdateFeed, ...env },
+    env: { ...process.env, QUINTAVO_SERVE: "127.0.0.1:0", QUINTAVO_DATA_DIR: dataDir, QUINTAVO_TEST_UPDATER_ENDPOINT: closedLocalPort, QUINTAVO_TEST_ACTIVITY_URL: closedLocalPort, ...env },
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise<string>((ok, fail) => {

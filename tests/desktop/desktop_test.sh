@@ -28,8 +28,8 @@ pids+=($!)
 sleep 0.5
 
 export QUINTAVO_DATA_DIR="$work/data"
-# The page's update check goes to a closed local port: tests never call out.
-export QUINTAVO_TEST_UPDATER_ENDPOINT=http://127.0.0.1:1
+# The page's update check and usage reports go to a closed local port: tests never call out.
+export QUINTAVO_TEST_UPDATER_ENDPOINT=http://127.0.0.1:1 QUINTAVO_TEST_ACTIVITY_URL=http://127.0.0.1:1
 export PROBE_EVENTS_FILE="$work/events.txt"
 unset QUINTAVO_SERVE
 

@@ -24,8 +24,8 @@ pids+=($!)
 sleep 0.5
 
 export QUINTAVO_DATA_DIR="$work/data" PROBE_CONTROL_DIR="$work"
-# The page's update check goes to a closed local port: tests never call out.
-export QUINTAVO_TEST_UPDATER_ENDPOINT=http://127.0.0.1:1
+# The page's update check and usage reports go to a closed local port: tests never call out.
+export QUINTAVO_TEST_UPDATER_ENDPOINT=http://127.0.0.1:1 QUINTAVO_TEST_ACTIVITY_URL=http://127.0.0.1:1
 "$probe" >"$work/probe.log" 2>&1 &
 probe_pid=$!
 pids+=($probe_pid)
