@@ -89,6 +89,9 @@ async function shoot(page, name) {
 const dialogTitle = (page) => page.locator(".app-modal-title").textContent();
 const footerButton = (page, name) => page.locator(".app-modal-footer").getByRole("button", { name });
 const waitText = (page, text, timeout = 9000) => page.getByText(text, { exact: true }).waitFor({ timeout });
+/** The bench shows the leave guard's state every 100 ms: wait for it to read `state`. */
+const guardReads = (page, state) =>
+  page.waitForFunction((s) => document.querySelector("[data-testid=guard]")?.textContent === s, state, { timeout: 2000 });
 const approvals = async (page) => JSON.parse(await page.getByTestId("approvals").textContent());
 
 test("PIX: every view, and the copy-and-paste code on the clipboard", async () => {
@@ -114,7 +117,7 @@ test("PIX: every view, and the copy-and-paste code on the clipboard", async () =
   await shoot(page, "pix-generating");
   creating.open();
   await waitText(page, "Aguardando confirmação automática...");
-  assert.equal(await page.getByTestId("guard").textContent(), "charging");
+  await guardReads(page, "charging");
   const qr = page.getByRole("img", { name: "QR Code Pix" });
   assert.deepEqual(await qr.evaluate((img) => [img.complete, img.naturalWidth > 0, img.width, img.height]), [true, true, 220, 220]);
   await footerButton(page, "Copiar código Pix").click();
@@ -159,7 +162,7 @@ test("Point: every view, a debit approval handed on once", async () => {
   const creating = gate();
   let page = await open("point-charge", { value: "80" }, { create_mp_point_order: creating });
   await waitText(page, "Enviando valor para a maquininha...");
-  assert.equal(await page.getByTestId("guard").textContent(), "charging");
+  await guardReads(page, "charging");
   await shoot(page, "point-creating");
   creating.open();
   await waitText(page, "Aguardando o cliente pagar na Point...");
@@ -209,7 +212,7 @@ test("PlugPag: every view; the terminal's work cannot be closed", async () => {
   await page.keyboard.press("Escape");
   await page.mouse.click(8, 8);
   assert.equal(await page.getByTestId("closes").textContent(), "0");
-  assert.equal(await page.getByTestId("guard").textContent(), "charging");
+  await guardReads(page, "charging");
   await shoot(page, "plugpag-processing");
   await waitText(page, "MASTERCARD · venda confirmada");
   await shoot(page, "plugpag-approved");
