@@ -4,10 +4,7 @@
 // click on each of the five tabs to its painted content (goal: at most 200 ms).
 // The goals are reported, not enforced.
 // Usage: node bench/catalogue.mjs <database file> [rounds]
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { launchBrowser, startHost } from "../e2e/support.mjs";
+import { openShopPage, percentile, startLargeShop } from "./pageBench.mjs";
 
 const [file, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 10);
@@ -19,10 +16,6 @@ const tabs = [
   ["oportunidades", "opportunities-screen"],
 ];
 
-const percentile = (values, p) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-};
 const report = (label, values, goal) => {
   const med = percentile(values, 50);
   const p95 = percentile(values, 95);
@@ -47,20 +40,10 @@ async function clickToPaint(page, tab, testId) {
   );
 }
 
-const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-catalogue-"));
-for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
-const host = await startHost({ QUINTAVO_DATA_DIR: folder });
-const chrome = await launchBrowser();
+const shop = await startLargeShop(file, "catalogue");
+const { host } = shop;
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-  });
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 0, polling: 100 });
+  const { context, page } = await openShopPage(shop);
   await page.keyboard.press("4");
   await page.getByTestId("sidebar").waitFor();
   const more = page.getByTestId("more-button");
@@ -81,7 +64,5 @@ try {
   for (const [tab] of tabs) report(`click → painted: ${tab}`, figures[tab], 200);
   await context.close();
 } finally {
-  await chrome.close();
-  await host.stop();
-  rmSync(folder, { recursive: true, force: true });
+  await shop.close();
 }

@@ -5,14 +5,9 @@
 // each beside the same figures computed alone in Node from the same records
 // (goal: each within 1.5 s). The goals are reported, not enforced.
 // Usage: node bench/dashboard.mjs <database file> [rounds]
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import { invokeHost, launchBrowser, startHost } from "../e2e/support.mjs";
+import { invokeHost } from "../e2e/support.mjs";
+import { importBundled, median, openShopPage, startLargeShop } from "./pageBench.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const [file, roundsText] = process.argv.slice(2);
 if (!file) {
   console.error("usage: node bench/dashboard.mjs <database file> [rounds]");
@@ -21,17 +16,9 @@ if (!file) {
 const rounds = Number(roundsText || 3);
 const goal = 1500;
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor((sorted.length - 1) / 2)];
-};
 
 // The figures' modules, bundled for Node with the page's own esbuild.
-const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-dashboard-"));
-const esbuild = createRequire(join(here, "../frontend/package.json"))("esbuild");
-const bundle = join(folder, "figures.mjs");
-await esbuild.build({ entryPoints: [join(here, "dashboard/figures.ts")], bundle: true, platform: "node", format: "esm", outfile: bundle, logLevel: "error" });
-const figures = await import(pathToFileURL(bundle).href);
+const figures = await importBundled("dashboard/figures.ts");
 
 /** Milliseconds of `work`, the median of `times` runs. */
 function timed(work, times = rounds) {
@@ -44,9 +31,8 @@ function timed(work, times = rounds) {
   return median(spans);
 }
 
-for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
-const host = await startHost({ QUINTAVO_DATA_DIR: folder });
-const chrome = await launchBrowser();
+const shop = await startLargeShop(file, "dashboard");
+const { host } = shop;
 try {
   const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
   const tables = ["products", "categories", "customers", "movements", "sale_payments", "cancelled_sales", "bills", "sales_goals", "cash_sessions", "cash_movements"];
@@ -55,16 +41,7 @@ try {
   for (const table of tables) rows[table] = await invokeHost(host.url, "shell:sql.select", { db, query: `SELECT * FROM ${table}${order[table] ?? ""}` });
   const records = figures.records(rows);
 
-  const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 } });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-dashboard-essential", "false");
-  });
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 0, polling: 100 });
+  const { context, page } = await openShopPage(shop, { viewport: { width: 1440, height: 1000 }, storage: { "quintavo-dashboard-essential": "false" } });
   await page.keyboard.press("4");
   await page.getByTestId("sidebar").waitFor();
   const more = page.getByTestId("more-button");
@@ -167,7 +144,5 @@ try {
   for (const [id, values] of Object.entries(dialogs)) line(`dialog "${names[id]}"`, values, timed(() => figures.dialogValues[id](records, fixed, at7, now)));
   await context.close();
 } finally {
-  await chrome.close();
-  await host.stop();
-  rmSync(folder, { recursive: true, force: true });
+  await shop.close();
 }

@@ -4,10 +4,8 @@
 // the receivables' search to the next paint, each beside the bridge read of the
 // rows it draws (goal: at most 100 ms). Reported, not enforced.
 // Usage: node bench/finance.mjs <database file> [rounds]
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { invokeHost, launchBrowser, startHost } from "../e2e/support.mjs";
+import { invokeHost } from "../e2e/support.mjs";
+import { median, openShopPage, startLargeShop } from "./pageBench.mjs";
 
 const [file, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 5);
@@ -22,7 +20,6 @@ const searches = [
   ["recebiveis", "ReceivablesScreen", "Venda, NSU ou maquininha", "1234"],
 ];
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 const worst = (values) => Math.max(...values);
 const ms = (n) => `${n.toFixed(0)} ms`;
 const report = (label, values, bridge) =>
@@ -69,20 +66,10 @@ async function bridgeRead(url, query) {
   return performance.now() - start;
 }
 
-const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-finance-"));
-for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
-const host = await startHost({ QUINTAVO_DATA_DIR: folder });
-const chrome = await launchBrowser();
+const shop = await startLargeShop(file, "finance");
+const { host } = shop;
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-  });
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 0, polling: 100 });
+  const { context, page } = await openShopPage(shop);
 
   const showSidebar = async (tab) => {
     await page.keyboard.press("4");
@@ -109,7 +96,5 @@ try {
   for (const [tab, , , text] of searches) report(`key → painted in the search of ${tab} (${text.length} keys a round)`, typed[tab], rows[tab]);
   await context.close();
 } finally {
-  await chrome.close();
-  await host.stop();
-  rmSync(folder, { recursive: true, force: true });
+  await shop.close();
 }

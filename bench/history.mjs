@@ -5,18 +5,11 @@
 // beside the time the page spent computing the figures or the filtered list
 // alone. The goals are reported, not enforced.
 // Usage: node bench/history.mjs <database file> [rounds]
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { launchBrowser, startHost } from "../e2e/support.mjs";
+import { openShopPage, percentile, startLargeShop } from "./pageBench.mjs";
 
 const [file, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 5);
 
-const percentile = (values, p) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-};
 const ms = (v) => `${v.toFixed(0)} ms`;
 const report = (label, values, alone, goal) => {
   const p95 = percentile(values, 95);
@@ -54,20 +47,10 @@ const typeSearch = (text) => `
   setter.call(input, ${JSON.stringify(text)});
   input.dispatchEvent(new Event("input", { bubbles: true }));`;
 
-const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-history-"));
-for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
-const host = await startHost({ QUINTAVO_DATA_DIR: folder });
-const chrome = await launchBrowser();
+const shop = await startLargeShop(file, "history");
+const { host } = shop;
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 900 } });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-  });
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 0, polling: 100 });
+  const { context, page } = await openShopPage(shop);
   await page.keyboard.press("4");
   await page.locator("[data-tour=tab-vendas]").click();
   const screen = page.locator("[data-screen=SalesHistoryScreen]");
@@ -96,7 +79,5 @@ try {
   report(`keystroke in "Buscar" → painted`, key.paint, key.alone, 100);
   await context.close();
 } finally {
-  await chrome.close();
-  await host.stop();
-  rmSync(folder, { recursive: true, force: true });
+  await shop.close();
 }

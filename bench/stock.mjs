@@ -5,10 +5,8 @@
 // Event Timing reports only interactions of 16 ms or more: a shorter one
 // counts as 16 ms. The figures are reported, not enforced.
 // Usage: node bench/stock.mjs <database file>
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { invokeHost, launchBrowser, startHost } from "../e2e/support.mjs";
+import { invokeHost } from "../e2e/support.mjs";
+import { median, openShopPage, startLargeShop } from "./pageBench.mjs";
 
 const [file] = process.argv.slice(2);
 const budget = 100;
@@ -16,18 +14,12 @@ const floor = 16;
 
 const decimal = (n) => n.toLocaleString("pt-BR", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 const ratio = (ms) => `${ms.toFixed(0)} ms = ${decimal(ms / budget)} × ${budget} ms`;
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor((sorted.length - 1) / 2)];
-};
 function report(label, values) {
   console.log(`${label} (${values.length}): mediana ${ratio(median(values))}; pior ${ratio(Math.max(...values))}`);
 }
 
-const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-stock-"));
-for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
-const host = await startHost({ QUINTAVO_DATA_DIR: folder });
-const chrome = await launchBrowser();
+const shop = await startLargeShop(file, "stock");
+const { host } = shop;
 try {
   const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
   const [busiest] = await invokeHost(host.url, "shell:sql.select", {
@@ -37,21 +29,16 @@ try {
     values: [],
   });
 
-  const context = await chrome.browser.newContext({ viewport: { width: 1366, height: 900 } });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-estoque-view", "cards");
-    localStorage.setItem("quintavo-stock-section", "products");
-    window.__events = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) if (e.interactionId) window.__events.push(e.duration);
-    }).observe({ type: "event", durationThreshold: 16, buffered: true });
+  const { context, page } = await openShopPage(shop, {
+    viewport: { width: 1366, height: 900 },
+    storage: { "quintavo-estoque-view": "cards", "quintavo-stock-section": "products" },
+    init: () => {
+      window.__events = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) if (e.interactionId) window.__events.push(e.duration);
+      }).observe({ type: "event", durationThreshold: 16, buffered: true });
+    },
   });
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 0, polling: 100 });
   await page.keyboard.press("4");
   await page.getByTestId("stock-products").waitFor();
 
@@ -137,7 +124,5 @@ try {
   console.log(`rolagem de ${cards} cards: quadro mais longo ${ratio(Math.max(...frames))} (${frames.length} quadros, mediana ${median(frames).toFixed(0)} ms)`);
   await context.close();
 } finally {
-  await chrome.close();
-  await host.stop();
-  rmSync(folder, { recursive: true, force: true });
+  await shop.close();
 }
