@@ -4,6 +4,7 @@ import type { CartItem } from "../cart";
 import { buildBarcodeIndex, noBarcodeMatchText, scanOutcome } from "./barcodeIndex";
 import {
   addComboToCart,
+  addDoseLines,
   addSelection,
   addToCart,
   canIncreaseLine,
@@ -180,5 +181,51 @@ describe("barcode scans", () => {
     const almostOne = 0.7 + 0.1 + 0.1 + 0.1;
     expect(scanOutcome(buildBarcodeIndex([gin(almostOne)]), "5", [], indexOf([gin(almostOne)])).kind).toBe("add");
     expect(scanOutcome(buildBarcodeIndex([gin(0.999)]), "5", [], indexOf([gin(0.999)]))).toEqual({ kind: "refused", message: "Gin sem estoque disponível." });
+  });
+});
+
+describe("dose lines", () => {
+  const vodka = product("vodka", { brand: "Smirnoff", name: "Vodka 1L", qty: 2 });
+  const energetico = product("red", { brand: "Red Bull", name: "Lata", volumeMl: 250, qty: 4 });
+  const refri = product("guarana", { brand: "Antarctica", name: "Guaraná 2 l", qty: 3 });
+  const semVolume = product("agua", { brand: "Crystal", name: "Água", qty: 3 });
+  const products = indexOf([vodka, energetico, refri, semVolume]);
+  const request = { baseId: "vodka", baseMl: 50, mixerId: null, mixerMl: 250, secondMixerId: null, secondMixerMl: 100, iceType: "sem" as const, price: 15 };
+  const group = { doseGroupId: "dose-x" };
+
+  it.each<[string, Partial<typeof request> & Record<string, unknown>, CartItem[]]>([
+    ["the spirit alone: 50 ml of 1000 at R$ 15", {}, [unit("vodka", 0.05, { price: 300, ...group, doseLabel: "Dose: Smirnoff Vodka 1L 50ml" })]],
+    [
+      "a whole can and coconut ice",
+      { mixerId: "red", iceType: "coco" },
+      [
+        unit("vodka", 0.05, { price: 300, ...group, doseLabel: "Dose: Smirnoff Vodka 1L 50ml + Red Bull Lata inteiro + gelo de coco" }),
+        unit("red", 1, { price: 0, ...group, doseLabel: "Dose: Smirnoff Vodka 1L 50ml + Red Bull Lata inteiro + gelo de coco" }),
+      ],
+    ],
+    [
+      "a 2-litre mixer by the millilitre, a mixer without volume left out, plain ice",
+      { mixerId: "guarana", mixerMl: 250, secondMixerId: "agua", iceType: "comum" },
+      [
+        unit("vodka", 0.05, { price: 300, ...group, doseLabel: "Dose: Smirnoff Vodka 1L 50ml + Antarctica Guaraná 2 l 250ml + gelo comum" }),
+        unit("guarana", 0.125, { price: 0, ...group, doseLabel: "Dose: Smirnoff Vodka 1L 50ml + Antarctica Guaraná 2 l 250ml + gelo comum" }),
+      ],
+    ],
+    ["nothing for a spirit without volume", { baseId: "agua" }, []],
+    ["nothing for a spirit not on sale", { baseId: "gin" }, []],
+    ["nothing for 0 ml", { baseMl: 0 }, []],
+  ])("%s", (_name, change, lines) => {
+    const cart = [unit("red", 1)];
+    const next = addDoseLines(cart, products, { ...request, ...change }, "dose-x");
+    expect(next).toEqual([...cart, ...lines]);
+    const dose = next.filter((l) => l.doseGroupId === "dose-x");
+    if (dose.length) expect(dose.reduce((sum, l) => sum + (l.price ?? 0) * l.qty, 0)).toBeCloseTo(15, 9);
+  });
+
+  it("appends a second identical dose as its own group", () => {
+    const once = addDoseLines([], products, request, "dose-a");
+    const twice = addDoseLines(once, products, request, "dose-b");
+    expect(twice.map((l) => [l.doseGroupId, l.qty])).toEqual([["dose-a", 0.05], ["dose-b", 0.05]]);
+    expect(cartRows(twice, products).map((r) => r.key)).toEqual(["dose-a", "dose-b"]);
   });
 });

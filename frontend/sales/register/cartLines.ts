@@ -5,6 +5,10 @@ import { round2 } from "../../data/money";
 import type { Combo, Product, ProductPackage } from "../../data/records";
 import { comboRegularPrice } from "../../stock/comboFigures";
 import type { CartItem } from "../cart";
+import { bulkMixerMl } from "../dose/doseConstants";
+import { doseProductName } from "../dose/doseProduct";
+import type { DoseRequest } from "../dose/doseRequest";
+import { withBottleVolume } from "../dose/withBottleVolume";
 import { cartUnitsOfProduct, effectiveUnitPrice, fitsInStock, presentationPrice, stockTolerance } from "../pricing";
 
 export type SaleProduct = Product;
@@ -124,6 +128,39 @@ export function addComboToCart(cart: Cart, productById: ProductIndex, combo: Pic
     });
   }
   return next;
+}
+
+const iceText: Readonly<Record<string, string>> = { coco: " + gelo de coco", comum: " + gelo comum" };
+
+/**
+ * A dose as a group of lines appended under `groupId` (never merged, the builder
+ * checked the stock): the spirit's fraction of its bottle priced so that the
+ * line comes to the dose's price, and each mixer at price 0, by the millilitre
+ * from a bottle of 2 litres or more, else whole. Unchanged when the spirit is
+ * not on sale, has no volume or no millilitres are asked.
+ */
+export function addDoseLines(cart: Cart, productById: ProductIndex, request: DoseRequest, groupId: string): Cart {
+  const base = withBottleVolume(productById.get(request.baseId));
+  const baseVolume = num(base?.volumeMl);
+  const baseMl = num(request.baseMl);
+  if (!base || !(baseVolume > 0) || !(baseMl > 0)) return cart;
+  const fraction = baseMl / baseVolume;
+  const lines: CartItem[] = [{ productId: base.id, qty: fraction, price: num(request.price) / fraction, unitsPerPresentation: 1 }];
+  let label = `Dose: ${doseProductName(base)} ${baseMl}ml`;
+  const mixers: [string | null, number][] = [
+    [request.mixerId, num(request.mixerMl)],
+    [request.secondMixerId, num(request.secondMixerMl)],
+  ];
+  for (const [mixerId, ml] of mixers) {
+    const mixer = mixerId ? withBottleVolume(productById.get(mixerId)) : undefined;
+    const volume = num(mixer?.volumeMl);
+    if (!mixer || !(volume > 0)) continue;
+    const bulk = volume >= bulkMixerMl;
+    lines.push({ productId: mixer.id, qty: bulk ? ml / volume : 1, price: 0, unitsPerPresentation: 1 });
+    label += ` + ${doseProductName(mixer)}${bulk ? ` ${ml}ml` : " inteiro"}`;
+  }
+  label += iceText[request.iceType] ?? "";
+  return [...cart, ...lines.map((line) => ({ ...line, doseGroupId: groupId, doseLabel: label }))];
 }
 
 /** The most a plain line may hold: the stock left by the product's other lines, in the line's packs. */
