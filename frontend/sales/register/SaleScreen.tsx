@@ -1,6 +1,6 @@
 // The full-screen register "Registrar venda": products in on the left (scan,
 // search, shortcut grids, the cart), the checkout on the right.
-import { PackagePlus } from "lucide-react";
+import { FlaskConical, PackagePlus } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { colors } from "../../data/colors";
 import { formatCurrency } from "../../data/money";
@@ -13,7 +13,8 @@ import { PointChargeDialog } from "../payments/PointChargeDialog";
 import { AdjustmentFields } from "./AdjustmentFields";
 import { BarcodeField, type BarcodeFieldHandle } from "./BarcodeField";
 import { CartPanel } from "./CartPanel";
-import { availableUnits, cartRows, packOptions, selectionLimit } from "./cartLines";
+import { DoseBuilderPage } from "../dose/DoseBuilderPage";
+import { availableUnits, cartRows, packOptions, productsLeft, selectionLimit } from "./cartLines";
 import { CustomerFields } from "./CustomerFields";
 import { PaymentPanel } from "./PaymentPanel";
 import { ProductChooser } from "./ProductChooser";
@@ -138,6 +139,9 @@ export function SaleScreen(props: SaleScreenProps) {
                     <PackagePlus size={14} /> Produto não cadastrado? Cadastre agora
                   </button>
                 ) : null}
+                <button type="button" className="inline-flex items-center gap-1.5 text-xs font-semibold" style={{ color: colors.brass }} onClick={() => sale.setDoseOpen(true)}>
+                  <FlaskConical size={14} /> Montar dose (ml)
+                </button>
               </div>
               <QuickAccessGrid open={quickOpen} onToggle={toggleQuick} products={quick} availableOf={availableOf} onAdd={(id) => sale.addProduct(id, 1)} />
               <PackGrid entries={packEntries} availableOf={availableOf} onAdd={addPack} />
@@ -213,6 +217,7 @@ export function SaleScreen(props: SaleScreenProps) {
         </section>
       </div>
 
+      {overlays.doseOpen ? <DoseBuilderPage products={productsLeft(products, cart)} onClose={() => sale.setDoseOpen(false)} onAdd={sale.addDoseToCart} /> : null}
       {overlays.charge?.kind === "pix" ? <PixChargeDialog value={overlays.charge.value} onClose={() => sale.setCharge(null)} /> : null}
       {overlays.charge?.kind === "point" ? (
         <PointChargeDialog value={overlays.charge.value} onApproved={sale.addTerminalPayment} onClose={() => sale.setCharge(null)} />

@@ -1,6 +1,7 @@
 process.env.TZ = "America/Sao_Paulo";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CartItem } from "../cart";
+import type { DoseRequest } from "../dose/doseRequest";
 import { buildBarcodeIndex, noBarcodeMatchText, scanOutcome } from "./barcodeIndex";
 import {
   addComboToCart,
@@ -190,10 +191,10 @@ describe("dose lines", () => {
   const refri = product("guarana", { brand: "Antarctica", name: "Guaraná 2 l", qty: 3 });
   const semVolume = product("agua", { brand: "Crystal", name: "Água", qty: 3 });
   const products = indexOf([vodka, energetico, refri, semVolume]);
-  const request = { baseId: "vodka", baseMl: 50, mixerId: null, mixerMl: 250, secondMixerId: null, secondMixerMl: 100, iceType: "sem" as const, price: 15 };
+  const request: DoseRequest = { baseId: "vodka", baseMl: 50, mixerId: null, mixerMl: 250, secondMixerId: null, secondMixerMl: 100, iceType: "sem", price: 15 };
   const group = { doseGroupId: "dose-x" };
 
-  it.each<[string, Partial<typeof request> & Record<string, unknown>, CartItem[]]>([
+  it.each<[string, Partial<DoseRequest>, CartItem[]]>([
     ["the spirit alone: 50 ml of 1000 at R$ 15", {}, [unit("vodka", 0.05, { price: 300, ...group, doseLabel: "Dose: Smirnoff Vodka 1L 50ml" })]],
     [
       "a whole can and coconut ice",

@@ -40,6 +40,14 @@ export function availableUnits(cart: Cart, productById: ProductIndex, productId:
   return product ? num(product.qty) - cartUnitsOfProduct(cart, productId) : 0;
 }
 
+/** The products with `qty` lowered by the units the cart already takes of each. */
+export function productsLeft(products: readonly SaleProduct[], cart: Cart): SaleProduct[] {
+  return products.map((product) => {
+    const taken = cartUnitsOfProduct(cart, product.id);
+    return taken === 0 ? product : { ...product, qty: num(product.qty) - taken };
+  });
+}
+
 /** The most whole units (or packs of `pack`) that `available` units allow; never below 0. */
 export function largestAddable(available: number, pack: Pick<ProductPackage, "unitsPerPresentation"> | null | undefined): number {
   const units = pack ? num(pack.unitsPerPresentation) || 1 : 1;

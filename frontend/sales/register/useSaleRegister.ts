@@ -90,9 +90,16 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   });
   const allowed = canConfirmSale({ cart, payments, remaining: totals.remaining, busy, customerId: customer?.id ?? null });
 
-  // The value field offers what is left whenever that changes and the field is empty.
+  // The value field offers what is left whenever that changes and the field is
+  // empty, or still holds the amount it was offered before (nobody typed over it).
+  const offered = useRef("");
   useEffect(() => {
-    if (totals.remaining > 0) setValueText((text) => (text === "" ? amountText(totals.remaining) : text));
+    if (!(totals.remaining > 0)) return;
+    setValueText((text) => {
+      if (text !== "" && text !== offered.current) return text;
+      offered.current = amountText(totals.remaining);
+      return offered.current;
+    });
   }, [totals.remaining]);
 
   const addProduct = useCallback(
