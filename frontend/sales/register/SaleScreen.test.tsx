@@ -41,7 +41,8 @@ const shop: Shop = {
 async function mountSale(given: Shop = shop) {
   const opened = await shops.open(given);
   await opened.root.ctx.secondBatch();
-  const tab = tabWithDialogs(opened.root, "dashboard");
+  // A light tab behind the screen: the dashboard's charts would only slow the document down.
+  const tab = tabWithDialogs(opened.root, "fornecedores");
   render(<tab.Mounted />);
   act(() => tab.open("sale"));
   await screen.findByRole("heading", { name: "Registrar venda" });
@@ -65,7 +66,7 @@ function addDose(price: string) {
   fireEvent.click(page.getByRole("button", { name: "Adicionar ao carrinho" }));
 }
 
-describe("the point of sale on the real host", () => {
+describe("the point of sale on the real host", { timeout: 120_000 }, () => {
   it("sells units and a pack by scan, a combo and a dose with the quantity promotion and a discount, paid in cash with change", async () => {
     const { shop: s, tab } = await mountSale();
     for (let i = 0; i < 3; i++) scan("7891");

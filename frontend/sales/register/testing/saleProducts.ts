@@ -1,34 +1,10 @@
 // Products and packs for the point of sale's tests, with every field a stored record has.
+import { product as blankProduct } from "../../../app/derived/testing/records";
 import type { Product, ProductPackage } from "../../../data/records";
 
+/** A product on sale: 10 in stock at R$ 10,00, no brand, no packs unless given. */
 export function product(id: string, fields: Partial<Product> = {}): Product {
-  return {
-    id,
-    name: id,
-    brand: "",
-    categoryId: "long_neck",
-    cost: 1,
-    price: 10,
-    qty: 10,
-    unit: "un",
-    photo: null,
-    expiryDate: null,
-    barcode: null,
-    volumeMl: null,
-    minStock: null,
-    supplier: null,
-    promoPrice: null,
-    promoStartsAt: null,
-    promoEndsAt: null,
-    quantityPromoQty: null,
-    quantityPromoPrice: null,
-    quantityPromoStartsAt: null,
-    quantityPromoEndsAt: null,
-    archived: false,
-    archivedAt: null,
-    packages: [],
-    ...fields,
-  };
+  return blankProduct({ name: id, brand: "", price: 10, qty: 10, categoryId: "long_neck", cost: 1, packages: [], ...fields, id });
 }
 
 export function pack(id: string, productId: string, fields: Partial<ProductPackage> = {}): ProductPackage {
