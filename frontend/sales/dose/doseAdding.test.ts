@@ -4,7 +4,7 @@ import type { Product } from "../../data/records";
 import { addDoseText, doseBlocker, doseButtonText, doseRequestFor } from "./doseAdding";
 import { doseCandidates } from "./doseCandidates";
 import { checkDose } from "./doseCheck";
-import { dosePrice, initialDoseForm, mlFromField, spiritMlFromField, type DoseForm } from "./doseForm";
+import { chooseProduct, dosePrice, initialDoseForm, mlFromField, spiritMlFromField, type DoseForm } from "./doseForm";
 import { doseSummaryText } from "./doseSummary";
 import { baly, doseShop, monster, redBull, vodka, whisky } from "./testing/doseShop";
 
@@ -192,5 +192,23 @@ describe("the summary", () => {
   it("uses the product found, not a stale id", () => {
     const f = form({ spiritId: "gone" });
     expect(doseSummaryText(f, check(f, [product({ id: "other", volumeMl: 1000 })]))).toBe("Escolha a bebida base · gelo de coco");
+  });
+});
+
+describe("one product in one role", () => {
+  it.each([
+    ["the spirit taken as first mixer", { spiritId: "guarana" }, "mixerId", "guarana", { spiritId: null, mixerId: "guarana" }],
+    ["the second mixer taken as first mixer", { secondMixerId: "monster" }, "mixerId", "monster", { mixerId: "monster", secondMixerId: null }],
+    ["the first mixer taken as spirit", { mixerId: "guarana" }, "spiritId", "guarana", { spiritId: "guarana", mixerId: null }],
+    ["clearing the first mixer keeps the second", { mixerId: "baly", secondMixerId: "monster" }, "mixerId", null, { mixerId: null, secondMixerId: "monster" }],
+    ["other products are left alone", { mixerId: "baly" }, "secondMixerId", "monster", { spiritId: "vodka", mixerId: "baly", secondMixerId: "monster" }],
+  ] as const)("%s", (_case, start, role, id, expected) => {
+    expect(chooseProduct(form(start), role, id)).toMatchObject(expected);
+  });
+
+  it("so a single can is never counted twice", () => {
+    const lastCan = doseShop.map((p) => (p.id === "monster" ? { ...p, qty: 1 } : p));
+    const f = chooseProduct(form({ secondMixerId: "monster" }), "mixerId", "monster");
+    expect(doseRequestFor(f, check(f, lastCan))).toMatchObject({ mixerId: "monster", secondMixerId: null });
   });
 });

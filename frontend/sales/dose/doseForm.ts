@@ -35,3 +35,18 @@ export function dosePrice(priceText: string): number {
   const n = parseBrazilianNumber(priceText);
   return n !== null && Number.isFinite(n) ? n : 0;
 }
+
+export type DoseRole = "spiritId" | "mixerId" | "secondMixerId";
+
+const roles: readonly DoseRole[] = ["spiritId", "mixerId", "secondMixerId"];
+
+/**
+ * The form with `id` in `role`. A product holds one role at a time: each role is
+ * checked against the whole stock on its own, so one product in two roles could
+ * sell more than is on the shelf.
+ */
+export function chooseProduct(form: DoseForm, role: DoseRole, id: string | null): DoseForm {
+  const next = { ...form, [role]: id };
+  if (id !== null) for (const other of roles) if (other !== role && next[other] === id) next[other] = null;
+  return next;
+}
