@@ -8,6 +8,7 @@ import { formatCurrency } from "../data/money";
 import { DeliveryScreen, type DeliveryScreenProps } from "./DeliveryScreen";
 import { operationFeatures } from "./deliveryOperation";
 import { DELIVERY_STOREFRONT_BASE } from "./storefront";
+import { deliveryOrder } from "./testing/deliveryOrder";
 
 afterEach(() => {
   cleanup();
@@ -16,33 +17,10 @@ afterEach(() => {
 });
 
 let seq = 0;
+/** An order of its own id and code. */
 function order(status: string, total: number, customerPhone = "11900000000", customerName = "Ana", extra: Partial<DeliveryOrder> = {}): DeliveryOrder {
   seq += 1;
-  return {
-    id: `o${seq}`,
-    publicCode: String(4320 + seq).padStart(6, "0"),
-    source: "local",
-    status,
-    customerName,
-    customerPhone,
-    fulfillment: "delivery",
-    address: { street: "Rua das Flores", number: String(seq) },
-    paymentMethod: "Pix",
-    changeFor: null,
-    notes: null,
-    subtotal: total,
-    deliveryFee: 0,
-    discount: 0,
-    total,
-    items: [],
-    stockReserved: false,
-    receivedAt: "2026-12-16T12:00:00.000Z",
-    updatedAt: "2026-12-16T12:00:00.000Z",
-    scheduledFor: null,
-    couponCode: null,
-    cancellationReason: null,
-    ...extra,
-  };
+  return deliveryOrder({ id: `o${seq}`, publicCode: String(4320 + seq).padStart(6, "0"), status, customerName, customerPhone, subtotal: total, deliveryFee: 0, total, ...extra });
 }
 
 const settingsWith = (extra: Partial<DeliverySettings> = {}): DeliverySettings => ({ ...defaultDeliverySettings(), enabled: true, ...extra });
