@@ -41,7 +41,7 @@ function SecondMixer({ b }: { b: DoseBuilderState }) {
           </Select>
         </Field>
         {second?.byMl && (
-          <Field label={`Quantidade · ${second.wholeMlAvailable}ml disponíveis`}>
+          <Field label={<>Quantidade<span className="normal-case">{` · ${second.wholeMlAvailable}ml disponíveis`}</span></>}>
             <Input
               type="number"
               min={1}
@@ -74,7 +74,7 @@ export function DoseMixerSection({ b }: { b: DoseBuilderState }) {
       </div>
       {mixer?.byMl && (
         <>
-          <Field label={`Quantidade do energético · ${mixer.wholeMlAvailable}ml disponíveis`}>
+          <Field label={<>Quantidade do energético<span className="normal-case">{` · ${mixer.wholeMlAvailable}ml disponíveis`}</span></>}>
             <Input type="number" min={1} step={1} value={b.form.mixerMl} onChange={(e) => b.set("mixerMl", mlFromField(e.target.value))} />
           </Field>
           <AmountChips presets={mixerPresetsMl} value={b.form.mixerMl} onPick={(ml) => b.set("mixerMl", ml)} />

@@ -28,7 +28,7 @@ export function DoseSpiritSection({ b }: { b: DoseBuilderState }) {
         label={
           <>
             Quantidade
-            {spirit && <span style={{ color: colors.sage }}>{` · ${spirit.wholeMlAvailable}ml disponíveis`}</span>}
+            {spirit && <span className="normal-case" style={{ color: colors.sage }}>{` · ${spirit.wholeMlAvailable}ml disponíveis`}</span>}
           </>
         }
       >

@@ -147,11 +147,11 @@ describe("computeSaleTotals", () => {
     expect(computeSaleTotals(input(over))).toMatchObject(expected);
   });
 
-  it("prices plain lines at the clock's instant when no instant is given", () => {
-    const cart = [loose("soda", 1)];
-    expect(computeSaleTotals(input({ cart })).subtotal).toBe(6);
+  it("prices plain lines at the clock's instant; pack and combo lines keep the price they were added with", () => {
+    const cart = [loose("soda", 1), pack("soda", 1, 30), comboLine("soda", 2, 5)];
+    expect(computeSaleTotals(input({ cart })).subtotal).toBe(6 + 30 + 10);
     vi.setSystemTime(AFTER_PROMO);
-    expect(computeSaleTotals(input({ cart })).subtotal).toBe(8);
+    expect(computeSaleTotals(input({ cart })).subtotal).toBe(8 + 30 + 10);
   });
 });
 
