@@ -1,9 +1,7 @@
 // Each dialog slot's dialog and the props wired to it; every dialog's
-// `onClose` clears its own slot. The dialogs of the later issues replace the
-// placeholders here.
+// `onClose` clears its own slot.
 import type { ComponentType } from "react";
 import { formatMonthLabel, monthKey } from "../data/dates";
-import { dialogPlaceholder } from "./placeholders/DialogPlaceholder";
 import { SalesGoalDialog } from "./SalesGoalDialog";
 import { BillForm } from "../finance/BillForm";
 import { RedeemPointsDialog } from "../finance/RedeemPointsDialog";
@@ -26,6 +24,7 @@ import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
 import { QuoteConversionModal } from "../sales/quotes/QuoteConversionModal";
 import { QuoteFormModal } from "../sales/quotes/QuoteFormModal";
 import { SaleReceiptModal } from "../sales/receipt/SaleReceiptModal";
+import { SaleScreen } from "../sales/register/SaleScreen";
 import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
@@ -78,7 +77,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
     props: { onSave: "createRequest" },
   },
   sale: {
-    dialog: dialogPlaceholder("SaleScreen", "Nova venda"),
+    dialog: wired(SaleScreen),
     props: {
       products: "activeProducts",
       ...same("customers", "combos", "categories", "customerLoyalty", "customerStats", "pointValue"),

@@ -23,6 +23,9 @@ export const deliveryRoute: Route = {
   props: {
     orders: "deliveryOrders",
     settings: "deliverySettings",
+    settingsLoaded: "deliverySettingsLoaded",
+    settingsFailed: "deliverySettingsFailed",
+    onReloadSettings: "reloadDeliverySettings",
     onSaveSettings: "saveDeliverySettings",
     onStatus: "changeDeliveryStatus",
     onCreateDemo: "simulateDeliveryOrder",

@@ -1,24 +1,37 @@
 // The delivery module's full page: its sub-navigation, heading and the shown section.
 import { ArrowLeft, ChevronRight } from "lucide-react";
-import { useEffect, useMemo, useRef, useState } from "react";
-import { screenPlaceholder } from "../app/placeholders/ScreenPlaceholder";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { colors, tint } from "../data/colors";
 import type { DeliveryOrder, DeliverySettings } from "../data/delivery";
 import type { Product } from "../data/records";
 import { logoAssetUrl } from "../shell/brand";
 import { DeliveryCatalog } from "./DeliveryCatalog";
+import { DeliveryCustomers } from "./DeliveryCustomers";
 import { DeliveryEasyBoard } from "./DeliveryEasyBoard";
 import { deliveryFigures, deliveryInsights } from "./deliveryFigures";
 import { DeliveryHeader } from "./DeliveryHeader";
+import { DeliveryLogistics } from "./DeliveryLogistics";
+import { DeliveryMarketing } from "./DeliveryMarketing";
+import { DeliveryOperationSettings } from "./DeliveryOperationSettings";
 import { DeliveryOrdersBoard } from "./DeliveryOrdersBoard";
 import { DeliveryOverview } from "./DeliveryOverview";
+import { DeliveryReports } from "./DeliveryReports";
+import type { DeliverySaveExtras } from "./deliverySave";
 import { deliverySections, type DeliverySectionId } from "./deliverySections";
+import { DeliverySettingsUnloaded } from "./DeliverySettingsUnloaded";
+import { DeliveryStoreSettings } from "./DeliveryStoreSettings";
 import { playNewOrderSound } from "./newOrderSound";
 
 export interface DeliveryScreenProps {
   orders: readonly DeliveryOrder[];
   settings: DeliverySettings;
-  onSaveSettings: (settings: DeliverySettings) => unknown;
+  /** Until true the two settings pages are read-only: a default form never overwrites the stored row. */
+  settingsLoaded: boolean;
+  /** The start-up load of the settings failed; "Tentar novamente" calls `onReloadSettings`. */
+  settingsFailed: boolean;
+  onReloadSettings: () => unknown;
+  /** Saves the whole form; the financial PIN typed in comes beside it, in clear, to be hashed by the save. */
+  onSaveSettings: (settings: DeliverySettings, extras?: DeliverySaveExtras) => unknown;
   onStatus: (order: DeliveryOrder, status: string) => unknown;
   onCreateDemo: () => unknown;
   products: readonly Product[];
@@ -26,16 +39,25 @@ export interface DeliveryScreenProps {
   onManageStock: () => void;
 }
 
-// The operation and storefront pages are not drawn yet.
-const laterPages: Partial<Record<DeliverySectionId, ReturnType<typeof screenPlaceholder>>> = Object.fromEntries(
-  deliverySections.slice(3).map((s) => [s.id, screenPlaceholder(`Delivery-${s.id}`, s.label)]),
-);
-
-export function DeliveryScreen({ orders = [], settings, onStatus, onCreateDemo, products = [], onBack, onManageStock }: DeliveryScreenProps) {
+export function DeliveryScreen({
+  orders = [],
+  settings,
+  settingsLoaded,
+  settingsFailed,
+  onReloadSettings,
+  onSaveSettings,
+  onStatus,
+  onCreateDemo,
+  products = [],
+  onBack,
+  onManageStock,
+}: DeliveryScreenProps) {
   const [section, setSection] = useState<DeliverySectionId>("overview");
   // The pages edit a copy; it follows the settings when they load after the screen opened.
   const [form, setForm] = useState<DeliverySettings>(() => ({ ...settings }));
   useEffect(() => setForm({ ...settings }), [settings]);
+  const set = useCallback(<K extends keyof DeliverySettings>(key: K, value: DeliverySettings[K]) => setForm((f) => ({ ...f, [key]: value })), []);
+  const save = (extras?: DeliverySaveExtras) => onSaveSettings(form, extras);
   const [easyMode, setEasyMode] = useState(false);
   const figures = useMemo(() => deliveryFigures(orders), [orders]);
   const insights = useMemo(() => deliveryInsights(orders, products, figures.ticket), [orders, products, figures.ticket]);
@@ -53,7 +75,8 @@ export function DeliveryScreen({ orders = [], settings, onStatus, onCreateDemo, 
   }, [orders, form.operation]);
 
   const shown = deliverySections.find((s) => s.id === section)!;
-  const Later = laterPages[section];
+  const settingsPage = (page: JSX.Element) =>
+    settingsLoaded ? page : <DeliverySettingsUnloaded failed={settingsFailed} onReload={onReloadSettings} />;
   return (
     <div className="flex min-h-screen" data-screen="DeliveryScreen">
       <nav className="flex w-64 shrink-0 flex-col gap-2 p-4" style={{ background: colors.panel, borderRight: `1px solid ${colors.border}` }} aria-label="Delivery">
@@ -96,8 +119,18 @@ export function DeliveryScreen({ orders = [], settings, onStatus, onCreateDemo, 
           <DeliveryOrdersBoard orders={orders} onStatus={onStatus} />
         ) : section === "catalog" ? (
           <DeliveryCatalog products={products} onManageStock={onManageStock} />
-        ) : Later ? (
-          <Later />
+        ) : section === "operation" ? (
+          settingsPage(<DeliveryOperationSettings form={form} set={set} onSave={save} />)
+        ) : section === "logistics" ? (
+          <DeliveryLogistics orders={orders} settings={form} />
+        ) : section === "customers" ? (
+          <DeliveryCustomers orders={orders} />
+        ) : section === "marketing" ? (
+          <DeliveryMarketing ticket={figures.ticket} />
+        ) : section === "reports" ? (
+          <DeliveryReports orders={orders} revenue={figures.revenue} ticket={figures.ticket} />
+        ) : section === "settings" ? (
+          settingsPage(<DeliveryStoreSettings form={form} set={set} onSave={save} />)
         ) : null}
       </main>
     </div>

@@ -1,6 +1,5 @@
 process.env.TZ = "America/Sao_Paulo";
 import { describe, expect, it } from "vitest";
-import type { DeliveryOrder } from "../data/delivery";
 import type { Product } from "../data/records";
 import { catalogStats, filterCatalog } from "./catalogFilters";
 import { deliveryFigures, deliveryInsights, matchesOrderSearch, operationScore } from "./deliveryFigures";
@@ -9,37 +8,9 @@ import { nextDeliveryStatus } from "./deliveryStatus";
 import { unitsByProduct } from "./orderUnits";
 import { freePublicCode } from "./publicCode";
 import { clockCases } from "./testing/clockCases";
+import { deliveryOrder as order } from "./testing/deliveryOrder";
 
 clockCases("America/Sao_Paulo");
-
-const order = (fields: Partial<DeliveryOrder> = {}): DeliveryOrder => ({
-  id: "o1",
-  publicCode: "004321",
-  source: "local",
-  status: "novo",
-  customerName: "Ana",
-  customerPhone: "11988887777",
-  fulfillment: "delivery",
-  address: { street: "Rua das Flores", number: "12", neighborhood: "", city: "Campinas" },
-  paymentMethod: "Pix",
-  changeFor: null,
-  notes: null,
-  subtotal: 44.9,
-  deliveryFee: 5,
-  discount: 0,
-  total: 49.9,
-  items: [
-    { productId: "skol", name: "Skol Lata", presentationName: "Fardo 12", quantity: 2, unitsPerPresentation: 12, unitPrice: 19.95, total: 39.9 },
-    { productId: "gelo", name: "Gelo 5kg", quantity: 1, unitPrice: 5, total: 5 },
-  ],
-  stockReserved: false,
-  receivedAt: "2026-12-16T12:00:00.000Z",
-  updatedAt: "2026-12-16T12:00:00.000Z",
-  scheduledFor: null,
-  couponCode: null,
-  cancellationReason: null,
-  ...fields,
-});
 
 const product = (id: string, qty: number, fields: Partial<Product> = {}) => ({ id, brand: "Marca", name: id, qty, minStock: null, packages: [], ...fields }) as Product;
 

@@ -4,6 +4,7 @@ import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
 import { LoadingScreen } from "../shell/LoadingScreen";
 import { checkoutScreens } from "./checkoutScreens";
 import { CameraScreen, PhotoScreen } from "./deviceScreens";
+import { doseScreens } from "./doseScreens";
 
 export const screens: Record<string, ComponentType> = {
   loading: LoadingScreen,
@@ -12,4 +13,5 @@ export const screens: Record<string, ComponentType> = {
   camera: CameraScreen,
   photo: PhotoScreen,
   ...checkoutScreens,
+  ...doseScreens,
 };

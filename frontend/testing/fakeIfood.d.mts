@@ -10,6 +10,7 @@ export interface FakeIfood {
   orders: Record<string, unknown>;
   acknowledged: string[];
   confirmed: string[];
+  confirmAnswers: Record<string, { status: number; body: unknown }>;
   requests: FakeIfoodRequest[];
   acknowledgments(): string[][];
   calls(path: string): number;

@@ -11,8 +11,9 @@ const orderPath = /^\/order\/v1\.0\/orders\/([^/]+)(\/confirm)?$/;
 /**
  * Starts the fake. `fake.events` are offered by polling until acknowledged;
  * `fake.orders[id]` is an order's details (or {status, body} for another
- * answer); an order without an entry answers 404. `fake.requests` holds
- * {method, path, body} of every request, in order.
+ * answer); an order without an entry answers 404. A confirmation is accepted
+ * (202) unless `fake.confirmAnswers[id]` gives {status, body} to answer instead.
+ * `fake.requests` holds {method, path, body} of every request, in order.
  */
 export async function startFakeIfood() {
   const fake = {
@@ -21,6 +22,7 @@ export async function startFakeIfood() {
     orders: {},
     acknowledged: [],
     confirmed: [],
+    confirmAnswers: {},
     requests: [],
     /** The ids of each acknowledgment, one list per request. */
     acknowledgments() {
@@ -54,6 +56,8 @@ export async function startFakeIfood() {
       }
       const match = orderPath.exec(path);
       if (match && req.method === "POST" && match[2]) {
+        const refusal = fake.confirmAnswers[match[1]];
+        if (refusal) return send(refusal.status, refusal.body);
         fake.confirmed.push(match[1]);
         return send(202);
       }

@@ -15,6 +15,8 @@ export interface TabWithDialogs {
   actions: Actions;
   /** The open dialogs' slots, as the frame holds them. */
   dialogs(): Record<string, unknown>;
+  /** Opens a dialog slot as the frame's own keys and buttons do. */
+  open(id: string, value?: unknown): void;
   Mounted(): JSX.Element;
 }
 
@@ -48,5 +50,5 @@ export function tabWithDialogs(root: TestRoot, tab: string): TabWithDialogs {
       </>
     );
   }
-  return { actions, dialogs: () => dialogs, Mounted };
+  return { actions, dialogs: () => dialogs, open: (id, value = true) => void frame.openDialog(id as never, value as never), Mounted };
 }

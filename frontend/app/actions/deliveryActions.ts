@@ -15,14 +15,17 @@ import { updateIfoodOrderStatus } from "../../data/ifood";
 import { newId } from "../../data/ids";
 import { alignLotsToQuantity, consumeLots, LOT_TOLERANCE, restoreLotAllocations } from "../../data/lots";
 import type { IfoodOrder, Lot, Product } from "../../data/records";
+import type { DeliverySaveExtras } from "../../delivery/deliverySave";
 import { sendIfoodConfirmation } from "../../delivery/ifoodClient";
 import { itemUnits, unitsByProduct } from "../../delivery/orderUnits";
 import { freePublicCode } from "../../delivery/publicCode";
+import { hashPin, isPlainPin } from "../../shell/pin";
 import { lotsByProduct } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, productLabel } from "./commit";
 import { createGuard } from "./guard";
 
+export const FINANCIAL_PIN_REFUSAL = "A senha do financeiro deve ter de 4 a 6 dígitos.";
 export const DELIVERY_CANCEL_NOTE = "Devolução de pedido do delivery cancelado";
 const STOCK_TOLERANCE = 1e-9;
 
@@ -167,15 +170,29 @@ export function deliveryActions(root: ActionRoot) {
     });
   }
 
-  /** Refused until the stored settings have loaded, so a default form never overwrites them. */
-  async function saveDeliverySettings(settings: DeliverySettings): Promise<void> {
-    if (!root.requirePermission("sales")) return;
-    await guard.run("settings", undefined, async () => {
+  /**
+   * Refused until the stored settings have loaded, so a default form never overwrites them.
+   * A financial PIN typed in is stored as its hash; without one the stored hash stays,
+   * whatever the form holds. Answers whether the settings were stored.
+   */
+  async function saveDeliverySettings(settings: DeliverySettings, extras: DeliverySaveExtras = {}): Promise<boolean> {
+    if (!root.requirePermission("sales")) return false;
+    return guard.run("settings", false, async () => {
       await root.ctx.secondBatch();
-      if (!root.store.get().deliverySettingsLoaded) return;
-      await commitOrFail(root, (tx) => upsertDeliverySettings(settings, tx));
-      root.store.set({ deliverySettings: settings });
+      const state = root.store.get();
+      if (!state.deliverySettingsLoaded) return false;
+      const pin = extras.financialPin ?? "";
+      if (pin && !isPlainPin(pin)) {
+        root.notify(FINANCIAL_PIN_REFUSAL, "error");
+        return false;
+      }
+      const financialPin = pin ? await hashPin(pin) : state.deliverySettings.operation?.financialPin;
+      const { financialPin: _fromForm, ...operation } = settings.operation ?? {};
+      const record: DeliverySettings = { ...settings, operation: financialPin ? { ...operation, financialPin } : operation };
+      await commitOrFail(root, (tx) => upsertDeliverySettings(record, tx));
+      root.store.set({ deliverySettings: record });
       root.notify("Configurações do delivery salvas");
+      return true;
     });
   }
 

@@ -1,0 +1,56 @@
+// Section 01: the spirit, its amount and the ice.
+import { colors } from "../../data/colors";
+import { FormSection, Warning } from "../../stock/productForm/FormSection";
+import { Field } from "../../shell/Field";
+import { Input } from "../../shell/Input";
+import { ProductPicker } from "../../shell/ProductPicker";
+import { AmountChips } from "./AmountChips";
+import { ChoiceButton } from "./ChoiceButton";
+import { dosePresetsMl, largestDoseMl } from "./doseConstants";
+import { spiritMlFromField } from "./doseForm";
+import type { IceType } from "./doseRequest";
+import type { DoseBuilderState } from "./useDoseBuilder";
+
+const iceChoices: ReadonlyArray<[IceType, string]> = [
+  ["coco", "Coco"],
+  ["comum", "Comum"],
+  ["sem", "Sem gelo"],
+];
+
+export function DoseSpiritSection({ b }: { b: DoseBuilderState }) {
+  const spirit = b.check.spirit;
+  return (
+    <FormSection mark="01" title="Escolha a bebida" hint="Busque pelo nome, marca ou tipo de destilado." testId="dose-spirit">
+      <Field label="Bebida base">
+        <ProductPicker large products={b.candidates.spiritChoices} value={b.form.spiritId} onChange={(id) => b.choose("spiritId", id)} />
+      </Field>
+      <Field
+        label={
+          <>
+            Quantidade
+            {spirit && <span className="normal-case" style={{ color: colors.sage }}>{` · ${spirit.wholeMlAvailable}ml disponíveis`}</span>}
+          </>
+        }
+      >
+        <Input
+          type="number"
+          min={1}
+          max={largestDoseMl}
+          step={1}
+          value={b.form.spiritMl}
+          onChange={(e) => b.set("spiritMl", spiritMlFromField(e.target.value))}
+        />
+      </Field>
+      <AmountChips presets={dosePresetsMl} value={b.form.spiritMl} onPick={(ml) => b.set("spiritMl", ml)} />
+      {spirit && !spirit.enough && <Warning testId="spirit-short">Estoque insuficiente para essa quantidade.</Warning>}
+      <div className="mb-1 text-xs uppercase tracking-wide" style={{ color: colors.mutedSoft }}>Gelo</div>
+      <div className="flex gap-2" role="group" aria-label="Gelo">
+        {iceChoices.map(([ice, label]) => (
+          <ChoiceButton key={ice} on={b.form.iceType === ice} onClick={() => b.set("iceType", ice)}>
+            {label}
+          </ChoiceButton>
+        ))}
+      </div>
+    </FormSection>
+  );
+}
