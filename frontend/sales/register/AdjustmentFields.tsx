@@ -53,7 +53,7 @@ export function AdjustmentFields(props: {
         ) : null}
         {props.discountLimitPct != null ? (
           <div className="mt-1 text-xs" style={{ color: colors.mutedSoft }}>
-            Seu limite de desconto manual: {props.discountLimitPct}%
+            Seu limite de desconto manual: {props.discountLimitPct.toLocaleString("pt-BR")}%
           </div>
         ) : null}
         {totals.discountTotal > 0 ? (
