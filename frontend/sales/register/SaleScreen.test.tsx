@@ -144,4 +144,27 @@ describe("the point of sale on the real host", { timeout: 120_000 }, () => {
     expect(confirmButton().disabled).toBe(false);
     expect(s.root.store.get().movements).toEqual([]);
   });
+
+  it("registers a product from “Cadastre agora”, closes the form and selects the new product with quantity 1", async () => {
+    const { shop: s } = await mountSale();
+    fireEvent.click(screen.getByRole("button", { name: "Produto não cadastrado? Cadastre agora" }));
+    const form = within(await screen.findByRole("dialog", { name: "Novo produto" }));
+    const type = (label: string, value: string) => fireEvent.change(form.getByLabelText(label, { exact: true }), { target: { value } });
+    type("Marca", "Brahma");
+    type("Produto", "Duplo Malte 350ml");
+    type("Preço de custo (R$)", "3");
+    type("Preço de venda (R$)", "6");
+    type("Quantidade em estoque", "12");
+    fireEvent.click(form.getByRole("button", { name: "Salvar produto" }));
+    await waitFor(() => expect(screen.queryByRole("dialog", { name: "Novo produto" })).toBeNull());
+
+    const [created] = await rows("SELECT id, brand, name, qty FROM products WHERE brand = 'BRAHMA'");
+    expect(created).toMatchObject({ name: "DUPLO MALTE 350ML", qty: 12 });
+    const picker = screen.getByPlaceholderText("Buscar produto por nome ou marca...") as HTMLInputElement;
+    expect(picker.value).toBe("BRAHMA DUPLO MALTE 350ML");
+    expect((screen.getByLabelText("Quantidade", { exact: true }) as HTMLInputElement).value).toBe("1");
+    fireEvent.click(within(screen.getByRole("dialog", { name: "Registrar venda" })).getAllByRole("button", { name: "Adicionar" })[0]);
+    expect(cartRows()).toEqual([`BRAHMA DUPLO MALTE 350MLun × ${brl(6)}1${brl(6)}`]);
+    expect(s.root.store.get().products.some((p) => p.id === created.id)).toBe(true);
+  });
 });

@@ -143,9 +143,6 @@ export function SaleScreen(props: SaleScreenProps) {
                   <FlaskConical size={14} /> Montar dose (ml)
                 </button>
               </div>
-              <QuickAccessGrid open={quickOpen} onToggle={toggleQuick} products={quick} availableOf={availableOf} onAdd={(id) => sale.addProduct(id, 1)} />
-              <PackGrid entries={packEntries} availableOf={availableOf} onAdd={addPack} />
-              <ComboButtons combos={combos} onAdd={sale.addCombo} />
             </div>
           </section>
           <CartPanel
@@ -157,6 +154,11 @@ export function SaleScreen(props: SaleScreenProps) {
             onRemoveLine={sale.removeCartLine}
             onRemoveDose={sale.removeDose}
           />
+          <section className="space-y-4 rounded-[19px] px-5 py-4" style={{ background: colors.panel, border: `1px solid ${colors.border}` }}>
+            <QuickAccessGrid open={quickOpen} onToggle={toggleQuick} products={quick} availableOf={availableOf} onAdd={(id) => sale.addProduct(id, 1)} />
+            <PackGrid entries={packEntries} availableOf={availableOf} onAdd={addPack} />
+            <ComboButtons combos={combos} onAdd={sale.addCombo} />
+          </section>
         </div>
 
         <section className="overflow-hidden rounded-[19px] lg:sticky lg:top-0" style={{ background: colors.panel, border: `1px solid ${colors.border}` }}>
