@@ -4,6 +4,7 @@
 // by a recording audio service. The iFood settings keep their secret in the
 // credential store: run inside scripts/with-keyring.sh.
 import assert from "node:assert/strict";
+import { pbkdf2Sync } from "node:crypto";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -30,9 +31,10 @@ const rows = (host, query, values = []) => sql(host, query, values, "select");
 
 /**
  * A page on the host. Each new AudioContext is recorded in window.__tones as
- * {frequencies, starts (seconds after its creation), closed}.
+ * {frequencies, starts (seconds after its creation), closed}. `beforeLoad(page)`
+ * runs before the page loads; its answer comes back as `prepared`.
  */
-async function openApp(host, theme = "light") {
+async function openApp(host, theme = "light", beforeLoad = async () => undefined) {
   const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 900 } });
   await context.addInitScript((t) => {
     localStorage.setItem("quintavo-tour-done", "1");
@@ -77,9 +79,29 @@ async function openApp(host, theme = "light") {
     window.webkitAudioContext = RecordingAudioContext;
   }, theme);
   const page = await context.newPage();
+  const prepared = await beforeLoad(page);
   await page.goto(host.url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
-  return { context, page };
+  return { context, page, prepared };
+}
+
+/**
+ * Holds the page's first host call whose query holds `text` until `release(answer)`:
+ * with an answer the call gets it in place of the host's, without one it goes on.
+ */
+async function holdFirstCall(page, text) {
+  let release;
+  const held = new Promise((ok) => (release = ok));
+  let first = true;
+  await page.route("**/ipc/invoke", async (route) => {
+    if (first && (route.request().postData() ?? "").includes(text)) {
+      first = false;
+      const answer = await held;
+      if (answer) return route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(answer) });
+    }
+    await route.continue();
+  });
+  return release;
 }
 
 const tonesHeard = (page) => page.evaluate(() => window.__tones.map((t) => t.frequencies));
@@ -291,6 +313,137 @@ describe("the delivery page", () => {
     await sections.getByRole("button", { name: "Início" }).click();
     await screen.getByText("Pedidos recentes").waitFor();
     await screenshots(page, "delivery-overview");
+    await context.close();
+  });
+
+  const storedSettings = async () => (await rows(host, "SELECT * FROM delivery_settings WHERE id = 'main'"))[0];
+  /** Whether `stored` is "pbkdf2-sha256$<rounds>$<salt>$<hash>" of `pin`. */
+  function hashes(stored, pin) {
+    const [scheme, rounds, salt, hash] = String(stored).split("$");
+    if (scheme !== "pbkdf2-sha256") return false;
+    const expected = Buffer.from(hash, "base64");
+    return pbkdf2Sync(pin, Buffer.from(salt, "base64"), Number(rounds), expected.length, "sha256").equals(expected);
+  }
+  const pin = "4821";
+
+  test("with the sound switched off and saved, the next demo order is silent; the financial PIN is stored as its hash", async () => {
+    const { context, page } = await openApp(host);
+    await openTab(page, "delivery");
+    const screen = page.locator("[data-screen=DeliveryScreen]");
+    const sections = screen.getByRole("navigation", { name: "Delivery" });
+    await sections.getByRole("button", { name: "Minha loja" }).click();
+    const sound = screen.getByRole("switch", { name: "Som quando chegar pedido novo" });
+    // Nothing saved yet: the sound alone shows on.
+    assert.equal(await sound.getAttribute("aria-checked"), "true");
+    assert.deepEqual(await screen.getByRole("switch", { checked: true }).allInnerTexts(), ["Som quando chegar pedido novo"]);
+    await sound.click();
+    assert.equal(await sound.getAttribute("aria-checked"), "false");
+    const pinInput = screen.getByLabel("Senha do financeiro");
+    await pinInput.fill(pin);
+    await screen.getByRole("button", { name: "Salvar operação" }).click();
+    await toast(page, "Configurações do delivery salvas");
+    const saved = await storedSettings();
+    const operation = JSON.parse(saved.operation_json);
+    assert.equal(operation.soundAlert, false);
+    assert.ok(hashes(operation.financialPin, pin), operation.financialPin);
+    assert.ok(!Object.values(saved).includes(pin) && !Object.values(operation).includes(pin));
+    assert.equal(await pinInput.inputValue(), "");
+
+    await screen.getByRole("button", { name: "Simular pedido" }).click();
+    await toast(page, "Novo pedido recebido no Orvane!");
+    await sections.getByRole("button", { name: "Pedidos 1" }).waitFor();
+    await settle(page);
+    assert.deepEqual(await tonesHeard(page), []);
+
+    await page.reload();
+    await page.getByTestId("shell").waitFor({ timeout: 60000 });
+    await openTab(page, "delivery");
+    await sections.getByRole("button", { name: "Minha loja" }).click();
+    assert.equal(await sound.getAttribute("aria-checked"), "false");
+    assert.equal(await pinInput.inputValue(), "");
+    await context.close();
+  });
+
+  test("the storefront settings take a 3 MB logo, refuse a larger file and a text file, and are read back after a reload", async () => {
+    const { context, page } = await openApp(host);
+    const alerts = [];
+    page.on("dialog", (dialog) => {
+      alerts.push([dialog.type(), dialog.message()]);
+      void dialog.accept();
+    });
+    await openTab(page, "delivery");
+    const screen = page.locator("[data-screen=DeliveryScreen]");
+    const sections = screen.getByRole("navigation", { name: "Delivery" });
+    await sections.getByRole("button", { name: "Ajustes" }).click();
+    const settings = page.getByTestId("delivery-store-settings");
+    const slug = settings.getByLabel("Link personalizado");
+    await slug.fill("Minha Loja!");
+    assert.equal(await slug.inputValue(), "minha-loja-");
+    assert.match(await settings.getByTestId("store-link").innerText(), /^https:\/\/.+\/minha-loja-$/);
+
+    const png = (size) => {
+      const bytes = Buffer.alloc(size);
+      Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]).copy(bytes);
+      return bytes;
+    };
+    const logoInput = settings.getByLabel("Escolher logo");
+    const largest = png(3 * 1024 * 1024);
+    await logoInput.setInputFiles({ name: "logo.png", mimeType: "image/png", buffer: largest });
+    const logo = settings.getByRole("img", { name: "Logo da loja" });
+    await logo.waitFor();
+    const accepted = await logo.getAttribute("src");
+    assert.equal(accepted, `data:image/png;base64,${largest.toString("base64")}`);
+
+    const refusals = [
+      [{ name: "grande.png", mimeType: "image/png", buffer: png(3 * 1024 * 1024 + 1) }, "A imagem deve ter no máximo 3 MB."],
+      [{ name: "notas.txt", mimeType: "text/plain", buffer: Buffer.from("não é imagem") }, "Escolha uma imagem válida."],
+    ];
+    for (const [file, message] of refusals) {
+      const shown = page.waitForEvent("dialog");
+      await logoInput.setInputFiles(file);
+      assert.equal((await shown).message(), message);
+    }
+    assert.deepEqual(alerts, refusals.map(([, message]) => ["alert", message]));
+    assert.equal(await logo.getAttribute("src"), accepted);
+
+    await settings.getByRole("button", { name: "Salvar configurações" }).click();
+    await toast(page, "Configurações do delivery salvas");
+    const saved = await storedSettings();
+    assert.equal(saved.store_slug, "minha-loja-");
+    assert.equal(saved.logo_data_url, accepted);
+    assert.equal(saved.cover_data_url, null);
+    // The storefront's save keeps the PIN's hash stored from the operation page.
+    const operation = JSON.parse(saved.operation_json);
+    assert.ok(hashes(operation.financialPin, pin), operation.financialPin);
+    assert.equal(operation.soundAlert, false);
+
+    await page.reload();
+    await page.getByTestId("shell").waitFor({ timeout: 60000 });
+    await openTab(page, "delivery");
+    await sections.getByRole("button", { name: "Ajustes" }).click();
+    assert.equal(await slug.inputValue(), "minha-loja-");
+    assert.equal(await logo.getAttribute("src"), accepted);
+    assert.equal(alerts.length, 2);
+    await context.close();
+  });
+
+  test("the settings pages stay read-only until the stored settings load, and a failed load is tried again", async () => {
+    const before = await storedSettings();
+    const { context, page, prepared: release } = await openApp(host, "light", (page) => holdFirstCall(page, "FROM delivery_settings"));
+    await openTab(page, "delivery");
+    const screen = page.locator("[data-screen=DeliveryScreen]");
+    const sections = screen.getByRole("navigation", { name: "Delivery" });
+    for (const [section, save] of [["Minha loja", "Salvar operação"], ["Ajustes", "Salvar configurações"]]) {
+      await sections.getByRole("button", { name: section }).click();
+      await screen.getByText("Carregando as configurações do delivery…").waitFor();
+      assert.equal(await screen.getByRole("button", { name: save }).count(), 0);
+    }
+    release({ ok: false, error: "disco indisponível" });
+    await screen.getByText("Não foi possível carregar as configurações do delivery.").waitFor();
+    assert.equal(await screen.getByRole("button", { name: "Salvar configurações" }).count(), 0);
+    await screen.getByRole("button", { name: "Tentar novamente" }).click();
+    assert.equal(await page.getByTestId("delivery-store-settings").getByLabel("Link personalizado").inputValue(), "minha-loja-");
+    assert.deepEqual(await storedSettings(), before);
     await context.close();
   });
 });
