@@ -27,6 +27,8 @@ export interface ProductChooserProps {
   onAdd: () => void;
 }
 
+/** A quantity as the field shows it, with the pt-BR decimal comma. */
+const quantityText = (n: number) => String(n).replace(".", ",");
 const percentText = (n: number) => n.toLocaleString("pt-BR", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
 function Choice({ chosen, onClick, children }: { chosen: boolean; onClick: () => void; children: ReactNode }) {
@@ -108,7 +110,7 @@ export function ProductChooser(props: ProductChooserProps) {
               aria-label="Menos"
               className="inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-xl"
               style={{ border: `1px solid ${colors.border}`, color: colors.cream }}
-              onClick={() => props.onQuantity(String(Math.max(1, quantity - 1)))}
+              onClick={() => props.onQuantity(quantityText(Math.max(1, quantity - 1)))}
             >
               <Minus size={14} />
             </button>
@@ -119,7 +121,7 @@ export function ProductChooser(props: ProductChooserProps) {
               className="inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-xl disabled:cursor-not-allowed disabled:opacity-40"
               style={{ border: `1px solid ${colors.border}`, color: colors.cream }}
               disabled={!selected || quantity >= plusCap}
-              onClick={() => props.onQuantity(String(Math.min(plusCap, quantity + 1)))}
+              onClick={() => props.onQuantity(quantityText(Math.min(plusCap, quantity + 1)))}
             >
               <Plus size={14} />
             </button>

@@ -268,6 +268,19 @@ describe("products in", () => {
     expect(screen.queryByText("Como deseja vender?")).toBeNull();
   });
 
+  it("reads and writes the quantity with the pt-BR decimal comma", () => {
+    mount();
+    const box = screen.getByPlaceholderText("Buscar produto por nome ou marca...");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "gelo" } });
+    fireEvent.click(screen.getByRole("option", { name: /Polar Gelo/ }));
+    fireEvent.change(screen.getByLabelText("Quantidade"), { target: { value: "1,5" } });
+    fireEvent.click(screen.getByRole("button", { name: "Mais" }));
+    expect((screen.getByLabelText("Quantidade") as HTMLInputElement).value).toBe("2,5");
+    fireEvent.click(screen.getAllByRole("button", { name: "Adicionar" })[0]);
+    expect(shown(screen.getByTestId("cart-row").textContent ?? "")).toBe(shown(`Polar Geloun × ${brl(10)}2,5${brl(25)}`));
+  });
+
   it("keeps the quick-access grid open or closed across openings", () => {
     mount();
     expect(screen.queryByRole("button", { name: new RegExp(`Polar Gelo`) })).toBeNull();
