@@ -11,6 +11,7 @@ import {
   canIncreaseLine,
   cartRows,
   changeLineQty,
+  productsLeft,
   removeDoseGroup,
   selectionLimit,
   type AddOptions,
@@ -228,5 +229,15 @@ describe("dose lines", () => {
     const twice = addDoseLines(once, products, request, "dose-b");
     expect(twice.map((l) => [l.doseGroupId, l.qty])).toEqual([["dose-a", 0.05], ["dose-b", 0.05]]);
     expect(cartRows(twice, products).map((r) => r.key)).toEqual(["dose-a", "dose-b"]);
+  });
+});
+
+describe("the products the dose builder sees", () => {
+  it("lowers each product's quantity by the units the cart takes: packs in units, doses in fractions", () => {
+    const vodka = product("vodka", { name: "Vodka 1L", qty: 2 });
+    const cart: Cart = [fardo(1), unit("skol", 3), unit("vodka", 0.05, { price: 300, doseGroupId: "dose-a" })];
+    const left = productsLeft([skol, gelo, vodka], cart);
+    expect(left.map((p) => [p.id, p.qty])).toEqual([["skol", 15], ["gelo", 0.3], ["vodka", 1.95]]);
+    expect(left[1]).toBe(gelo);
   });
 });
