@@ -1,5 +1,4 @@
-// Each tab's screen and the props wired to it. The screens of the later
-// issues replace the placeholders here.
+// Each tab's screen and the props wired to it.
 import type { ComponentType } from "react";
 import { navigationTabs } from "../shell/navigationTabs";
 import { SettingsScreen } from "../settings/SettingsScreen";

@@ -36,7 +36,7 @@ export function unwiredProps(wiring: Wiring, ctx: WiringContext): string[] {
   return Object.keys(wiring).filter((prop) => !(prop in props));
 }
 
-/** A component as the wiring hands it props: by name, checked by its own issue's tests. */
+/** A component as the wiring hands it props: by name, checked by the component's own tests. */
 export function wired<P>(component: ComponentType<P>): ComponentType<Record<string, unknown>> {
   return component as unknown as ComponentType<Record<string, unknown>>;
 }
