@@ -446,4 +446,18 @@ describe("the delivery page", () => {
     assert.deepEqual(await storedSettings(), before);
     await context.close();
   });
+
+  test("orders loaded at start never ring, on a page opened before they arrived", async () => {
+    const { context, page, prepared: release } = await openApp(host, "light", (page) => holdFirstCall(page, "FROM delivery_orders ORDER BY"));
+    await openTab(page, "delivery");
+    const screen = page.locator("[data-screen=DeliveryScreen]");
+    await screen.getByText("Nenhum pedido recebido").waitFor();
+    release();
+    for (const { public_code: code } of await rows(host, "SELECT public_code FROM delivery_orders")) {
+      await screen.getByText(`#${code} · Cliente demonstração`).waitFor();
+    }
+    await settle(page);
+    assert.deepEqual(await tonesHeard(page), []);
+    await context.close();
+  });
 });

@@ -62,9 +62,13 @@ export function DeliveryScreen({
   const figures = useMemo(() => deliveryFigures(orders), [orders]);
   const insights = useMemo(() => deliveryInsights(orders, products, figures.ticket), [orders, products, figures.ticket]);
 
-  // New orders ring while the screen is shown; those it was opened with never do.
+  // New orders ring while the screen is shown. The ids are taken once the start-up
+  // read has ended (the settings flags arrive with the stored orders), so neither
+  // the orders the screen opened with nor those that read brings in ever ring.
+  const startupRead = settingsLoaded || settingsFailed;
   const seen = useRef<Set<string> | null>(null);
   useEffect(() => {
+    if (!startupRead) return;
     if (seen.current === null) {
       seen.current = new Set(orders.map((o) => o.id));
       return;
@@ -72,7 +76,7 @@ export function DeliveryScreen({
     const fresh = orders.filter((o) => !seen.current!.has(o.id));
     for (const o of orders) seen.current.add(o.id);
     if (fresh.length > 0 && form.operation?.soundAlert !== false) playNewOrderSound();
-  }, [orders, form.operation]);
+  }, [orders, form.operation, startupRead]);
 
   const shown = deliverySections.find((s) => s.id === section)!;
   const settingsPage = (page: JSX.Element) =>
