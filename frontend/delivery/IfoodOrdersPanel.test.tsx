@@ -19,7 +19,8 @@ describe("IfoodOrdersPanel", () => {
   it("lists the newest first and confirms a pending order", () => {
     const pressed: string[] = [];
     render(<IfoodOrdersPanel orders={orders} confirming={null} onConfirm={(o) => void pressed.push(o.id)} />);
-    const rows = Array.from(document.querySelectorAll("[data-ifood-order]"), (el) => el.getAttribute("data-ifood-order"));
+    const panel = screen.getByRole("region", { name: "Pedidos do iFood" });
+    const rows = Array.from(panel.querySelectorAll("[data-ifood-order]"), (el) => el.getAttribute("data-ifood-order"));
     expect(rows).toEqual(["c3", "b2", "a1"]);
     const buttons = screen.getAllByRole("button", { name: "Confirmar no iFood" });
     expect(buttons).toHaveLength(2);
