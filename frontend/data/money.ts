@@ -44,6 +44,11 @@ export function formatCurrency(value: number | null | undefined): string {
   return brl.format(value || 0);
 }
 
+/** An amount as it is typed into a field: two decimals with the comma, "12,50". */
+export function amountText(value: number): string {
+  return value.toFixed(2).replace(".", ",");
+}
+
 const LEADING_DECIMAL = /^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+))/;
 
 /**

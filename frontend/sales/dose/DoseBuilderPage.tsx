@@ -1,6 +1,6 @@
 // The dose builder as a full page over the register, with its header.
-import { ArrowLeft } from "lucide-react";
 import { colors } from "../../data/colors";
+import { BackButton } from "../../shell/BackButton";
 import { Button } from "../../shell/Button";
 import { DoseBuilder, type DoseBuilderProps } from "./DoseBuilder";
 
@@ -9,16 +9,7 @@ export function DoseBuilderPage({ products, onClose, onAdd }: DoseBuilderProps) 
     <div className="fixed inset-0 z-40 overflow-y-auto px-6 py-5" style={{ background: colors.bg }} data-testid="dose-builder-page">
       <div className="mx-auto flex max-w-6xl flex-col">
         <header className="mb-5 flex flex-wrap items-center gap-3">
-          <button
-            type="button"
-            title="Voltar para a venda"
-            aria-label="Voltar"
-            onClick={onClose}
-            className="flex h-10 w-10 items-center justify-center rounded-full"
-            style={{ background: colors.panel, border: `1px solid ${colors.border}`, color: colors.cream }}
-          >
-            <ArrowLeft size={18} />
-          </button>
+          <BackButton title="Voltar para a venda" label="Voltar" onClick={onClose} />
           <div className="min-w-0 flex-1">
             <div className="text-xs font-semibold uppercase tracking-widest" style={{ color: colors.brass }}>REGISTRAR VENDA</div>
             <h1 className="text-2xl font-bold" style={{ color: colors.cream }}>Montar dose</h1>

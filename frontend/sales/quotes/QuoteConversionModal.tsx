@@ -3,7 +3,7 @@ import { Plus, ShoppingCart, Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { colors, tint } from "../../data/colors";
 import { paymentMethods } from "../../data/constants";
-import { formatCurrency, parseBrazilianNumber } from "../../data/money";
+import { amountText, formatCurrency, parseBrazilianNumber } from "../../data/money";
 import type { Product, Quote } from "../../data/records";
 import { Button } from "../../shell/Button";
 import { Input } from "../../shell/Input";
@@ -21,7 +21,6 @@ export interface QuoteConversionModalProps {
 }
 
 const none = new Map<string, Product>();
-const moneyText = (n: number) => n.toFixed(2).replace(".", ",");
 
 export function QuoteConversionModal({ quote, productById = none, onClose, onConfirm }: QuoteConversionModalProps) {
   const total = quoteTotal(quote);
@@ -32,7 +31,7 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
   const { remaining } = paymentState(total, payments);
 
   useEffect(() => {
-    if (remaining > 0) setValueText((text) => (text === "" ? moneyText(remaining) : text));
+    if (remaining > 0) setValueText((text) => (text === "" ? amountText(remaining) : text));
   }, [remaining]);
 
   const add = () => {
@@ -81,7 +80,7 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
         ))}
       </div>
       <div className="mb-3 flex gap-2">
-        <Input aria-label="Valor do pagamento" inputMode="decimal" placeholder={remaining > 0 ? moneyText(remaining) : "0"} value={valueText} onChange={(e) => setValueText(e.target.value)} />
+        <Input aria-label="Valor do pagamento" inputMode="decimal" placeholder={remaining > 0 ? amountText(remaining) : "0"} value={valueText} onChange={(e) => setValueText(e.target.value)} />
         <Button disabled={remaining <= 0} onClick={add}><Plus size={15} /> Adicionar</Button>
       </div>
       {payments.length > 0 ? (

@@ -4,12 +4,11 @@ import { CreditCard, Plus, QrCode, Trash2 } from "lucide-react";
 import { forwardRef } from "react";
 import { colors, tint } from "../../data/colors";
 import { paymentMethodById, paymentMethods } from "../../data/constants";
-import { formatCurrency } from "../../data/money";
+import { amountText, formatCurrency } from "../../data/money";
 import { Button } from "../../shell/Button";
 import { Input } from "../../shell/Input";
 import type { CartPayment } from "../cart";
 import type { terminalButtons } from "./salePayments";
-import { amountText } from "./useSaleRegister";
 
 const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
 const quickAmounts = [10, 20, 50, 100, 200];

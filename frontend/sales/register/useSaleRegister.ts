@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { paymentMethods } from "../../data/constants";
 import { newId } from "../../data/ids";
+import { amountText } from "../../data/money";
 import type { Product } from "../../data/records";
 import type { CartItem, CartPayment } from "../cart";
 import type { DoseRequest } from "../dose/doseRequest";
@@ -26,7 +27,6 @@ import { computeSaleTotals, typedAmount, type DiscountMode } from "./saleTotals"
 export const saleFailedText = "Não foi possível registrar a venda.";
 
 /** An amount as the value field shows it: "12,50". */
-export const amountText = (value: number) => value.toFixed(2).replace(".", ",");
 
 export type ChargeOverlay =
   | { kind: "pix"; value: number }

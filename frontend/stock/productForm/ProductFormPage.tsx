@@ -1,7 +1,7 @@
 // The product page: the whole window while one product is created or edited,
 // with the progress strip, the quick or complete form, a live preview and the
 // price history.
-import { ArrowLeft, Check, Copy, ImageIcon, Save, Sparkles, Zap } from "lucide-react";
+import { Check, Copy, ImageIcon, Save, Sparkles, Zap } from "lucide-react";
 import { useEffect, useRef, type ReactNode } from "react";
 import { colors, tint } from "../../data/colors";
 import { formatDateOnly } from "../../data/dates";
@@ -9,6 +9,7 @@ import { formatCurrency } from "../../data/money";
 import type { Category, Product, Supplier } from "../../data/records";
 import type { ProductInput } from "../../app/actions/productActions";
 import { categoryDisplayName } from "../../sales/pricing";
+import { BackButton } from "../../shell/BackButton";
 import { Button } from "../../shell/Button";
 import { filled } from "./formFigures";
 import type { FormProduct } from "./formState";
@@ -173,16 +174,7 @@ export function ProductFormPage({
   return (
     <div className="mx-auto flex max-w-6xl flex-col" data-testid="product-form-page">
       <header className="mb-4 flex flex-wrap items-center gap-3">
-        <button
-          type="button"
-          title="Voltar ao estoque"
-          aria-label="Voltar ao estoque"
-          onClick={onClose}
-          className="flex h-10 w-10 items-center justify-center rounded-full"
-          style={{ background: colors.panel, border: `1px solid ${colors.border}`, color: colors.cream }}
-        >
-          <ArrowLeft size={18} />
-        </button>
+        <BackButton title="Voltar ao estoque" label="Voltar ao estoque" onClick={onClose} />
         <div className="min-w-0 flex-1">
           <div className="text-xs font-semibold uppercase tracking-widest" style={{ color: colors.brass }}>Estoque</div>
           <h1 className="text-2xl font-bold" style={{ color: colors.cream }}>{f.editing ? "Editar produto" : "Novo produto"}</h1>
