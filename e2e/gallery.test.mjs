@@ -209,3 +209,51 @@ test("the database-failure screen looks the same in both themes", async () => {
   await empty.getByText("Não foi possível abrir os dados").waitFor();
   await empty.close();
 });
+
+/** Whether the element is what the window shows at its centre, not hidden under another layer. */
+const onTop = (locator) =>
+  locator.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    const shown = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return shown !== null && (el === shown || el.contains(shown));
+  });
+
+test("a dialog that fails while drawing shows the boundary, and Voltar leaves a working frame", async () => {
+  const page = await open("?screen=failing-dialog", { width: 1100, height: 760 });
+  const failures = [];
+  page.on("console", (message) => message.type() === "error" && failures.push(message.text()));
+  const failedText = "Algo deu errado nesta tela. Seus dados não foram alterados.";
+
+  await page.getByRole("button", { name: "Abrir diálogo com falha" }).click();
+  const message = page.getByRole("dialog").getByText(failedText);
+  await message.waitFor();
+  assert.ok(await onTop(message), "the boundary's message lies under another layer");
+  for (const theme of ["light", "dark"]) {
+    await setTheme(page, theme);
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(join(shots, `failing-dialog-${theme}.png`), await page.screenshot());
+  }
+  assert.ok(failures.some((text) => text.includes("falha de desenho para o teste")), "the failure's detail is not on the console");
+
+  // Trying again draws the dialog again, which fails again.
+  await page.getByRole("button", { name: "Tentar de novo" }).click();
+  await message.waitFor();
+  await page.getByRole("button", { name: "Voltar" }).click();
+  await page.getByRole("dialog").waitFor({ state: "detached" });
+  await page.getByRole("button", { name: "Contar" }).click();
+  assert.equal(await page.getByTestId("frame-count").textContent(), "1");
+
+  // A screen: its place shows the message, the rest of the frame answers, Voltar shows the start screen.
+  await page.getByRole("button", { name: "Abrir tela com falha" }).click();
+  await page.getByRole("alert").getByText(failedText).waitFor();
+  await page.getByRole("button", { name: "Contar" }).click();
+  assert.equal(await page.getByTestId("frame-count").textContent(), "2");
+  await page.getByRole("button", { name: "Voltar" }).click();
+  await page.getByTestId("start-screen").waitFor();
+  assert.equal(await page.getByText(failedText).count(), 0);
+
+  // Opened again, the dialog starts from its own drawing, not from the last failure's message.
+  await page.getByRole("button", { name: "Abrir diálogo com falha" }).click();
+  await message.waitFor();
+  await page.close();
+});

@@ -1,5 +1,6 @@
 import { dialogRoutes } from "./dialogRoutes";
 import { dialogSlotOrder, isSlotOpen } from "./dialogSlots";
+import { ScreenBoundary } from "./ScreenBoundary";
 import { wireProps, type WiringContext } from "./wiring";
 
 /** Every dialog whose slot is set, in table order: a later one lies above an earlier one. */
@@ -11,7 +12,12 @@ export function DialogHost({ ctx }: { ctx: WiringContext }) {
         const route = dialogRoutes[id];
         if (route.when && !route.when(ctx)) return null;
         const Dialog = route.dialog;
-        return <Dialog key={id} {...wireProps(route.props, ctx)} onClose={() => ctx.frame.closeDialog(id)} />;
+        const close = () => ctx.frame.closeDialog(id);
+        return (
+          <ScreenBoundary key={id} dialog onBack={close}>
+            <Dialog {...wireProps(route.props, ctx)} onClose={close} />
+          </ScreenBoundary>
+        );
       })}
     </>
   );

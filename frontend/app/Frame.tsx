@@ -4,7 +4,9 @@ import "../shell/frame.css";
 import { ToastBox, type ToastView } from "../shell/ToastBox";
 import { tourSteps } from "../shell/tourSteps";
 import { LeaveGuardContext } from "../shell/useLeaveGuard";
+import { startTab } from "./frameState";
 import { deliveryRoute, productFormRoute } from "./pageRoutes";
+import { ScreenBoundary } from "./ScreenBoundary";
 import { Shell } from "./Shell";
 import { chooseView, viewLayers } from "./shellView";
 import type { FrameActions } from "./frameActions";
@@ -61,14 +63,18 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
     const Page = productFormRoute.screen;
     body = (
       <div className="product-page-shell" data-testid="product-page">
-        <Page {...wireProps(productFormRoute.props, ctx)} />
+        <ScreenBoundary onBack={actions.closeProductForm}>
+          <Page {...wireProps(productFormRoute.props, ctx)} />
+        </ScreenBoundary>
       </div>
     );
   } else if (view === "delivery") {
     const Page = deliveryRoute.screen;
     body = (
       <div className="delivery-full-page" data-testid="delivery-page">
-        <Page {...wireProps(deliveryRoute.props, ctx)} />
+        <ScreenBoundary onBack={() => actions.navigate(startTab)}>
+          <Page {...wireProps(deliveryRoute.props, ctx)} />
+        </ScreenBoundary>
       </div>
     );
   } else {

@@ -1,4 +1,6 @@
 import { mayOpenTab } from "../shell/navigationTabs";
+import { startTab } from "./frameState";
+import { ScreenBoundary } from "./ScreenBoundary";
 import { tabRoutes } from "./tabRoutes";
 import { wireProps, type WiringContext } from "./wiring";
 
@@ -8,5 +10,9 @@ export function TabScreen({ ctx, can }: { ctx: WiringContext; can(permission: st
   if (!Object.hasOwn(tabRoutes, tab) || !mayOpenTab(tab, can)) return null;
   const route = tabRoutes[tab];
   const Screen = route.screen;
-  return <Screen key={tab} {...wireProps(route.props, ctx)} />;
+  return (
+    <ScreenBoundary key={tab} onBack={() => ctx.frame.navigate(startTab)}>
+      <Screen {...wireProps(route.props, ctx)} />
+    </ScreenBoundary>
+  );
 }

@@ -27,10 +27,13 @@ export interface FrameState {
   dialogs: DialogSlots;
 }
 
+/** The tab every start shows. */
+export const startTab = "vendas";
+
 /** The state at start, from the stored layout and shortcut texts. */
 export function initialFrameState(stored: { navigationLayout: string | null; shortcuts: string | null }): FrameState {
   return {
-    activeTab: "vendas",
+    activeTab: startTab,
     navigationLayout: parseNavigationLayout(stored.navigationLayout),
     moreOpen: false,
     sidebarCollapsed: false,

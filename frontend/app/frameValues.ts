@@ -2,6 +2,7 @@
 // derived values, the root's actions, and a setter for each state the screens
 // change directly.
 import type { Operator } from "../data/records";
+import { activeOperatorOf } from "./state";
 
 export interface FrameRoot {
   can(permission: string): boolean;
@@ -40,7 +41,7 @@ export function frameValues(
 ): Record<string, unknown> {
   const values: Record<string, unknown> = { ...state, ...derived };
   for (const key of settable) values[setterName(key)] = (value: unknown) => root.store.set({ [key]: value });
-  values.activeOperator = state.operators.find((o) => o.id === state.activeOperatorId && state.activeOperatorId !== "") ?? null;
+  values.activeOperator = activeOperatorOf(state);
   values.can = root.can;
   values.notify = root.notify;
   return { ...values, ...actions };

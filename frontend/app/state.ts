@@ -131,8 +131,13 @@ export function initialState(storage: Storage, now: Date = new Date()): AppState
   };
 }
 
-/** The operator of `operators` whose id is the stored active id, or null. */
-export function activeOperatorOf(state: Pick<AppState, "operators" | "activeOperatorId">): Operator | null {
+/**
+ * The operator of `operators` whose id is the stored active id, or null. An
+ * inactive operator is signed out: null, though the id stays stored, so that
+ * reactivating the operator restores the sign-in.
+ */
+export function activeOperatorOf(state: { operators: readonly Operator[]; activeOperatorId: string }): Operator | null {
   if (!state.activeOperatorId) return null;
-  return state.operators.find((o) => o.id === state.activeOperatorId) ?? null;
+  const operator = state.operators.find((o) => o.id === state.activeOperatorId);
+  return operator && operator.active !== false ? operator : null;
 }

@@ -2,6 +2,7 @@
 import type { ComponentType } from "react";
 import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
 import { LoadingScreen } from "../shell/LoadingScreen";
+import { boundaryScreens } from "./boundaryScreens";
 import { checkoutScreens } from "./checkoutScreens";
 import { CameraScreen, PhotoScreen } from "./deviceScreens";
 import { doseScreens } from "./doseScreens";
@@ -14,4 +15,5 @@ export const screens: Record<string, ComponentType> = {
   photo: PhotoScreen,
   ...checkoutScreens,
   ...doseScreens,
+  ...boundaryScreens,
 };

@@ -1,6 +1,14 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { invalidXmlText, noItemsText, notAnNfeText, parseNfeXml } from "./nfeXml";
+import {
+  accessKeyCheckDigitValid,
+  invalidAccessKeyText,
+  invalidXmlText,
+  noItemsText,
+  notAnNfeText,
+  parseNfeXml,
+  tooManyItemsText,
+} from "./nfeXml";
 
 const KEY = "35240612345678000199550010000001231000001234";
 
@@ -57,4 +65,50 @@ describe("parseNfeXml", () => {
     ["no infNFe", "<pedido><det/></pedido>", notAnNfeText],
     ["no det", "<NFe><infNFe><ide><nNF>1</nNF></ide></infNFe></NFe>", noItemsText],
   ])("refuses %s", (_name, text, message) => expect(() => parseNfeXml(text)).toThrow(message));
+
+  /** The invoice with `count` items like its first. */
+  const withItems = (count: number) =>
+    wrapped.replace(/<det nItem="1">[\s\S]*<\/infNFe>/, () => {
+      const one = det(1, "<cProd>A1</cProd><xProd>AGUA</xProd><qCom>1</qCom><vUnCom>1</vUnCom>");
+      return `${one.repeat(count)}</infNFe>`;
+    });
+
+  it.each([
+    [990, null],
+    [991, tooManyItemsText],
+  ])("an invoice of %i items", (count, refusal) => {
+    if (refusal) expect(() => parseNfeXml(withItems(count))).toThrow(refusal);
+    else expect(parseNfeXml(withItems(count)).items).toHaveLength(count);
+  });
+
+  const wrongDigit = `${KEY.slice(0, 43)}5`;
+  it.each([
+    ["a valid key", `Id="NFe${KEY}"`, KEY],
+    ["the prefix in lower case", `Id="nfe${KEY}"`, KEY],
+    ["the prefix in mixed case", `Id="nFe${KEY}"`, KEY],
+    ["a wrong check digit", `Id="NFe${wrongDigit}"`, invalidAccessKeyText],
+  ])("%s", (_name, id, outcome) => {
+    const text = wrapped.replace(`Id="NFe${KEY}"`, id);
+    if (outcome === invalidAccessKeyText) expect(() => parseNfeXml(text)).toThrow(invalidAccessKeyText);
+    else expect(parseNfeXml(text).accessKey).toBe(outcome);
+  });
+
+  it("refuses a protocol key with a wrong check digit when the Id has none", () => {
+    const text = wrapped.replace(`Id="NFe${KEY}"`, 'Id="NFe123"').replace(/9{44}/, wrongDigit);
+    expect(() => parseNfeXml(text)).toThrow(invalidAccessKeyText);
+  });
+});
+
+describe("accessKeyCheckDigitValid", () => {
+  it.each([
+    [KEY, true],
+    // Remainders 0 and 1 both give the digit 0.
+    ["35240612345678000199550010000001231000001250", true],
+    ["35240612345678000199550010000001231000001200", true],
+    ["35240612345678000199550010000001231000001251", false],
+    [`${KEY.slice(0, 43)}0`, false],
+    [KEY.slice(0, 43), false],
+    [`${KEY}1`, false],
+    ["3524061234567800019955001000000123100000123X", false],
+  ])("%s → %s", (key, valid) => expect(accessKeyCheckDigitValid(key)).toBe(valid));
 });

@@ -28,6 +28,11 @@ export interface NfeInvoice {
 export const invalidXmlText = "Arquivo XML inválido ou corrompido";
 export const notAnNfeText = "Esse XML não parece ser uma Nota Fiscal eletrônica (NF-e)";
 export const noItemsText = "Nenhum produto encontrado nessa nota";
+export const tooManyItemsText = "Esta NF-e tem mais de 990 itens e não pode ser importada.";
+export const invalidAccessKeyText = "A chave de acesso desta NF-e é inválida (dígito verificador).";
+
+/** The most items an NF-e holds. */
+export const maxNfeItems = 990;
 
 const XML_FILTER = { name: "Nota Fiscal (XML)", extensions: ["xml"] };
 const DECIMAL = /^(?:\d+(?:\.\d*)?|\.\d+)$/;
@@ -47,11 +52,26 @@ function quantityOf(text: string): number {
   return DECIMAL.test(text) ? Number(text) : 0;
 }
 
+/**
+ * Whether the 44 digits end in their check digit: the first 43 weighted 2 to 9
+ * from the right, over again after 9; the digit is 11 less the sum's remainder
+ * by 11, and 0 where that remainder is 0 or 1.
+ */
+export function accessKeyCheckDigitValid(key: string): boolean {
+  if (!ACCESS_KEY.test(key)) return false;
+  let sum = 0;
+  for (let i = 42, weight = 2; i >= 0; i--, weight = weight === 9 ? 2 : weight + 1) sum += Number(key[i]) * weight;
+  const rest = sum % 11;
+  return Number(key[43]) === (rest < 2 ? 0 : 11 - rest);
+}
+
+/** The key of the invoice's Id (its "NFe" prefix in any case), else of the protocol; empty when neither has one. */
 function accessKeyOf(doc: Document, invoice: Element): string {
-  const fromId = (invoice.getAttribute("Id") ?? "").trim().replace(/^NFe/, "");
-  if (ACCESS_KEY.test(fromId)) return fromId;
+  const fromId = (invoice.getAttribute("Id") ?? "").trim().replace(/^nfe/i, "");
   const fromProtocol = textOf(first(first(doc, "protNFe"), "infProt"), "chNFe");
-  return ACCESS_KEY.test(fromProtocol) ? fromProtocol : "";
+  const key = ACCESS_KEY.test(fromId) ? fromId : ACCESS_KEY.test(fromProtocol) ? fromProtocol : "";
+  if (key !== "" && !accessKeyCheckDigitValid(key)) throw new Error(invalidAccessKeyText);
+  return key;
 }
 
 function itemOf(det: Element): NfeItem {
@@ -67,7 +87,7 @@ function itemOf(det: Element): NfeItem {
   };
 }
 
-/** Reads the invoice; throws an Error with one of the three texts above. */
+/** Reads the invoice; throws an Error with one of the texts above. */
 export function parseNfeXml(text: string): NfeInvoice {
   // An invoice carries no document type; one could only bring entity tricks.
   if (/<!DOCTYPE/i.test(text)) throw new Error(invalidXmlText);
@@ -82,8 +102,11 @@ export function parseNfeXml(text: string): NfeInvoice {
   if (!invoice) throw new Error(notAnNfeText);
   const emit = first(invoice, "emit");
   const ide = first(invoice, "ide");
-  const dets = [...invoice.getElementsByTagNameNS("*", "det")];
-  if (dets.length === 0) throw new Error(noItemsText);
+  // Counted before any item is read, so an oversized file is refused at once.
+  const found = invoice.getElementsByTagNameNS("*", "det");
+  if (found.length === 0) throw new Error(noItemsText);
+  if (found.length > maxNfeItems) throw new Error(tooManyItemsText);
+  const dets = [...found];
   return {
     supplier: { name: textOf(emit, "xNome"), cnpj: textOf(emit, "CNPJ") },
     invoiceNumber: textOf(ide, "nNF"),

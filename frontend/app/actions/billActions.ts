@@ -1,6 +1,7 @@
 // Bills payable: instalments, edits, payment (with its expense and the next
 // monthly bill of a recurring one) and removal.
 import { deleteBill, insertBill, updateBill, updateBillStatus } from "../../data/bills";
+import { amountRefusal, dateRefusal, datesRefusal } from "../../data/bounds";
 import { nowIso, numberOrNull } from "../../data/convert";
 import { addMonthsToDay, formatDateOnly } from "../../data/dates";
 import { newId } from "../../data/ids";
@@ -8,7 +9,7 @@ import { formatCurrency, plainCents } from "../../data/money";
 import { insertMovement } from "../../data/movements";
 import type { Bill } from "../../data/records";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrFail, refusedWith } from "./commit";
 import { expenseMovement } from "./expenseActions";
 import { createGuard } from "./guard";
 import { syncSuppliers } from "./syncSuppliers";
@@ -37,7 +38,7 @@ function checked(fields: BillFields) {
   const description = String(fields.description ?? "").trim();
   const value = Number(fields.value);
   const dueDate = String(fields.dueDate ?? "");
-  if (!description || !Number.isFinite(value) || value <= 0 || !DAY.test(dueDate)) return null;
+  if (!description || Number.isNaN(value) || value <= 0 || !DAY.test(dueDate)) return null;
   return {
     description,
     value,
@@ -107,8 +108,11 @@ export function billActions(root: ActionRoot) {
   async function accepted(fields: BillFields) {
     if (!root.requirePermission("financial")) return null;
     await root.ctx.secondBatch();
+    const due = String(fields.dueDate ?? "");
+    if (refusedWith(root, due ? dateRefusal(due) : null)) return null;
     const given = checked(fields);
     if (!given) root.notify(invalidBillText, "error");
+    else if (refusedWith(root, amountRefusal(given.value))) return null;
     return given;
   }
 
@@ -130,6 +134,8 @@ export function billActions(root: ActionRoot) {
         installments: i + 1,
         totalInstallments: n,
       }));
+      // The instalments' due days run on by months and stay inside the stored years.
+      if (refusedWith(root, datesRefusal(bills.map((bill) => bill.dueDate)))) return;
       await commitOrFail(root, async (tx) => {
         for (const bill of bills) await insertBill(bill, tx);
       });

@@ -1,5 +1,6 @@
 // The cash register: opening a session, withdrawals and deposits, and the
 // closing count with its difference note, followed by the backup copies.
+import { amountRefusal } from "../../data/bounds";
 import { closeCashSession, insertCashMovement, insertCashSession } from "../../data/cash";
 import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
@@ -8,7 +9,7 @@ import type { CashMovement, CashSession } from "../../data/records";
 import { backupToCloudFolder, runAutoBackup } from "../../stock/files";
 import { cashExpectedForSessionScan, openCashSession } from "../derived/cashRegister";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export const cashAlreadyOpenText = "Já existe um caixa aberto";
@@ -48,10 +49,11 @@ export function cashActions(root: ActionRoot) {
         return;
       }
       const amount = Number(openingAmount);
-      if (!Number.isFinite(amount) || amount < 0) {
+      if (Number.isNaN(amount) || amount < 0) {
         root.notify(invalidOpeningText, "error");
         return;
       }
+      if (refusedWith(root, amountRefusal(amount))) return;
       const operator = String(operatorName ?? "").trim();
       const session: CashSession = {
         id: newId(),
@@ -77,6 +79,7 @@ export function cashActions(root: ActionRoot) {
     const amount = Number(value);
     const words = movementWords[type];
     if (!session || !words || !(amount > 0)) return;
+    if (refusedWith(root, amountRefusal(amount))) return;
     await guard.run(`movement:${session.id}`, undefined, async () => {
       const text = String(description ?? "").trim();
       const movement: CashMovement = {
@@ -104,10 +107,11 @@ export function cashActions(root: ActionRoot) {
       const session = openCashSession(s.cashSessions);
       if (!session) return;
       const counted = Number(countedAmount);
-      if (!Number.isFinite(counted)) {
+      if (Number.isNaN(counted)) {
         root.notify(invalidCountText, "error");
         return;
       }
+      if (refusedWith(root, amountRefusal(counted))) return;
       const closedAt = nowIso();
       const { expected } = cashExpectedForSessionScan(session, s.salePayments, s.cashMovements, Date.parse(closedAt));
       const note = closingNote(round2(counted - expected), String(reason ?? ""));

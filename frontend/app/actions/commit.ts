@@ -13,6 +13,13 @@ export async function commitOrFail<T>(root: ActionRoot, work: (tx: Db) => Promis
   }
 }
 
+/** Shows a refusal as an error notice; true when there was one, so nothing is written. */
+export function refusedWith(root: Pick<ActionRoot, "notify">, refusal: string | null): boolean {
+  if (refusal === null) return false;
+  root.notify(refusal, "error");
+  return true;
+}
+
 /** "s" after a count other than 1. */
 export function pluralS(n: number): string {
   return n === 1 ? "" : "s";

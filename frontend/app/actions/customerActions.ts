@@ -1,5 +1,6 @@
 // Customers, the store-credit ("fiado") payments they make and the loyalty
 // points they redeem.
+import { amountRefusal, birthdayRefusal } from "../../data/bounds";
 import { nowIso, numberOrNull } from "../../data/convert";
 import {
   deleteCustomer,
@@ -13,7 +14,7 @@ import { formatCurrency } from "../../data/money";
 import type { Customer, CustomerPayment, LoyaltyRedemption } from "../../data/records";
 import { customerBySale, customerStatsScan } from "../derived/customerStats";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export const customerNameRequiredText = "Informe o nome do cliente.";
@@ -48,6 +49,10 @@ export function customerActions(root: ActionRoot) {
       root.notify(customerNameRequiredText, "error");
       return;
     }
+    const typed =
+      (customer.birthday ? birthdayRefusal(customer.birthday) : null) ??
+      ("creditLimit" in customer ? amountRefusal(customer.creditLimit) : null);
+    if (refusedWith(root, typed)) return;
     await guard.run(`customer:${customer.id ?? "new"}`, undefined, async () => {
       if (customer.id) {
         await commitOrFail(root, (tx) => updateCustomer(record, tx));
@@ -87,6 +92,7 @@ export function customerActions(root: ActionRoot) {
     if (!root.requirePermission("customers")) return;
     const amount = Number(value);
     if (!(amount > 0)) return;
+    if (refusedWith(root, amountRefusal(amount))) return;
     await root.ctx.secondBatch();
     await guard.run(`fiado:${customerId}`, undefined, async () => {
       const payment: CustomerPayment = {

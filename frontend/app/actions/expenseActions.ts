@@ -1,4 +1,5 @@
 // Expenses: movements of type "despesa", entered by hand or left by a paid bill.
+import { amountRefusal, dateRefusal } from "../../data/bounds";
 import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
 import { formatCurrency } from "../../data/money";
@@ -6,7 +7,7 @@ import { deleteMovements, insertMovement, updateExpense } from "../../data/movem
 import type { Movement } from "../../data/records";
 import { activeOperatorOf } from "../state";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export interface ExpenseForm {
@@ -65,10 +66,14 @@ export function expenseActions(root: ActionRoot) {
   const { store } = root;
   const guard = createGuard();
 
+  /** The value's or the typed date's refusal, shown; true when refused. */
+  const refused = (value: number, date: string | null | undefined) =>
+    refusedWith(root, amountRefusal(value) ?? (date ? dateRefusal(date) : null));
+
   async function createExpense(form: ExpenseForm): Promise<void> {
     if (!root.requirePermission("financial")) return;
     const value = Number(form.value);
-    if (!(value > 0)) return;
+    if (!(value > 0) || refused(value, form.date)) return;
     await guard.run("create", undefined, async () => {
       const expense = expenseMovement({
         categoria: form.categoria,
@@ -90,7 +95,7 @@ export function expenseActions(root: ActionRoot) {
   async function editExpense(expenseId: string, form: ExpenseForm): Promise<void> {
     if (!root.requirePermission("financial")) return;
     const value = Number(form.value);
-    if (!(value > 0)) return;
+    if (!(value > 0) || refused(value, form.date)) return;
     await guard.run(`expense:${expenseId}`, undefined, async () => {
       const stored = store.get().movements.find((m) => m.id === expenseId);
       if (stored && stored.type !== "despesa") return;

@@ -1,5 +1,6 @@
 // Products and their presentations: creating, editing, linking a legacy pack
 // product to its base product, archiving.
+import { amountsRefusal, datesRefusal } from "../../data/bounds";
 import { nowIso } from "../../data/convert";
 import type { Db } from "../../data/db";
 import {
@@ -15,7 +16,7 @@ import { alignLotsToQuantity, insertLot } from "../../data/lots";
 import type { Lot, Product, ProductPackage } from "../../data/records";
 import { productById as byId } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, productLabel } from "./commit";
+import { commitOrFail, productLabel, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 import { packBarcodeRefusal } from "./packBarcodes";
 import { syncSuppliers } from "./syncSuppliers";
@@ -82,20 +83,31 @@ export async function announceCreatedProduct(root: ActionRoot, created: CreatedP
   root.notify("Produto cadastrado");
 }
 
+/** The refusal of the product's prices, its packs' prices or its expiry day; null when all may be stored. */
+function productValuesRefusal(product: ProductInput): string | null {
+  const packs = product.packages ?? [];
+  return (
+    amountsRefusal([
+      product.cost,
+      product.price,
+      product.promoPrice,
+      product.quantityPromoPrice,
+      ...packs.flatMap((pack) => [pack.price, pack.promoPrice]),
+    ]) ?? datesRefusal([product.expiryDate])
+  );
+}
+
 export function productActions(root: ActionRoot) {
   const guard = createGuard();
 
-  /** A pack barcode refused on memory: the error notice, and true. */
-  function refusedBarcode(product: ProductInput): boolean {
-    const refusal = packBarcodeRefusal(product, root.store.get().products);
-    if (refusal === null) return false;
-    root.notify(refusal, "error");
-    return true;
+  /** A typed amount or expiry out of bounds, or a pack barcode taken: the error notice, and true. */
+  function refusedTyped(product: ProductInput): boolean {
+    return refusedWith(root, productValuesRefusal(product) ?? packBarcodeRefusal(product, root.store.get().products));
   }
 
   async function createProduct(product: ProductInput): Promise<Product | null> {
     if (!root.requirePermission("stock")) return null;
-    if (refusedBarcode(product)) return null;
+    if (refusedTyped(product)) return null;
     return guard.run("create", null, async () => {
       const created = await commitOrFail(root, (tx) => writeNewProduct(product, tx));
       rememberCreatedProducts(root, [created]);
@@ -106,7 +118,7 @@ export function productActions(root: ActionRoot) {
 
   async function saveProduct(product: ProductInput): Promise<Product | undefined> {
     if (!root.requirePermission("stock")) return undefined;
-    if (refusedBarcode(product)) return undefined;
+    if (refusedTyped(product)) return undefined;
     if (!product.id) {
       const created = await createProduct(product);
       if (!created) return undefined;

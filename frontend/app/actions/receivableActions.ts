@@ -1,8 +1,9 @@
 // Card reconciliation: a sale payment's fees, net value and settlement.
+import { amountsRefusal, datesRefusal } from "../../data/bounds";
 import { localDayOf } from "../../data/dates";
 import { updateSalePaymentReconciliation, type SalePaymentInput } from "../../data/movements";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 /** A settled payment keeps its date, or takes today's local day; any other status has none. */
@@ -17,6 +18,10 @@ export function receivableActions(root: ActionRoot) {
 
   async function updateReceivable(payment: SalePaymentInput): Promise<void> {
     if (!root.requirePermission("receivables")) return;
+    const typed =
+      amountsRefusal([payment.grossValue, payment.feeValue, payment.netValue]) ??
+      datesRefusal([payment.expectedSettlementAt, payment.settledAt]);
+    if (refusedWith(root, typed)) return;
     await guard.run(`receivable:${payment.id}`, undefined, async () => {
       // Laid over the stored payment, so fields the screen did not send keep their values.
       const stored = store.get().salePayments.find((p) => p.id === payment.id);

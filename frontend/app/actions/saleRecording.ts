@@ -1,5 +1,6 @@
 // One sale from a cart and its payments: the checks on memory, the lines'
 // values, and every row written in one transaction, then memory patched.
+import { amountsRefusal, datesRefusal } from "../../data/bounds";
 import { numberOrNull, nowIso } from "../../data/convert";
 import { insertLoyaltyRedemption } from "../../data/customers";
 import { setProductQty } from "../../data/catalog";
@@ -10,6 +11,7 @@ import { formatCurrency, round2 } from "../../data/money";
 import { insertMovement, insertSalePayment, type SalePaymentInput } from "../../data/movements";
 import type { Lot, LotAllocation, LoyaltyRedemption, Movement, Product, SalePayment } from "../../data/records";
 import type { CartItem, CartPayment } from "../../sales/cart";
+import { discountLimitRefusal, doseGiveAway } from "../../sales/discountLimit";
 import { cartItemStockUnits, effectiveUnitPrice } from "../../sales/pricing";
 import { buildCustomerIndex, customerStats } from "../derived/customerStats";
 import { lotsByProduct, productById as indexProducts } from "../derived/lookups";
@@ -224,24 +226,26 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
   const customerId = request.customerId || null;
   const state = root.store.get();
 
+  const products = indexProducts(state.products);
+  const plan = planSale(cart, products, discount, addition);
+  const typed =
+    amountsRefusal([discount, addition, ...payments.map((p) => p.value), ...plan.lines.map((l) => l.baseValue)]) ??
+    datesRefusal(payments.map((p) => p.dueDate));
+  if (typed) refuse(root, typed);
+
   const fiado = round2(payments.filter((p) => p.method === "fiado").reduce((sum, p) => sum + Number(p.value || 0), 0));
   if (fiado > 0) {
     const refusal = creditRefusal(state, customerId, fiado);
     if (refusal) refuse(root, refusal);
   }
-
-  const products = indexProducts(state.products);
-  const plan = planSale(cart, products, discount, addition);
   const operator = activeOperatorOf(state);
-  const limit = operator?.discountLimitPct;
-  if (
-    limit != null &&
-    plan.subtotal > 0 &&
-    discountForLimit > 0 &&
-    (discountForLimit / plan.subtotal) * 100 > Number(limit) + TOLERANCE
-  ) {
-    refuse(root, `Seu limite de desconto é ${Number(limit)}%. Peça autorização a um administrador.`);
-  }
+  const limitRefusal = discountLimitRefusal({
+    limit: operator?.discountLimitPct,
+    subtotal: plan.subtotal,
+    discountForLimit,
+    giveAway: doseGiveAway(cart, products),
+  });
+  if (limitRefusal) refuse(root, limitRefusal);
 
   const stock = stockRefusal(state, cart, products);
   if (stock) {

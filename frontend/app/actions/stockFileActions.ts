@@ -1,5 +1,6 @@
 // The stock's files: the spreadsheet export, the price import from it, and
 // reading an NF-e before its review.
+import { amountsRefusal } from "../../data/bounds";
 import { setProductPrices } from "../../data/catalog";
 import { categoryById as byCategory, productById as byProduct } from "../derived/lookups";
 import { parseNfeXml, pickNfeXmlFile } from "../../stock/nfeXml";
@@ -7,7 +8,7 @@ import { importProductPricesCsv, type ProductPrices } from "../../stock/priceImp
 import { buildProductCsv, saveProductCsv } from "../../stock/productCsv";
 import type { Product } from "../../data/records";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS } from "./commit";
+import { commitOrFail, pluralS, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export const stockExportFailedText = "Não foi possível exportar a planilha de estoque";
@@ -51,6 +52,7 @@ export function stockFileActions(root: ActionRoot) {
       // The last line of an id is the one that stays.
       const prices = new Map<string, { cost: number; price: number }>();
       for (const row of file.rows) if (known.has(row.id)) prices.set(row.id, { cost: row.cost, price: row.price });
+      if (refusedWith(root, amountsRefusal([...prices.values()].flatMap((p) => [p.cost, p.price])))) return;
       await commitOrFail(root, async (tx) => {
         for (const [id, { cost, price }] of prices) await setProductPrices(id, cost, price, tx);
       });

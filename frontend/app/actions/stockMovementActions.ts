@@ -1,6 +1,7 @@
 // Stock that comes in (one product, or a batch from a supplier), the physical
 // count, and stock that is lost: each writes its movements and lots together
 // with the product's quantity.
+import { datesRefusal } from "../../data/bounds";
 import { nowIso } from "../../data/convert";
 import { setProductQty, updateProduct } from "../../data/catalog";
 import { formatDateOnly } from "../../data/dates";
@@ -12,7 +13,7 @@ import type { Lot, Movement, Product } from "../../data/records";
 import { lotsByProduct, productById } from "../derived/lookups";
 import { activeOperatorOf } from "../state";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS, productLabel } from "./commit";
+import { commitOrFail, pluralS, productLabel, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 import { syncSuppliers } from "./syncSuppliers";
 
@@ -63,6 +64,7 @@ export function stockMovementActions(root: ActionRoot) {
     const units = qty * perPack;
     const quantity = product.qty + units;
     const expiry = entry.expiryDate || null;
+    if (refusedWith(root, datesRefusal([expiry]))) return;
     await guard.run(`stock:${product.id}`, undefined, async () => {
       const date = nowIso();
       const { movement, lot } = await commitOrFail(root, async (tx) => {
@@ -113,6 +115,7 @@ export function stockMovementActions(root: ActionRoot) {
     if (!root.requirePermission("stock")) return;
     const known = productById(root.store.get().products);
     const supplier = String(supplierName ?? "").trim();
+    if (refusedWith(root, datesRefusal(lines.map((line) => line.expiryDate)))) return;
     // A product named on two lines gets both quantities.
     const current = new Map<string, Product>();
     const taken: { product: Product; line: BatchLine; quantity: number; before: Product }[] = [];

