@@ -120,6 +120,44 @@ describe("bills and expenses", () => {
   });
 });
 
+describe("typed dates", () => {
+  test("an expense dated outside 2000–2100 is refused with the form kept, then stored once corrected", async () => {
+    const { context, page } = await openApp();
+    await openTab(page, "despesas");
+    const expenses = page.locator("[data-screen=ExpensesScreen]");
+    const before = (await sql("SELECT COUNT(*) AS n FROM movements WHERE type = 'despesa'", [], "select"))[0].n;
+    await expenses.getByRole("button", { name: "Nova despesa" }).first().click();
+    const form = page.getByRole("dialog");
+    await form.getByLabel("Valor (R$)").pressSequentially("42");
+    await form.getByLabel("Descrição (opcional)").pressSequentially("Gelo do fim de semana");
+    for (const day of ["275760-09-13", "0001-01-01", "2101-01-01"]) {
+      await form.getByLabel("Data da despesa").fill(day);
+      await form.getByRole("button", { name: "Lançar despesa" }).click();
+      const toast = page.getByTestId("toast");
+      await toast.getByText("Data inválida: informe um ano entre 2000 e 2100.").waitFor();
+      assert.ok(
+        await toast.evaluate((el) => {
+          const box = el.getBoundingClientRect();
+          const shown = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+          return shown !== null && el.contains(shown);
+        }),
+        "the refusal lies under another layer",
+      );
+      assert.equal(await form.getByLabel("Valor (R$)").inputValue(), "42");
+      assert.equal(await form.getByLabel("Descrição (opcional)").inputValue(), "Gelo do fim de semana");
+      await toast.waitFor({ state: "detached" });
+    }
+    assert.equal((await sql("SELECT COUNT(*) AS n FROM movements WHERE type = 'despesa'", [], "select"))[0].n, before);
+
+    await form.getByLabel("Data da despesa").fill("2025-03-08");
+    await form.getByRole("button", { name: "Lançar despesa" }).click();
+    await form.waitFor({ state: "detached" });
+    const [stored] = await sql("SELECT value, date FROM movements WHERE description = 'Gelo do fim de semana'", [], "select");
+    assert.deepEqual(stored, { value: 42, date: "2025-03-08T15:00:00.000Z" });
+    await context.close();
+  });
+});
+
 describe("customers and store credit", () => {
   test("a fiado sale shows the debt; the WhatsApp reminder; paying clears it", async () => {
     await sql(

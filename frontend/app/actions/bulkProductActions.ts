@@ -1,4 +1,5 @@
 // Changes the stock screen applies to several selected products at once.
+import { amountsRefusal } from "../../data/bounds";
 import { nowIso } from "../../data/convert";
 import {
   insertPriceHistory,
@@ -14,7 +15,7 @@ import { plainCents } from "../../data/money";
 import type { Lot, Product } from "../../data/records";
 import { productById } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS } from "./commit";
+import { commitOrFail, pluralS, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 import { syncSuppliers } from "./syncSuppliers";
 
@@ -51,6 +52,7 @@ export function bulkProductActions(root: ActionRoot) {
     const changes = new Map(
       knownProducts(root, productIds).map((p) => [p.id, { cost: move(Number(p.cost)), price: move(Number(p.price)) }]),
     );
+    if (refusedWith(root, amountsRefusal([...changes.values()].flatMap((c) => [c.cost, c.price])))) return;
     await guard.run("price", undefined, async () => {
       await commitOrFail(root, async (tx) => {
         for (const [id, { cost, price }] of changes) {

@@ -1,6 +1,7 @@
 // Entering a reviewed NF-e into stock: each included row restocks its
 // product, or creates it, with its own movement and lot, all in one
 // transaction.
+import { amountsRefusal } from "../../data/bounds";
 import { insertPriceHistory, setProductPrices, setProductQty } from "../../data/catalog";
 import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
@@ -11,7 +12,7 @@ import type { Lot, Movement, Product, ProductPackage } from "../../data/records"
 import type { NfeItem } from "../../stock/nfeXml";
 import { productById as byProduct } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS } from "./commit";
+import { commitOrFail, pluralS, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 import { nfeAlreadyEntered } from "./nfeDuplicate";
 import { announceCreatedProduct, rememberCreatedProducts, writeNewProduct, type CreatedProduct } from "./productActions";
@@ -47,6 +48,7 @@ export function nfeEntryActions(root: ActionRoot) {
     if (!root.requirePermission("stock")) return;
     const number = String(invoiceNumber ?? "").trim();
     const key = String(accessKey ?? "").trim();
+    if (refusedWith(root, amountsRefusal(rows.flatMap((row) => [row.unitCost, row.price])))) return;
     await guard.run("nfe", undefined, async () => {
       const state = root.store.get();
       if (nfeAlreadyEntered(state.movements, number, key)) {

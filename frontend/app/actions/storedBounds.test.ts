@@ -80,6 +80,13 @@ const cases: { name: string; action: string; args: unknown[]; refusal: string; t
   { name: "a product priced 1e9", action: "createProduct", args: [product({ price: 1e9 })], refusal: amountAboveLimitText },
   { name: "a product costing 1e308", action: "saveProduct", args: [product({ cost: 1e308 })], refusal: amountAboveLimitText },
   { name: "a pack priced 1e9", action: "createProduct", args: [product({ packages: [{ name: "Caixa", unitsPerPresentation: 6, price: 1e9, active: true }] })], refusal: amountAboveLimitText },
+  { name: "a price raise past the bound", action: "bulkAdjustPrice", args: [["whisky", "beer"], 2e9, "fixed"], refusal: amountAboveLimitText },
+  {
+    name: "an NF-e row costing 1e9",
+    action: "confirmNfeEntry",
+    args: [[{ code: "A1", barcode: "", name: "VODKA", unit: "un", qty: 6, unitCost: 1e9, matchedProductId: null, presentationId: "", categoryId: "vodka", price: 90 }], "77"],
+    refusal: amountAboveLimitText,
+  },
   { name: "a product expiring in 2101", action: "createProduct", args: [product({ expiryDate: "2101-01-01" })], refusal: invalidDateText },
   { name: "a stock entry expiring in 0001", action: "registerStockEntry", args: [{ productId: "beer", qty: 6, expiryDate: "0001-01-01" }], refusal: invalidDateText },
   { name: "a batch line expiring in 2101", action: "registerBatchEntry", args: [[{ productId: "beer", qty: 6 }, { productId: "whisky", qty: 1, expiryDate: "2101-05-01" }]], refusal: invalidDateText },
