@@ -147,6 +147,8 @@ describe("typed dates", () => {
     const [stored] = await sql("SELECT value, date FROM movements WHERE description = 'Gelo do fim de semana'", [], "select");
     assert.deepEqual(stored, { value: 42, date: "2025-03-08T15:00:00.000Z" });
     await context.close();
+    // The report's test below counts the expenses of this host's shop.
+    await sql("DELETE FROM movements WHERE description = 'Gelo do fim de semana'");
   });
 });
 

@@ -108,9 +108,11 @@ describe("the stock dialogs", () => {
 
   test("the NF-e review from a file: a nameless new row holds the warning; a matched row enters in a pack", async () => {
     const nfe = join(scratch, "nota.xml");
+    // 43 digits and their check digit.
+    const key = `${"3".repeat(43)}6`;
     writeFileSync(
       nfe,
-      `<?xml version="1.0" encoding="UTF-8"?><nfeProc xmlns="http://www.portalfiscal.inf.br/nfe"><NFe><infNFe Id="NFe${"3".repeat(44)}">
+      `<?xml version="1.0" encoding="UTF-8"?><nfeProc xmlns="http://www.portalfiscal.inf.br/nfe"><NFe><infNFe Id="NFe${key}">
         <ide><nNF>4321</nNF></ide><emit><xNome>Distribuidora Boa Sede</xNome></emit>
         <det nItem="1"><prod><cProd>1</cProd><cEAN>7891234567895</cEAN><xProd>SKOL LATA 350ML</xProd><uCom>CX</uCom><qCom>2.0000</qCom><vUnCom>36.00</vUnCom></prod></det>
         <det nItem="2"><prod><cProd>2</cProd><cEAN>SEM GTIN</cEAN><xProd></xProd><uCom>UN</uCom><qCom>3</qCom><vUnCom>1.50</vUnCom></prod></det>
@@ -142,7 +144,7 @@ describe("the stock dialogs", () => {
     }
     assert.equal(await qtyOf("skol"), 34 + 24);
     const nfeEntry = (await entries("skol")).find((m) => m.description.startsWith("Entrada por NF-e"));
-    assert.equal(nfeEntry.description, `Entrada por NF-e #4321 · 2 × Fardo 12 · chave ${"3".repeat(44)}`);
+    assert.equal(nfeEntry.description, `Entrada por NF-e #4321 · 2 × Fardo 12 · chave ${key}`);
     assert.equal(nfeEntry.qty, 24);
   });
 
