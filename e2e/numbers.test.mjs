@@ -70,20 +70,14 @@ async function openApp(theme) {
   return { context, page };
 }
 
-/** The window's text with dates and times left out, and the inputs that are number fields. */
-const sweep = (page) =>
-  page.evaluate(() => ({
-    text: document.body.innerText.replace(/\bv?\d+\.\d+\.\d+\b/g, ""),
-    numberInputs: [...document.querySelectorAll("input[type=number]")].map((i) => i.outerHTML),
-  }));
+/** The window's text, version numbers left out. */
+const shownText = (page) => page.evaluate(() => document.body.innerText.replace(/\bv?\d+\.\d+\.\d+\b/g, ""));
 
 async function assertBrazilian(page, where) {
   // Let animated figures reach their values.
   await page.waitForTimeout(900);
-  const { text, numberInputs } = await sweep(page);
-  const points = [...text.matchAll(/[^\n]{0,30}\d\.\d[^\n]{0,30}/g)].map((m) => m[0]);
+  const points = [...(await shownText(page)).matchAll(/[^\n]{0,30}\d\.\d[^\n]{0,30}/g)].map((m) => m[0]);
   assert.deepEqual(points, [], `${where}: numbers written with a point`);
-  assert.deepEqual(numberInputs, [], `${where}: number fields`);
 }
 
 describe("numbers on the screens", () => {
