@@ -2,11 +2,12 @@
 // host. The payment settings keep their token in the credential store: run
 // inside scripts/with-keyring.sh.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
 
 let chrome;
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
@@ -83,6 +84,44 @@ describe("the settings screen", () => {
     await page.getByText("3 cópias automáticas guardadas").waitFor();
     assert.equal(await page.getByText(/última: \d\d\/\d\d, \d\d:\d\d/).count(), 1);
     await context.close();
+  });
+
+  test("a restore over loopback reloads the page once the restarted run answers, on the restored data", async () => {
+    const scratch = mkdtempSync(join(tmpdir(), "quintavo-restore-e2e-"));
+    const queue = join(scratch, "dialogs.json");
+    writeFileSync(queue, "[]");
+    const host = await startHost({ QUINTAVO_DIALOG_QUEUE: queue });
+    try {
+      const { context, page } = await openPage(host, { "quintavo-tour-done": "1", "quintavo-seed-version": "4", "quintavo-category-fix-version": "2" });
+      const backup = join(scratch, "antes.db");
+      await invokeHost(host.url, "export_backup", { dest: backup });
+      const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+      await invokeHost(host.url, "shell:sql.execute", {
+        db,
+        query: "INSERT INTO categories (id, name, icon, color) VALUES ('depois', 'Depois do backup', 'Package', '#888888')",
+        values: [],
+      });
+      await page.reload();
+      await page.getByTestId("shell").waitFor({ timeout: 60000 });
+      await openTab(page, "categorias");
+      await page.getByText("Depois do backup").first().waitFor();
+
+      writeFileSync(queue, JSON.stringify([backup]));
+      page.on("dialog", (dialog) => void dialog.accept());
+      await page.evaluate(() => (window.beforeRestore = true));
+      await openSettings(page);
+      await section(page, "Backup Proteção").click();
+      await page.getByRole("button", { name: /Restaurar de um backup/ }).click();
+      await page.waitForFunction(() => window.beforeRestore !== true, null, { timeout: 30000 });
+      await page.getByTestId("shell").waitFor({ timeout: 60000 });
+      await openTab(page, "categorias");
+      await page.getByTestId("categories-screen").waitFor();
+      assert.equal(await page.getByText("Depois do backup").count(), 0);
+      await context.close();
+    } finally {
+      await host.stop();
+      rmSync(scratch, { recursive: true, force: true });
+    }
   });
 
   test("saves a Mercado Pago token, and reads it back only as the kept-secret marker", async () => {
