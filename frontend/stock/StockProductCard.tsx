@@ -5,7 +5,7 @@ import { memo } from "react";
 import { expiryBadge } from "../data/badges";
 import { colors, marginColor, tint } from "../data/colors";
 import { CategoryIcon } from "../data/icons";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import { categoryDisplayName, effectiveUnitPrice } from "../sales/pricing";
 import { AbcBadge } from "./AbcBadge";
 import { lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } from "./productCardTexts";
@@ -43,7 +43,7 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
             className="rounded-full px-2 py-0.5 text-xs font-semibold"
             style={{ background: tint(restock ? colors.red : colors.sage, 16), color: restock ? colors.red : colors.sage }}
           >
-            {`${p.qty} ${unitOf(p)}`}
+            {`${formatQuantity(p.qty)} ${unitOf(p)}`}
           </span>
           {badge ? (
             <span className="rounded-full px-2 py-0.5 text-xs" style={{ background: tint(badge.color, 14), color: badge.color }}>
