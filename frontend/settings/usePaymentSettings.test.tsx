@@ -4,44 +4,21 @@
 // loader. Each status line as the shop reads it. Saves a Mercado Pago token in
 // the shared credential store (run in scripts/with-keyring.sh) and removes it.
 import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { savePixIntegration, type PixIntegrationConfig } from "../sales/paymentClients";
-import { useHost } from "../shell/transport";
-import { lockCredentialStore, unlockCredentialStore } from "../testing/credentialStoreLock";
-import { providerRoutes as routes, startFakeProvider, type FakeProvider } from "../testing/fakeProvider.mjs";
-import { startHost, type RunningHost } from "../testing/host";
+import { providerRoutes as routes, type FakeProvider } from "../testing/fakeProvider.mjs";
+import { usePaymentHost } from "../testing/paymentHost";
 import { usePaymentSettings } from "./usePaymentSettings";
 
 const token = "APP_USR-0000-teste-configuracoes";
 /** The token saved before the visit; the one typed on the screen replaces it. */
 const savedToken = "APP_USR-0000-teste-antigo";
-const terminalSource = resolve(__dirname, "../../build/src/plugpag_payment/test_terminal/complete");
-const work = mkdtempSync(join(tmpdir(), "quintavo-payment-settings-"));
-const terminal = join(work, "terminal");
+const payments = usePaymentHost("quintavo-payment-settings-");
+const { work, terminal } = payments;
 let fake: FakeProvider;
-let host: RunningHost;
-
-beforeAll(() => lockCredentialStore(), 180_000);
-beforeAll(async () => {
-  cpSync(terminalSource, terminal, { recursive: true });
-  fake = await startFakeProvider();
-  host = await startHost({ QUINTAVO_TEST_MP_API_BASE: fake.origin, QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000" });
-  useHost(host.url);
-});
-afterAll(async () => {
-  try {
-    if (host) await savePixIntegration({ provider: "none" });
-  } finally {
-    useHost(null);
-    await host?.stop();
-    await fake?.close();
-    rmSync(work, { recursive: true, force: true });
-    unlockCredentialStore();
-  }
-}, 30_000);
+beforeAll(() => void (fake = payments.fake));
 beforeEach(() => fake.reset());
 afterEach(cleanup);
 
