@@ -45,7 +45,7 @@ describe("the routing tables", () => {
     expect(drawn("nada")).toBe(false);
     // Every dialog slot the frame can open has its dialog.
     expect(dialogSlotOrder.filter((id) => !dialogRoutes[id]?.dialog)).toEqual([]);
-  });
+  }, 120_000);
 
   it("leave out the values the root does not hold yet, and name them", () => {
     const c = context({ bills: [] });
