@@ -254,3 +254,22 @@ describe("a window whose memory is stale", () => {
     expect(await fresh.count("product_lots", "note = $1", [MIGRATED_LOT_NOTE])).toBe(0);
   });
 });
+
+describe("two windows selling at the same moment", () => {
+  it("takes the units once: the sale that commits second reads what the first left and is refused", async () => {
+    const a = windowOf(
+      (await openShop(fresh.db, { products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }] }))
+        .root,
+    );
+    const b = await openWindow();
+    const sales = await Promise.all([sell(a, 3), sell(b, 3)]);
+    expect(sales.filter(Boolean)).toHaveLength(1);
+    expect([...a.root.toasts, ...b.root.toasts]).toContain("Estoque insuficiente para Brava Cerveja Lata");
+    const stored = await fresh.row<{ qty: number; lots: number }>(
+      "SELECT qty, (SELECT SUM(qty_remaining) FROM product_lots WHERE product_id = $1) AS lots FROM products WHERE id = $1",
+      [ID],
+    );
+    expect(stored).toEqual({ qty: 2, lots: 2 });
+    expect(await fresh.count("movements", "type = 'saida'")).toBe(1);
+  });
+});
