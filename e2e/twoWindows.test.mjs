@@ -86,6 +86,8 @@ async function fillCart(page, units) {
     await page.keyboard.press("Enter");
   }
   await page.getByText("1 no carrinho", { exact: true }).waitFor();
+  // Every scan has reached the cart before the payment takes what remains.
+  await page.getByText(`Falta R$\u00a0${6 * units},00`, { exact: true }).waitFor();
 }
 
 /** Pays what remains in cash and confirms. */
