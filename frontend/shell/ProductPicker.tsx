@@ -4,6 +4,7 @@ import { colors } from "../data/colors";
 import { formatCurrency } from "../data/money";
 import type { Product } from "../data/records";
 import { blurInput, focusInput, inputStyle } from "./kitStyles";
+import { useLayer } from "./useLayer";
 import { usePressOutside } from "./usePressOutside";
 
 export type PickerProduct = Pick<Product, "id" | "name" | "brand" | "qty" | "unit" | "price" | "photo">;
@@ -38,6 +39,8 @@ export function ProductPicker<P extends PickerProduct>({ products, value, onChan
 
   const close = useCallback(() => setOpen(false), []);
   usePressOutside(root, open, close);
+  // The open list is a layer of its own: Escape closes it and nothing under it.
+  useLayer({ open, onEscape: close, alone: true });
 
   const choose = (product: P) => {
     onChange(product.id);
