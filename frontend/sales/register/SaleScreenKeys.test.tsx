@@ -6,6 +6,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Customer } from "../../data/records";
 import { Frame } from "../../app/Frame";
+import { frameBasics } from "../../testing/frameBasics";
 import { createLeaveGuards } from "../../shell/leaveGuard";
 import { LeaveGuardContext } from "../../shell/useLeaveGuard";
 import { quickAccessKey } from "./quickAccessFlag";
@@ -142,12 +143,7 @@ describe("keys outside the fields", () => {
 /** The register as the shell opens it: the frame's keys, its layers and its own dialog slot. */
 function mountInFrame() {
   const values = {
-    can: () => true,
-    notify: () => undefined,
-    toast: null,
-    operators: [],
-    activeOperator: null,
-    activeOperatorId: "",
+    ...frameBasics,
     activeProducts: [skol, gelo],
     customers: [],
     combos: [],

@@ -6,6 +6,7 @@ import { useSyncExternalStore } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { detachStockRoots, refuseWrites, startStockRoot, type StockTestRoot } from "../../app/actions/testing/stockTestRoot";
 import { Frame } from "../../app/Frame";
+import { frameBasics } from "../../testing/frameBasics";
 import type { FrameActions } from "../../app/frameActions";
 import { readProduct } from "../../data/catalog";
 import type { Product } from "../../data/records";
@@ -65,12 +66,7 @@ function openInFrame(t: StockTestRoot, initial: Product) {
   function Framed() {
     const state = useSyncExternalStore(t.root.store.subscribe, t.root.store.get);
     const values = {
-      can: () => true,
-      notify: () => undefined,
-      toast: null,
-      operators: [],
-      activeOperator: null,
-      activeOperatorId: "",
+      ...frameBasics,
       categories: state.categories,
       suppliers: state.suppliers,
       activeProducts: state.products.filter((p) => !p.archived),
