@@ -92,7 +92,7 @@ describe("catalogue tabs", () => {
     await picker.click();
     await picker.fill("Cerveja");
     await page.getByRole("listbox").getByText("Cerveja Lata").click();
-    await page.getByRole("spinbutton").first().fill("4");
+    await page.getByLabel("Quantidade", { exact: true }).fill("4");
     await page.getByRole("button", { name: "Adicionar" }).click();
     await picker.click();
     await picker.fill("Carvão");
