@@ -20,10 +20,10 @@ import {
   inventoryRows,
   type InventoryCount,
 } from "./inventoryCount";
-import { formatPanelQty, isMeasureUnit } from "./panelTexts";
 import { SearchBox } from "./SearchBox";
 import { plural, productTitle } from "./stockTexts";
 import { NumberInput } from "../shell/NumberInput";
+import { formatPanelQty, isMeasureUnit } from "../data/money";
 
 export interface InventoryCountModalProps {
   products: readonly Product[];

@@ -4,8 +4,7 @@
 import type { Product } from "../data/records";
 import { largestActivePack, stockTolerance } from "../sales/pricing";
 import type { InventoryEntries } from "./inventoryDraft";
-import { isMeasureUnit } from "./panelTexts";
-import { readNumber } from "../data/money";
+import { isMeasureUnit, readNumber } from "../data/money";
 
 export const inventoryRowLimit = 80;
 

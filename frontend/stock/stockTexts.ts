@@ -9,7 +9,3 @@ export const unitOf = (p: Pick<Product, "unit">) => p.unit || "un";
 
 /** "s" after a count other than 1. */
 export const plural = (n: number, ending = "s") => (n === 1 ? "" : ending);
-
-/** A figure with one decimal and the pt-BR comma (0,5). */
-export const oneDecimal = (n: number) =>
-  (Number.isFinite(n) ? n : 0).toLocaleString("pt-BR", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
