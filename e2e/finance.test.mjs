@@ -155,7 +155,7 @@ describe("customers and store credit", () => {
     await screen.getByRole("button", { name: "Registrar pagamento" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByText("Saldo devedor atual: R$ 80,00").waitFor();
-    assert.equal(await dialog.getByLabel("Valor pago (R$)").inputValue(), "80.00");
+    assert.equal(await dialog.getByLabel("Valor pago (R$)").inputValue(), "80,00");
     await dialog.getByRole("button", { name: "Registrar pagamento" }).click();
     await dialog.waitFor({ state: "detached" });
     await screen.getByText("R$ 80,00 em compras").waitFor();
