@@ -156,6 +156,12 @@ export async function listDeliveryOrders(db?: Db): Promise<DeliveryOrder[]> {
   return rows.map(mapDeliveryOrder);
 }
 
+/** The order as stored; null when there is none. */
+export async function readDeliveryOrder(id: string, db?: Db): Promise<DeliveryOrder | null> {
+  const [row] = await (await handleOf(db)).select("SELECT * FROM delivery_orders WHERE id = $1", [id]);
+  return row ? mapDeliveryOrder(row) : null;
+}
+
 /** The row 'main', or the defaults when there is none. */
 export async function loadDeliverySettings(db?: Db): Promise<DeliverySettings> {
   const [row] = await (await handleOf(db)).select("SELECT * FROM delivery_settings WHERE id='main' LIMIT 1");
