@@ -164,8 +164,15 @@ describe("customers and store credit", () => {
 
     const dark = await openApp("dark");
     await openTab(dark.page, "clientes");
-    await dark.page.locator("[data-screen=CustomersScreen]").getByText("R$ 80,00 em compras").waitFor();
+    const darkScreen = dark.page.locator("[data-screen=CustomersScreen]");
+    await darkScreen.getByText("R$ 80,00 em compras").waitFor();
     writeFileSync(join(shots, "customers-dark.png"), await dark.page.screenshot({ fullPage: true }));
+    // The two view buttons are named by what they show.
+    assert.equal(await darkScreen.getByRole("button", { name: "Ver em cartões", pressed: true }).getAttribute("title"), "Ver em cartões");
+    await darkScreen.getByRole("button", { name: "Ver em lista", pressed: false }).click();
+    await darkScreen.getByRole("button", { name: "Ver em lista", pressed: true }).waitFor();
+    await darkScreen.getByRole("button", { name: "Ver em cartões" }).click();
+    await darkScreen.getByRole("button", { name: "Ver em cartões", pressed: true }).waitFor();
     await dark.context.close();
   });
 });

@@ -94,6 +94,36 @@ describe("a new database", () => {
     await context.close();
   });
 
+  test("at 1366 × 768 the Menu button keeps clear of the wide view's content; the collapse button hides under a full-page form", async () => {
+    const { context, page } = await openFrame(run.host);
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.keyboard.press("1");
+    await page.locator("[data-screen=DashboardScreen]").waitFor();
+    const menu = page.getByTitle("Abrir menu lateral");
+    await menu.hover();
+    await page.waitForTimeout(300); // it widens to 88 px on hover
+    const button = await menu.boundingBox();
+    const title = page.locator("[data-kpi=cancelled]").getByText("Vendas canceladas", { exact: true });
+    const kpis = await page.locator("[data-kpi]").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().left));
+    assert.ok(kpis.length > 0);
+    for (const left of kpis) assert.ok(left >= button.x + button.width, `a KPI card starts at ${left}, under the Menu button`);
+    assert.ok((await title.boundingBox()).x >= button.x + button.width);
+    await page.mouse.move(700, 700);
+
+    await page.keyboard.press("4");
+    const collapse = page.getByRole("button", { name: "Esconder menu" });
+    await collapse.waitFor();
+    const clientes = page.locator("[data-tour=tab-clientes]");
+    await clientes.click();
+    await page.locator("[data-screen=CustomersScreen]").getByRole("button", { name: /Novo cliente/ }).first().click();
+    await page.locator(".app-inline-page-overlay").waitFor();
+    assert.equal(await collapse.isVisible(), false);
+    await page.getByTitle("Voltar").first().click();
+    await page.locator(".app-inline-page-overlay").waitFor({ state: "detached" });
+    assert.equal(await collapse.isVisible(), true);
+    await context.close();
+  });
+
   test("the sidebar editor reorders the tabs and the layout survives a reload", async () => {
     const { context, page } = await openFrame(run.host);
     await page.keyboard.press("4");
