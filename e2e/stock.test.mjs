@@ -147,15 +147,22 @@ describe("the stock dialogs", () => {
     assert.equal(nfeEntry.qty, 24);
   });
 
-  test("labels: search, select the results, quantity 2, printed in ticking order three per row", async () => {
+  test("labels: search, select the results, 25 typed key by key, printed in ticking order three per row", async () => {
     const { context, page } = await openStock();
     await page.getByRole("button", { name: "Etiquetas", exact: true }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("checkbox", { name: "Selecionar Quintal Água Teste", exact: true }).check();
     await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");
     await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
-    await dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true }).fill("2");
-    assert.equal(await dialog.getByTestId("label-total").innerText(), "4 etiquetas selecionadas");
+    const count = dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true });
+    await count.click();
+    await page.keyboard.press("Control+a");
+    // "5" is a tab key: typed in the field it stays a digit.
+    await count.pressSequentially("25");
+    assert.equal(await count.inputValue(), "25");
+    assert.ok(await count.evaluate((el) => el === document.activeElement));
+    assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), "estoque");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "27 etiquetas selecionadas");
     await dialog.getByRole("button", { name: "Limpar resultados" }).waitFor();
     await dialog.getByRole("button", { name: "Imprimir etiquetas" }).click();
     assert.equal(await page.evaluate(() => window.__prints), 1);
@@ -166,8 +173,7 @@ describe("the stock dialogs", () => {
     assert.deepEqual(await sheet.locator("[data-label-key]").evaluateAll((els) => els.map((e) => e.dataset.labelKey)), [
       "agua",
       "skol",
-      "skol::skol-12",
-      "skol::skol-12",
+      ...Array(25).fill("skol::skol-12"),
     ]);
     const tops = await sheet.locator("[data-label-key]").evaluateAll((els) => els.map((e) => Math.round(e.getBoundingClientRect().top)));
     assert.equal(tops[0], tops[1]);

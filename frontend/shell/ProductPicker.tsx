@@ -4,6 +4,7 @@ import { colors } from "../data/colors";
 import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { blurInput, focusInput, inputStyle } from "./kitStyles";
+import { useLayer } from "./useLayer";
 import { usePressOutside } from "./usePressOutside";
 
 const listMinWidth = 320;
@@ -41,6 +42,8 @@ export function ProductPicker<P extends PickerProduct>({ products, value, onChan
 
   const close = useCallback(() => setOpen(false), []);
   usePressOutside(root, open, close);
+  // The open list is a layer of its own: Escape closes it and nothing under it.
+  useLayer({ open, onEscape: close, alone: true });
 
   // The list is at least 320 px wide; when that would cross the window's right edge it opens leftwards.
   const [leftwards, setLeftwards] = useState(false);

@@ -31,6 +31,10 @@ interface RowProps {
 
 const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
   const ticked = count !== undefined;
+  // The field keeps what is typed ("", "2" on the way to "25"); a count set
+  // from outside (ticking, the bulk quantity) replaces it.
+  const [text, setText] = useState(String(count ?? 1));
+  if (count !== undefined && labelCount(text) !== count) setText(String(count));
   return (
     <li data-label-row={row.key} className="flex items-center gap-3 px-3 py-2" style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <input type="checkbox" aria-label={`Selecionar ${row.title}`} checked={ticked} onChange={(e) => onTick(row.key, e.target.checked)} />
@@ -42,9 +46,11 @@ const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
           inputMode="numeric"
           aria-label={`Etiquetas de ${row.title}`}
           style={{ width: 80 }}
-          defaultValue={String(count)}
-          key={count}
-          onChange={(e) => onCount(row.key, e.target.value)}
+          value={text}
+          onChange={(e) => {
+            setText(e.target.value);
+            onCount(row.key, e.target.value);
+          }}
         />
       ) : null}
     </li>
