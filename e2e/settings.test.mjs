@@ -86,6 +86,37 @@ describe("the settings screen", () => {
     await context.close();
   });
 
+  test("the loyalty fields keep what is typed: emptied stays empty, and the next key is not after a 0", async () => {
+    const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });
+    await openSettings(page);
+    await section(page, "Programa de fidelidade").click();
+    const points = page.getByLabel("Pontos a cada R$ 1 gasto");
+    const value = page.getByLabel("Valor de cada ponto");
+    const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+    assert.deepEqual([await points.inputValue(), await value.inputValue()], ["1", "0,05"]);
+    await points.click();
+    await points.press("Control+a");
+    await points.press("Backspace");
+    assert.equal(await points.inputValue(), "");
+    await page.waitForFunction(() => localStorage.getItem("quintavo-points-per-real") === "0");
+    await points.pressSequentially("2,5");
+    assert.equal(await points.inputValue(), "2,5");
+    await page.waitForFunction(() => localStorage.getItem("quintavo-points-per-real") === "2.5");
+    await value.click();
+    await value.press("Control+a");
+    await value.pressSequentially("0,1");
+    assert.equal(await value.inputValue(), "0,1");
+    await page.waitForFunction(() => localStorage.getItem("quintavo-point-value") === "0.1");
+    // An unreadable text is named under its field and stores nothing.
+    await value.pressSequentially("x");
+    await points.click();
+    const refusal = page.getByText("Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.");
+    await refusal.waitFor();
+    assert.equal(await value.getAttribute("aria-describedby"), await refusal.getAttribute("id"));
+    assert.equal(await stored("quintavo-point-value"), "0.1");
+    await context.close();
+  });
+
   test("a restore over loopback reloads the page once the restarted run answers, on the restored data", async () => {
     const scratch = mkdtempSync(join(tmpdir(), "quintavo-restore-e2e-"));
     const queue = join(scratch, "dialogs.json");

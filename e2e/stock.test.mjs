@@ -78,7 +78,7 @@ describe("the stock dialogs", () => {
     await page.locator("[data-product=skol]").getByRole("button", { name: "Entrada" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("combobox").first().selectOption({ label: "Fardo 12 · 12 un" });
-    await dialog.getByRole("spinbutton").fill("2");
+    await dialog.getByLabel("Quantidade recebida").fill("2");
     assert.match(await dialog.getByTestId("entry-summary").innerText(), /^24 unidades físicas · custo da reposição R\$\s60,00$/);
     await dialog.getByRole("button", { name: "Confirmar entrada" }).dblclick();
     await dialog.waitFor({ state: "detached" });
@@ -95,11 +95,12 @@ describe("the stock dialogs", () => {
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("combobox").first().selectOption({ value: "gelo" });
     const confirm = dialog.getByRole("button", { name: "Confirmar perda" });
-    await dialog.getByRole("spinbutton").fill("6");
+    const qty = dialog.getByLabel("Quantidade", { exact: true });
+    await qty.fill("6");
     assert.equal(await confirm.isDisabled(), true);
-    await dialog.getByRole("spinbutton").fill("5");
+    await qty.fill("5");
     assert.equal(await confirm.isDisabled(), false);
-    await dialog.getByRole("spinbutton").press("Enter");
+    await qty.press("Enter");
     await dialog.waitFor({ state: "detached" });
     assert.equal(await qtyOf("gelo"), 0);
     assert.equal((await select("SELECT COUNT(*) AS n FROM movements WHERE type = 'perda' AND product_id = 'gelo'"))[0].n, 1);

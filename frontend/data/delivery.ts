@@ -3,6 +3,7 @@ import { nowIso } from "./convert";
 import { handleOf, type Db } from "./db";
 import { newUuid } from "./ids";
 import type { LotAllocation, Row } from "./records";
+import { readNumber } from "./money";
 
 export interface DeliveryAddress {
   street?: string;
@@ -196,8 +197,8 @@ const flag = (value: unknown): number => (value ? 1 : 0);
 const textOrNullWhenEmpty = (value: unknown): string | null => (value == null || value === "" ? null : String(value));
 /** A typed number: `fallback` when it is not one (an empty text is not). */
 const typedNumber = (value: unknown, fallback: number): number => {
-  const n = value === "" || value == null ? NaN : Number(value);
-  return Number.isFinite(n) ? n : fallback;
+  const n = typeof value === "number" ? value : readNumber(typeof value === "string" ? value : "", "quantity");
+  return n !== null && Number.isFinite(n) ? n : fallback;
 };
 /** An optional amount: NULL when empty, not a number or 0. */
 const amountOrNull = (value: unknown): number | null => {

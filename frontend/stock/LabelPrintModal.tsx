@@ -13,6 +13,7 @@ import { labelPrice, type LabelModel } from "./labelPrices";
 import { labelCount, labelRowsOf, labelSheet, labelTotal, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
 import { LabelSheet } from "./LabelSheet";
 import { plural } from "./stockTexts";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface LabelPrintModalProps {
   products: readonly Product[];
@@ -41,9 +42,8 @@ const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
       <span style={{ color: colors.mutedSoft, fontSize: 13 }}>{formatCurrency(labelPrice(row.product, row.pack, "preco").price)}</span>
       {ticked ? (
         <Input
-          type="number"
-          min={1}
-          step={1}
+          type="text"
+          inputMode="numeric"
           aria-label={`Etiquetas de ${row.title}`}
           style={{ width: 80 }}
           value={text}
@@ -141,7 +141,7 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
         </Button>
         <label className="flex items-center gap-2 text-sm" style={{ color: colors.cream }}>
           Quantidade por produto:
-          <Input type="number" min={1} step={1} style={{ width: 80 }} value={bulkText} onChange={(e) => setBulkText(e.target.value)} />
+          <NumberInput kind="whole" style={{ width: 80 }} value={bulkText} onChange={(e) => setBulkText(e.target.value)} />
         </label>
         <Button variant="ghost" disabled={!anyShownTicked} onClick={applyBulk}>Aplicar aos selecionados</Button>
       </div>

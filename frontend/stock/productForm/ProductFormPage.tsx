@@ -12,7 +12,7 @@ import { categoryDisplayName } from "../../sales/pricing";
 import { BackButton } from "../../shell/BackButton";
 import { Button } from "../../shell/Button";
 import { Layer } from "../../shell/useLayer";
-import { filled } from "./formFigures";
+import { filled, numberIfFilled } from "./formFigures";
 import type { FormProduct } from "./formState";
 import { PriceHistoryPanel } from "./PriceHistoryPanel";
 import { ProductFormFields } from "./ProductFormFields";
@@ -76,7 +76,7 @@ const money = (value: number | null) => (value === null ? "—" : formatCurrency
 function SideColumn({ f }: { f: ProductForm }) {
   const form = f.form;
   const category = f.categories.find((c) => c.id === form.categoryId);
-  const price = filled(form.price) ? Number(form.price) : null;
+  const price = numberIfFilled(form.price, "amount");
   const sums = stockMoney(form, f);
   const simulation = stockSimulation(f.qtyNum, form.packages);
   return (
