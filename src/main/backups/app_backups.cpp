@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "main/migrations/schema_migrations.h"
+#include "shell/digest/sha384.h"
 #include "shell/sql/sql_bridge.h"
 
 namespace quintavo::backups {
@@ -58,7 +59,7 @@ const KnownMigrations& known_migrations() {
     KnownMigrations k;
     k.table = shell::sql::kMigrationTable;
     auto migrations = schema_migrations();
-    for (const auto& m : migrations) k.checksums[m.version] = shell::sql::sha384(m.sql);
+    for (const auto& m : migrations) k.checksums[m.version] = shell::sha384(m.sql);
     k.tables = tables_of(migrations);
     return k;
   }();

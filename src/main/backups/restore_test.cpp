@@ -12,6 +12,7 @@
 #include "main/backups/app_backups.h"
 #include "main/backups/backups.h"
 #include "main/testing/host_process.h"
+#include "shell/digest/sha384.h"
 #include "main/testing/sqlite_files.h"
 #include "shell/sql/testing/sql_harness.h"
 
@@ -315,7 +316,7 @@ TEST(RestoreWithBridge, NoAnsweredWriteIsLost) {
   std::vector<shell::sql::Migration> schema = {{1, "create_notes", "CREATE TABLE notes (n INTEGER PRIMARY KEY);"}};
   KnownMigrations k;
   k.table = shell::sql::kMigrationTable;
-  k.checksums[1] = shell::sql::sha384(schema[0].sql);
+  k.checksums[1] = shell::sha384(schema[0].sql);
   k.tables = {"notes"};
   struct Gate : DatabaseGate {
     shell::sql::SqlService* service;

@@ -3,8 +3,6 @@
 # limit of a page statement through QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS.
 # QUINTAVO_TEST_FIXTURES adds the operation shell:sql.fixture for the page's
 # tests; it stays off in every build that is not run by the test scripts.
-find_package(OpenSSL REQUIRED COMPONENTS Crypto)
-target_link_libraries(quintavo_shell PUBLIC OpenSSL::Crypto)
 
 set(QUINTAVO_SQL_MAX_CONNECTIONS 10 CACHE STRING "Connections of the SQL bridge per database")
 set(QUINTAVO_SQL_QUEUE_CAPACITY 32 CACHE STRING "Calls waiting in each connection's queue")
