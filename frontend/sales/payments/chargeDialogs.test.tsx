@@ -15,7 +15,7 @@ import { LeaveGuardContext } from "../../shell/useLeaveGuard";
 import { lockCredentialStore, unlockCredentialStore } from "../../testing/credentialStoreLock";
 import { infiniteLink, mpPixPayment, pointOrder, providerRoutes as routes, startFakeProvider, type FakeProvider } from "../../testing/fakeProvider.mjs";
 import { startHost, type RunningHost } from "../../testing/host";
-import { savePixIntegration, type PixIntegrationConfig } from "../paymentClients";
+import { pickPlugpagLibrary, savePixIntegration, type PixIntegrationConfig } from "../paymentClients";
 import { PixChargeDialog } from "./PixChargeDialog";
 import { PlugpagChargeDialog } from "./PlugpagChargeDialog";
 import { PointChargeDialog } from "./PointChargeDialog";
@@ -33,13 +33,18 @@ const clipboard: string[] = [];
 beforeAll(() => lockCredentialStore(), 180_000);
 beforeAll(async () => {
   cpSync(terminalSource, terminal, { recursive: true });
+  // The host stores a PlugPag library only as picked in its own dialog.
+  const dialogs = join(work, "dialogs.json");
+  writeFileSync(dialogs, JSON.stringify([terminal]));
   fake = await startFakeProvider();
   host = await startHost({
     QUINTAVO_TEST_MP_API_BASE: fake.origin,
     QUINTAVO_TEST_INFINITEPAY_API_BASE: fake.origin,
     QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000",
+    QUINTAVO_DIALOG_QUEUE: dialogs,
   });
   useHost(host.url);
+  expect(await pickPlugpagLibrary()).toBe(terminal);
   Object.defineProperty(navigator, "clipboard", {
     configurable: true,
     value: { writeText: async (text: string) => void clipboard.push(text) },
