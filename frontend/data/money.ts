@@ -49,6 +49,48 @@ export function amountText(value: number): string {
   return value.toFixed(2).replace(".", ",");
 }
 
+// Numbers shown to the operator, in pt-BR: grouped thousands, the decimal comma.
+const formats = new Map<string, Intl.NumberFormat>();
+
+function decimalText(value: number | null | undefined, minDecimals: number, maxDecimals: number): string {
+  const key = `${minDecimals}:${maxDecimals}`;
+  let format = formats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat("pt-BR", { minimumFractionDigits: minDecimals, maximumFractionDigits: maxDecimals });
+    formats.set(key, format);
+  }
+  const n = Number(value);
+  const text = format.format(Number.isFinite(n) ? n : 0);
+  // A negative value that rounds to zero is shown as zero, never "-0".
+  return /^-0(,0*)?$/.test(text) ? text.slice(1) : text;
+}
+
+/** A quantity: at most three decimals, no trailing zeros ("1.234,5", 0.1 + 0.2 → "0,3"). */
+export const formatQuantity = (value: number | null | undefined): string => decimalText(value, 0, 3);
+
+/** A count, rounded to a whole number and grouped ("109.603"). */
+export const formatCount = (value: number | null | undefined): string => decimalText(value, 0, 0);
+
+/** A figure with exactly one decimal ("0,5", "12,0"). */
+export const oneDecimal = (value: number | null | undefined): string => decimalText(value, 1, 1);
+
+/**
+ * A percentage with `minDecimals` to `maxDecimals` decimals (both `minDecimals`
+ * when only it is given): formatPercent(45.66, 1) → "45,7%", formatPercent(2.5, 0, 3) → "2,5%".
+ */
+export const formatPercent = (value: number | null | undefined, minDecimals = 0, maxDecimals = minDecimals): string =>
+  `${decimalText(value, minDecimals, maxDecimals)}%`;
+
+const measureUnits = new Set(["kg", "g", "l", "litro", "ml", "m"]);
+
+/** A unit counted in fractions (weight, volume, length). */
+export const isMeasureUnit = (unit: string | null | undefined): boolean =>
+  measureUnits.has(String(unit ?? "").trim().toLocaleLowerCase("pt-BR"));
+
+/** A stock quantity: up to three decimals for a measure unit, else a whole number. */
+export const formatPanelQty = (qty: number, unit: string | null | undefined): string =>
+  isMeasureUnit(unit) ? formatQuantity(qty) : formatCount(qty);
+
 const LEADING_DECIMAL = /^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+))/;
 
 /**

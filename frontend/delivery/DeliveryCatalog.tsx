@@ -2,7 +2,7 @@
 import { Boxes } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { Card } from "../shell/Card";
 import { Input } from "../shell/Input";
@@ -48,7 +48,7 @@ export function DeliveryCatalog({ products, onManageStock }: { products: readonl
                 <div className="text-xs" style={{ color: colors.mutedSoft }}>{packs > 0 ? `${packs} pack(s) + unidade` : "Venda unitária"} · {catalogStockText(p)}</div>
               </div>
               <strong style={{ color: colors.cream }}>{formatCurrency(p.price)}</strong>
-              <span className="text-sm" style={{ color: qty > 0 ? colors.muted : colors.red }}>{qty > 0 ? `${qty} un` : "Esgotado"}</span>
+              <span className="text-sm" style={{ color: qty > 0 ? colors.muted : colors.red }}>{qty > 0 ? `${formatQuantity(qty)} un` : "Esgotado"}</span>
             </div>
           );
         })}

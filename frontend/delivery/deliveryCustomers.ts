@@ -1,5 +1,6 @@
 // The delivery customers: orders grouped by phone, and the page's figures.
 import type { DeliveryOrder } from "../data/delivery";
+import { oneDecimal } from "../data/money";
 
 export interface DeliveryCustomer {
   name: string;
@@ -25,7 +26,7 @@ export function deliveryCustomers(orders: readonly DeliveryOrder[]): DeliveryCus
 
 /** One decimal with the pt-BR comma ("1,5"); "0" without customers. */
 export function ordersPerCustomer(orderCount: number, customerCount: number): string {
-  return customerCount ? (orderCount / customerCount).toFixed(1).replace(".", ",") : "0";
+  return customerCount ? oneDecimal(orderCount / customerCount) : "0";
 }
 
 export interface DeliveryCustomerFigures {

@@ -4,7 +4,7 @@ import type { ReactNode } from "react";
 import type { FiadoDueSummary } from "../app/derived/fiadoDueSummary";
 import type { CategoryDreRow, OperatorReportRow, PeriodStats } from "../app/derived/stats";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity, oneDecimal } from "../data/money";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
 import { ProfitGoalInput } from "./ProfitGoalInput";
@@ -25,7 +25,6 @@ export interface FinancialReportScreenProps {
 }
 
 const periods: readonly [string, string][] = [["hoje", "Hoje"], ["7d", "7 dias"], ["30d", "30 dias"], ["tudo", "Tudo"]];
-const oneDecimal = (n: number) => (Number.isFinite(n) ? n : 0).toLocaleString("pt-BR", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 const signColor = (n: number) => (n >= 0 ? colors.sage : colors.red);
 
 function Section({ title, hint, children }: { title: string; hint?: string; children: ReactNode }) {
@@ -107,7 +106,7 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
             <div key={o.name} className="flex justify-between gap-2">
               <div>
                 <div style={{ color: colors.cream }}>{o.name}</div>
-                <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${o.sales} vendas · ticket ${formatCurrency(o.ticket)} · ${o.items} itens`}</div>
+                <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${o.sales} vendas · ticket ${formatCurrency(o.ticket)} · ${formatQuantity(o.items)} itens`}</div>
               </div>
               <div className="text-right">
                 <div style={{ color: colors.sage }}>{formatCurrency(o.revenue)}</div>

@@ -254,7 +254,7 @@ describe("stock texts", () => {
       "30 un · 2 fardos + 6 un",
     ],
     ["a tie goes to the first listed", { qty: 30, unit: "un", packages: [{ name: "Caixa 12", unitsPerPresentation: 12, active: true }, fardo12] }, "30 un · 2 caixas + 6 un"],
-    ["the quantity as stored", { qty: 2.5, unit: "un", packages: [fardo12] }, "2.5 un · 0 fardos + 2 un"],
+    ["the quantity as stored", { qty: 2.5, unit: "un", packages: [fardo12] }, "2,5 un · 0 fardos + 2 un"],
   ])("productStockText: %s", (_, product, text) => {
     expect(productStockText(product)).toBe(text);
   });

@@ -3,6 +3,7 @@
 // nothing here reads storage, keeps state or throws.
 import { numberOrNull } from "../data/convert";
 import type { CartItem } from "./cart";
+import { formatQuantity } from "../data/money";
 
 /** A value the screens may hand over for a number: a number, its text, empty text or nothing. */
 type NumberLike = number | string | null | undefined;
@@ -205,8 +206,8 @@ export function productStockText(product: {
 }): string {
   const qty = product?.qty ?? 0;
   const largest = largestActivePack(product?.packages);
-  if (largest) return `${qty} un · ${packStockText(qty, largest)}`;
-  return `${qty} ${product?.unit ?? ""}`;
+  if (largest) return `${formatQuantity(amount(qty))} un · ${packStockText(qty, largest)}`;
+  return `${formatQuantity(amount(qty))} ${product?.unit ?? ""}`;
 }
 
 /** The name a category is shown by: its override, else its stored name. */

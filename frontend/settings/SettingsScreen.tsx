@@ -25,7 +25,7 @@ import {
 import { useEffect, useState, type ReactNode } from "react";
 import { colors, tint } from "../data/colors";
 import { formatDateTime } from "../data/dates";
-import { formatCurrency } from "../data/money";
+import { formatCount, formatCurrency } from "../data/money";
 import type { AuditLog } from "../data/records";
 import { getIfoodIntegration } from "../delivery/ifoodClient";
 import { Button } from "../shell/Button";
@@ -392,7 +392,7 @@ export function SettingsScreen(props: SettingsScreenProps) {
               <Sparkles size={16} color={colors.sage} />
               <div>
                 <div className="uppercase" style={{ fontSize: 11, color: colors.mutedSoft }}>Exemplo em uma compra de R$ 100</div>
-                <div className="text-sm font-bold">{example.points.toLocaleString("pt-BR")} pontos acumulados</div>
+                <div className="text-sm font-bold">{formatCount(example.points)} pontos acumulados</div>
               </div>
             </div>
             <div className="text-right">

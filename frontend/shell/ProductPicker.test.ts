@@ -37,7 +37,7 @@ describe("pickerMatches", () => {
 describe("stockText", () => {
   it.each([
     [{ qty: 12, unit: "un" }, "12 un em estoque"],
-    [{ qty: 1.5, unit: "kg" }, "1.5 kg em estoque"],
+    [{ qty: 1.5, unit: "kg" }, "1,5 kg em estoque"],
     [{ qty: 0, unit: "un" }, "Sem estoque"],
     [{ qty: -2, unit: "un" }, "Sem estoque"],
   ])("%j → %s", (product, text) => {

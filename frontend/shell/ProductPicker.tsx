@@ -1,7 +1,7 @@
 import { Package, Search } from "lucide-react";
 import { useCallback, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { blurInput, focusInput, inputStyle } from "./kitStyles";
 import { usePressOutside } from "./usePressOutside";
@@ -17,7 +17,7 @@ export function pickerMatches<P extends Pick<Product, "name" | "brand">>(product
 
 /** The stock line of a row. */
 export function stockText(product: Pick<Product, "qty" | "unit">): string {
-  return product.qty > 0 ? `${product.qty} ${product.unit} em estoque` : "Sem estoque";
+  return product.qty > 0 ? `${formatQuantity(product.qty)} ${product.unit} em estoque` : "Sem estoque";
 }
 
 export interface ProductPickerProps<P extends PickerProduct> {

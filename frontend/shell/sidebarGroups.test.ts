@@ -61,7 +61,7 @@ describe("operatorCardLines", () => {
   it.each([
     [null, { name: "Operador", detail: "Nenhum selecionado" }],
     [{ name: "Ana", isOwner: true, commissionPct: 5 }, { name: "Ana", detail: "Admin principal" }],
-    [{ name: "Rui", isOwner: false, commissionPct: 2.5 }, { name: "Rui", detail: "Vendedor · 2.5% comissão" }],
+    [{ name: "Rui", isOwner: false, commissionPct: 2.5 }, { name: "Rui", detail: "Vendedor · 2,5% comissão" }],
     [{ name: "Rui", isOwner: false, commissionPct: 0 }, { name: "Rui", detail: "Vendedor" }],
     [{ name: "Rui", isOwner: false, commissionPct: null }, { name: "Rui", detail: "Vendedor" }],
   ])("%j", (operator, lines) => {

@@ -3,6 +3,7 @@
 import type { NavigationLayout } from "./navigationLayout";
 import { mayOpenTab, navigationTabs, type NavigationTab, type TabId } from "./navigationTabs";
 import { shortcutTabs, type ShortcutMap } from "./shortcuts";
+import { formatPercent } from "../data/money";
 
 export interface SidebarGroups {
   primary: NavigationTab[];
@@ -56,6 +57,6 @@ export function operatorCardLines(operator: OperatorCardOperator | null): { name
   if (!operator) return { name: "Operador", detail: "Nenhum selecionado" };
   const name = operator.name || "Operador";
   if (operator.isOwner) return { name, detail: "Admin principal" };
-  if (operator.commissionPct) return { name, detail: `Vendedor · ${operator.commissionPct}% comissão` };
+  if (operator.commissionPct) return { name, detail: `Vendedor · ${formatPercent(operator.commissionPct, 0, 3)} comissão` };
   return { name, detail: "Vendedor" };
 }

@@ -3,7 +3,7 @@
 import { PackageCheck } from "lucide-react";
 import { memo, useCallback, useId, useMemo, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
@@ -42,7 +42,7 @@ const Row = memo(function Row({ product, qty, expiry, onQty, onExpiry }: RowProp
   return (
     <tr data-product-id={product.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <td className="px-3 py-2" style={{ color: colors.cream }}>{productTitle(product)}</td>
-      <td className="px-3 py-2" style={{ color: colors.mutedSoft }}>{`${product.qty} ${unitOf(product)}`}</td>
+      <td className="px-3 py-2" style={{ color: colors.mutedSoft }}>{`${formatQuantity(product.qty)} ${unitOf(product)}`}</td>
       <td className="px-3 py-2" style={{ width: 120 }}>
         <Input type="number" min={0} step={1} placeholder="0" aria-label="Quantidade" value={qty} onChange={(e) => onQty(product.id, e.target.value)} />
       </td>

@@ -2,7 +2,7 @@
 import { Gift, Trash2 } from "lucide-react";
 import { useMemo, useRef, useState } from "react";
 import { colors, tint } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, oneDecimal } from "../data/money";
 import type { Combo, ComboItem, Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
@@ -10,7 +10,7 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { ProductPicker } from "../shell/ProductPicker";
 import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice } from "./comboFigures";
-import { oneDecimal, productTitle, typedNumber, unitOf } from "./stockTexts";
+import { productTitle, typedNumber, unitOf } from "./stockTexts";
 
 export interface ComboFormModalProps {
   initial: Combo | null;

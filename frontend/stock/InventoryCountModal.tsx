@@ -20,9 +20,9 @@ import {
   inventoryRows,
   type InventoryCount,
 } from "./inventoryCount";
-import { formatPanelQty, isMeasureUnit } from "./panelTexts";
 import { SearchBox } from "./SearchBox";
 import { plural, productTitle } from "./stockTexts";
+import { formatPanelQty, isMeasureUnit } from "../data/money";
 
 export interface InventoryCountModalProps {
   products: readonly Product[];

@@ -2,7 +2,7 @@
 import { TriangleAlert } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
@@ -56,7 +56,7 @@ export function LossModal({ products, onSave, onClose }: LossModalProps) {
         <Field label="Produto">
           <Select value={productId} onChange={(e) => setProductId(e.target.value)}>
             {products.map((p) => (
-              <option key={p.id} value={p.id}>{`${productTitle(p)} · ${p.qty} ${unitOf(p)}`}</option>
+              <option key={p.id} value={p.id}>{`${productTitle(p)} · ${formatQuantity(p.qty)} ${unitOf(p)}`}</option>
             ))}
           </Select>
         </Field>

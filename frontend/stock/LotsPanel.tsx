@@ -5,8 +5,9 @@ import type { Lot, Product } from "../data/records";
 import { Card } from "../shell/Card";
 import { EmptyState } from "../shell/EmptyState";
 import { activeLotRows, lotSupplier } from "./lotRows";
-import { dayText, formatPanelQty, instantDay, panelLabel } from "./panelTexts";
+import { dayText, instantDay, panelLabel } from "./panelTexts";
 import { plural } from "./stockTexts";
+import { formatPanelQty } from "../data/money";
 
 export interface LotsPanelProps {
   products: readonly Product[];

@@ -3,7 +3,7 @@
 import { Check, FileText } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Category, Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Input } from "../shell/Input";
@@ -131,7 +131,7 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                       <span style={{ color: colors.mutedSoft }}>Unidades físicas</span>
                     )}
                   </td>
-                  <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{`${row.qty} ${row.unit}`}</td>
+                  <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{`${formatQuantity(row.qty)} ${row.unit}`}</td>
                   <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{formatCurrency(row.unitCost)}</td>
                   <td className="px-2 py-2" style={{ width: 120 }}>
                     <Input

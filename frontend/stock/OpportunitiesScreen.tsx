@@ -2,7 +2,7 @@
 import { AlertTriangle, Boxes, CalendarClock, Flame, Gift, PackageSearch, Percent, ShoppingCart, TrendingUp, Wallet, Zap } from "lucide-react";
 import { useMemo } from "react";
 import { colors, tint } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity, oneDecimal } from "../data/money";
 import type { Supplier } from "../data/records";
 import type { Insights } from "../finance/insights";
 import { openWhatsApp } from "../sales/sharing";
@@ -11,7 +11,6 @@ import { Card } from "../shell/Card";
 import { FigureTile } from "./FigureTile";
 import { OpportunityCard, type OpportunityRow } from "./OpportunityCard";
 import { daysUntilEmptyText, productLabel, purchaseOrders, purchaseOrderText, signalCount, type SupplierPurchaseOrder } from "./purchaseOrders";
-import { oneDecimal } from "./stockTexts";
 
 export interface OpportunitiesScreenProps {
   opportunities: Insights | null;
@@ -99,7 +98,7 @@ export function OpportunitiesScreen({ opportunities, suppliers, onOpenStock }: O
             detail: `acaba em ${daysUntilEmptyText(e.daysUntilEmpty)} · média ${oneDecimal(e.avgDaily)}/dia`,
             side: (
               <>
-                <div style={{ color: colors.brass }}>{`+${e.suggestedQty} un`}</div>
+                <div style={{ color: colors.brass }}>{`+${formatQuantity(e.suggestedQty)} un`}</div>
                 <div className="text-xs" style={{ color: colors.muted }}>{formatCurrency(e.estimatedCost)}</div>
               </>
             ),
@@ -116,7 +115,7 @@ export function OpportunitiesScreen({ opportunities, suppliers, onOpenStock }: O
           rows={rows(o.stale, (e) => ({
             key: e.product.id,
             title: productLabel(e.product),
-            detail: `${staleText(e.daysWithoutSale)} · ${e.product.qty} un`,
+            detail: `${staleText(e.daysWithoutSale)} · ${formatQuantity(e.product.qty)} un`,
             side: <span style={{ color: colors.red }}>{formatCurrency(e.capital)}</span>,
           }))}
         />
@@ -222,7 +221,7 @@ export function OpportunitiesScreen({ opportunities, suppliers, onOpenStock }: O
             {o.forecast.slice(0, FORECAST_TILES).map((e) => (
               <div key={e.product.id} className="rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
                 <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>{productLabel(e.product)}</div>
-                <div className="text-xs" style={{ color: colors.muted }}>{`~${e.next7Qty} un · ${daysUntilEmptyText(e.daysUntilEmpty)}`}</div>
+                <div className="text-xs" style={{ color: colors.muted }}>{`~${formatQuantity(e.next7Qty)} un · ${daysUntilEmptyText(e.daysUntilEmpty)}`}</div>
                 <div className="text-sm font-semibold" style={{ color: colors.sage }}>{formatCurrency(e.next7Revenue)}</div>
               </div>
             ))}

@@ -1,12 +1,11 @@
 // The products close to their expiry, each with its offer or the button to create one.
 import { CalendarClock, Tag } from "lucide-react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatPanelQty } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { EmptyState } from "../shell/EmptyState";
 import { Modal } from "../shell/Modal";
-import { formatPanelQty } from "./panelTexts";
 import { promotionRows, promotionSummary } from "./promotionRows";
 import { productTitle, unitOf } from "./stockTexts";
 

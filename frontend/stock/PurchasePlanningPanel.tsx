@@ -1,7 +1,7 @@
 // The stock screen's purchases section: the purchase queue by supplier and the suggestions to add to it.
 import { Check, ShoppingCart, X } from "lucide-react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
@@ -60,7 +60,7 @@ export function PurchasePlanningPanel({ products, suggestions, purchaseQueue, on
                     {panelLabel(product)}
                   </span>
                   <span className="text-xs" style={{ color: colors.mutedSoft }}>
-                    {item.qty} un · custo estimado {formatCurrency(estimate)}
+                    {formatQuantity(item.qty)} un · custo estimado {formatCurrency(estimate)}
                   </span>
                 </span>
                 <span className="flex items-center gap-1.5">
@@ -106,7 +106,7 @@ export function PurchasePlanningPanel({ products, suggestions, purchaseQueue, on
                 </span>
                 {line.queued ? (
                   <span className="flex items-center gap-1 text-xs font-semibold" style={{ color: colors.sage }}>
-                    <Check size={14} /> Em compra · {line.queued.qty} un
+                    <Check size={14} /> Em compra · {formatQuantity(line.queued.qty)} un
                   </span>
                 ) : (
                   <Button variant="ghost" onClick={() => onQueue(newQueueItem(line.product, line.qty))}>

@@ -7,6 +7,7 @@ import type { Movement, Product } from "../data/records";
 import { docDate } from "../sales/documents/labels";
 import { Button } from "../shell/Button";
 import { productTitle } from "./stockTexts";
+import { formatQuantity } from "../data/money";
 
 function Heading({ eyebrow, title, line, action }: { eyebrow: string; title: string; line: string; action: ReactNode }) {
   return (
@@ -55,7 +56,7 @@ function MovementList({
                 <span className="block truncate text-xs" style={{ color: colors.mutedSoft }}>{m.description || fallback}</span>
               </span>
               <span className="shrink-0 text-right">
-                <span className="block font-semibold" style={{ color: colors.cream }}>{`${signed && qty > 0 ? "+" : ""}${qty} un`}</span>
+                <span className="block font-semibold" style={{ color: colors.cream }}>{`${signed && qty > 0 ? "+" : ""}${formatQuantity(qty)} un`}</span>
                 <span className="block text-xs" style={{ color: colors.mutedSoft }}>{docDate(m.date)}</span>
               </span>
             </button>

@@ -3,7 +3,7 @@
 import { Archive, Check, Eye, PackagePlus, Pencil, Plus } from "lucide-react";
 import { memo } from "react";
 import { colors, marginColor } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatPercent } from "../data/money";
 import { largestActivePack, packStockText } from "../sales/pricing";
 import { physicalStock } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
@@ -41,7 +41,7 @@ const DetailedRow = memo(function DetailedRow({ product: p, category, turnover, 
         <div className="text-[11px] font-semibold" style={{ color: colors.mutedSoft }}>VENDA UNITÁRIA</div>
         <div className="text-xl font-bold" style={{ color: colors.brass }}>{formatCurrency(p.price)}</div>
         <div style={{ color: colors.muted }}>{`Custo ${formatCurrency(p.cost)}`}</div>
-        <div style={{ color: marginColor(margin) }}>{`${margin.toFixed(0)}% margem`}</div>
+        <div style={{ color: marginColor(margin) }}>{`${formatPercent(margin, 0)} margem`}</div>
       </div>
       <div className="flex items-center gap-1">
         {selecting ? (

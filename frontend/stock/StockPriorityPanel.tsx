@@ -5,6 +5,7 @@ import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { priorityItemLine, type StockPriorityItem } from "./stockPriority";
 import { productTitle } from "./stockTexts";
+import { formatQuantity } from "../data/money";
 
 export interface StockPriorityPanelProps {
   items: readonly StockPriorityItem[];
@@ -63,7 +64,7 @@ export function StockPriorityPanel({ items, hidden, onHidden, hasSuggestions, on
                 {item.type === "vencendo" ? (
                   <Button variant="ghost" onClick={() => onPromotion(item.product)}>Criar promoção</Button>
                 ) : (
-                  <Button variant="ghost" onClick={() => onReplenish(item.product, item.qty)}>{`Repor ${item.qty} un`}</Button>
+                  <Button variant="ghost" onClick={() => onReplenish(item.product, item.qty)}>{`Repor ${formatQuantity(item.qty)} un`}</Button>
                 )}
               </div>
             );

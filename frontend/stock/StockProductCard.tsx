@@ -4,7 +4,7 @@ import { Archive, Check, Eye, PackagePlus, Pencil, Plus } from "lucide-react";
 import { memo } from "react";
 import { expiryBadge } from "../data/badges";
 import { colors, marginColor, tint } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import { categoryDisplayName, effectiveUnitPrice } from "../sales/pricing";
 import { AbcBadge } from "./AbcBadge";
 import { lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } from "./productCardTexts";
@@ -42,7 +42,7 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
             className="rounded-full px-2 py-0.5 text-xs font-semibold"
             style={{ background: tint(restock ? colors.red : colors.sage, 16), color: restock ? colors.red : colors.sage }}
           >
-            {`${p.qty} ${unitOf(p)}`}
+            {`${formatQuantity(p.qty)} ${unitOf(p)}`}
           </span>
           {badge ? (
             <span className="rounded-full px-2 py-0.5 text-xs" style={{ background: tint(badge.color, 14), color: badge.color }}>

@@ -2,16 +2,15 @@
 import { Boxes } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors, marginColor } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatPanelQty, oneDecimal } from "../data/money";
 import type { Lot, Movement, Product } from "../data/records";
 import type { RestockForecast } from "../app/derived/purchasing";
 import { Button } from "../shell/Button";
 import { Modal } from "../shell/Modal";
 import { lotSupplier } from "./lotRows";
-import { dayText, formatPanelQty, instantDay, panelLabel } from "./panelTexts";
+import { dayText, instantDay, panelLabel } from "./panelTexts";
 import { lotsByExpiry } from "./productCardTexts";
 import { detailMovements, detailSummary } from "./productDetailFigures";
-import { oneDecimal } from "./stockTexts";
 import { stockTolerance } from "../sales/pricing";
 
 export interface StockProductDetailProps {

@@ -4,13 +4,13 @@ import { memo } from "react";
 import { expiryBadge } from "../data/badges";
 import { colors, marginColor, tint } from "../data/colors";
 import { CategoryIcon } from "../data/icons";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatPercent, oneDecimal } from "../data/money";
 import { categoryDisplayName, productStockText } from "../sales/pricing";
 import { AbcBadge } from "./AbcBadge";
 import { ProductThumb } from "./ProductThumb";
 import { alertMinimum, isLow, isZero, marginPct } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
-import { oneDecimal, productTitle } from "./stockTexts";
+import { productTitle } from "./stockTexts";
 
 export type StockProductRowProps = ProductViewProps;
 
@@ -59,7 +59,7 @@ export const StockProductRow = memo(function StockProductRow(props: StockProduct
       </td>
       <td className={`${cell} whitespace-nowrap`} style={{ color: colors.muted }}>{formatCurrency(p.cost)}</td>
       <td className={`${cell} whitespace-nowrap`} style={{ color: colors.cream }}>{formatCurrency(p.price)}</td>
-      <td className={`${cell} whitespace-nowrap`} style={{ color: marginColor(margin) }}>{`${margin.toFixed(0)}%`}</td>
+      <td className={`${cell} whitespace-nowrap`} style={{ color: marginColor(margin) }}>{formatPercent(margin, 0)}</td>
       <td className={`${cell} whitespace-nowrap`} style={{ color: colors.muted }}>
         {turnover && turnover.daysToSellOne !== null ? `~${oneDecimal(turnover.daysToSellOne)}d/un` : "—"}
       </td>

@@ -1,6 +1,6 @@
 // The bulk edits of the selection bar: how each reads its input, what it
 // previews and which callback it calls.
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatQuantity } from "../data/money";
 import type { Category, Product } from "../data/records";
 import { qtyOf } from "./stockProductFigures";
 import { plural } from "./stockTexts";
@@ -44,7 +44,6 @@ export function readBulkNumber(text: string): number | null {
 
 const cost = (p: Product) => Number(p.cost) || 0;
 const selectionCost = (products: readonly Product[]) => products.reduce((sum, p) => sum + cost(p) * qtyOf(p), 0);
-const units = (n: number) => n.toLocaleString("pt-BR", { maximumFractionDigits: 3 });
 
 function numeric(
   id: BulkActionId,
@@ -101,7 +100,7 @@ export const bulkActions: readonly BulkAction[] = [
     "Ajustar quantidade",
     "Quantidade",
     "qtd (ex: 10 ou -3)",
-    (k, s) => `Novo total em estoque: ${units(s.reduce((sum, p) => sum + Math.max(0, qtyOf(p) + k), 0))} un`,
+    (k, s) => `Novo total em estoque: ${formatQuantity(s.reduce((sum, p) => sum + Math.max(0, qtyOf(p) + k), 0))} un`,
     (h, ids, k) => h.onBulkAdjustQty?.(ids, k),
   ),
   {
@@ -137,7 +136,7 @@ export const bulkActions: readonly BulkAction[] = [
     "Definir alerta mínimo",
     "Alerta",
     "Unidades mínimas (padrão 5)",
-    (k) => `Alerta de estoque baixo: ${units(k)} un por produto`,
+    (k) => `Alerta de estoque baixo: ${formatQuantity(k)} un por produto`,
     (h, ids, k) => h.onBulkSetMinStock?.(ids, k),
     (k) => k >= 0,
     "number",

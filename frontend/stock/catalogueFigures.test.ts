@@ -5,7 +5,7 @@ import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice, comboSa
 import { supplierCostComparison } from "./costComparison";
 import { requestNoticeText } from "./requestNotice";
 import { normalizeSupplierKey, supplierUsageByKey, usageOf, visibleSuppliers } from "./supplierUsage";
-import { oneDecimal } from "./stockTexts";
+import { oneDecimal } from "../data/money";
 
 const combo = (id: string, price: number, items: Combo["items"]): Combo => ({ id, name: `Combo ${id}`, price, createdAt: "", items });
 const beer = product({ id: "beer", price: 5, cost: 3, qty: 10, promoPrice: 1 });

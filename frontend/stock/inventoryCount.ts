@@ -4,8 +4,8 @@
 import type { Product } from "../data/records";
 import { largestActivePack, stockTolerance } from "../sales/pricing";
 import type { InventoryEntries } from "./inventoryDraft";
-import { isMeasureUnit } from "./panelTexts";
 import { typedNumber } from "./stockTexts";
+import { isMeasureUnit } from "../data/money";
 
 export const inventoryRowLimit = 80;
 

@@ -6,21 +6,6 @@ import { productTitle } from "./stockTexts";
 /** "<brand> <name>" trimmed, or "Produto" when both are empty. */
 export const panelLabel = (p: Pick<Product, "brand" | "name">): string => productTitle(p) || "Produto";
 
-const measureUnits = new Set(["kg", "g", "l", "litro", "ml", "m"]);
-
-/** A unit counted in fractions (weight, volume, length). */
-export const isMeasureUnit = (unit: string | null | undefined): boolean =>
-  measureUnits.has(String(unit ?? "").trim().toLocaleLowerCase("pt-BR"));
-
-const measure = new Intl.NumberFormat("pt-BR", { maximumFractionDigits: 3 });
-const whole = new Intl.NumberFormat("pt-BR", { maximumFractionDigits: 0 });
-
-/** A quantity in pt-BR: up to 3 decimals for a measure unit, else a whole number. */
-export function formatPanelQty(qty: number, unit: string | null | undefined): string {
-  const n = Number.isFinite(qty) ? qty : 0;
-  return (isMeasureUnit(unit) ? measure : whole).format(n);
-}
-
 /** An instant as its local day, dd/mm/yyyy, or "—". */
 export function instantDay(instant: string | null | undefined): string {
   const d = instant ? new Date(instant) : null;

@@ -3,7 +3,7 @@
 import type { Badge } from "../data/badges";
 import { colors, type ColorValue } from "../data/colors";
 import { formatDateOnly } from "../data/dates";
-import { formatCurrency } from "../data/money";
+import { formatCount, formatCurrency, formatQuantity, oneDecimal } from "../data/money";
 import type { Lot, Movement, Product } from "../data/records";
 import type { LastPurchase } from "../app/derived/stockIndicators";
 import type { RestockForecast, Turnover } from "../app/derived/purchasing";
@@ -11,7 +11,7 @@ import { LOT_TOLERANCE } from "../data/lots";
 import { docDate } from "../sales/documents/labels";
 import { movementTypeLabel } from "./movementTypeLabels";
 import { needsRestock, qtyOf, sellsBelowCost } from "./stockProductFigures";
-import { oneDecimal, plural } from "./stockTexts";
+import { plural } from "./stockTexts";
 
 export function outlookText(forecast: RestockForecast | undefined, turnover: Turnover | undefined): string {
   if (forecast && forecast.daysUntilEmpty !== null && forecast.daysUntilEmpty !== undefined) {
@@ -63,11 +63,11 @@ export function lastPurchaseLines(
     return {
       supplier: supplierOr(newest.supplier),
       date: docDate(newest.receivedAt),
-      detail: `${newest.qtyReceived} un · custo ${formatCurrency(newest.cost)}`,
+      detail: `${formatQuantity(newest.qtyReceived)} un · custo ${formatCurrency(newest.cost)}`,
     };
   }
   if (purchase) {
-    return { supplier: supplierOr(purchase.supplier), date: docDate(purchase.date), detail: `${purchase.qty} un · custo ${formatCurrency(purchase.cost)}` };
+    return { supplier: supplierOr(purchase.supplier), date: docDate(purchase.date), detail: `${formatQuantity(purchase.qty)} un · custo ${formatCurrency(purchase.cost)}` };
   }
   return null;
 }
@@ -92,13 +92,13 @@ export function physicalStock(p: Product, turnover: Turnover | undefined): { tex
   const unit = p.unit || "un";
   const isUn = unit === "un";
   const fractional = isUn && !Number.isInteger(qty);
-  const text = isUn ? `${qty.toLocaleString("pt-BR", { maximumFractionDigits: 2 })} un` : `${p.qty} ${unit}`;
+  const text = isUn ? `${formatQuantity(qty)} un` : `${formatQuantity(p.qty)} ${unit}`;
   const note = fractional
     ? "saldo fracionado: conferir inventário"
     : needsRestock(p)
       ? "reposição necessária"
       : turnover && turnover.qty30d > 0
-        ? `${turnover.qty30d.toFixed(0)} un vendidos em 30 dias`
+        ? `${formatCount(turnover.qty30d)} un vendidos em 30 dias`
         : "sem giro recente";
   return { text, alarm: fractional || needsRestock(p), note };
 }

@@ -5,6 +5,7 @@ import { marginPct, qtyOf } from "./stockProductFigures";
 import { movementTypeLabel } from "./movementTypeLabels";
 import { unitOf } from "./stockTexts";
 import { instantDay } from "./panelTexts";
+import { formatQuantity } from "../data/money";
 
 export interface DetailSummary {
   stock: string;
@@ -17,7 +18,7 @@ export interface DetailSummary {
 export function detailSummary(product: Product, forecast: RestockForecast | undefined): DetailSummary {
   const days = forecast?.daysUntilEmpty;
   return {
-    stock: `${qtyOf(product)} ${unitOf(product)}`,
+    stock: `${formatQuantity(qtyOf(product))} ${unitOf(product)}`,
     invested: qtyOf(product) * (Number(product.cost) || 0),
     margin: Math.round(marginPct(product) * 10) / 10,
     coverage: days === null || days === undefined ? "Sem histórico" : `${Math.max(0, Math.ceil(days))} dias`,
@@ -44,7 +45,7 @@ export function detailMovements(productId: string, movements: readonly Movement[
       id: m.id,
       type: movementTypeLabel(m.type),
       description: m.description?.trim() || "Movimentação de estoque",
-      qty: qty > 0 ? `${qty} un` : "—",
+      qty: qty > 0 ? `${formatQuantity(qty)} un` : "—",
       date: instantDay(m.date),
     });
     if (lines.length === detailMovementLimit) break;

@@ -2,6 +2,7 @@
 import type { Product } from "../data/records";
 import type { AnySuggestion } from "./stockCounts";
 import type { PurchaseQueueItem } from "./stockPreferences";
+import { formatQuantity } from "../data/money";
 
 export interface QueueLine {
   item: PurchaseQueueItem;
@@ -66,7 +67,7 @@ export function suggestionLines(
     const qty = Math.max(1, Math.ceil(Number(s.suggestedQty ?? s.suggestion ?? 0) || 0));
     const days = s.daysUntilEmpty;
     const reason = days === null || days === undefined ? "estoque baixo" : `cobertura de ${Math.max(0, Math.ceil(days))} dias`;
-    lines.push({ product, qty, text: `${qty} un sugeridas · ${reason}`, queued: queued.get(product.id) ?? null });
+    lines.push({ product, qty, text: `${formatQuantity(qty)} un sugeridas · ${reason}`, queued: queued.get(product.id) ?? null });
   }
   return lines;
 }

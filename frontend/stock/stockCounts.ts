@@ -3,7 +3,7 @@
 import { expiryBadge } from "../data/badges";
 import { colors, type ColorValue } from "../data/colors";
 import { daysUntil } from "../data/dates";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, formatPercent, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import type { PurchaseSuggestion, RestockForecast, RuptureRow } from "../app/derived/purchasing";
 import { isLow, isLowMargin, isZero, marginPct, qtyOf, saleValue, stockValue } from "./stockProductFigures";
@@ -171,7 +171,7 @@ export const quickFilters: readonly QuickFilter[] = [
     color: colors.red,
     keeps: (p) => isLowMargin(p),
     count: (c) => c.lowMargin.length,
-    subtitle: (c) => (c.lowMargin.length ? `média ${c.averageLowMargin.toFixed(0)}%` : "tudo com boa margem"),
+    subtitle: (c) => (c.lowMargin.length ? `média ${formatPercent(c.averageLowMargin, 0)}` : "tudo com boa margem"),
   },
   {
     id: "sugestao",
@@ -179,7 +179,7 @@ export const quickFilters: readonly QuickFilter[] = [
     color: colors.brass,
     keeps: (p, c) => c.suggestedIds.has(p.id),
     count: (c) => c.suggestedIds.size,
-    subtitle: (c) => (c.suggestedUnits > 0 ? `~${c.suggestedUnits.toLocaleString("pt-BR", { maximumFractionDigits: 2 })} un sugeridas` : "nenhuma sugestão"),
+    subtitle: (c) => (c.suggestedUnits > 0 ? `~${formatQuantity(c.suggestedUnits)} un sugeridas` : "nenhuma sugestão"),
   },
   {
     id: "sem_categoria",

@@ -19,11 +19,12 @@ import {
 } from "./inventoryCount";
 import { legacySplit, proposedUnits } from "./legacyPacks";
 import { activeLotRows, lotSupplier } from "./lotRows";
-import { formatPanelQty, instantDay, panelLabel } from "./panelTexts";
+import { instantDay, panelLabel } from "./panelTexts";
 import { detailMovements, detailSummary } from "./productDetailFigures";
 import { promotionRows, promotionSummary } from "./promotionRows";
 import { newQueueItem, queueGroups, queuedCountText, suggestionLines } from "./purchasePlanning";
 import { queueWith } from "./stockPreferences";
+import { formatPanelQty } from "../data/money";
 
 const product = (id: string, fields: Partial<Product> = {}): Product => ({
   id, name: id, brand: "", categoryId: "long_neck", cost: 4, price: 10, qty: 10, unit: "un", photo: null, expiryDate: null,

@@ -5,6 +5,7 @@ import type { Product } from "../data/records";
 import type { ForecastSuggestion } from "./stockCounts";
 import { alertMinimum, isLow, isZero, qtyOf } from "./stockProductFigures";
 import { unitOf } from "./stockTexts";
+import { formatQuantity } from "../data/money";
 
 export type StockPriorityType = "repor" | "zerado" | "baixo" | "vencendo";
 
@@ -65,5 +66,5 @@ export function priorityItemLine(item: StockPriorityItem): { text: string; color
         : item.type === "baixo"
           ? ["Estoque baixo", colors.red]
           : ["Reposição sugerida", colors.brass];
-  return { text: `${label} · atual ${item.product.qty} ${unitOf(item.product)}`, color };
+  return { text: `${label} · atual ${formatQuantity(item.product.qty)} ${unitOf(item.product)}`, color };
 }

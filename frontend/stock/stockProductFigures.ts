@@ -3,6 +3,7 @@
 import type { Product } from "../data/records";
 import { minStockOf } from "../app/derived/stockIndicators";
 import { packCategoryIds, stockTolerance } from "../sales/pricing";
+import { formatPercent } from "../data/money";
 
 /** A quantity as a number, missing or unreadable as 0. */
 export const qtyOf = (p: Pick<Product, "qty">): number => Number(p.qty) || 0;
@@ -34,7 +35,7 @@ export const isPackProduct = (p: Pick<Product, "categoryId">): boolean => packCa
 
 /** "venda abaixo do custo" when the price is below the cost, else "<margin>% de margem". */
 export function marginLine(p: Product): string {
-  return sellsBelowCost(p) ? "venda abaixo do custo" : `${marginPct(p).toFixed(0)}% de margem`;
+  return sellsBelowCost(p) ? "venda abaixo do custo" : `${formatPercent(marginPct(p), 0)} de margem`;
 }
 
 export const stockValue = (p: Product): number => costOf(p) * qtyOf(p);

@@ -214,7 +214,7 @@ describe("card texts", () => {
 
   it("a fractional quantity in units alarms and asks for a count", () => {
     expect(physicalStock(product({ id: "p", qty: 7.5 }), undefined)).toEqual({ text: "7,5 un", alarm: true, note: "saldo fracionado: conferir inventário" });
-    expect(physicalStock(product({ id: "p", qty: 7.5, unit: "kg" }), { qty30d: 3.4, daysToSellOne: 9 })).toEqual({ text: "7.5 kg", alarm: false, note: "3 un vendidos em 30 dias" });
+    expect(physicalStock(product({ id: "p", qty: 7.5, unit: "kg" }), { qty30d: 3.4, daysToSellOne: 9 })).toEqual({ text: "7,5 kg", alarm: false, note: "3 un vendidos em 30 dias" });
   });
 
   it("the lots line names the earliest expiry, lots without one last", () => {

@@ -13,6 +13,3 @@ export const plural = (n: number, ending = "s") => (n === 1 ? "" : ending);
 /** A typed number; empty or unreadable text is NaN. */
 export const typedNumber = (text: string) => (text.trim() === "" ? NaN : Number(text.replace(",", ".")));
 
-/** A figure with one decimal and the pt-BR comma (0,5). */
-export const oneDecimal = (n: number) =>
-  (Number.isFinite(n) ? n : 0).toLocaleString("pt-BR", { minimumFractionDigits: 1, maximumFractionDigits: 1 });

@@ -4,6 +4,7 @@ import { colors } from "../../data/colors";
 import { Card } from "../../shell/Card";
 import type { Product } from "../../data/records";
 import { productTitle } from "../../stock/stockTexts";
+import { formatPercent } from "../../data/money";
 
 /** A block's card; the top right is left free for the block's toolbar. */
 export function BlockCard({ title, subtitle, children }: { title: ReactNode; subtitle?: ReactNode; children?: ReactNode }) {
@@ -44,4 +45,4 @@ export function productName(product: Pick<Product, "brand" | "name"> | null | un
   return product ? productTitle(product) : "Produto removido";
 }
 
-export const wholePercent = (n: number) => `${Math.round(Number.isFinite(n) ? n : 0)}%`;
+export const wholePercent = (n: number) => formatPercent(n, 0);

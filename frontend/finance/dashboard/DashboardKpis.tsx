@@ -3,13 +3,11 @@ import { Ban, Boxes, DollarSign, Package, Receipt, ShoppingCart, TrendingUp, Wal
 import type { PeriodComparison } from "../../app/derived/comparisons";
 import type { PeriodStats } from "../../app/derived/stats";
 import type { CancelledSale } from "../../data/records";
-import { formatCurrency } from "../../data/money";
+import { formatCount, formatCurrency, oneDecimal } from "../../data/money";
 import { KpiCard, type KpiComparison } from "../../shell/KpiCard";
-import { oneDecimal } from "../../stock/stockTexts";
 
 export type DashboardDetail = "stock" | "revenue" | "expenses" | "netProfit" | "cancelled";
 
-const whole = (n: number) => Math.round(n).toLocaleString("pt-BR");
 
 export function DashboardKpis({
   stats,
@@ -54,7 +52,7 @@ export function DashboardKpis({
         icon={Ban}
         label="Vendas canceladas"
         numericValue={cancelledSalesInPeriod.length}
-        format={whole}
+        format={formatCount}
         tone={cancelledSalesInPeriod.length > 0 ? "bad" : undefined}
         sub={formatCurrency(cancelledTotal)}
         comparison={compare("canceladasPct", true)}
@@ -65,10 +63,10 @@ export function DashboardKpis({
         <KpiCard icon={Wallet} label="Ticket médio" numericValue={stats.ticketMedio} format={formatCurrency} tone="good" sub="por venda" comparison={compare("ticketPct")} />
       </div>
       <div data-kpi="sales" className="[&>*]:h-full">
-        <KpiCard icon={ShoppingCart} label="Vendas" numericValue={stats.vendasCount} format={whole} tone="good" sub="vendas concluídas" comparison={compare("vendasPct")} />
+        <KpiCard icon={ShoppingCart} label="Vendas" numericValue={stats.vendasCount} format={formatCount} tone="good" sub="vendas concluídas" comparison={compare("vendasPct")} />
       </div>
       <div data-kpi="items" className="[&>*]:h-full">
-        <KpiCard icon={Package} label="Itens vendidos" numericValue={stats.itensVendidos} format={whole} tone="good" sub="unidades no período" comparison={compare("itensPct")} />
+        <KpiCard icon={Package} label="Itens vendidos" numericValue={stats.itensVendidos} format={formatCount} tone="good" sub="unidades no período" comparison={compare("itensPct")} />
       </div>
     </div>
   );

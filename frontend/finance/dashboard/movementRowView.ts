@@ -1,6 +1,7 @@
 // How one movement row reads: its label, its sign and its colour.
 import type { Product } from "../../data/records";
 import type { MovementEntry } from "./movementList";
+import { formatQuantity } from "../../data/money";
 
 export type MovementTone = "sage" | "brass" | "red";
 
@@ -10,7 +11,7 @@ export interface MovementRowView {
   tone: MovementTone;
 }
 
-const productPart = (entry: MovementEntry, product: Product) => `${product.brand} ${product.name} · ${entry.qty ?? 0} ${product.unit}`;
+const productPart = (entry: MovementEntry, product: Product) => `${product.brand} ${product.name} · ${formatQuantity(entry.qty)} ${product.unit}`;
 
 export function movementRowView(entry: MovementEntry, productById: ReadonlyMap<string, Product>): MovementRowView {
   const product = entry.productId ? productById.get(entry.productId) : undefined;
@@ -27,7 +28,7 @@ export function movementRowView(entry: MovementEntry, productById: ReadonlyMap<s
       return { label: `${entry.categoria ?? ""}${entry.description ? ` · ${entry.description}` : ""}`, sign: "-", tone: "red" };
     case "cancelamento": {
       const qty = entry.qty ?? 0;
-      return { label: `Venda cancelada${qty > 0 ? ` · ${qty} ${qty === 1 ? "item" : "itens"}` : ""}`, sign: "-", tone: "red" };
+      return { label: `Venda cancelada${qty > 0 ? ` · ${formatQuantity(qty)} ${qty === 1 ? "item" : "itens"}` : ""}`, sign: "-", tone: "red" };
     }
     default:
       return { label: product ? productPart(entry, product) : String(entry.type), sign: "", tone: "brass" };

@@ -66,7 +66,7 @@ describe("the labels of the sales documents", () => {
   it.each([
     [line({ qty: 24, presentationName: "Fardo 12", presentationQty: 2 }), productById.get("p1"), "2 Fardo 12"],
     [line({ qty: 12, presentationName: "Fardo 12", presentationQty: null }), productById.get("p1"), "12 Fardo 12"],
-    [line({ qty: 1.5 }), productById.get("p3"), "1.5 kg"],
+    [line({ qty: 1.5 }), productById.get("p3"), "1,5 kg"],
     [line({ qty: 2 }), undefined, "2 un"],
   ])("quantity %#", (item, p, expected) => expect(docQuantityLabel(item, p)).toBe(expected));
 

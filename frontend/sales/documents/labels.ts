@@ -2,6 +2,7 @@
 // and sale number.
 import { paymentMethods } from "../../data/constants";
 import type { Customer, Movement, Product } from "../../data/records";
+import { formatQuantity } from "../../data/money";
 
 export interface DocSale {
   id?: string | null;
@@ -37,8 +38,8 @@ export function docPaymentsLabel(sale: DocSale): string {
 }
 
 export function docQuantityLabel(item: Movement, product: ProductLike | null | undefined): string {
-  if (item.presentationName) return `${item.presentationQty ?? item.qty} ${item.presentationName}`;
-  return `${item.qty} ${product?.unit || "un"}`;
+  if (item.presentationName) return `${formatQuantity(item.presentationQty ?? item.qty)} ${item.presentationName}`;
+  return `${formatQuantity(item.qty)} ${product?.unit || "un"}`;
 }
 
 /** The last 6 characters of the sale id in capitals; "------" without an id. */

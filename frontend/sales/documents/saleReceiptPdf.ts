@@ -5,6 +5,7 @@ import { drawPdfFooter, drawPdfHeader } from "../../shell/documents/pdfFrame";
 import { newPdfDocument, pageHeight, pageWidth, pdfBase64, rgb, setPdfFont } from "../../shell/documents/pdfDocument";
 import { formatPdfCurrency } from "../../shell/documents/pdfFormat";
 import { docDateTime, docPaymentLabels, docProductLabel, docSaleNumber, docSeller, type DocSale } from "./labels";
+import { formatQuantity } from "../../data/money";
 
 export interface SaleReceiptOptions {
   sale: DocSale;
@@ -66,9 +67,9 @@ export async function buildSaleReceiptPdf(options: SaleReceiptOptions): Promise<
     const value = Number(item.value) || 0;
     if (item.presentationName) {
       const packs = item.presentationQty ?? qty / (item.unitsPerPresentation || 1);
-      return [label, `${packs} x ${item.unitsPerPresentation || 1} un`, formatPdfCurrency(value / (packs || 1)), formatPdfCurrency(value)];
+      return [label, `${formatQuantity(packs)} x ${item.unitsPerPresentation || 1} un`, formatPdfCurrency(value / (packs || 1)), formatPdfCurrency(value)];
     }
-    return [label, `${qty} ${product?.unit || "un"}`, formatPdfCurrency(qty > 0 ? value / qty : 0), formatPdfCurrency(value)];
+    return [label, `${formatQuantity(qty)} ${product?.unit || "un"}`, formatPdfCurrency(qty > 0 ? value / qty : 0), formatPdfCurrency(value)];
   });
   autoTable(doc, {
     startY: y,

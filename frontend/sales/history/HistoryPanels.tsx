@@ -2,13 +2,12 @@
 // operators, the peak table and the products bought together.
 import { Ban, Clock, Link2, Receipt, Trophy, Users, Wallet } from "lucide-react";
 import { colors, tint } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import { DeltaBadge } from "../../shell/DeltaBadge";
 import type { HistoryMetrics } from "./historyFigures";
 import { hourBucketLabels, peakCellTint, weekdayLabels, type OperatorRow, type PaymentRow, type PeakTable, type ProductPair } from "./historyInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
 import type { ProductSalesStat } from "./productSalesStats";
-import { formatQty } from "./saleText";
 
 export interface PanelData {
   metrics: HistoryMetrics;
@@ -54,7 +53,7 @@ export function HistoryPanels(d: PanelData) {
 
       <HistoryPanel title=" Produtos mais vendidos" icon={Trophy}>
         {d.bestSellers.length === 0 ? <EmptyLine>{NO_SALES}</EmptyLine> : d.bestSellers.map((r, i) => (
-          <RankRow key={r.productId} index={i + 1} name={r.name} note={`${formatQty(r.qty)} ${r.unit}`} value={formatCurrency(r.revenue)} />
+          <RankRow key={r.productId} index={i + 1} name={r.name} note={`${formatQuantity(r.qty)} ${r.unit}`} value={formatCurrency(r.revenue)} />
         ))}
       </HistoryPanel>
 

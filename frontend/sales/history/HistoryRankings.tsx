@@ -1,10 +1,9 @@
 // The three product rankings of the period.
 import { TrendingDown, Trophy, Wallet } from "lucide-react";
 import { colors } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { ProductRankings } from "./historyFigures";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
-import { formatQty } from "./saleText";
 
 const count = (n: number) => (n > 0 ? `${n} itens` : undefined);
 
@@ -14,24 +13,24 @@ export function HistoryRankings({ rankings, hasPrevious }: { rankings: ProductRa
     <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(18rem, 1fr))" }}>
       <HistoryPanel title="Produtos mais lucrativos" icon={Wallet} aside={count(profitable.length)}>
         {profitable.length === 0 ? <EmptyLine>Cadastre o custo dos produtos e registre vendas para ver o lucro.</EmptyLine> : profitable.map((r, i) => (
-          <RankRow key={r.productId} index={i + 1} name={r.name} note={`${formatQty(r.qty)} ${r.unit} · faturou ${formatCurrency(r.revenue)}`}
+          <RankRow key={r.productId} index={i + 1} name={r.name} note={`${formatQuantity(r.qty)} ${r.unit} · faturou ${formatCurrency(r.revenue)}`}
             value={<span style={{ color: colors.sage }}>{formatCurrency(r.profit)}</span>} valueNote={`${Math.round(r.margin)}% de margem`} />
         ))}
       </HistoryPanel>
       <HistoryPanel title="Produtos mais vendidos" icon={Trophy} aside={count(bestSellers.length)}>
         {bestSellers.length === 0 ? <EmptyLine>Nenhuma venda no período.</EmptyLine> : bestSellers.map((r, i) => (
           <RankRow key={r.productId} index={i + 1} name={r.name}
-            note={`${formatQty(r.qty)} ${r.qty === 1 ? "unidade vendida" : "unidades vendidas"}`}
-            value={`${formatQty(r.qty)} ${r.unit}`} valueNote={formatCurrency(r.revenue)} />
+            note={`${formatQuantity(r.qty)} ${r.qty === 1 ? "unidade vendida" : "unidades vendidas"}`}
+            value={`${formatQuantity(r.qty)} ${r.unit}`} valueNote={formatCurrency(r.revenue)} />
         ))}
       </HistoryPanel>
       <HistoryPanel title="Produtos com queda nas vendas" icon={TrendingDown} aside={count(drops.length)}>
         {!hasPrevious ? <EmptyLine>Selecione Hoje, 7 dias ou 30 dias para comparar.</EmptyLine>
           : drops.length === 0 ? <EmptyLine>Nenhum produto vendeu menos que no período anterior.</EmptyLine>
           : drops.map((r, i) => (
-            <RankRow key={r.productId} index={i + 1} name={r.name} note={`Queda de ${formatQty(r.drop)} ${r.unit}`}
+            <RankRow key={r.productId} index={i + 1} name={r.name} note={`Queda de ${formatQuantity(r.drop)} ${r.unit}`}
               value={<span style={{ color: colors.red }}>{`−${Math.round(r.dropPct)}%`}</span>}
-              valueNote={`${formatQty(r.currentQty)} agora · ${formatQty(r.previousQty)} antes`} />
+              valueNote={`${formatQuantity(r.currentQty)} agora · ${formatQuantity(r.previousQty)} antes`} />
           ))}
       </HistoryPanel>
     </div>

@@ -2,10 +2,9 @@
 import { Ban, CreditCard, Layers, PackageX, Percent } from "lucide-react";
 import { Cell, Pie, PieChart } from "recharts";
 import { colors } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { CancellationFigures, CategoryRow, DiscountFigures, IdleProduct, PaymentRow } from "./historyInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
-import { formatQty } from "./saleText";
 
 export interface InsightData {
   idle: IdleProduct[];
@@ -22,7 +21,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
     <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(18rem, 1fr))" }}>
       <HistoryPanel title="Produtos sem saída no período" icon={PackageX} aside={`${idle.length} em destaque`}>
         {idle.length === 0 ? <EmptyLine>Todos os produtos com estoque tiveram saída no período.</EmptyLine> : idle.slice(0, 6).map((r) => (
-          <RankRow key={r.productId} name={r.name} note={`${formatQty(r.qty)} ${r.unit} disponíveis`} value={formatCurrency(r.stockValue)} />
+          <RankRow key={r.productId} name={r.name} note={`${formatQuantity(r.qty)} ${r.unit} disponíveis`} value={formatCurrency(r.stockValue)} />
         ))}
       </HistoryPanel>
 

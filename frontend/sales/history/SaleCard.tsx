@@ -3,7 +3,7 @@ import { Ban, Loader2, MessageCircle, Printer } from "lucide-react";
 import { useState } from "react";
 import { colors, tint } from "../../data/colors";
 import { formatDayMonth, formatTime } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { Product } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
 import { Button } from "../../shell/Button";
@@ -11,7 +11,7 @@ import { Card } from "../../shell/Card";
 import { docSaleNumber } from "../documents/labels";
 import { methodLabel } from "./historyInsights";
 import { productLabel } from "./productSalesStats";
-import { formatQty, itemsText, saleItemCount, saleTitle } from "./saleText";
+import { itemsText, saleItemCount, saleTitle } from "./saleText";
 
 export interface SaleCardProps {
   sale: Sale;
@@ -39,7 +39,7 @@ function ItemLines({ sale, productById }: { sale: Sale; productById: ReadonlyMap
         const product = item.productId ? productById.get(item.productId) : undefined;
         return (
           <div key={item.id} className="flex justify-between gap-2 text-xs">
-            <span style={{ color: colors.muted }}>{`${productLabel(product)} · ${formatQty(Number(item.qty) || 0)} ${product?.unit || "un"}`}</span>
+            <span style={{ color: colors.muted }}>{`${productLabel(product)} · ${formatQuantity(Number(item.qty) || 0)} ${product?.unit || "un"}`}</span>
             <span style={{ color: colors.cream }}>{formatCurrency(item.value)}</span>
           </div>
         );
@@ -76,7 +76,7 @@ export function SaleCard(props: SaleCardProps) {
   if (view === "lista") {
     const first = sale.items[0];
     const unit = first?.productId ? productById.get(first.productId)?.unit || "un" : "un";
-    const lead = several ? (open ? "ocultar itens · " : "ver itens · ") : `${formatQty(Number(first?.qty) || 0)} ${unit} · `;
+    const lead = several ? (open ? "ocultar itens · " : "ver itens · ") : `${formatQuantity(Number(first?.qty) || 0)} ${unit} · `;
     const details = [operator, ...paymentsText(sale, true)].filter(Boolean).join(" · ");
     return (
       <div data-sale={number}>

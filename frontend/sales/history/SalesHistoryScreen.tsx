@@ -4,7 +4,7 @@ import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percen
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../data/colors";
 import { formatDateOnly } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCount, formatCurrency, formatPercent } from "../../data/money";
 import type { CancelledSale, Category, Combo, Customer, Product } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
 import { ToggleButton } from "../../finance/ToggleButton";
@@ -159,7 +159,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
         <div>
           <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>CENTRAL DE VENDAS</div>
           <h1 className="text-2xl font-bold" style={{ color: colors.cream }}>Vendas</h1>
-          <div className="text-sm" style={{ color: colors.mutedSoft }}>{`${history.length} vendas registradas · ${formatCurrency(allTotal)} em histórico`}</div>
+          <div className="text-sm" style={{ color: colors.mutedSoft }}>{`${formatCount(history.length)} vendas registradas · ${formatCurrency(allTotal)} em histórico`}</div>
         </div>
         <div className="flex flex-wrap items-center gap-2">
           {onExit ? <Button variant="ghost" onClick={onExit}><ArrowLeft size={15} /> Painel geral</Button> : null}
@@ -199,11 +199,11 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
           <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={plural(metrics.count, "venda no período", "vendas no período")} />
           <KpiCard icon={metrics.revenue >= metrics.previousRevenue ? TrendingUp : TrendingDown} label="Comparação anterior"
             tone={!hasPrevious ? colors.mutedSoft : metrics.revenue >= metrics.previousRevenue ? "good" : "bad"}
-            value={hasPrevious ? `${metrics.revenueChange >= 0 ? "+" : ""}${metrics.revenueChange.toFixed(0)}%` : "—"}
+            value={hasPrevious ? `${metrics.revenueChange >= 0 ? "+" : ""}${formatPercent(metrics.revenueChange, 0)}` : "—"}
             sub={hasPrevious ? `${formatCurrency(metrics.revenue)} agora · ${formatCurrency(metrics.previousRevenue)} antes` : "Selecione um período fechado"} />
           <KpiCard icon={Wallet} label="Lucro bruto estimado" tone={metrics.profit >= 0 ? "good" : "bad"} value={formatCurrency(metrics.profit)}
             sub={`Receita menos ${formatCurrency(metrics.cogs)} em custo dos produtos`} />
-          <KpiCard icon={Percent} label="Margem bruta" value={`${metrics.margin.toFixed(1)}%`} sub="Calculada sobre o faturamento do período" tone={colors.mutedSoft} />
+          <KpiCard icon={Percent} label="Margem bruta" value={formatPercent(metrics.margin, 1)} sub="Calculada sobre o faturamento do período" tone={colors.mutedSoft} />
         </div>
       </div>
 

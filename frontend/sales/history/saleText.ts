@@ -1,12 +1,8 @@
 // The short texts of a sale as the history shows it.
+import { formatQuantity } from "../../data/money";
 import type { Product } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
 import { productLabel } from "./productSalesStats";
-
-/** A quantity: whole numbers as they are, others with two decimals. */
-export function formatQty(qty: number): string {
-  return Number.isInteger(qty) ? String(qty) : qty.toFixed(2);
-}
 
 /** "<n> produtos" for several items, else the one product's label. */
 export function saleTitle(sale: Sale, productById: ReadonlyMap<string, Product>): string {
@@ -20,4 +16,4 @@ export function saleItemCount(sale: Sale): number {
   return sale.items.reduce((sum, item) => sum + (Number(item.qty) || 0), 0);
 }
 
-export const itemsText = (n: number) => `${formatQty(n)} ${n === 1 ? "item" : "itens"}`;
+export const itemsText = (n: number) => `${formatQuantity(n)} ${n === 1 ? "item" : "itens"}`;

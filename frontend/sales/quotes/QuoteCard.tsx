@@ -2,7 +2,7 @@
 import { Ban, Check, Copy, FileText, Loader2, Mail, MessageCircle, Pencil, Phone, Printer, ShoppingCart, Trash2 } from "lucide-react";
 import { colors } from "../../data/colors";
 import { formatDateTime } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { Customer, Product, Quote } from "../../data/records";
 import { Button } from "../../shell/Button";
 import { Card } from "../../shell/Card";
@@ -60,7 +60,7 @@ export function QuoteCard(props: QuoteCardProps) {
       <div className="flex flex-col gap-1 rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
         {quote.items.map((item, i) => (
           <div key={`${item.productId}-${i}`} className="flex justify-between gap-2 text-sm">
-            <span style={{ color: colors.muted }}>{`${productLabel(productById.get(item.productId))} × ${item.qty}`}</span>
+            <span style={{ color: colors.muted }}>{`${productLabel(productById.get(item.productId))} × ${formatQuantity(item.qty)}`}</span>
             <span style={{ color: colors.cream }}>{formatCurrency(item.price * item.qty)}</span>
           </div>
         ))}

@@ -3,7 +3,7 @@ import { Plus, ShoppingCart, Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { colors, tint } from "../../data/colors";
 import { paymentMethods } from "../../data/constants";
-import { amountText, formatCurrency, parseBrazilianNumber } from "../../data/money";
+import { amountText, formatCurrency, formatQuantity, parseBrazilianNumber } from "../../data/money";
 import type { Product, Quote } from "../../data/records";
 import { Button } from "../../shell/Button";
 import { Input } from "../../shell/Input";
@@ -64,7 +64,7 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
       <ul className="mb-3 flex flex-col gap-1 rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
         {quote.items.map((item, i) => (
           <li key={`${item.productId}-${i}`} className="flex justify-between gap-2 text-sm">
-            <span style={{ color: colors.muted }}>{`${productLabel(productById.get(item.productId))} × ${item.qty}`}</span>
+            <span style={{ color: colors.muted }}>{`${productLabel(productById.get(item.productId))} × ${formatQuantity(item.qty)}`}</span>
             <span style={{ color: colors.cream }}>{formatCurrency(item.price * item.qty)}</span>
           </li>
         ))}

@@ -7,6 +7,7 @@ import { formatPdfCurrency } from "../../shell/documents/pdfFormat";
 import { docDate } from "../documents/labels";
 import { productLabel } from "../history/productSalesStats";
 import { quoteTotal } from "./quoteFigures";
+import { formatQuantity } from "../../data/money";
 
 export interface QuotePdfOptions {
   quote: Quote;
@@ -58,7 +59,7 @@ export async function buildQuotePdf(options: QuotePdfOptions): Promise<string> {
     head: [["PRODUTO", "QTD.", "VALOR UNIT.", "SUBTOTAL"]],
     body: quote.items.map((item) => {
       const product = productById.get(item.productId);
-      return [productLabel(product), `${item.qty} ${product?.unit || "un"}`, formatPdfCurrency(item.price), formatPdfCurrency(item.price * item.qty)];
+      return [productLabel(product), `${formatQuantity(item.qty)} ${product?.unit || "un"}`, formatPdfCurrency(item.price), formatPdfCurrency(item.price * item.qty)];
     }),
     theme: "grid",
     headStyles: { fillColor: rgb("blueDark"), textColor: [255, 255, 255], fontStyle: "bold", fontSize: 8.2, cellPadding: 3.1 },

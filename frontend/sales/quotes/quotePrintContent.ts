@@ -5,6 +5,7 @@ import { docDate } from "../documents/labels";
 import { productLabel } from "../history/productSalesStats";
 import { receiptStoreLines } from "../receipt/receiptContent";
 import { quoteClientName, quoteClientPhone, quoteTotal } from "./quoteFigures";
+import { formatQuantity } from "../../data/money";
 
 export interface QuotePrintSource {
   quote: Quote;
@@ -50,7 +51,7 @@ export function quotePrintContent({ quote, productById, customerById, ...store }
     phone: quoteClientPhone(quote, customerById),
     lines: quote.items.map((item, i) => {
       const product = productById.get(item.productId);
-      return { key: `${item.productId}-${i}`, name: productLabel(product), value: item.price * item.qty, price: item.price, detail: `${item.qty} ${product?.unit || "un"}` };
+      return { key: `${item.productId}-${i}`, name: productLabel(product), value: item.price * item.qty, price: item.price, detail: `${formatQuantity(item.qty)} ${product?.unit || "un"}` };
     }),
     total: quoteTotal(quote),
     notes: quote.notes ?? "",

@@ -2,7 +2,7 @@
 // the sale's number and date, one entry per line with its sub-line, the
 // total, the payments and the footer.
 import { paymentMethodById } from "../../data/constants";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { Combo, Customer, Movement, Product } from "../../data/records";
 import { docSaleNumber } from "../documents/labels";
 
@@ -64,11 +64,10 @@ export const defaultFooter = "Obrigado pela preferência!";
 
 const trimmed = (text: string | null | undefined) => (text ?? "").trim();
 const two = (n: number) => String(n).padStart(2, "0");
-const quantityFormat = new Intl.NumberFormat("pt-BR", { maximumFractionDigits: 3 });
 
 /** A quantity as the receipt writes it: "3", "0,05", "1,5". */
 export function receiptQuantity(qty: number): string {
-  return quantityFormat.format(qty);
+  return formatQuantity(qty);
 }
 
 /** 80 mm unless the settings say "58". */

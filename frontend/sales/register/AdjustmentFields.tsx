@@ -1,6 +1,6 @@
 // The sale's manual discount (percent or reais) and its addition.
 import { colors } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatPercent } from "../../data/money";
 import { Input } from "../../shell/Input";
 import type { DiscountMode, SaleTotals } from "./saleTotals";
 
@@ -53,7 +53,7 @@ export function AdjustmentFields(props: {
         ) : null}
         {props.discountLimitPct != null ? (
           <div className="mt-1 text-xs" style={{ color: colors.mutedSoft }}>
-            Seu limite de desconto manual: {props.discountLimitPct.toLocaleString("pt-BR")}%
+            Seu limite de desconto manual: {formatPercent(props.discountLimitPct, 0, 3)}
           </div>
         ) : null}
         {totals.discountTotal > 0 ? (

@@ -2,7 +2,7 @@
 import { Minus, Plus, ShoppingBag, Trash2 } from "lucide-react";
 import { memo } from "react";
 import { colors, tint } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import { canIncreaseLine, type Cart, type CartRow, type ProductIndex } from "./cartLines";
 
 export interface CartPanelProps {
@@ -44,7 +44,7 @@ function LineRow({ row, cart, productById, onChangeLine, onRemoveLine }: { row: 
           <Minus size={13} />
         </button>
         <span className="w-9 text-center text-sm font-bold tabular-nums" style={{ color: colors.cream }}>
-          {line.qty.toLocaleString("pt-BR", { maximumFractionDigits: 3 })}
+          {formatQuantity(line.qty)}
         </span>
         <button
           type="button"

@@ -2,7 +2,7 @@
 import { Minus, Plus } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors, tint } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatPercent } from "../../data/money";
 import type { Product } from "../../data/records";
 import { Button } from "../../shell/Button";
 import { Input } from "../../shell/Input";
@@ -29,7 +29,6 @@ export interface ProductChooserProps {
 
 /** A quantity as the field shows it, with the pt-BR decimal comma. */
 const quantityText = (n: number) => String(n).replace(".", ",");
-const percentText = (n: number) => n.toLocaleString("pt-BR", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
 function Choice({ chosen, onClick, children }: { chosen: boolean; onClick: () => void; children: ReactNode }) {
   return (
@@ -92,7 +91,7 @@ export function ProductChooser(props: ProductChooserProps) {
           {savings ? (
             <div className="mt-1.5 text-xs" style={{ color: savings.savings > 0 ? colors.sage : colors.mutedSoft }}>
               {savings.savings > 0
-                ? `Você economiza ${formatCurrency(savings.savings)} (${percentText(savings.percentage)}%) em relação a ${units} unidades avulsas.`
+                ? `Você economiza ${formatCurrency(savings.savings)} (${formatPercent(savings.percentage, 1)}) em relação a ${units} unidades avulsas.`
                 : `Mesmo valor de ${units} unidades avulsas: ${formatCurrency(savings.standardPrice)}.`}
             </div>
           ) : null}

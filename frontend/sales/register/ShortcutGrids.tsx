@@ -2,7 +2,7 @@
 import { ChevronDown, ChevronUp, Package, Sparkles, Zap } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors, tint } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { Combo } from "../../data/records";
 import { effectiveUnitPrice, presentationPrice } from "../pricing";
 import type { SaleProduct } from "./cartLines";
@@ -81,7 +81,7 @@ export function QuickAccessGrid({
                 onClick={() => onAdd(p.id)}
                 title={productTitle(p)}
                 price={effectiveUnitPrice(p)}
-                note={none ? "No carrinho" : `${Number(left.toFixed(3))} ${p.unit}`}
+                note={none ? "No carrinho" : `${formatQuantity(left)} ${p.unit}`}
               />
             );
           })}

@@ -2,6 +2,7 @@
 // name, the figures matched by name, the summary's texts, and the PIN field's rule.
 import type { AuditLog, Operator } from "../../data/records";
 import { defaultPermissions, roleLabel, roles } from "../permissions";
+import { formatPercent } from "../../data/money";
 
 /** What the panel reads of a sale: its lines' operator and its total. */
 export interface TeamSale {
@@ -25,7 +26,7 @@ export function memberLine(operator: Operator): string {
   if (operator.isOwner) return "Admin principal";
   const role = roleLabel(operator.role);
   const pct = operator.commissionPct;
-  return pct != null && pct !== 0 ? `${role} · ${pct.toLocaleString("pt-BR")}% comissão` : role;
+  return pct != null && pct !== 0 ? `${role} · ${formatPercent(pct, 0, 3)} comissão` : role;
 }
 
 /** "{name} · {label}" of the "Operador em uso" select. */

@@ -3,7 +3,7 @@
 import { Camera, ChevronDown, ChevronUp, ImageIcon, Search } from "lucide-react";
 import { useId, useRef, useState } from "react";
 import { colors, tint } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, oneDecimal } from "../../data/money";
 import type { Supplier } from "../../data/records";
 import { categoryDisplayName } from "../../sales/pricing";
 import { Button } from "../../shell/Button";
@@ -12,7 +12,7 @@ import { Input } from "../../shell/Input";
 import { Select } from "../../shell/Select";
 import { lookupIdleText } from "../barcodeLookup";
 import { CameraBarcodeScanner } from "../CameraBarcodeScanner";
-import { oneDecimal, productTitle } from "../stockTexts";
+import { productTitle } from "../stockTexts";
 import { FormSection, Note, Warning } from "./FormSection";
 import { numberIfFilled } from "./formFigures";
 import { InitialCount } from "./InitialCount";

@@ -5,7 +5,7 @@ import { Check, Copy, ImageIcon, Save, Sparkles, Zap } from "lucide-react";
 import { useEffect, useRef, type ReactNode } from "react";
 import { colors, tint } from "../../data/colors";
 import { formatDateOnly } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, formatQuantity } from "../../data/money";
 import type { Category, Product, Supplier } from "../../data/records";
 import type { ProductInput } from "../../app/actions/productActions";
 import { categoryDisplayName } from "../../sales/pricing";
@@ -105,7 +105,7 @@ function SideColumn({ f }: { f: ProductForm }) {
             <span className="text-sm font-semibold" style={{ color: f.marginTone }}>{`${Math.round(f.margin)}%`}</span>
           )}
         </div>
-        <div className="mt-1 text-xs" style={{ color: colors.muted }}>{`${f.qtyNum} ${form.unit.trim() || "un"} em estoque`}</div>
+        <div className="mt-1 text-xs" style={{ color: colors.muted }}>{`${formatQuantity(f.qtyNum)} ${form.unit.trim() || "un"} em estoque`}</div>
         {filled(form.expiryDate) && (
           <div className="text-xs" style={{ color: colors.muted }}>{`Validade: ${formatDateOnly(String(form.expiryDate))}`}</div>
         )}

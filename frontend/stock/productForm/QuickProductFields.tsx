@@ -1,10 +1,10 @@
 // The quick registration on the page: only what a sale needs today.
 import { colors } from "../../data/colors";
-import { oneDecimal } from "../stockTexts";
 import { FormSection, Note } from "./FormSection";
 import { CategorySelect, DuplicatesNote } from "./ProductFormFields";
 import type { ProductForm } from "./useProductForm";
 import { FormInput, MoneyInput } from "./FormInput";
+import { oneDecimal } from "../../data/money";
 
 export function QuickProductFields({ form: f }: { form: ProductForm }) {
   const tone = f.priceBelowCost || f.lowMargin ? colors.red : f.marginTone;

@@ -1,9 +1,8 @@
 // A pack's figures in the editor: its default price, the discount buttons,
 // the advice against its loose units and its promotion line.
 import { formatDateOnly } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, oneDecimal } from "../../data/money";
 import { presentationPrice, presentationSavings } from "../../sales/pricing";
-import { oneDecimal } from "../stockTexts";
 import { filled, numberIfFilled } from "./formFigures";
 import type { PackEntry, ProductFormState } from "./formState";
 

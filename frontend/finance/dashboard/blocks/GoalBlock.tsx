@@ -5,7 +5,7 @@ import type { CashProjection } from "../../../app/derived/cashRegister";
 import type { MonthlyComparison } from "../../../app/derived/comparisons";
 import { colors, tint } from "../../../data/colors";
 import { formatDayMonth } from "../../../data/dates";
-import { formatCurrency } from "../../../data/money";
+import { formatCount, formatCurrency } from "../../../data/money";
 import { Button } from "../../../shell/Button";
 import { BlockCard, LinkButton, PanelTitle, wholePercent } from "../BlockParts";
 import { forecastSentence, goalPace } from "../goalPace";
@@ -93,7 +93,7 @@ export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, bil
         <div className="flex flex-col gap-1.5">
           <MonthRow label="Faturamento" value={formatCurrency(month.cur.receita)} pct={month.receitaPct} />
           <MonthRow label="Lucro bruto" value={formatCurrency(month.cur.lucro)} pct={month.lucroPct} />
-          <MonthRow label="Vendas" value={month.cur.vendas.toLocaleString("pt-BR")} pct={month.vendasPct} />
+          <MonthRow label="Vendas" value={formatCount(month.cur.vendas)} pct={month.vendasPct} />
         </div>
         <div className="mt-1 text-[10px]" style={{ color: colors.mutedSoft }}>vs. mês anterior completo</div>
       </div>

@@ -6,7 +6,7 @@ import type { CategoryRevenueRow, ProfitableProductRow, SalesDropRow, TopProduct
 import type { SlowMover } from "../../../app/derived/purchasing";
 import { colors } from "../../../data/colors";
 import type { PaymentIconName } from "../../../data/constants";
-import { formatCurrency } from "../../../data/money";
+import { formatCurrency, formatQuantity } from "../../../data/money";
 import type { Product } from "../../../data/records";
 import { AbcBadge } from "../../AbcBadge";
 import { ToggleButton } from "../../ToggleButton";
@@ -63,7 +63,7 @@ function Analyses(props: SalesBlockProps) {
     content = props.productsWithSalesDrop.length === 0 ? <EmptyLine>Nenhuma queda relevante neste comparativo</EmptyLine> : (
       <>
         {props.productsWithSalesDrop.map((row) => (
-          <Row key={row.productId} name={name(row.productId)} detail={`${row.currentQty} un agora · ${row.previousQty} un antes`} value={`−${row.drop} un`} valueColor={colors.red} />
+          <Row key={row.productId} name={name(row.productId)} detail={`${formatQuantity(row.currentQty)} un agora · ${formatQuantity(row.previousQty)} un antes`} value={`−${formatQuantity(row.drop)} un`} valueColor={colors.red} />
         ))}
         {props.comparisonLabel ? <div className="text-[10px]" style={{ color: colors.mutedSoft }}>{props.comparisonLabel}</div> : null}
       </>
@@ -73,7 +73,7 @@ function Analyses(props: SalesBlockProps) {
       <Row
         key={row.productId}
         name={name(row.productId)}
-        detail={`${row.qty} ${props.productById.get(row.productId)?.unit || "un"} em estoque · ${row.soldQty} ${row.soldQty === 1 ? "vendida" : "vendidas"} em 30 dias`}
+        detail={`${formatQuantity(row.qty)} ${props.productById.get(row.productId)?.unit || "un"} em estoque · ${formatQuantity(row.soldQty)} ${row.soldQty === 1 ? "vendida" : "vendidas"} em 30 dias`}
         value={formatCurrency(row.stockValue)}
       />
     ));
@@ -164,7 +164,7 @@ export const SalesBlock = memo(function SalesBlock(props: SalesBlockProps) {
                     <AbcBadge abcClass={props.abcByProduct.get(row.productId)} />
                     <div className="min-w-0">
                       <div className="truncate font-semibold" style={{ color: colors.cream }}>{productName(product)}</div>
-                      <div style={{ color: colors.mutedSoft }}>{row.qty} {product?.unit ?? "un"}</div>
+                      <div style={{ color: colors.mutedSoft }}>{formatQuantity(row.qty)} {product?.unit ?? "un"}</div>
                     </div>
                   </div>
                   <span className="font-semibold" style={{ color: colors.cream }}>{formatCurrency(row.value)}</span>

@@ -6,7 +6,7 @@ import { minStockOf } from "../../../app/derived/stockIndicators";
 import { colors, tint } from "../../../data/colors";
 import { expiryBadge } from "../../../data/badges";
 import { formatDateOnly } from "../../../data/dates";
-import { formatCurrency } from "../../../data/money";
+import { formatCurrency, formatQuantity } from "../../../data/money";
 import type { Product } from "../../../data/records";
 import { Button } from "../../../shell/Button";
 import { BlockCard, EmptyLine, LinkButton, PanelTitle, productName, wholePercent } from "../BlockParts";
@@ -91,7 +91,7 @@ export const StockBlock = memo(function StockBlock({ chartData, lowStock, expiri
                 <div className="min-w-0">
                   <div className="truncate font-semibold" style={{ color: colors.cream }}>{productName(product)}</div>
                   <div style={{ color: colors.mutedSoft }}>
-                    {product.qty} {product.unit} atual · mínimo {minStockOf(product)} {product.unit}
+                    {formatQuantity(product.qty)} {product.unit} atual · mínimo {formatQuantity(minStockOf(product))} {product.unit}
                   </div>
                 </div>
                 <Button variant="ghost" className="!px-3 !py-1 !text-xs" onClick={() => onReplenishProduct(product)}>

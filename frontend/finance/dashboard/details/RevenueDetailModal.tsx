@@ -3,7 +3,7 @@ import { DollarSign } from "lucide-react";
 import { useMemo } from "react";
 import { saleLinesOf } from "../../../app/derived/saleLines";
 import { colors } from "../../../data/colors";
-import { formatCurrency } from "../../../data/money";
+import { formatCurrency, formatQuantity } from "../../../data/money";
 import type { Movement, Product } from "../../../data/records";
 import { Modal } from "../../../shell/Modal";
 import { productName, wholePercent } from "../BlockParts";
@@ -31,7 +31,7 @@ export function RevenueDetailModal({ movements, productById, onClose }: { moveme
           rows={figures.products.map((p) => ({
             key: p.productId,
             main: productName(p.product),
-            detail: `${p.qty} un`,
+            detail: `${formatQuantity(p.qty)} un`,
             value: formatCurrency(p.revenue),
             valueDetail: `${formatCurrency(p.profit)} (${wholePercent(marginPercent(p.profit, p.revenue))})`,
           }))}

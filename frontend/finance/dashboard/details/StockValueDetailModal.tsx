@@ -2,10 +2,9 @@
 import { Boxes } from "lucide-react";
 import { useMemo } from "react";
 import { colors } from "../../../data/colors";
-import { formatCurrency } from "../../../data/money";
+import { formatCount, formatCurrency, formatQuantity, oneDecimal } from "../../../data/money";
 import type { Category, Product } from "../../../data/records";
 import { Modal } from "../../../shell/Modal";
-import { oneDecimal } from "../../../stock/stockTexts";
 import { productName, wholePercent } from "../BlockParts";
 import { DetailSection, FigureCard, StripedList } from "./DetailParts";
 import { stockValueDetail } from "./stockValueDetail";
@@ -16,7 +15,7 @@ export function StockValueDetailModal({ productById, categoryById, onClose }: { 
   return (
     <Modal wide title="Estoque — detalhes" subtitle="Valor de estoque por categoria e itens mais valiosos" icon={Boxes} onClose={onClose}>
       <div className="grid gap-3 sm:grid-cols-3">
-        <FigureCard label="Custo total" value={formatCurrency(totals.cost)} sub={`${totals.products} produtos · ${totals.units} un`} />
+        <FigureCard label="Custo total" value={formatCurrency(totals.cost)} sub={`${formatCount(totals.products)} produtos · ${formatQuantity(totals.units)} un`} />
         <FigureCard label="Valor de venda" value={formatCurrency(totals.saleValue)} color={colors.sage} sub="se vender tudo ao preço atual" />
         <FigureCard label="Lucro potencial" value={formatCurrency(totals.potentialProfit)} color={colors.brass} sub={`margem ${oneDecimal(totals.margin)}%`} />
       </div>
@@ -26,7 +25,7 @@ export function StockValueDetailModal({ productById, categoryById, onClose }: { 
           rows={detail.categories.map((c) => ({
             key: c.categoryId || "sem-categoria",
             main: c.name,
-            detail: `${c.products} ${c.products === 1 ? "produto" : "produtos"} · ${c.units} un`,
+            detail: `${c.products} ${c.products === 1 ? "produto" : "produtos"} · ${formatQuantity(c.units)} un`,
             value: formatCurrency(c.cost),
             valueDetail: `margem ${wholePercent(c.margin)}`,
           }))}
@@ -35,7 +34,7 @@ export function StockValueDetailModal({ productById, categoryById, onClose }: { 
       <DetailSection title="Itens mais valiosos em estoque">
         <StripedList
           empty="Sem produtos cadastrados"
-          rows={detail.valuable.map(({ product, value }) => ({ key: product.id, main: productName(product), detail: `${product.qty} ${product.unit}`, value: formatCurrency(value) }))}
+          rows={detail.valuable.map(({ product, value }) => ({ key: product.id, main: productName(product), detail: `${formatQuantity(product.qty)} ${product.unit}`, value: formatCurrency(value) }))}
         />
       </DetailSection>
     </Modal>
