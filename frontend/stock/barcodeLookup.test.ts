@@ -9,9 +9,11 @@ import { startHost, type RunningHost } from "../testing/host";
 import {
   cleanBarcode,
   lookupBarcode,
+  lookupAnswerLimitBytes,
   lookupFailedText,
   lookupFoundText,
   lookupMissingText,
+  lookupPhotoLimitBytes,
   matchCategory,
 } from "./barcodeLookup";
 
@@ -131,6 +133,46 @@ describe("lookupBarcode", () => {
       error: false,
       found: { name: "Guaraná 2L", brand: "", photo: null, categoryId: null },
     });
+  });
+
+  // A product answer, and a photo, of `size` bytes in all (blanks after the
+  // content, so a whole read would parse), or declaring `size` bytes.
+  const sized = (size: number, declared: boolean) => {
+    const text = JSON.stringify({ code: "x", status: 1, product: { product_name: "Vodka 1L", image_url: `${fake.origin}/img/big.jpg` } });
+    return declared ? { status: 200, body: text, declare: size } : { status: 200, body: text, padding: size - Buffer.byteLength(text) };
+  };
+  const photo = (size: number, declared: boolean) =>
+    declared ? { type: "image/jpeg", body: jpeg, declare: size } : { type: "image/jpeg", body: jpeg, padding: size - jpeg.length };
+
+  it.each([
+    ["exactly the limit", lookupAnswerLimitBytes, false, true],
+    ["one byte past the limit", lookupAnswerLimitBytes + 1, false, false],
+    ["300 MB declared", 300_000_000, true, false],
+  ])("reads an answer of %s only up to the limit", async (_case, size, declared, found) => {
+    fake.images["big.jpg"] = photo(16, false);
+    fake.products["666"] = sized(size, declared);
+    const answer = await lookup("666");
+    if (found) expect(answer).toMatchObject({ message: lookupFoundText("Vodka 1L"), error: false, found: { name: "Vodka 1L" } });
+    else expect(answer).toEqual({ code: "666", message: lookupFailedText, error: true, found: null });
+  });
+
+  it.each([
+    ["exactly the limit", lookupPhotoLimitBytes, false, true],
+    ["one byte past the limit", lookupPhotoLimitBytes + 1, false, false],
+    ["300 MB declared", 300_000_000, true, false],
+  ])("keeps a photo of %s only within the limit", async (_case, size, declared, kept) => {
+    fake.images["big.jpg"] = photo(size, declared);
+    fake.products["667"] = sized(1000, false);
+    downscaled.length = 0;
+    const answer = await lookup("667");
+    expect(answer).toMatchObject({ message: lookupFoundText("Vodka 1L"), error: false, found: { name: "Vodka 1L" } });
+    if (kept) {
+      expect(answer.found?.photo).toMatch(/^data:image\/jpeg;base64,/);
+      expect(downscaled.map((image) => image.size)).toEqual([size]);
+    } else {
+      expect(answer.found?.photo).toBeNull();
+      expect(downscaled).toHaveLength(0);
+    }
   });
 
   it("falls back through the name fields and says so without a name", async () => {

@@ -17,6 +17,10 @@ export function lookupFoundText(name: string): string {
 /** How long the lookup waits for each answer (the product, then its photo). */
 export const lookupTimeLimitMs = 10_000;
 
+/** The most the lookup reads of the product's answer, and of its photo (declared or received). */
+export const lookupAnswerLimitBytes = 4 * 1024 * 1024;
+export const lookupPhotoLimitBytes = 10 * 1024 * 1024;
+
 /** The code as looked up: the ASCII letters and digits of the typed text. */
 export function cleanBarcode(typed: string | null | undefined): string {
   return String(typed ?? "").replace(/[^A-Za-z0-9]/g, "");
@@ -58,7 +62,7 @@ export function lookupBase(): Promise<string> {
 const textOf = (value: unknown): string => (typeof value === "string" ? value.trim() : "");
 
 /**
- * Fetches `url`, reading the whole body within `timeLimitMs`; a status
+ * Fetches `url`, reading the body within `timeLimitMs`; a status
  * outside 2xx fails unless `accepts` takes it.
  */
 async function fetchWithin<T>(
@@ -76,6 +80,36 @@ async function fetchWithin<T>(
   } finally {
     clearTimeout(timer);
   }
+}
+
+/** The body of `response`, read to at most `limit` bytes; a longer one (declared or received) fails. */
+async function readBounded(response: Response, limit: number): Promise<Uint8Array<ArrayBuffer>> {
+  const tooLong = () => new Error(`resposta maior que ${limit} bytes`);
+  const declared = Number(response.headers.get("Content-Length") ?? NaN);
+  if (declared > limit) {
+    void response.body?.cancel().catch(() => {});
+    throw tooLong();
+  }
+  const parts: Uint8Array[] = [];
+  let size = 0;
+  const reader = response.body?.getReader();
+  while (reader) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.byteLength;
+    if (size > limit) {
+      void reader.cancel().catch(() => {});
+      throw tooLong();
+    }
+    parts.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.byteLength;
+  }
+  return bytes;
 }
 
 /** The first category whose name has a word of 3 or more letters inside the answer's categories. */
@@ -104,7 +138,10 @@ function imageAllowed(address: string, base: string): boolean {
 async function fetchPhoto(address: string, options: Required<LookupOptions>): Promise<string | null> {
   if (!address || !imageAllowed(address, options.base)) return null;
   try {
-    const image = await fetchWithin(address, options.timeLimitMs, (response) => response.blob());
+    const image = await fetchWithin(address, options.timeLimitMs, async (response) => {
+      const bytes = await readBounded(response, lookupPhotoLimitBytes);
+      return new Blob([bytes], { type: response.headers.get("Content-Type") ?? "" });
+    });
     const photo = await options.downscale(image);
     return photo.startsWith("data:image/") ? photo : null;
   } catch (failure) {
@@ -132,7 +169,12 @@ export async function lookupBarcode(
     };
     const url = `${settings.base}/api/v2/product/${encodeURIComponent(code)}.json`;
     // An unknown code is answered 404 with a readable body saying so.
-    answer = await fetchWithin(url, settings.timeLimitMs, (response) => response.json(), (status) => status === 404);
+    answer = await fetchWithin(
+      url,
+      settings.timeLimitMs,
+      async (response) => JSON.parse(new TextDecoder().decode(await readBounded(response, lookupAnswerLimitBytes))),
+      (status) => status === 404,
+    );
   } catch (failure) {
     console.error(`consulta do código ${code} falhou:`, failure);
     return failed;

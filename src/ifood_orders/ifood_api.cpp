@@ -52,12 +52,15 @@ void drop_token(const std::string& token) {
 std::optional<http::Client> ifood_http_client() {
   http::ClientOptions options;
   options.timeout = std::chrono::seconds(QUINTAVO_IFOOD_HTTP_TIMEOUT_SECS);
+  options.max_body_bytes = http::kServiceAnswerLimit;
   if (http::loopback_override(kTestApiBase)) {  // a test origin may shorten it
     if (auto limit = http::test_timeout_override()) options.timeout = *limit;
   }
   std::string error;
   if (auto client = http::Client::create(options, error)) return client;
-  return http::Client::create(http::ClientOptions{}, error);  // no time limit
+  http::ClientOptions fallback;  // no time limit
+  fallback.max_body_bytes = http::kServiceAnswerLimit;
+  return http::Client::create(fallback, error);
 }
 
 // The client secret as configured and as the token request form carries it.
@@ -156,6 +159,14 @@ std::optional<Session> begin(const IfoodContext& context, std::string& error,
   return Session{std::move(*token.token), std::move(*client), credential_secrets(*settings)};
 }
 
+// An answer past the size limit is unreadable whatever its status: the
+// diagnostic line, then the command's text for an unreadable answer.
+std::optional<Outcome> oversized(const Session& session, const http::Response& response, const char* unreadable) {
+  if (!response.over_limit) return std::nullopt;
+  session.diagnostic("iFood answer over the size limit (" + http::status_text(response.status) + "): " + response.error);
+  return Outcome::fail(unreadable);
+}
+
 // A status outside 2xx: the diagnostic line with the body, then the
 // operator's text with the status.
 Outcome refused(const Session& session, const http::Response& response, const std::string& diagnostic,
@@ -207,6 +218,12 @@ TokenResult ifood_access_token(const IfoodIntegrationConfig& settings) {
                  "&clientSecret=" + http::encode_form_component(*settings.client_secret);
   http::Response response = client->send(request);
   if (!response.answered) return {std::nullopt, kConnectFailedText};
+  constexpr const char* kUnreadable = "Resposta inesperada da autenticação do iFood";
+  if (response.over_limit) {  // unreadable whatever its status
+    diagnostic("iFood auth answer over the size limit (" + http::status_text(response.status) + "): " + response.error,
+               credential_secrets(settings));
+    return {std::nullopt, kUnreadable};
+  }
   if (!response.success()) {
     std::string status = http::status_text(response.status);
     diagnostic("iFood auth failed (" + status + "): " + body_text(response), credential_secrets(settings));
@@ -215,7 +232,7 @@ TokenResult ifood_access_token(const IfoodIntegrationConfig& settings) {
   }
   std::optional<DecodedToken> decoded;
   if (response.body_complete) decoded = decode_token_response(response.body);
-  if (!decoded) return {std::nullopt, "Resposta inesperada da autenticação do iFood"};
+  if (!decoded) return {std::nullopt, kUnreadable};
 
   Clock::time_point valid_until = deadline_after(Clock::now(), token_lifetime(decoded->expires_in));
   std::lock_guard lock(cache.mu);
@@ -232,11 +249,13 @@ Outcome poll_ifood_events(const IfoodContext& context) {
   if (!session) return Outcome::fail(error);
   http::Response response = session->send(request_to("GET", ifood_api_base() + kEventsPath));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
+  constexpr const char* kUnreadable = "Resposta inesperada da consulta de pedidos do iFood";
+  if (auto failure = oversized(*session, response, kUnreadable)) return *failure;
   if (response.status == 204) return Outcome::ok(Json::array());
   if (!response.success())
     return refused(*session, response, "iFood events:polling failed", "iFood recusou a consulta de pedidos");
   Json events = read_body(response);
-  if (!events.is_array()) return Outcome::fail("Resposta inesperada da consulta de pedidos do iFood");
+  if (!events.is_array()) return Outcome::fail(kUnreadable);
   // Nothing is acknowledged here: the page acknowledges the events it has stored.
   return Outcome::ok(std::move(events));
 }
@@ -269,10 +288,12 @@ Outcome get_ifood_order_details(const IfoodContext& context, const std::string& 
   if (!session) return Outcome::fail(error);
   http::Response response = session->send(request_to("GET", order_url(order_id)));
   if (!response.answered) return Outcome::fail(kConnectFailedText);
+  constexpr const char* kUnreadable = "Resposta inesperada ao buscar detalhes do pedido no iFood";
+  if (auto failure = oversized(*session, response, kUnreadable)) return *failure;
   if (!response.success())
     return refused(*session, response, "iFood get order details failed", "iFood recusou a consulta do pedido");
   Json order = read_body(response);
-  if (order.is_discarded()) return Outcome::fail("Resposta inesperada ao buscar detalhes do pedido no iFood");
+  if (order.is_discarded()) return Outcome::fail(kUnreadable);
   return Outcome::ok(std::move(order));
 }
 

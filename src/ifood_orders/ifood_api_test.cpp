@@ -11,6 +11,7 @@
 #include "shell/testing/memory_credential_store.h"
 #include "shell/runtime.h"
 #include "shell/testing/fake_provider.h"
+#include "shell/testing/peak_memory.h"
 #include "main/testing/host_process.h"
 #include "shell/testing/temp_dir.h"
 
@@ -216,6 +217,46 @@ TEST_F(Ifood, RefusedAndUnreadableAnswers) {
                                          : acknowledge_ifood_events(context(), {"e1"});
     EXPECT_EQ(failure(o), c.text) << c.command;
     EXPECT_EQ(err.finish(), c.line) << c.command;
+  }
+}
+
+// Answers of hundreds of megabytes (a good answer and blanks, which would read
+// fine if taken whole; chunked; only declared): each call reads at most the
+// answer limit and fails with its text for an unreadable answer.
+TEST_F(Ifood, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
+  quintavo::testing::ScopedEnv patient{"QUINTAVO_TEST_HTTP_TIMEOUT_MS", "30000"};  // time for a whole body
+  constexpr std::uint64_t kHuge = 300'000'000;
+  const std::string order = R"({"id":"o1","items":[]})";
+  constexpr const char* kDetails = "Resposta inesperada ao buscar detalhes do pedido no iFood";
+  struct Case {
+    const char* name;
+    bool fresh_token;  // the call must fetch its token first, and gets this answer
+    const char* command;
+    FakeAnswer answer;
+    const char* text;
+  } cases[] = {
+      {"details, sent", false, "details", FakeAnswer::json(200, order).padded(kHuge), kDetails},
+      {"details, chunked", false, "details", FakeAnswer::json(200, order).padded(kHuge).chunked(64 * 1024), kDetails},
+      {"details, declared", false, "details", FakeAnswer::json(200, order).declaring(kHuge), kDetails},
+      {"details refused", false, "details", status_answer(500, "boom").padded(kHuge), kDetails},
+      {"events", false, "poll", FakeAnswer::json(200, "[]").padded(kHuge),
+       "Resposta inesperada da consulta de pedidos do iFood"},
+      {"token", true, "details", token_answer("tok-big").padded(kHuge), "Resposta inesperada da autenticação do iFood"},
+  };
+  int fresh = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure(true, "merchant-1", client_id + "-" + std::to_string(fresh++), "secret-1");
+    if (!c.fresh_token) api.push(token_answer("tok-6"));
+    api.push(c.answer);
+    StderrCapture err;
+    Outcome o = Outcome::ok();
+    auto rise = quintavo::testing::peak_rise_during([&] {
+      o = c.command == std::string("poll") ? poll_ifood_events(context()) : get_ifood_order_details(context(), "o1");
+    });
+    err.finish();
+    EXPECT_LT(rise, 32u * 1024 * 1024);
+    EXPECT_EQ(failure(o), c.text);
   }
 }
 

@@ -21,6 +21,7 @@
 namespace quintavo {
 namespace {
 
+using testing::HostAnswer;
 using testing::HostProcess;
 using testing::TempDir;
 using namespace std::chrono_literals;
@@ -338,18 +339,33 @@ const std::string kCrossJoin =
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
     "SELECT COUNT(*) AS n FROM c a, c b";
 
-TEST(Lifecycle, SigtermDuringALongCrossJoinExitsZeroAtOnce) {
-  TempDir dir;
-  HostProcess host(dir.path());
-  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
-  std::thread call([&] { host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", kCrossJoin}}); });
-  std::this_thread::sleep_for(500ms);
-  auto t0 = std::chrono::steady_clock::now();
-  int code = host.terminate();
-  auto took = std::chrono::steady_clock::now() - t0;
-  call.join();
-  EXPECT_EQ(code, 0);
-  EXPECT_LT(took, 1s);
+// After an earlier statement a connection stands ready, and the runaway query
+// runs on the transport's own thread: the stop must still come at once.
+TEST(Lifecycle, SigtermOrSigintDuringALongCrossJoinExitsZeroAtOnceWithoutABackup) {
+  struct Case {
+    int signal;
+    bool earlier_statement;
+  };
+  for (const Case& c : {Case{SIGTERM, false}, Case{SIGTERM, true}, Case{SIGINT, false}, Case{SIGINT, true}}) {
+    SCOPED_TRACE(std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                 (c.earlier_statement ? " after an earlier statement" : " with no earlier statement"));
+    TempDir dir;
+    HostProcess host(dir.path());
+    ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+    if (c.earlier_statement)
+      ASSERT_TRUE(host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", "SELECT COUNT(*) AS n FROM products"}}).ok());
+    HostAnswer runaway;
+    std::thread call([&] { runaway = host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", kCrossJoin}}); });
+    std::this_thread::sleep_for(500ms);
+    auto t0 = std::chrono::steady_clock::now();
+    int code = host.terminate(c.signal);
+    auto took = std::chrono::steady_clock::now() - t0;
+    call.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(took, 1s);
+    EXPECT_FALSE(runaway.ok());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "backups")) << "a signal makes no backup";
+  }
 }
 
 TEST(Lifecycle, AStatementPastTheTimeLimitAnswersAndTheNextCallRuns) {

@@ -41,10 +41,14 @@ void diagnostic(const PixIntegrationConfig& config, std::string line) {
 // A client bounded by the PIX time limit, or, when that cannot be built, one
 // with the library's defaults.
 std::optional<http::Client> pix_http_client(const Endpoint& endpoint) {
+  http::ClientOptions options;
+  options.timeout = http::request_time_limit(endpoint, pix_http_timeout_setting());
+  options.max_body_bytes = http::kServiceAnswerLimit;
   std::string error;
-  if (auto client = http::Client::create({http::request_time_limit(endpoint, pix_http_timeout_setting())}, error))
-    return client;
-  return http::Client::create({}, error);
+  if (auto client = http::Client::create(options, error)) return client;
+  http::ClientOptions fallback;
+  fallback.max_body_bytes = http::kServiceAnswerLimit;
+  return http::Client::create(fallback, error);
 }
 
 http::Response send(const Endpoint& endpoint, const http::Request& request) {
@@ -55,6 +59,15 @@ http::Response send(const Endpoint& endpoint, const http::Request& request) {
     return none;
   }
   return client->send(request);
+}
+
+// An answer past the size limit is unreadable whatever its status: its
+// diagnostic line, then true.
+bool oversized(const PixIntegrationConfig& config, const http::Response& response) {
+  if (!response.over_limit) return false;
+  diagnostic(config, "Mercado Pago answer over the size limit (" + http::status_text(response.status) + "): " +
+                         response.error);
+  return true;
 }
 
 // The body as text; empty when it could not be read whole.
@@ -159,6 +172,7 @@ Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amo
 
   auto response = send(endpoint, request);
   if (!response.answered) return fail(kMpUnreachable);
+  if (oversized(config, response)) return fail(kMpUnexpected);
   const std::string status = http::status_text(response.status);
   if (!response.success()) {
     diagnostic(config, "Mercado Pago rejected charge (" + status + "): " + body_text(response));
@@ -258,6 +272,7 @@ Outcome check_mercadopago_charge(const PixIntegrationConfig& config, const std::
   request.bearer(*config.mp_access_token);
   auto response = send(endpoint, request);
   if (!response.answered) return fail(kMpUnreachable);
+  if (oversized(config, response)) return fail(kMpUnexpected);
   if (!response.success()) {
     const std::string status = http::status_text(response.status);
     diagnostic(config, "Mercado Pago status check failed (" + status + ") for payment " + payment_id);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -16,6 +17,7 @@
 #include "shell/testing/concurrent_calls.h"
 #include "shell/testing/decimal_comma_locale.h"
 #include "shell/testing/fake_provider.h"
+#include "shell/testing/peak_memory.h"
 #include "shell/testing/qr_decode.h"
 #include "shell/testing/temp_dir.h"
 
@@ -654,6 +656,55 @@ TEST_F(PixCharges, CallsDoNotWaitForFreeWorkers) {
   for (const auto& outcome : run.outcomes) EXPECT_TRUE(outcome.is_ok()) << outcome.error();
   EXPECT_LT(run.elapsed, 2s);
   EXPECT_EQ(fake.request_count(), calls);
+}
+
+// Answers of hundreds of megabytes, sent whole (blanks after a good answer,
+// which would read fine if it were taken whole), chunked or only declared:
+// the call reads at most the answer limit and fails as for an unreadable one.
+TEST_F(PixCharges, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
+  ScopedEnv patient{"QUINTAVO_TEST_HTTP_TIMEOUT_MS", "30000"};  // time for a whole body to arrive
+  constexpr std::uint64_t kHuge = 300'000'000;
+  const std::string link = R"({"slug":"abc123","url":")" + kLink + R"("})";
+  struct Case {
+    const char* name;
+    bool mercadopago;
+    FakeAnswer answer;
+    std::function<Outcome()> call;
+    const char* text;  // empty: the check answers "pending"
+  };
+  auto create_charge = [this] { return create(); };
+  auto check_mp = [this] { return check("123456789"); };
+  auto check_ip = [this] { return check(R"({"order_nsu":"quintavo-1","slug":null,"handle":"loja"})"); };
+  const Case cases[] = {
+      {"charge, sent", true, FakeAnswer::json(201, mp_payment()).padded(kHuge), create_charge, kMpUnexpected},
+      {"charge, chunked", true, FakeAnswer::json(201, mp_payment()).padded(kHuge).chunked(64 * 1024), create_charge,
+       kMpUnexpected},
+      {"charge, declared", true, FakeAnswer::json(201, mp_payment()).declaring(kHuge), create_charge, kMpUnexpected},
+      {"charge refused", true, FakeAnswer::json(400, R"({"message":"x"})").padded(kHuge), create_charge, kMpUnexpected},
+      {"status check", true, FakeAnswer::json(200, mp_payment("123456789", "approved")).padded(kHuge), check_mp,
+       kMpUnexpected},
+      {"InfinitePay link", false, FakeAnswer::json(200, link).padded(kHuge), create_charge, kIpUnexpected},
+      {"InfinitePay check", false, FakeAnswer::json(200, R"({"success":true,"paid":true})").padded(kHuge), check_ip,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.mercadopago) mercadopago();
+    else infinitepay();
+    fake.push(c.answer);
+    StderrCapture err;
+    Outcome outcome = Outcome::ok();
+    auto rise = quintavo::testing::peak_rise_during([&] { outcome = c.call(); });
+    err.finish();
+    EXPECT_LT(rise, 32u * 1024 * 1024);
+    if (*c.text) {
+      ASSERT_FALSE(outcome.is_ok());
+      EXPECT_EQ(outcome.error(), c.text);
+    } else {
+      ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+      EXPECT_EQ(outcome.value()["status"], "pending");
+    }
+  }
 }
 
 TEST(ExternalReference, GrowsWithTheClock) {

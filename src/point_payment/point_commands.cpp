@@ -125,7 +125,10 @@ Exchange exchange(http::Request request, std::string_view path, std::string_view
   const auto endpoint = mercadopago::mp_api_endpoint();
   const auto limit = http::request_time_limit(endpoint, std::chrono::seconds(QUINTAVO_POINT_HTTP_TIMEOUT_SECS));
   std::string error;
-  auto client = http::Client::create({limit}, error);
+  http::ClientOptions options;
+  options.timeout = limit;
+  options.max_body_bytes = http::kServiceAnswerLimit;  // past it the answer is unreadable
+  auto client = http::Client::create(options, error);
   if (!client) {
     out.failure = Outcome::fail(error);  // no fallback client here
     return out;

@@ -12,6 +12,7 @@
 #include "shell/testing/concurrent_calls.h"
 #include "shell/testing/decimal_comma_locale.h"
 #include "shell/testing/fake_provider.h"
+#include "shell/testing/peak_memory.h"
 #include "shell/testing/temp_dir.h"
 
 namespace quintavo::point {
@@ -315,6 +316,32 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"time_limit_inside_body", slow_body(200, kOrder), kInvalid},
         AnswerCase{"closed", FakeAnswer::closed(), "!"}, AnswerCase{"time_limit_before_head", slow_head(), "!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Answers of hundreds of megabytes (a good answer and blanks, which would read
+// fine if taken whole; chunked; only declared): every command reads at most
+// the answer limit and fails as for an unreadable answer.
+TEST_F(PointCommands, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
+  ScopedEnv patient{"QUINTAVO_TEST_HTTP_TIMEOUT_MS", "30000"};  // time for a whole body to arrive
+  constexpr std::uint64_t kHuge = 300'000'000;
+  const std::pair<const char*, FakeAnswer> answers[] = {
+      {"sent", FakeAnswer::json(200, kOrder).padded(kHuge)},
+      {"chunked", FakeAnswer::json(200, kOrder).padded(kHuge).chunked(64 * 1024)},
+      {"declared", FakeAnswer::json(200, kOrder).declaring(kHuge)},
+      {"refused", FakeAnswer::json(404, R"({"message":"order not found"})").padded(kHuge)},
+  };
+  ready();
+  for (const auto& cmd : commands()) {
+    for (const auto& [name, answer] : answers) {
+      SCOPED_TRACE(std::string(cmd.name) + ", " + name);
+      fake.push(answer);
+      Outcome outcome = Outcome::ok();
+      auto rise = quintavo::testing::peak_rise_during([&] { outcome = cmd.run(*this); });
+      EXPECT_LT(rise, 32u * 1024 * 1024);
+      ASSERT_FALSE(outcome.is_ok());
+      EXPECT_EQ(outcome.error(), "O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(cmd.action));
+    }
+  }
+}
 
 TEST_F(PointCommands, ClosedPortIsNoAnswer) {
   ScopedEnv closed("QUINTAVO_TEST_MP_API_BASE", quintavo::testing::closed_port_origin());

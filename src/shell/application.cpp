@@ -1,5 +1,8 @@
 #include "shell/application.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,11 +20,22 @@ namespace quintavo::shell {
 Application::~Application() = default;
 
 int Application::run() {
+  // SIGTERM (the desktop's log-out, a service manager) and SIGINT end the run
+  // as an orderly stop with exit code 0, in every mode; no close request is
+  // raised, so the close-time backup is not made.
+  for (int sig : {SIGTERM, SIGINT})
+    g_unix_signal_add(sig, [](gpointer) -> gboolean {
+      quit_main_loop(0);
+      return G_SOURCE_REMOVE;
+    }, nullptr);
   transport_->start();
   int code = run_main_loop();
-  transport_->stop();
+  // The services first: the SQL bridge stops the statements running now, even
+  // one running on a transport thread, so stopping the transport (which waits
+  // for its threads) never waits on a runaway query.
   auto& services = handle_->services_;
   for (auto it = services.rbegin(); it != services.rend(); ++it) (*it)->on_exit();
+  transport_->stop();
   if (restart_requested()) exec_restart();  // returns only when the new run cannot start
   return code;
 }

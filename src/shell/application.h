@@ -59,7 +59,8 @@ class Service {
   virtual ~Service() = default;
   // Called once, in order of registration, when the application is built.
   virtual void install(AppHandle& app) {}
-  // Called when the main loop has ended, in reverse order of registration.
+  // Called when the main loop has ended, in reverse order of registration,
+  // before the transport stops (calls may still arrive meanwhile).
   virtual void on_exit() {}
 };
 
@@ -92,7 +93,7 @@ class Transport {
  public:
   virtual ~Transport() = default;
   virtual void start() = 0;  // on the main thread, before the loop runs
-  virtual void stop() = 0;   // after the loop has ended
+  virtual void stop() = 0;   // after the loop has ended and the services have exited
 };
 
 class Application {

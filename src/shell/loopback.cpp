@@ -1,7 +1,6 @@
 #include "shell/loopback.h"
 
 #include <httplib.h>
-#include <glib-unix.h>
 
 #include <dirent.h>
 #include <netinet/in.h>
@@ -23,7 +22,6 @@
 #include <thread>
 
 #include "shell/loopback/loopback_server.h"
-#include "shell/main_thread.h"
 #include "shell/process.h"
 #include "shell/random/random_bytes.h"
 #include "shell/strict_json/strict_json.h"
@@ -288,11 +286,6 @@ class LoopbackTransport final : public Transport {
     std::printf("QUINTAVO_URL=%s/?token=%s\n", origin_.c_str(), token_.c_str());
     std::fflush(stdout);
     set_restart_environment({{"QUINTAVO_SERVE", host_}, {"QUINTAVO_SERVE_TOKEN", token_}});
-    for (int sig : {SIGTERM, SIGINT})
-      g_unix_signal_add(sig, [](gpointer) -> gboolean {
-        quit_main_loop(0);
-        return G_SOURCE_REMOVE;
-      }, nullptr);
     listener_ = std::thread([this] { server_.listen_after_bind(); });
   }
 

@@ -92,9 +92,9 @@ HostAnswer HostProcess::invoke(const std::string& cmd, const Json& args) {
   return answer;
 }
 
-int HostProcess::terminate() {
+int HostProcess::terminate(int signal) {
   if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   return wait();
 }
 

@@ -2,6 +2,8 @@
 // Starts the real executable in loopback mode for a test and talks to it.
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,8 +43,9 @@ class HostProcess {
 
   HostAnswer invoke(const std::string& cmd, const Json& args = Json::object());
 
-  // Sends SIGTERM and answers the exit code (-1 when killed by a signal).
-  int terminate();
+  // Sends `signal` (SIGTERM by default) and answers the exit code (-1 when
+  // killed by a signal).
+  int terminate(int signal = SIGTERM);
   // Waits for the process to end by itself.
   int wait();
 

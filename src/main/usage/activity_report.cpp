@@ -83,6 +83,7 @@ Outcome report_app_activity(const std::filesystem::path& data_dir, std::string_v
   shell::http::ClientOptions options;
   options.timeout = destination.timeout;
   options.read_body = false;
+  options.max_body_bytes = shell::http::kServiceAnswerLimit;
   std::string error;
   auto client = shell::http::Client::create(options, error);
   if (!client) return Outcome::fail(std::string(kClientFailure));

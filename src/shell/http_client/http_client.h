@@ -66,6 +66,11 @@ struct Response {
   std::optional<std::string> header(std::string_view name) const;
 };
 
+// The most an outside service's answer may hold, declared or received: the
+// payment, delivery and usage services answer a few kilobytes of JSON, and a
+// body past this is unreadable (ClientOptions::max_body_bytes).
+inline constexpr std::uint64_t kServiceAnswerLimit = 4ull * 1024 * 1024;
+
 struct ClientOptions {
   // Overall limit of each transfer; zero means none.
   std::chrono::milliseconds timeout{0};

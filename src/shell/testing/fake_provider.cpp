@@ -94,6 +94,18 @@ FakeAnswer FakeAnswer::chunked(std::size_t piece_bytes) const {
   return a;
 }
 
+FakeAnswer FakeAnswer::padded(std::uint64_t bytes) const {
+  FakeAnswer a = *this;
+  a.filler_bytes = bytes;
+  return a;
+}
+
+FakeAnswer FakeAnswer::declaring(std::uint64_t length) const {
+  FakeAnswer a = *this;
+  a.declared_length = length;
+  return a;
+}
+
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [n, v] : headers)
     if (iequals(n, name)) return v;
@@ -263,7 +275,8 @@ void FakeProvider::serve(int fd) {
   if (answer.chunk_bytes > 0)
     out += "Transfer-Encoding: chunked\r\nConnection: close\r\n";
   else
-    out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+    out += "Content-Length: " + std::to_string(answer.declared_length.value_or(answer.body.size() + answer.filler_bytes)) +
+           "\r\nConnection: close\r\n";
   for (const auto& [n, v] : answer.headers) out += n + ": " + v + "\r\n";
   out += "\r\n";
   if (answer.chunk_bytes > 0) {
@@ -273,6 +286,13 @@ void FakeProvider::serve(int fd) {
       std::string_view piece = std::string_view(answer.body).substr(at, answer.chunk_bytes);
       std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece.size());
       if (!send_all(fd, size_line) || !send_all(fd, piece) || !send_all(fd, "\r\n")) return finish();
+    }
+    const std::string blanks(std::min<std::uint64_t>(answer.filler_bytes, std::max<std::size_t>(answer.chunk_bytes, 1)), ' ');
+    for (std::uint64_t left = answer.filler_bytes; left > 0;) {
+      std::string_view piece = std::string_view(blanks).substr(0, std::min<std::uint64_t>(left, blanks.size()));
+      std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece.size());
+      if (!send_all(fd, size_line) || !send_all(fd, piece) || !send_all(fd, "\r\n")) return finish();
+      left -= piece.size();
     }
     send_all(fd, "0\r\n\r\n");
     return finish();
@@ -285,6 +305,12 @@ void FakeProvider::serve(int fd) {
     if (answer.delay_in_body.count() > 0 && !pause(answer.delay_in_body)) return finish();
     if (answer.close_in_body) return finish();
     send_all(fd, std::string_view(answer.body).substr(first));
+  }
+  const std::string blanks(std::min<std::uint64_t>(answer.filler_bytes, 64 * 1024), ' ');
+  for (std::uint64_t left = answer.filler_bytes; left > 0;) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, blanks.size()));
+    if (!send_all(fd, std::string_view(blanks).substr(0, n))) break;
+    left -= n;
   }
   finish();
 }

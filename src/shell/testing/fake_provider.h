@@ -31,6 +31,12 @@ struct FakeAnswer {
   // Non-zero: the body goes out with Transfer-Encoding chunked, in pieces of
   // this many bytes, and no Content-Length.
   std::size_t chunk_bytes = 0;
+  // After `body`, this many blanks, made as they are sent (a body of hundreds
+  // of megabytes without holding it); Content-Length counts them.
+  std::uint64_t filler_bytes = 0;
+  // Sent as Content-Length in place of the true length (the connection closes
+  // after what there is).
+  std::optional<std::uint64_t> declared_length;
 
   static FakeAnswer json(int status, std::string body);
   static FakeAnswer closed();
@@ -40,6 +46,9 @@ struct FakeAnswer {
   FakeAnswer stalled_after(std::size_t body_bytes, std::chrono::milliseconds pause) const;
   FakeAnswer cut_after(std::size_t body_bytes) const;
   FakeAnswer chunked(std::size_t piece_bytes) const;
+  // The same answer followed by `bytes` blanks, or declaring `length` bytes.
+  FakeAnswer padded(std::uint64_t bytes) const;
+  FakeAnswer declaring(std::uint64_t length) const;
 };
 
 struct RecordedRequest {
