@@ -92,7 +92,7 @@ describe("catalogue tabs", () => {
     await picker.click();
     await picker.fill("Cerveja");
     await page.getByRole("listbox").getByText("Cerveja Lata").click();
-    await page.getByRole("spinbutton").first().fill("4");
+    await page.getByLabel("Quantidade", { exact: true }).fill("4");
     await page.getByRole("button", { name: "Adicionar" }).click();
     await picker.click();
     await picker.fill("Carvão");
@@ -101,7 +101,7 @@ describe("catalogue tabs", () => {
     // 4 × 5 + 1 × 20 = 40; beer stock 2 of 4 is short
     assert.equal(await page.getByTestId("combo-regular").textContent(), "R$\u00a040,00");
     await page.getByText("Estoque insuficiente para Brava Cerveja Lata.").waitFor();
-    await page.locator("input[step='0.01']").fill("36");
+    await page.getByLabel("Preço do combo (R$)").fill("36");
     await page.getByText("Desconto de 10,0% sobre o preço normal").waitFor();
     await page.getByRole("button", { name: "Salvar combo" }).click();
 

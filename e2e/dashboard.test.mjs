@@ -129,6 +129,31 @@ describe("the dashboard", () => {
     await context.close();
   });
 
+  test("a block dropped on the free space below the shorter column's blocks goes to that column's end", async () => {
+    const { context, page } = await openDashboard();
+    // Tall enough to see both columns whole, so the drag needs no scrolling.
+    await page.setViewportSize({ width: 1440, height: 2200 });
+    const start = await blockOrder(page);
+    assert.deepEqual(start, [["meta", "estoque"], ["tendencia", "movimentacoes"]]);
+    const bottomOf = (column) =>
+      page.locator(`[data-column="${column}"] [data-block]`).last().evaluate((el) => el.getBoundingClientRect().bottom);
+    const [left, right] = [await bottomOf(0), await bottomOf(1)];
+    const shorter = left < right ? 0 : 1;
+    const taller = 1 - shorter;
+    const column = page.locator(`[data-column="${shorter}"]`);
+    const box = await column.boundingBox();
+    // The free space: below the shorter column's last block, above the taller one's end.
+    const freeY = (Math.min(left, right) + Math.max(left, right)) / 2 - box.y;
+    assert.ok(freeY < box.height, "the shorter column does not reach the row's end");
+    const moved = start[taller][0];
+    await page.locator(`[data-drag-handle=${moved}]`).dragTo(column, { targetPosition: { x: box.width / 2, y: freeY } });
+    const expected = [[...start[0]], [...start[1]]];
+    expected[taller] = expected[taller].filter((id) => id !== moved);
+    expected[shorter].push(moved);
+    assert.deepEqual(await blockOrder(page), expected);
+    await context.close();
+  });
+
   test("each KPI dialog opens and closes", async () => {
     const { context, page } = await openDashboard();
     const dialogs = [

@@ -155,7 +155,7 @@ describe("customers and store credit", () => {
     await screen.getByRole("button", { name: "Registrar pagamento" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByText("Saldo devedor atual: R$ 80,00").waitFor();
-    assert.equal(await dialog.getByLabel("Valor pago (R$)").inputValue(), "80.00");
+    assert.equal(await dialog.getByLabel("Valor pago (R$)").inputValue(), "80,00");
     await dialog.getByRole("button", { name: "Registrar pagamento" }).click();
     await dialog.waitFor({ state: "detached" });
     await screen.getByText("R$ 80,00 em compras").waitFor();
@@ -164,8 +164,15 @@ describe("customers and store credit", () => {
 
     const dark = await openApp("dark");
     await openTab(dark.page, "clientes");
-    await dark.page.locator("[data-screen=CustomersScreen]").getByText("R$ 80,00 em compras").waitFor();
+    const darkScreen = dark.page.locator("[data-screen=CustomersScreen]");
+    await darkScreen.getByText("R$ 80,00 em compras").waitFor();
     writeFileSync(join(shots, "customers-dark.png"), await dark.page.screenshot({ fullPage: true }));
+    // The two view buttons are named by what they show.
+    assert.equal(await darkScreen.getByRole("button", { name: "Ver em cartões", pressed: true }).getAttribute("title"), "Ver em cartões");
+    await darkScreen.getByRole("button", { name: "Ver em lista", pressed: false }).click();
+    await darkScreen.getByRole("button", { name: "Ver em lista", pressed: true }).waitFor();
+    await darkScreen.getByRole("button", { name: "Ver em cartões" }).click();
+    await darkScreen.getByRole("button", { name: "Ver em cartões", pressed: true }).waitFor();
     await dark.context.close();
   });
 });
@@ -217,8 +224,17 @@ describe("card receivables and the report", () => {
     assert.equal(await value("(-) Perdas de estoque"), "-R$ 30,00");
     assert.equal(await value("Lucro líquido"), "R$ 16,67");
     const goal = screen.getByLabel("Meta mensal de lucro");
-    await goal.fill("0.5");
-    assert.equal(await goal.inputValue(), "0.5");
+    await goal.click();
+    await goal.pressSequentially("0,5");
+    assert.equal(await goal.inputValue(), "0,5");
+    const stored = () => page.evaluate(() => localStorage.getItem("quintavo-profit-goal-2025-03"));
+    await page.waitForFunction(() => localStorage.getItem("quintavo-profit-goal-2025-03") === "0.5");
+    assert.equal(await stored(), "0.5");
+    // Unreadable text names the mistake and leaves the stored goal alone.
+    await goal.pressSequentially("x");
+    await goal.blur();
+    await screen.getByText("Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.").waitFor();
+    assert.equal(await stored(), "0.5");
     await context.close();
   });
 });

@@ -5,7 +5,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeToast, startHost } from "./support.mjs";
 
 let chrome;
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
@@ -91,6 +91,36 @@ describe("a new database", () => {
     assert.equal(await page.getByTestId("shortcuts-dialog").count(), 1);
     await page.keyboard.press("Escape");
     await page.getByTestId("shortcuts-dialog").waitFor({ state: "detached" });
+    await context.close();
+  });
+
+  test("at 1366 × 768 the Menu button keeps clear of the wide view's content; the collapse button hides under a full-page form", async () => {
+    const { context, page } = await openFrame(run.host);
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.keyboard.press("1");
+    await page.locator("[data-screen=DashboardScreen]").waitFor();
+    const menu = page.getByTitle("Abrir menu lateral");
+    await menu.hover();
+    await page.waitForTimeout(300); // it widens to 88 px on hover
+    const button = await menu.boundingBox();
+    const title = page.locator("[data-kpi=cancelled]").getByText("Vendas canceladas", { exact: true });
+    const kpis = await page.locator("[data-kpi]").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().left));
+    assert.ok(kpis.length > 0);
+    for (const left of kpis) assert.ok(left >= button.x + button.width, `a KPI card starts at ${left}, under the Menu button`);
+    assert.ok((await title.boundingBox()).x >= button.x + button.width);
+    await page.mouse.move(700, 700);
+
+    await page.keyboard.press("4");
+    const collapse = page.getByRole("button", { name: "Esconder menu" });
+    await collapse.waitFor();
+    const clientes = page.locator("[data-tour=tab-clientes]");
+    await clientes.click();
+    await page.locator("[data-screen=CustomersScreen]").getByRole("button", { name: /Novo cliente/ }).first().click();
+    await page.locator(".app-inline-page-overlay").waitFor();
+    assert.equal(await collapse.isVisible(), false);
+    await page.getByTitle("Voltar").first().click();
+    await page.locator(".app-inline-page-overlay").waitFor({ state: "detached" });
+    assert.equal(await collapse.isVisible(), true);
     await context.close();
   });
 
@@ -217,6 +247,58 @@ describe("an active owner registered and nobody signed in", () => {
     await page.keyboard.press("4");
     assert.equal(await activeTab(page), "estoque");
     assert.ok((await sidebarTabs(page)).length >= 5);
+    await context.close();
+  });
+});
+
+/** Makes every insert into `table` fail, as a refusing disk would; answers the removal. */
+async function refuseInserts(url, table) {
+  const db = await invokeHost(url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  const run = (query) => invokeHost(url, "shell:sql.execute", { db, query, values: [] });
+  await run(`CREATE TRIGGER refuse_${table} BEFORE INSERT ON ${table} BEGIN SELECT RAISE(ABORT, 'recusado'); END`);
+  return () => run(`DROP TRIGGER refuse_${table}`);
+}
+
+describe("the owner signed in", () => {
+  const run = hostFor({ id: "op-owner", name: "Dona Rita", pin: "2468", isOwner: true, role: "admin" });
+
+  test("a refusal's toast is seen over the team panel, a dialog and a full-page form", async () => {
+    // With a seller beside her, the owner is the one who can manage.
+    await insertOperator(run.host.url, { id: "op-seller", name: "Caio", pin: "1357" });
+    const { context, page } = await openFrame(run.host, { "quintavo-active-operator": "op-owner" });
+    await page.keyboard.press("4");
+    await page.getByTitle("Quem está usando o caixa").click();
+    const panel = page.getByTestId("team-panel");
+    const owner = panel.locator("div.rounded-2xl", { has: page.locator("[data-operator]", { hasText: "Dona Rita" }) });
+    await owner.getByRole("button", { name: "Gerenciar" }).click();
+    await owner.getByRole("button", { name: "Desativar" }).click();
+    await seeToast(page, "Mantenha pelo menos um administrador ativo.");
+    await panel.locator("header").getByRole("button", { name: "Fechar" }).click();
+    await panel.waitFor({ state: "detached" });
+
+    let allow = await refuseInserts(run.host.url, "cash_sessions");
+    await page.keyboard.press("2");
+    await page.getByRole("button", { name: "Abrir caixa" }).click();
+    const opening = page.getByRole("dialog", { name: "Abrir caixa" });
+    await opening.getByLabel("Valor de abertura (troco inicial, R$)").pressSequentially("50");
+    await opening.getByRole("button", { name: "Abrir caixa" }).click();
+    await seeToast(page, "Não foi possível salvar. Nada foi alterado.");
+    assert.equal(await opening.count(), 1);
+    await allow();
+    await page.keyboard.press("Escape");
+    await opening.waitFor({ state: "detached" });
+
+    allow = await refuseInserts(run.host.url, "bills");
+    await page.keyboard.press("5");
+    await page.getByRole("button", { name: "Nova conta" }).first().click();
+    const form = page.getByRole("dialog", { name: "Nova conta a pagar" });
+    await form.getByLabel("Descrição").pressSequentially("Aluguel");
+    await form.getByLabel("Valor (R$)").pressSequentially("1200");
+    await form.getByLabel("Vencimento").fill("2026-12-31");
+    await form.getByRole("button", { name: "Salvar conta" }).click();
+    await seeToast(page, "Não foi possível salvar. Nada foi alterado.");
+    assert.equal(await form.count(), 1);
+    await allow();
     await context.close();
   });
 });

@@ -27,6 +27,14 @@ before(async () => {
      VALUES ('skol', 'LATA 350ML', 'SKOL', 'cervejas', 2.5, 4.5, 30, 'un', '7891234567895')`,
   );
   await sql(
+    `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit)
+     VALUES ('gin', 'LONDON DRY 750ML', 'TANQUERAY', 'cervejas', 80, 139.9, 12, 'un')`,
+  );
+  await sql(
+    `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active)
+     VALUES ('gin-3', 'gin', 'Caixa com 3', 3, 399, '7890000000301', 1), ('gin-6', 'gin', 'Caixa com 6', 6, 780, '7890000000602', 1)`,
+  );
+  await sql(
     `INSERT INTO requests (id, product_name, customer_name, phone, notes, status, created_at, priority)
      VALUES ('r1', 'Gin Rangpur', 'Ana', '', '', 'pendente', $1, 'alta')`,
     [new Date().toISOString()],
@@ -162,5 +170,61 @@ describe("the product page", () => {
       await page.getByRole("button", { name: "Limpar rascunho" }).click();
       await context.close();
     }
+  });
+
+  test("Escape in the camera dialog closes it alone and keeps the edit; the next Escape closes the page", async () => {
+    const { context, page } = await openFrame();
+    await openStockProducts(page);
+    await page.locator("[data-product=skol]").getByRole("button", { name: "Editar" }).first().click();
+    const name = page.getByLabel("Produto", { exact: true });
+    await name.click();
+    await page.keyboard.press("End");
+    await name.pressSequentially(" gelada");
+    await page.getByRole("button", { name: "Ler pela câmera" }).click();
+    const camera = page.getByRole("dialog", { name: "Ler código pela câmera" });
+    await camera.waitFor();
+    await page.keyboard.press("Escape");
+    await camera.waitFor({ state: "detached" });
+    assert.equal(await page.getByTestId("product-form-page").count(), 1);
+    assert.equal(await name.inputValue(), "LATA 350ML GELADA");
+    await page.keyboard.press("Escape");
+    await page.getByTestId("product-form-page").waitFor({ state: "detached" });
+    await page.getByTestId("stock-screen").waitFor();
+    assert.deepEqual(await select("SELECT name FROM products WHERE id = 'skol'"), [{ name: "LATA 350ML" }]);
+    await context.close();
+  });
+
+  test("Duplicar produto shows the copy without pack barcodes and stores it as a new product with new packs", async () => {
+    const { context, page } = await openFrame();
+    page.on("dialog", (dialog) => void dialog.accept());
+    await openStockProducts(page);
+    await page.locator("[data-product=gin]").getByRole("button", { name: "Editar" }).first().click();
+    const name = page.getByLabel("Produto", { exact: true });
+    assert.equal(await name.inputValue(), "LONDON DRY 750ML");
+    await page.getByRole("button", { name: "Duplicar produto" }).click();
+    await page.getByRole("button", { name: "Duplicar produto" }).waitFor({ state: "detached" });
+    assert.equal(await name.inputValue(), "LONDON DRY 750ML CÓPIA");
+    await page.getByRole("heading", { name: "Editar produto" }).waitFor();
+    for (const position of ["1", "2"]) {
+      assert.equal(await page.locator(`[data-pack='${position}']`).getByLabel("Código de barras").inputValue(), "");
+    }
+    await page.getByRole("button", { name: "Salvar produto" }).click();
+    await page.getByTestId("product-form-page").waitFor({ state: "detached" });
+
+    const [copy, ...others] = await byName("LONDON DRY 750ML CÓPIA");
+    assert.equal(others.length, 0);
+    assert.notEqual(copy.id, "gin");
+    assert.deepEqual([copy.brand, copy.price, copy.qty], ["TANQUERAY", 139.9, 12]);
+    const packs = await select("SELECT id, name, units_per_pack, price, barcode FROM product_packages WHERE product_id = $1 ORDER BY units_per_pack", [copy.id]);
+    assert.deepEqual(packs.map(({ name, units_per_pack, price, barcode }) => [name, units_per_pack, price, barcode]), [
+      ["Caixa com 3", 3, 399, null],
+      ["Caixa com 6", 6, 780, null],
+    ]);
+    assert.ok(packs.every((p) => !["gin-3", "gin-6"].includes(p.id)));
+    assert.deepEqual(await select("SELECT id, barcode FROM product_packages WHERE product_id = 'gin' ORDER BY id"), [
+      { id: "gin-3", barcode: "7890000000301" },
+      { id: "gin-6", barcode: "7890000000602" },
+    ]);
+    await context.close();
   });
 });

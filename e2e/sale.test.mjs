@@ -206,6 +206,37 @@ describe("the point of sale", () => {
     await context.close();
   });
 
+  test("Escape closes the dose builder, then the open product list, keeping the cart; then the register", async () => {
+    const { context, page, questions } = await openApp();
+    await openSale(page);
+    await barcodeField(page).focus();
+    await scan(page, can.barcode);
+    await rowCount(page, 1);
+
+    await page.getByRole("button", { name: "Montar dose (ml)" }).click();
+    await page.getByTestId("dose-builder-page").waitFor();
+    await page.keyboard.press("Escape");
+    await page.getByTestId("dose-builder-page").waitFor({ state: "detached" });
+    await register(page).waitFor();
+    await rowCount(page, 1);
+
+    const search = register(page).getByPlaceholder("Buscar produto por nome ou marca...");
+    await search.click();
+    await search.pressSequentially("heine");
+    await page.getByRole("listbox").getByRole("option").first().waitFor();
+    await page.keyboard.press("Escape");
+    await page.getByRole("listbox").waitFor({ state: "detached" });
+    await register(page).waitFor();
+    await rowCount(page, 1);
+
+    // Nothing over the register: Escape closes it and the tab stays.
+    await page.keyboard.press("Escape");
+    await register(page).waitFor({ state: "detached" });
+    assert.equal(await activeTab(page), "vendas");
+    assert.deepEqual(questions, []);
+    await context.close();
+  });
+
   test('with a Point order waiting, "4" and Escape leave the register open', async () => {
     await saveSettings({ provider: "mercadopago", mpAccessToken: "APP_USR-0000-e2e-sale", mpTerminalId: "PAX_A910__1", mpPointEnabled: true });
     fake.reset();

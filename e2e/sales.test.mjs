@@ -72,6 +72,41 @@ const shot = async (page, name) => {
   writeFileSync(join(shots, name), await page.screenshot({ fullPage: true }));
 };
 
+describe("the quote's product picker", () => {
+  for (const [width, height] of [[1024, 600], [1366, 768]]) {
+    test(`at ${width} × ${height} lists the matches at least 320 px wide, inside the window, long names cut with an ellipsis`, async () => {
+      for (const theme of ["light", "dark"]) {
+        const { context, page } = await openApp(theme);
+        await page.setViewportSize({ width, height });
+        await openTab(page, "orcamentos");
+        await page.locator("[data-screen=QuotesScreen]").getByRole("button", { name: "Novo orçamento" }).first().click();
+        const form = page.getByRole("dialog");
+        await form.getByPlaceholder("Buscar produto por nome ou marca...").pressSequentially("long neck 330ml");
+        const list = form.getByRole("listbox");
+        await list.getByRole("option").first().waitFor();
+        const box = await list.boundingBox();
+        assert.ok(box.width >= 320, `the list is ${box.width} px wide`);
+        assert.ok(box.x >= 0 && box.x + box.width <= width, `the list at ${box.x}..${box.x + box.width} leaves the window`);
+        const names = await list.getByRole("option").evaluateAll((rows) =>
+          rows.map((row) => {
+            const name = row.querySelector(".truncate");
+            const r = name.getBoundingClientRect();
+            return { text: name.textContent, width: r.width, right: r.right, overflow: getComputedStyle(name).textOverflow };
+          }),
+        );
+        assert.ok(names.length > 1);
+        for (const name of names) {
+          assert.equal(name.overflow, "ellipsis");
+          assert.ok(name.width >= 150, `"${name.text}" gets only ${name.width} px`);
+          assert.ok(name.right <= box.x + box.width);
+        }
+        await shot(page, `quote-picker-${width}x${height}-${theme}.png`);
+        await context.close();
+      }
+    });
+  }
+});
+
 describe("quotes and the sales history", () => {
   test("a quote made, shared, converted once; the sale listed, exported and cancelled", async () => {
     // The seeded catalogue starts without stock: give one product a price and 5 units, lots made at the next start.

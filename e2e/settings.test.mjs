@@ -2,11 +2,12 @@
 // host. The payment settings keep their token in the credential store: run
 // inside scripts/with-keyring.sh.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
 
 let chrome;
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
@@ -83,6 +84,75 @@ describe("the settings screen", () => {
     await page.getByText("3 cópias automáticas guardadas").waitFor();
     assert.equal(await page.getByText(/última: \d\d\/\d\d, \d\d:\d\d/).count(), 1);
     await context.close();
+  });
+
+  test("the loyalty fields keep what is typed: emptied stays empty, and the next key is not after a 0", async () => {
+    const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });
+    await openSettings(page);
+    await section(page, "Programa de fidelidade").click();
+    const points = page.getByLabel("Pontos a cada R$ 1 gasto");
+    const value = page.getByLabel("Valor de cada ponto");
+    const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+    assert.deepEqual([await points.inputValue(), await value.inputValue()], ["1", "0,05"]);
+    await points.click();
+    await points.press("Control+a");
+    await points.press("Backspace");
+    assert.equal(await points.inputValue(), "");
+    await page.waitForFunction(() => localStorage.getItem("quintavo-points-per-real") === "0");
+    await points.pressSequentially("2,5");
+    assert.equal(await points.inputValue(), "2,5");
+    await page.waitForFunction(() => localStorage.getItem("quintavo-points-per-real") === "2.5");
+    await value.click();
+    await value.press("Control+a");
+    await value.pressSequentially("0,1");
+    assert.equal(await value.inputValue(), "0,1");
+    await page.waitForFunction(() => localStorage.getItem("quintavo-point-value") === "0.1");
+    // An unreadable text is named under its field and stores nothing.
+    await value.pressSequentially("x");
+    await points.click();
+    const refusal = page.getByText("Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.");
+    await refusal.waitFor();
+    assert.equal(await value.getAttribute("aria-describedby"), await refusal.getAttribute("id"));
+    assert.equal(await stored("quintavo-point-value"), "0.1");
+    await context.close();
+  });
+
+  test("a restore over loopback reloads the page once the restarted run answers, on the restored data", async () => {
+    const scratch = mkdtempSync(join(tmpdir(), "quintavo-restore-e2e-"));
+    const queue = join(scratch, "dialogs.json");
+    writeFileSync(queue, "[]");
+    const host = await startHost({ QUINTAVO_DIALOG_QUEUE: queue });
+    try {
+      const { context, page } = await openPage(host, { "quintavo-tour-done": "1", "quintavo-seed-version": "4", "quintavo-category-fix-version": "2" });
+      const backup = join(scratch, "antes.db");
+      await invokeHost(host.url, "export_backup", { dest: backup });
+      const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+      await invokeHost(host.url, "shell:sql.execute", {
+        db,
+        query: "INSERT INTO categories (id, name, icon, color) VALUES ('depois', 'Depois do backup', 'Package', '#888888')",
+        values: [],
+      });
+      await page.reload();
+      await page.getByTestId("shell").waitFor({ timeout: 60000 });
+      await openTab(page, "categorias");
+      await page.getByText("Depois do backup").first().waitFor();
+
+      writeFileSync(queue, JSON.stringify([backup]));
+      page.on("dialog", (dialog) => void dialog.accept());
+      await page.evaluate(() => (window.beforeRestore = true));
+      await openSettings(page);
+      await section(page, "Backup Proteção").click();
+      await page.getByRole("button", { name: /Restaurar de um backup/ }).click();
+      await page.waitForFunction(() => window.beforeRestore !== true, null, { timeout: 30000 });
+      await page.getByTestId("shell").waitFor({ timeout: 60000 });
+      await openTab(page, "categorias");
+      await page.getByTestId("categories-screen").waitFor();
+      assert.equal(await page.getByText("Depois do backup").count(), 0);
+      await context.close();
+    } finally {
+      await host.stop();
+      rmSync(scratch, { recursive: true, force: true });
+    }
   });
 
   test("saves a Mercado Pago token, and reads it back only as the kept-secret marker", async () => {
@@ -178,6 +248,70 @@ describe("the first-run tour", () => {
     assert.equal(await page.getByTestId("tour-overlay").count(), 0);
     await context.close();
   });
+
+  for (const [width, height] of [[1366, 768], [1024, 600]]) {
+    test(`at ${width} × ${height} every tour card and the release notes stay inside the window (dark theme)`, async () => {
+      const { context, page } = await openPage(run.host, { "quintavo-theme": "dark" }, { width, height });
+      const card = page.getByTestId("tour-card");
+      const inside = async (locator, margin, what) => {
+        const box = await locator.boundingBox();
+        assert.ok(box, `${what}: not drawn`);
+        const slack = 0.5;
+        assert.ok(
+          box.x >= margin - slack && box.y >= margin - slack && box.x + box.width <= width - margin + slack && box.y + box.height <= height - margin + slack,
+          `${what} at ${JSON.stringify(box)} is not ${margin} px inside ${width} × ${height}`,
+        );
+        return box;
+      };
+      /** The element drawn at the centre of `locator` is it or inside it: visible, not merely present. */
+      const onTop = (locator) =>
+        locator.evaluate((el) => {
+          const r = el.getBoundingClientRect();
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          return hit !== null && el.contains(hit);
+        });
+      for (let step = 1; step <= 20; step++) {
+        await card.getByText(`${step}/20`).waitFor();
+        // The target is looked up 60 ms after the step shows; the card then takes its place.
+        await page.waitForTimeout(250);
+        await inside(card, 16, `card ${step}/20`);
+        const next = card.getByRole("button", { name: step === 20 ? "Concluir" : "Próximo" });
+        assert.ok(await onTop(next), `the button of step ${step} is covered`);
+        if (step === 4) {
+          const outline = await page.getByTestId("tour-highlight").evaluate((el) => getComputedStyle(el).borderTopColor);
+          assert.equal(outline, "rgb(109, 139, 255)");
+          mkdirSync(shots, { recursive: true });
+          writeFileSync(join(shots, `tour-${width}x${height}-dark.png`), await page.screenshot());
+        }
+        if (step < 20) await next.click();
+      }
+      await card.getByRole("button", { name: "Concluir" }).click();
+      await page.getByTestId("tour-overlay").waitFor({ state: "detached" });
+
+      await openSettings(page);
+      await section(page, "Atualizações").click();
+      await page.getByRole("button", { name: /Ver novidades desta versão/ }).click();
+      const notes = page.getByRole("dialog", { name: "Uma operação mais inteligente chegou." });
+      await notes.getByText("NOVIDADES DO QUINTAVO · V1.1.72").waitFor();
+      await page.waitForTimeout(700); // the dialog rises into place
+      await inside(notes, 12, "the release notes");
+      const close = notes.getByRole("button", { name: "Fechar novidades" });
+      await inside(close, 0, "the close button");
+      assert.ok(await onTop(close), "the close button is covered");
+      writeFileSync(join(shots, `release-notes-${width}x${height}-dark.png`), await page.screenshot());
+      // The footer's button is reached by scrolling inside the dialog.
+      const start = notes.getByRole("button", { name: "Começar a usar" });
+      await start.scrollIntoViewIfNeeded();
+      await page.waitForTimeout(700); // the footer fades in
+      await inside(start, 0, "Começar a usar");
+      assert.ok(await onTop(start), "Começar a usar is covered");
+      await page.evaluate(() => document.documentElement.setAttribute("data-theme", "light"));
+      writeFileSync(join(shots, `release-notes-${width}x${height}-light.png`), await page.screenshot());
+      await start.click();
+      await notes.waitFor({ state: "detached" });
+      await context.close();
+    });
+  }
 
   test("the settings screen replays the tour and opens the release notes, whose card opens its tab", async () => {
     const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1" });

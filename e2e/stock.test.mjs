@@ -78,7 +78,7 @@ describe("the stock dialogs", () => {
     await page.locator("[data-product=skol]").getByRole("button", { name: "Entrada" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("combobox").first().selectOption({ label: "Fardo 12 · 12 un" });
-    await dialog.getByRole("spinbutton").fill("2");
+    await dialog.getByLabel("Quantidade recebida").fill("2");
     assert.match(await dialog.getByTestId("entry-summary").innerText(), /^24 unidades físicas · custo da reposição R\$\s60,00$/);
     await dialog.getByRole("button", { name: "Confirmar entrada" }).dblclick();
     await dialog.waitFor({ state: "detached" });
@@ -95,11 +95,12 @@ describe("the stock dialogs", () => {
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("combobox").first().selectOption({ value: "gelo" });
     const confirm = dialog.getByRole("button", { name: "Confirmar perda" });
-    await dialog.getByRole("spinbutton").fill("6");
+    const qty = dialog.getByLabel("Quantidade", { exact: true });
+    await qty.fill("6");
     assert.equal(await confirm.isDisabled(), true);
-    await dialog.getByRole("spinbutton").fill("5");
+    await qty.fill("5");
     assert.equal(await confirm.isDisabled(), false);
-    await dialog.getByRole("spinbutton").press("Enter");
+    await qty.press("Enter");
     await dialog.waitFor({ state: "detached" });
     assert.equal(await qtyOf("gelo"), 0);
     assert.equal((await select("SELECT COUNT(*) AS n FROM movements WHERE type = 'perda' AND product_id = 'gelo'"))[0].n, 1);
@@ -146,15 +147,22 @@ describe("the stock dialogs", () => {
     assert.equal(nfeEntry.qty, 24);
   });
 
-  test("labels: search, select the results, quantity 2, printed in ticking order three per row", async () => {
+  test("labels: search, select the results, 25 typed key by key, printed in ticking order three per row", async () => {
     const { context, page } = await openStock();
     await page.getByRole("button", { name: "Etiquetas", exact: true }).click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("checkbox", { name: "Selecionar Quintal Água Teste", exact: true }).check();
     await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");
     await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
-    await dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true }).fill("2");
-    assert.equal(await dialog.getByTestId("label-total").innerText(), "4 etiquetas selecionadas");
+    const count = dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true });
+    await count.click();
+    await page.keyboard.press("Control+a");
+    // "5" is a tab key: typed in the field it stays a digit.
+    await count.pressSequentially("25");
+    assert.equal(await count.inputValue(), "25");
+    assert.ok(await count.evaluate((el) => el === document.activeElement));
+    assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), "estoque");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "27 etiquetas selecionadas");
     await dialog.getByRole("button", { name: "Limpar resultados" }).waitFor();
     await dialog.getByRole("button", { name: "Imprimir etiquetas" }).click();
     assert.equal(await page.evaluate(() => window.__prints), 1);
@@ -165,8 +173,7 @@ describe("the stock dialogs", () => {
     assert.deepEqual(await sheet.locator("[data-label-key]").evaluateAll((els) => els.map((e) => e.dataset.labelKey)), [
       "agua",
       "skol",
-      "skol::skol-12",
-      "skol::skol-12",
+      ...Array(25).fill("skol::skol-12"),
     ]);
     const tops = await sheet.locator("[data-label-key]").evaluateAll((els) => els.map((e) => Math.round(e.getBoundingClientRect().top)));
     assert.equal(tops[0], tops[1]);

@@ -90,6 +90,30 @@ export async function startGallery({ ipc } = {}) {
   };
 }
 
+/**
+ * Waits for the toast that reads `text` and checks that the operator sees it:
+ * the element at its centre is the toast's own, not a dialog drawn over it.
+ */
+export async function seeToast(page, text) {
+  await page.getByTestId("toast").filter({ hasText: text }).waitFor();
+  const seen = await page
+    .waitForFunction(
+      (wanted) => {
+        const toast = [...document.querySelectorAll("[data-testid=toast]")].find((el) => el.textContent.includes(wanted));
+        if (!toast) return false;
+        const box = toast.getBoundingClientRect();
+        return toast.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+      },
+      text,
+      { timeout: 2000 },
+    )
+    .then(
+      () => true,
+      () => false,
+    );
+  if (!seen) throw new Error(`the toast "${text}" is covered`);
+}
+
 /** Calls a host command or shell operation over the loopback transport, as the page does. */
 export async function invokeHost(url, cmd, args = {}) {
   const { origin, searchParams } = new URL(url);

@@ -3,7 +3,7 @@
 // locked panel, and signing in again by PIN.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeToast, startHost } from "./support.mjs";
 
 let chrome;
 let host;
@@ -61,7 +61,7 @@ test("creates the owner signed in, manages and removes a seller, signs out into 
   assert.equal(await panel.getByPlaceholder("0000").inputValue(), "0123");
   await panel.getByRole("button", { name: "Definir como administrador principal" }).click();
   await panel.getByRole("button", { name: "Salvar administrador" }).click();
-  await page.getByTestId("toast").getByText("Admin principal cadastrado").waitFor();
+  await seeToast(page, "Admin principal cadastrado");
   await panel.getByText("● Operador em uso").waitFor();
   assert.equal(await panel.getAttribute("data-locked"), "false");
   await panel.getByText("Admin principal", { exact: true }).waitFor();
@@ -88,7 +88,7 @@ test("creates the owner signed in, manages and removes a seller, signs out into 
 
   // "Excluir" asks first, then the operator is gone.
   await caio.getByRole("button", { name: "Excluir" }).click();
-  await page.getByTestId("toast").getByText("Operador removido").waitFor();
+  await seeToast(page, "Operador removido");
   assert.deepEqual(questions, ["Excluir o operador Caio?"]);
   assert.deepEqual((await operatorRows()).map((r) => r.name), ["Dona Rita"]);
 

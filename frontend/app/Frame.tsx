@@ -2,6 +2,7 @@ import { useEffect, useRef, type ReactNode } from "react";
 import type { Operator } from "../data/records";
 import "../shell/frame.css";
 import { ToastBox, type ToastView } from "../shell/ToastBox";
+import { LayerRoot } from "../shell/useLayer";
 import { tourSteps } from "../shell/tourSteps";
 import { LeaveGuardContext } from "../shell/useLeaveGuard";
 import { deliveryRoute, productFormRoute } from "./pageRoutes";
@@ -36,7 +37,7 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
   const notify = values.notify as (msg: string, type?: "success" | "error" | "info") => void;
   const operator = (values.activeOperator as Operator | null | undefined) ?? null;
   const locked = operator === null && !can("settings");
-  const { state, actions, guards } = useFrame({ storage, can, locked, notify });
+  const { state, actions, guards, layers } = useFrame({ storage, can, locked, notify });
   const ctx: WiringContext = { values, frame: actions, state };
   useEffect(() => onFrame?.(actions), [onFrame, actions]);
 
@@ -53,7 +54,7 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
   }, [tourStep, actions]);
 
   const view = chooseView({ dbError: "", ready: true, productFormTarget: state.productFormTarget, activeTab: state.activeTab });
-  const layers = viewLayers(view);
+  const drawn = viewLayers(view);
   const toast = values.toast as ToastView | null | undefined;
 
   let body: ReactNode = null;
@@ -61,7 +62,7 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
     const Page = productFormRoute.screen;
     body = (
       <div className="product-page-shell" data-testid="product-page">
-        <Page {...wireProps(productFormRoute.props, ctx)} />
+        <Page key={state.productFormOpening} {...wireProps(productFormRoute.props, ctx)} />
       </div>
     );
   } else if (view === "delivery") {
@@ -86,10 +87,12 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
 
   return (
     <LeaveGuardContext.Provider value={guards}>
-      {body}
-      {layers.dialogs && releaseNotes}
-      {layers.tour && !locked && tourOverlay}
-      {layers.toast && toast && <ToastBox key={toast.id} toast={toast} />}
+      <LayerRoot layers={layers}>
+        {body}
+        {drawn.dialogs && releaseNotes}
+        {drawn.tour && !locked && tourOverlay}
+        {drawn.toast && toast && <ToastBox key={toast.id} toast={toast} />}
+      </LayerRoot>
     </LeaveGuardContext.Provider>
   );
 }

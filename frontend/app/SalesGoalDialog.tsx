@@ -2,7 +2,7 @@ import { Target, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
-import { Input } from "../shell/Input";
+import { NumberInput } from "../shell/NumberInput";
 import { Modal } from "../shell/Modal";
 import { goalFromText, initialGoalText } from "./salesGoalText";
 
@@ -21,11 +21,9 @@ export function SalesGoalDialog({ currentTarget, monthLabel, onClose, onSave, on
   return (
     <Modal title={`Meta de vendas — ${monthLabel}`} icon={Target} onClose={onClose}>
       <Field label="Meta de faturamento (R$)">
-        <Input
-          type="number"
-          step="0.01"
-          min="0"
-          placeholder="Ex: 15000"
+        <NumberInput
+          kind="amount"
+          placeholder="Ex: 15.000,00"
           value={text}
           onChange={(event) => setText(event.target.value)}
         />

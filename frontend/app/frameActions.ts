@@ -2,6 +2,7 @@
 // the dialog openers and closers. Plain functions of a store, so that they
 // always act on the values current at the moment they run.
 import { handleShortcutKey, preventsDefault, type KeyPress } from "../shell/handleShortcutKey";
+import { createLayers, type Layers } from "../shell/layers";
 import type { LeaveGuards } from "../shell/leaveGuard";
 import { normalizeNavigationLayout } from "../shell/navigationLayout";
 import { mayOpenTab, tabRefusal } from "../shell/navigationTabs";
@@ -22,11 +23,13 @@ export interface FrameDeps {
   locked(): boolean;
   notify(msg: string, type?: "success" | "error" | "info"): void;
   guards: LeaveGuards;
+  /** The open dialogs and pages: an Escape reaches the topmost first. */
+  layers?: Layers;
 }
 
 export type FrameActions = ReturnType<typeof createFrameActions>;
 
-export function createFrameActions({ store, can, locked, notify, guards }: FrameDeps) {
+export function createFrameActions({ store, can, locked, notify, guards, layers = createLayers() }: FrameDeps) {
   /** Whether the open screens that hold money may close now. */
   function guardedMayClose(dialogs: DialogSlots): boolean {
     for (const id of guardedSlots) if (isSlotOpen(dialogs, id)) return guards.mayLeave();
@@ -69,6 +72,9 @@ export function createFrameActions({ store, can, locked, notify, guards }: Frame
 
   /** The window's key handler; answers whether the key's default action was prevented. */
   function keyDown(press: KeyPress): boolean {
+    // A dialog, page or list opened inside another closes alone; only past the
+    // top-level ones does the shell's own Escape run.
+    if (press.key === "Escape" && layers.escape()) return false;
     const state = store.get();
     const action = handleShortcutKey(press, {
       shortcuts: state.shortcuts,
@@ -122,9 +128,10 @@ export function createFrameActions({ store, can, locked, notify, guards }: Frame
     openWideMenu: () => store.set({ sidebarCollapsed: false, menuOnWideView: true }),
     closeWideMenu: () => store.set({ menuOnWideView: false }),
     openProductForm: (target: ProductFormTarget, prefill = "") =>
-      store.set({ productFormTarget: target, productFormPrefill: prefill }),
+      store.set((s) => ({ productFormTarget: target, productFormPrefill: prefill, productFormOpening: s.productFormOpening + 1 })),
     closeProductForm: () => store.set({ productFormTarget: null, productFormPrefill: "" }),
+    /** Reopens the page on the copy: a new page, whose fields start from the copy. */
     duplicateProduct: (product: Parameters<typeof duplicateProduct>[0]) =>
-      store.set({ productFormTarget: duplicateProduct(product) }),
+      store.set((s) => ({ productFormTarget: duplicateProduct(product), productFormOpening: s.productFormOpening + 1 })),
   };
 }

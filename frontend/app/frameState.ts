@@ -22,6 +22,8 @@ export interface FrameState {
   shortcuts: ShortcutMap;
   shortcutsOpen: boolean;
   productFormTarget: ProductFormTarget | null;
+  /** Counts the page's openings: each new target mounts a fresh page. */
+  productFormOpening: number;
   /** The name the next new product starts with. */
   productFormPrefill: string;
   dialogs: DialogSlots;
@@ -38,6 +40,7 @@ export function initialFrameState(stored: { navigationLayout: string | null; sho
     shortcuts: parseShortcuts(stored.shortcuts),
     shortcutsOpen: false,
     productFormTarget: null,
+    productFormOpening: 0,
     productFormPrefill: "",
     dialogs: { ...closedDialogSlots },
   };

@@ -24,6 +24,12 @@ export interface Route {
   props: Wiring;
 }
 
+/** The report of the figures the screen shows: the root's values as the frame hands them. */
+const exportShown = ({ values }: { values: Readonly<Record<string, unknown>> }) => {
+  const run = values.exportReport as ((shown: unknown) => unknown) | undefined;
+  return run ? () => run(values) : undefined;
+};
+
 const go = (tab: string) => ({ frame }: { frame: { navigate(tab: string): boolean } }) => () => frame.navigate(tab);
 
 export const tabRoutes: Readonly<Record<string, Route>> = {
@@ -38,7 +44,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
         "billsNext7Total", "cashProjection", "mostProfitableProducts", "slowMovingProducts", "productsWithSalesDrop",
         "categoryRevenue",
       ),
-      onExportReport: "exportReport",
+      onExportReport: exportShown,
       onEditGoal: ({ frame }) => () => frame.openDialog("salesGoal", true),
       onOpenStock: go("estoque"),
       onOpenBills: go("contas"),
@@ -57,7 +63,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     props: {
       ...same("period", "setPeriod", "stats", "categoryDre", "expenseDre", "operatorReport", "fiadoDueSummary", "profitGoal"),
       onSetProfitGoal: "setProfitGoal",
-      onExport: "exportReport",
+      onExport: exportShown,
     },
   },
   estoque: {

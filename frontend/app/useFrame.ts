@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { createLayers, type Layers } from "../shell/layers";
 import { createLeaveGuards, type LeaveGuards } from "../shell/leaveGuard";
 import { navigationLayoutKey } from "../shell/navigationLayout";
 import { shortcutsKey } from "../shell/shortcuts";
@@ -18,6 +19,7 @@ export interface Frame {
   state: FrameState;
   actions: FrameActions;
   guards: LeaveGuards;
+  layers: Layers;
 }
 
 function isField(target: EventTarget | null): boolean {
@@ -41,7 +43,7 @@ export function useFrame(inputs: FrameInputs): Frame {
   const latest = useRef(inputs);
   latest.current = inputs;
 
-  const setup = useRef<{ store: Store<FrameState>; actions: FrameActions; guards: LeaveGuards }>();
+  const setup = useRef<{ store: Store<FrameState>; actions: FrameActions; guards: LeaveGuards; layers: Layers }>();
   if (!setup.current) {
     const { storage } = inputs;
     const store = createStore<FrameState>(
@@ -51,16 +53,18 @@ export function useFrame(inputs: FrameInputs): Frame {
       }),
     );
     const guards = createLeaveGuards((question) => window.confirm(question));
+    const layers = createLayers();
     const actions = createFrameActions({
       store,
       guards,
+      layers,
       can: (permission) => latest.current.can(permission),
       locked: () => latest.current.locked,
       notify: (msg, type) => latest.current.notify(msg, type),
     });
-    setup.current = { store, actions, guards };
+    setup.current = { store, actions, guards, layers };
   }
-  const { store, actions, guards } = setup.current;
+  const { store, actions, guards, layers } = setup.current;
   const state = useSyncExternalStore(store.subscribe, store.get);
 
   // Written back after the first render and after every change.
@@ -83,5 +87,5 @@ export function useFrame(inputs: FrameInputs): Frame {
     return () => window.removeEventListener("keydown", onKey);
   }, [actions]);
 
-  return useMemo(() => ({ state, actions, guards }), [state, actions, guards]);
+  return useMemo(() => ({ state, actions, guards, layers }), [state, actions, guards, layers]);
 }

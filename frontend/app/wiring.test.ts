@@ -1,3 +1,6 @@
+// @vitest-environment jsdom
+import { cleanup, render } from "@testing-library/react";
+import { createElement } from "react";
 import { describe, expect, it } from "vitest";
 import type { Product } from "../data/records";
 import { createLeaveGuards } from "../shell/leaveGuard";
@@ -7,6 +10,8 @@ import { dialogSlotOrder } from "./dialogSlots";
 import { createFrameActions, type FrameStore } from "./frameActions";
 import { initialFrameState, type FrameState } from "./frameState";
 import { deliveryRoute, productFormRoute } from "./pageRoutes";
+import { mountedValues } from "./actions/testing/mountedValues";
+import { TabScreen } from "./TabScreen";
 import { tabRoutes } from "./tabRoutes";
 import { unwiredProps, wireProps, type WiringContext } from "./wiring";
 
@@ -26,10 +31,21 @@ const dialogProps = (id: keyof typeof dialogRoutes, ctx: WiringContext) => wireP
 const product = { id: "p1", name: "Vinho" } as Product;
 
 describe("the routing tables", () => {
-  it("route the sixteen tabs and settings, and every dialog slot", () => {
-    expect(Object.keys(tabRoutes).sort()).toEqual([...navigationTabs.map((t) => t.id).filter((id) => id !== "delivery"), "config"].sort());
-    expect(Object.keys(dialogRoutes).sort()).toEqual([...dialogSlotOrder].sort());
-  });
+  it("draw a screen for every tab the sidebar offers and for settings, on a new shop's root; nothing for an unknown id", () => {
+    const values = mountedValues();
+    const drawn = (tab: string) => {
+      const ctx = { ...context(values).ctx(), state: { ...initialFrameState({ navigationLayout: null, shortcuts: null }), activeTab: tab } };
+      const { container } = render(createElement(TabScreen, { ctx, can: () => true }));
+      const has = container.childElementCount > 0;
+      cleanup();
+      return has;
+    };
+    const tabs = [...navigationTabs.map((t) => t.id).filter((id) => id !== "delivery"), "config"];
+    expect(tabs.filter((tab) => !drawn(tab))).toEqual([]);
+    expect(drawn("nada")).toBe(false);
+    // Every dialog slot the frame can open has its dialog.
+    expect(dialogSlotOrder.filter((id) => !dialogRoutes[id]?.dialog)).toEqual([]);
+  }, 120_000);
 
   it("leave out the values the root does not hold yet, and name them", () => {
     const c = context({ bills: [] });

@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
+  addProductQty,
+  addProductQtyInCents,
   countProducts,
   deleteCategory,
   insertCategory,
@@ -10,6 +12,7 @@ import {
   listPackages,
   listPriceHistory,
   listProducts,
+  readProductQty,
   savePackages,
   setProductArchived,
   setProductCategory,
@@ -18,6 +21,7 @@ import {
   updateCategory,
   updateProduct,
 } from "./catalog";
+import { plainCents } from "./money";
 import type { Product, ProductPackage } from "./records";
 import { useFreshDb } from "./testing/freshDb";
 
@@ -162,6 +166,42 @@ describe("products", () => {
     await expect(insertProduct({ id: "p-bad", name: "Sem preço", brand: "X", categoryId: "long_neck", qty: 1, unit: "un" })).rejects.toBe(
       "NOT NULL constraint failed: products.cost",
     );
+  });
+});
+
+describe("quantities moved from what is stored", () => {
+  it("adds and takes away from the stored quantity and answers it as read back; an unknown product answers null", async () => {
+    await insertProduct(product("p-move", { qty: 5 }));
+    expect(await addProductQty("p-move", -1)).toBe(4);
+    // Another writer changed it meanwhile: the next move starts from there.
+    await setProductQty("p-move", 10);
+    expect(await addProductQty("p-move", -0.15)).toBeCloseTo(9.85, 12);
+    expect(await addProductQty("p-move", 3)).toBeCloseTo(12.85, 12);
+    expect(await readProductQty("p-move")).toBeCloseTo(12.85, 12);
+    expect(await addProductQty("p-nenhum", 1)).toBeNull();
+    expect(await readProductQty("p-nenhum")).toBeNull();
+  });
+
+  it.each([NaN, Infinity, -Infinity])("refuses to move by %s and leaves the quantity", async (delta) => {
+    await insertProduct(product(`p-bad-${delta}`, { qty: 5 }));
+    await expect(addProductQty(`p-bad-${delta}`, delta)).rejects.toThrow();
+    expect(await readProductQty(`p-bad-${delta}`)).toBe(5);
+  });
+
+  it.each([
+    { qty: 3, delta: -5, expected: 0 },
+    { qty: 1, delta: 0.005, expected: 1 },
+    { qty: 1, delta: 0.015, expected: 1.01 },
+    { qty: 0.1, delta: 0.2, expected: 0.3 },
+    { qty: 4, delta: -1.5, expected: 2.5 },
+    { qty: 2.675, delta: 0, expected: 2.68 },
+    { qty: 1.005, delta: 0, expected: 1 },
+    { qty: 10, delta: -9.995, expected: 0.01 },
+  ])("in cents: $qty with $delta gives $expected, as plain cents of the sum do", async ({ qty, delta, expected }) => {
+    const id = `p-cents-${qty}-${delta}`;
+    await insertProduct(product(id, { qty }));
+    expect(await addProductQtyInCents(id, delta)).toBe(expected);
+    expect(Math.max(0, plainCents(qty + delta))).toBe(expected);
   });
 });
 

@@ -97,9 +97,45 @@ export async function setProductPrices(id: string, cost: number, price: number, 
   await (await handleOf(db)).execute("UPDATE products SET cost = $1, price = $2 WHERE id = $3", [cost, price, id]);
 }
 
-/** Writes the product's quantity alone; its lots stay as they are. */
+/** Writes the product's quantity alone (a count: absolute); its lots stay as they are. */
 export async function setProductQty(id: string, qty: number, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("UPDATE products SET qty=$1 WHERE id=$2", [qty, id]);
+}
+
+/** The product's quantity as stored; null when no product has `id`. */
+export async function readProductQty(id: string, db?: Db): Promise<number | null> {
+  const rows = await (await handleOf(db)).select<{ qty: unknown }>("SELECT qty FROM products WHERE id = $1", [id]);
+  return rows.length === 0 ? null : Number(rows[0].qty) || 0;
+}
+
+/**
+ * Moves the stored quantity by `delta` (a negative one takes units away) and
+ * answers it as read back in the same transaction, whatever another window
+ * wrote before; null when no product has `id`. Its lots stay as they are.
+ */
+export async function addProductQty(id: string, delta: number, db?: Db): Promise<number | null> {
+  return shiftProductQty("qty + $1", id, delta, db);
+}
+
+/**
+ * As `addProductQty`, the result in plain cents (× 100, rounded half up, ÷ 100,
+ * as `plainCents` does) and never below 0.
+ */
+export async function addProductQtyInCents(id: string, delta: number, db?: Db): Promise<number | null> {
+  return shiftProductQty("MAX(0, floor((qty + $1) * 100 + 0.5) / 100)", id, delta, db);
+}
+
+async function shiftProductQty(expression: string, id: string, delta: number, db?: Db): Promise<number | null> {
+  if (!Number.isFinite(delta)) throw new Error(`quantidade inválida para o produto ${id}: ${delta}`);
+  return withTransaction(async (tx) => {
+    const { rowsAffected } = await tx.execute(`UPDATE products SET qty = ${expression} WHERE id = $2`, [delta, id]);
+    return rowsAffected === 0 ? null : readProductQty(id, tx);
+  }, db);
+}
+
+/** Writes the product's expiry day alone. */
+export async function setProductExpiry(id: string, expiryDate: string | null, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET expiry_date = $1 WHERE id = $2", [blankToNull(expiryDate), id]);
 }
 
 /** Writes the product's supplier alone. */

@@ -3,6 +3,7 @@ import { nowIso } from "./convert";
 import { handleOf, type Db } from "./db";
 import { newUuid } from "./ids";
 import type { LotAllocation, Row } from "./records";
+import { readNumber } from "./money";
 
 export interface DeliveryAddress {
   street?: string;
@@ -155,6 +156,12 @@ export async function listDeliveryOrders(db?: Db): Promise<DeliveryOrder[]> {
   return rows.map(mapDeliveryOrder);
 }
 
+/** The order as stored; null when there is none. */
+export async function readDeliveryOrder(id: string, db?: Db): Promise<DeliveryOrder | null> {
+  const [row] = await (await handleOf(db)).select("SELECT * FROM delivery_orders WHERE id = $1", [id]);
+  return row ? mapDeliveryOrder(row) : null;
+}
+
 /** The row 'main', or the defaults when there is none. */
 export async function loadDeliverySettings(db?: Db): Promise<DeliverySettings> {
   const [row] = await (await handleOf(db)).select("SELECT * FROM delivery_settings WHERE id='main' LIMIT 1");
@@ -190,8 +197,8 @@ const flag = (value: unknown): number => (value ? 1 : 0);
 const textOrNullWhenEmpty = (value: unknown): string | null => (value == null || value === "" ? null : String(value));
 /** A typed number: `fallback` when it is not one (an empty text is not). */
 const typedNumber = (value: unknown, fallback: number): number => {
-  const n = value === "" || value == null ? NaN : Number(value);
-  return Number.isFinite(n) ? n : fallback;
+  const n = typeof value === "number" ? value : readNumber(typeof value === "string" ? value : "", "quantity");
+  return n !== null && Number.isFinite(n) ? n : fallback;
 };
 /** An optional amount: NULL when empty, not a number or 0. */
 const amountOrNull = (value: unknown): number | null => {

@@ -26,8 +26,9 @@ export async function listOpenLots(db?: Db): Promise<Lot[]> {
   return rows.map(mapLot);
 }
 
-async function openLotsOf(productId: string, db: Db): Promise<Lot[]> {
-  const rows = await db.select(
+/** The product's open lots, in consumption order. */
+export async function listProductOpenLots(productId: string, db?: Db): Promise<Lot[]> {
+  const rows = await (await handleOf(db)).select(
     `SELECT * FROM product_lots WHERE product_id = $1 AND qty_remaining > 0 ORDER BY ${CONSUMPTION_ORDER}`,
     [productId],
   );
@@ -44,7 +45,8 @@ function nonNegative(value: unknown): number {
   return Number.isFinite(n) && n > 0 ? n : 0;
 }
 
-function total(lots: Lot[]): number {
+/** What the lots hold together. */
+export function lotsTotal(lots: readonly Lot[]): number {
   return lots.reduce((sum, lot) => sum + lot.qtyRemaining, 0);
 }
 
@@ -163,8 +165,8 @@ export async function alignLotsToQuantity(
   const target = nonNegative(qty);
   const note = options.note || DEFAULT_ALIGN_NOTE;
   return withTransaction(async (tx) => {
-    const lots = await openLotsOf(productId, tx);
-    const difference = roundMillionth(target - total(lots));
+    const lots = await listProductOpenLots(productId, tx);
+    const difference = roundMillionth(target - lotsTotal(lots));
     if (difference > LOT_TOLERANCE) {
       await insertLot(
         { productId, qty: difference, cost: options.cost ?? 0, supplier: options.supplier ?? null, note, receivedAt: nowIso() },
@@ -186,7 +188,7 @@ export async function alignLotsToQuantity(
       }
       await tx.batch(reductions);
     }
-    return openLotsOf(productId, tx);
+    return listProductOpenLots(productId, tx);
   }, db);
 }
 
@@ -200,8 +202,8 @@ export async function consumeLots(productId: string, qty: unknown, db?: Db): Pro
   const wanted = nonNegative(qty);
   if (wanted === 0) return [];
   return withTransaction(async (tx) => {
-    const lots = await openLotsOf(productId, tx);
-    if (total(lots) + LOT_TOLERANCE < wanted) throw new Error(LOTS_UNDER_REVIEW);
+    const lots = await listProductOpenLots(productId, tx);
+    if (lotsTotal(lots) + LOT_TOLERANCE < wanted) throw new Error(LOTS_UNDER_REVIEW);
     const allocations: LotAllocation[] = [];
     let left = wanted;
     for (const lot of lots) {

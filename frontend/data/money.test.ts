@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { formatCurrency, round2, plainCents } from "./money";
+import { formatCurrency, invalidNumberText, numberRefusal, plainCents, readNumber, round2, wholeNumberText, type NumberKind } from "./money";
 import centavosCases from "./centavos_cases.json";
+import typedNumberCases from "./typed_number_cases.json";
 
 describe("round2", () => {
   it.each([
@@ -78,4 +79,44 @@ describe("plainCents", () => {
     [33.333333, 33.33],
     [-1.234, -1.23],
   ])("plainCents(%s) = %s", (x, expected) => expect(plainCents(x)).toBe(expected));
+});
+
+describe("readNumber", () => {
+  // The same amount rows drive the host's test (src/shell/text/decimal_rounding_test.cpp):
+  // what a field reads is what the host stores, to the centavo.
+  const cases = typedNumberCases as { text: string; kind: NumberKind; number: number | "refused"; centavos?: number }[];
+
+  it.each(cases)("$kind $text → $number", ({ text, kind, number, centavos }) => {
+    const read = readNumber(text, kind);
+    if (number === "refused") {
+      expect(read).toBeNull();
+      expect(numberRefusal(text, kind)).not.toBeNull();
+      return;
+    }
+    expect(read).toBe(number);
+    expect(numberRefusal(text, kind)).toBeNull();
+    if (kind === "amount") expect(Math.round(read! * 100)).toBe(centavos);
+  });
+
+  it("has the rows that matter and centavos on every amount", () => {
+    const texts = new Set(cases.map((c) => c.text));
+    for (const t of ["4,20", "1.234,56", "R$ 4,20", " 4,2 ", "4.20", "1.234", "12,3,4", "4,2x", "", "0,005"]) expect(texts).toContain(t);
+    for (const c of cases) if (c.kind === "amount" && c.number !== "refused") expect(Number.isInteger(c.centavos)).toBe(true);
+  });
+
+  it.each([
+    ["4,2x", "amount", invalidNumberText],
+    ["", "quantity", invalidNumberText],
+    ["2,5", "whole", wholeNumberText],
+    ["2.5", "whole", wholeNumberText],
+    ["2x", "whole", invalidNumberText],
+  ] as const)("%j as %s is refused with %j", (text, kind, message) => {
+    expect(numberRefusal(text, kind)).toBe(message);
+  });
+
+  it("never scales by 100 nor reads a leading number out of text", () => {
+    expect(readNumber("420", "amount")).toBe(420);
+    expect(readNumber("12,5 kg", "quantity")).toBeNull();
+    expect(readNumber(null, "amount")).toBeNull();
+  });
 });

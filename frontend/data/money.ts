@@ -3,12 +3,11 @@
 const DECIMAL = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/;
 
 /**
- * Rounds to two decimals the number as it is written (`String(x)`), exact
- * halves towards +∞: 1.005 → 1.01, 8.575 → 8.58, −2.345 → −2.34, −0.005 → −0.
- * Working on the shortest decimal text, not on the binary value, keeps every
- * written half-cent a half-cent.
+ * Rounds to `places` decimals the number as it is written (`String(x)`), exact
+ * halves towards +∞. Working on the shortest decimal text, not on the binary
+ * value, keeps every written half a half.
  */
-export function round2(x: number): number {
+function roundWritten(x: number, places: number): number {
   if (!Number.isFinite(x)) return x;
   const m = DECIMAL.exec(String(x));
   if (!m) return x;
@@ -16,17 +15,25 @@ export function round2(x: number): number {
   let digits = m[2] + (m[3] ?? "");
   // Position of the decimal point inside `digits`.
   let point = m[2].length + Number(m[4] ?? 0);
-  if (digits.length - point <= 2) return x;
+  if (digits.length - point <= places) return x;
   if (point < 0) {
     digits = "0".repeat(-point) + digits;
     point = 0;
   }
-  const cents = BigInt(digits.slice(0, point + 2) || "0");
-  const dropped = digits.slice(point + 2);
+  const units = BigInt(digits.slice(0, point + places) || "0");
+  const dropped = digits.slice(point + places);
   const overHalf = dropped[0] > "5" || (dropped[0] === "5" && /[1-9]/.test(dropped.slice(1)));
   // Towards +∞: a positive half goes up, a negative half goes towards zero.
   const away = negative ? overHalf : dropped[0] >= "5";
-  return Number(`${negative ? "-" : ""}${away ? cents + 1n : cents}e-2`);
+  return Number(`${negative ? "-" : ""}${away ? units + 1n : units}e-${places}`);
+}
+
+/**
+ * Rounds to two decimals the number as it is written, exact halves towards +∞:
+ * 1.005 → 1.01, 8.575 → 8.58, −2.345 → −2.34, −0.005 → −0.
+ */
+export function round2(x: number): number {
+  return roundWritten(x, 2);
 }
 
 /**
@@ -91,18 +98,63 @@ export const isMeasureUnit = (unit: string | null | undefined): boolean =>
 export const formatPanelQty = (qty: number, unit: string | null | undefined): string =>
   isMeasureUnit(unit) ? formatQuantity(qty) : formatCount(qty);
 
-const LEADING_DECIMAL = /^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+))/;
+/** What a field holds: money (two decimals), a quantity (three decimals) or a whole count. */
+export type NumberKind = "amount" | "quantity" | "whole";
+
+export const invalidNumberText = "Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.";
+export const wholeNumberText = "Digite um número inteiro.";
+
+const GROUPS = /^\d{1,3}(?:\.\d{3})+$/;
+const THOUSANDS = /^[1-9]\d{0,2}(?:\.\d{3})+$/;
+const POINT_DECIMAL = /^(\d*)(?:\.(\d*))?$/;
+
+/** The integer and fraction digits of a typed number; null when it is not one. */
+function typedDigits(text: string): [string, string] | null {
+  const parts = text.split(",");
+  if (parts.length > 2) return null;
+  if (parts.length === 2) {
+    const [whole, fraction] = parts;
+    if (!/^\d*$/.test(fraction)) return null;
+    if (/^\d*$/.test(whole)) return [whole, fraction];
+    return GROUPS.test(whole) ? [whole.replace(/\./g, ""), fraction] : null;
+  }
+  if (THOUSANDS.test(text)) return [text.replace(/\./g, ""), ""];
+  const m = POINT_DECIMAL.exec(text);
+  return m ? [m[1], m[2] ?? ""] : null;
+}
+
+/** The exact value of a typed number, before rounding; null when it is not one. */
+function typedValue(text: string): number | null {
+  const s = text.trim().replace(/^R\$/, "").trim();
+  const digits = typedDigits(s);
+  if (!digits || digits[0] + digits[1] === "") return null;
+  const n = Number(`${digits[0] || "0"}.${digits[1] || "0"}`);
+  return Number.isFinite(n) ? n : null;
+}
 
 /**
- * A number as Brazilians write it: with a comma, every "." before the first
- * comma is a thousands mark and that comma the decimal point ("1.234,56" →
- * 1234.56); without one, "19.90" → 19.9. The leading decimal number is read
- * ("12,5 kg" → 12.5); null when there is none.
+ * A number as a Brazilian types it. One comma is the decimal mark, and points
+ * before it separate groups of three ("1.234,56"). Without a comma, points
+ * between groups of exactly three digits after a first group other than zero
+ * are thousands marks ("1.234" → 1234); any other single point is the decimal
+ * mark ("4.20" → 4.2). A leading "R$" and blanks around are dropped. Amounts
+ * round to cents, quantities to thousandths; a whole count takes no fraction.
+ * Null for anything else: empty text, a sign, letters, two commas.
  */
-export function parseBrazilianNumber(text: unknown): number | null {
-  let s = String(text ?? "");
-  const comma = s.indexOf(",");
-  if (comma >= 0) s = s.slice(0, comma).replace(/\./g, "") + "." + s.slice(comma + 1);
-  const m = LEADING_DECIMAL.exec(s);
-  return m ? Number(m[1]) : null;
+export function readNumber(text: string | null | undefined, kind: NumberKind): number | null {
+  const n = typedValue(String(text ?? ""));
+  if (n === null) return null;
+  if (kind === "whole") return Number.isInteger(n) ? n : null;
+  return roundWritten(n, kind === "amount" ? 2 : 3);
+}
+
+/** `readNumber` for a field that may be left empty: empty text is 0. */
+export function readNumberOrZero(text: string | null | undefined, kind: NumberKind): number | null {
+  return String(text ?? "").trim() === "" ? 0 : readNumber(text, kind);
+}
+
+/** Why a typed text is refused; null when it reads as a number. */
+export function numberRefusal(text: string | null | undefined, kind: NumberKind): string | null {
+  if (readNumber(text, kind) !== null) return null;
+  return kind === "whole" && typedValue(String(text ?? "")) !== null ? wholeNumberText : invalidNumberText;
 }

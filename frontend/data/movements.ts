@@ -50,6 +50,21 @@ export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<Mov
   return mapMovement(Object.fromEntries(MOVEMENT_COLUMNS.map((column, i) => [column, values[i]])));
 }
 
+/**
+ * The stored "entrada" movements whose description names `invoiceNumber` or
+ * the access key `accessKey` (either may be empty), for the duplicate test
+ * of an invoice entry.
+ */
+export async function listInvoiceEntries(invoiceNumber: string, accessKey: string, db?: Db): Promise<Movement[]> {
+  if (!invoiceNumber && !accessKey) return [];
+  const rows = await (await handleOf(db)).select(
+    `SELECT * FROM movements WHERE type = 'entrada' AND description IS NOT NULL
+       AND (($1 <> '' AND instr(description, 'NF-e #' || $1) > 0) OR ($2 <> '' AND instr(description, 'chave ' || $2) > 0))`,
+    [invoiceNumber, accessKey],
+  );
+  return rows.map(mapMovement);
+}
+
 export interface ExpenseFields {
   categoria: string;
   description?: string | null;
@@ -76,13 +91,16 @@ export async function updateExpense(id: string, fields: ExpenseFields, db?: Db):
 }
 
 /** Deletes the rows whose `column` is one of `ids`; an empty list sends nothing. */
-async function deleteWhereIn(table: string, column: string, ids: string[] | null | undefined, db?: Db) {
-  if (!ids || ids.length === 0) return;
-  await (await handleOf(db)).execute(`DELETE FROM ${table} WHERE ${column} IN (${placeholders(ids.length)})`, ids);
+/** Answers how many rows it deleted. */
+async function deleteWhereIn(table: string, column: string, ids: string[] | null | undefined, db?: Db): Promise<number> {
+  if (!ids || ids.length === 0) return 0;
+  const { rowsAffected } = await (await handleOf(db)).execute(`DELETE FROM ${table} WHERE ${column} IN (${placeholders(ids.length)})`, ids);
+  return rowsAffected;
 }
 
-export async function deleteMovements(ids: string[] | null | undefined, db?: Db): Promise<void> {
-  await deleteWhereIn("movements", "id", ids, db);
+/** Answers how many of the movements were there to delete. */
+export async function deleteMovements(ids: string[] | null | undefined, db?: Db): Promise<number> {
+  return deleteWhereIn("movements", "id", ids, db);
 }
 
 export async function listSalePayments(db?: Db): Promise<SalePayment[]> {

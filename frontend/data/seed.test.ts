@@ -378,3 +378,44 @@ describe("seedIfEmpty on the real host", () => {
     expect(await fresh.count("categories")).toBe(23);
   }, SEEDING_MS);
 });
+
+describe("seedIfEmpty: a shop's products against the stored seed version", () => {
+  const heinekenLongNeck = "sz_heineken_heineken_long_neck_330ml";
+  // A shop's own two products, and a catalogue long neck still in cervejas.
+  const shopOwn = async () => {
+    for (const [id, name, categoryId] of [["own-1", "Cerveja da Casa", "cervejas"], ["own-2", "Gelo da Casa", "gelo_carvao"], [heinekenLongNeck, "Heineken Long Neck 330ml", "cervejas"]]) {
+      await fresh.db.execute(
+        "INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit) VALUES ($1, $2, 'Casa', $3, 2, 5, 10, 'un')",
+        [id, name, categoryId],
+      );
+    }
+  };
+
+  it.each([
+    // An empty product table is seeded whatever the stored version says.
+    ["no products", "none", null, 409, "4", null],
+    ["no products", '"abc"', "abc", 409, "4", null],
+    ["no products", "3", "3", 409, "4", null],
+    ["no products", "4", "4", 409, "4", null],
+    // With products and no readable version the catalogue counts as seeded: no row, the version stored, the fixes run.
+    ["a shop's products", "none", null, 3, "4", "2"],
+    ["a shop's products", '"abc"', "abc", 3, "4", "2"],
+    // A catalogue seeded by version 3 is topped up with every catalogue id it lacks.
+    ["a shop's products", "3", "3", 411, "4", "2"],
+    ["a shop's products", "4", "4", 3, "4", "2"],
+  ])("%s, stored version %s", async (shop, _shown, stored, products, version, fixVersion) => {
+    await fresh.db.execute("DELETE FROM products");
+    if (shop !== "no products") await shopOwn();
+    const storage = new MemoryStorage();
+    if (stored !== null) storage.setItem("quintavo-seed-version", stored);
+
+    await seedIfEmpty(storage);
+    expect(await fresh.count("products")).toBe(products);
+    expect(storage.getItem("quintavo-seed-version")).toBe(version);
+    expect(storage.getItem("quintavo-category-fix-version")).toBe(fixVersion);
+    if (shop !== "no products") {
+      expect(await categoryOf(heinekenLongNeck)).toBe("long_neck");
+      expect(await fresh.count("products", "id LIKE 'own-%'")).toBe(2);
+    }
+  }, SEEDING_MS);
+});

@@ -634,9 +634,23 @@ export async function seedIfEmpty(storage: Storage, db?: Db): Promise<void> {
   await applyCategoryFixes(storage, db);
 }
 
-/** Adds the catalogue products whose ids the database lacks (archived ones count as present). */
+/**
+ * Adds the catalogue products whose ids the database lacks (archived ones count
+ * as present), for a catalogue seeded by an older version (1 to 3). A shop with
+ * products and no readable version counts as seeded: its products are its own,
+ * so nothing is added and the current version is stored.
+ */
 export async function topUpSeedCatalogue(storage: Storage, db?: Db): Promise<void> {
-  if (readVersion(storage, seedVersionKey) >= seedVersion) return;
+  const stored = readVersion(storage, seedVersionKey);
+  if (stored >= seedVersion) return;
+  if (stored < 1) {
+    try {
+      storeVersion(storage, seedVersionKey, seedVersion);
+    } catch {
+      // Asked again at the next start, with the same answer.
+    }
+    return;
+  }
   try {
     const productIds = new Set((await listProducts(db)).map((product) => product.id));
     const categoryIds = new Set((await listCategories(db)).map((category) => category.id));

@@ -5,6 +5,7 @@ import type { DeliveryOrder } from "../data/delivery";
 import { formatCurrency } from "../data/money";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
+import { fire } from "../shell/fire";
 import { alertMinutes, minutesWaiting } from "./deliveryFigures";
 import { nextDeliveryStatus } from "./deliveryStatus";
 import { itemLabel } from "./orderUnits";
@@ -62,7 +63,7 @@ export function DeliveryEasyBoard({ orders, operation, onStatus, now = Date.now(
                     <div className="text-xs" style={{ color: colors.muted }}>{order.items.map((i) => `${i.quantity}x ${itemLabel(i)}`).join(" · ")}</div>
                     <strong style={{ color: colors.cream }}>{formatCurrency(order.total)}</strong>
                     {late ? <div className="text-xs font-semibold" style={{ color: colors.red }}>{`Atenção: pedido aguardando há mais de ${limit} min`}</div> : null}
-                    <Button onClick={() => onStatus(order, next)}>{c.button} <ChevronRight size={14} /></Button>
+                    <Button onClick={() => fire(onStatus(order, next))}>{c.button} <ChevronRight size={14} /></Button>
                   </Card>
                 );
               })}

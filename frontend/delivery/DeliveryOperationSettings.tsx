@@ -14,6 +14,8 @@ import { DeliverySwitch } from "./DeliverySwitch";
 import { DeliveryTextArea } from "./DeliveryTextArea";
 import { storeLinkWithoutScheme } from "./storefront";
 import { storeOpenState } from "./storeOpenState";
+import { NumberInput } from "../shell/NumberInput";
+import { operationFigureKinds } from "./storeSettingsFields";
 
 export interface DeliveryOperationSettingsProps {
   form: DeliverySettings;
@@ -34,10 +36,10 @@ export function DeliveryOperationSettings({ form, set, onSave }: DeliveryOperati
       <Input value={shown(field)} placeholder={placeholder} onChange={(e) => edit(field, e.target.value)} />
     </Field>
   );
-  // Counts and amounts are never below zero.
+  // Counts and amounts are never below zero; unreadable text is refused when saved.
   const number = (field: string, label: string) => (
     <Field label={label}>
-      <Input type="number" min={0} value={shown(field)} onChange={(e) => edit(field, Number(e.target.value) < 0 ? "0" : e.target.value)} />
+      <NumberInput kind={operationFigureKinds[field]} optional value={shown(field)} onChange={(e) => edit(field, e.target.value.trim().startsWith("-") ? "0" : e.target.value)} />
     </Field>
   );
   const area = (field: string, label: string, placeholder?: string) => (

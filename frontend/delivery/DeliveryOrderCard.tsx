@@ -7,6 +7,7 @@ import { formatCurrency } from "../data/money";
 import { openWhatsApp } from "../sales/sharing";
 import { Button } from "../shell/Button";
 import { Card } from "../shell/Card";
+import { fire } from "../shell/fire";
 import { deliveryOrderText } from "./deliveryOrderText";
 import { nextDeliveryStatus } from "./deliveryStatus";
 import { itemLabel } from "./orderUnits";
@@ -30,11 +31,11 @@ export function DeliveryOrderCard({ order, onStatus }: { order: DeliveryOrder; o
         <div key={i} className="text-xs" style={{ color: colors.muted }}>{`${item.quantity}x ${itemLabel(item)}`}</div>
       ))}
       <div className="flex flex-wrap gap-2">
-        {next ? <Button onClick={() => onStatus(order, next)}>{next === "entregue" ? "Concluir" : "Avançar"}</Button> : null}
+        {next ? <Button onClick={() => fire(onStatus(order, next))}>{next === "entregue" ? "Concluir" : "Avançar"}</Button> : null}
         <Button variant="ghost" onClick={() => void openWhatsApp(deliveryOrderText(order), order.customerPhone).catch((e) => console.error("WhatsApp do pedido:", e))}>
           <MessageCircle size={14} /> WhatsApp
         </Button>
-        {!final ? <Button variant="ghost" onClick={() => onStatus(order, "cancelado")}>Cancelar</Button> : null}
+        {!final ? <Button variant="ghost" onClick={() => fire(onStatus(order, "cancelado"))}>Cancelar</Button> : null}
       </div>
     </Card>
   );

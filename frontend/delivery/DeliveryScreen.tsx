@@ -21,6 +21,7 @@ import { deliverySections, type DeliverySectionId } from "./deliverySections";
 import { DeliverySettingsUnloaded } from "./DeliverySettingsUnloaded";
 import { DeliveryStoreSettings } from "./DeliveryStoreSettings";
 import { playNewOrderSound } from "./newOrderSound";
+import { settingsWithFigures } from "./storeSettingsFields";
 
 export interface DeliveryScreenProps {
   orders: readonly DeliveryOrder[];
@@ -57,7 +58,11 @@ export function DeliveryScreen({
   const [form, setForm] = useState<DeliverySettings>(() => ({ ...settings }));
   useEffect(() => setForm({ ...settings }), [settings]);
   const set = useCallback(<K extends keyof DeliverySettings>(key: K, value: DeliverySettings[K]) => setForm((f) => ({ ...f, [key]: value })), []);
-  const save = (extras?: DeliverySaveExtras) => onSaveSettings(form, extras);
+  // A figure that cannot be read saves nothing; its field names the mistake.
+  const save = (extras?: DeliverySaveExtras) => {
+    const read = settingsWithFigures(form);
+    return read === null ? false : onSaveSettings(read, extras);
+  };
   const [easyMode, setEasyMode] = useState(false);
   const figures = useMemo(() => deliveryFigures(orders), [orders]);
   const insights = useMemo(() => deliveryInsights(orders, products, figures.ticket), [orders, products, figures.ticket]);

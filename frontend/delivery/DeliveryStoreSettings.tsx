@@ -13,6 +13,7 @@ import { DeliverySwitch } from "./DeliverySwitch";
 import { readStoreImage } from "./readStoreImage";
 import { storeLink } from "./storefront";
 import { storeFields } from "./storeSettingsFields";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface DeliveryStoreSettingsProps {
   form: DeliverySettings;
@@ -103,9 +104,13 @@ export function DeliveryStoreSettings({ form, set, onSave }: DeliveryStoreSettin
       <Card className="p-5">
         <DeliverySectionTitle title="Loja e atendimento" />
         <div className="grid gap-x-3 sm:grid-cols-2 xl:grid-cols-3">
-          {storeFields.map(({ label, field, type, shown, clean }) => (
+          {storeFields.map(({ label, field, kind, shown, clean }) => (
             <Field key={field} label={label}>
-              <Input type={type} min={type === "number" ? 0 : undefined} value={shown(form[field])} onChange={(e) => edit(field, clean ? clean(e.target.value) : e.target.value)} />
+              {kind ? (
+                <NumberInput kind={kind} optional value={shown(form[field])} onChange={(e) => edit(field, e.target.value)} />
+              ) : (
+                <Input value={shown(form[field])} onChange={(e) => edit(field, clean ? clean(e.target.value) : e.target.value)} />
+              )}
             </Field>
           ))}
         </div>

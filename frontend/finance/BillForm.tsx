@@ -3,17 +3,19 @@ import { Receipt } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../data/colors";
 import { expenseCategories, paymentMethods } from "../data/constants";
+import { amountText, readNumber, readNumberOrZero } from "../data/money";
 import type { Bill } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
 import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
+import { NumberInput } from "../shell/NumberInput";
 import { Select } from "../shell/Select";
 import { usePendingAction } from "../stock/usePendingAction";
 
 export interface BillFormFields {
   description: string;
-  value: string;
+  value: number;
   dueDate: string;
   category: string;
   supplier: string;
@@ -35,15 +37,15 @@ export const installmentsText = "Informe de 1 a 48 parcelas";
 
 /** A whole number of instalments from 1 to 48, else null. */
 export function installmentsOf(text: string): number | null {
-  const n = Number(text);
-  return text.trim() !== "" && Number.isInteger(n) && n >= 1 && n <= 48 ? n : null;
+  const n = readNumber(text, "whole");
+  return n !== null && n >= 1 && n <= 48 ? n : null;
 }
 
 export function BillForm({ initial, onClose, onSave }: BillFormProps) {
   const formId = useId();
   const editing = initial !== null;
   const [description, setDescription] = useState(initial?.description ?? "");
-  const [value, setValue] = useState(initial ? String(initial.value) : "");
+  const [value, setValue] = useState(initial ? amountText(initial.value) : "");
   const [dueDate, setDueDate] = useState(initial?.dueDate ?? "");
   const [category, setCategory] = useState(initial?.category ?? "");
   const [supplier, setSupplier] = useState(initial?.supplier ?? "");
@@ -57,15 +59,16 @@ export function BillForm({ initial, onClose, onSave }: BillFormProps) {
 
   const count = editing ? initial.totalInstallments || 1 : installmentsOf(installments);
   const countWrong = !editing && count === null;
-  const valid = description.trim() !== "" && Number(value) > 0 && dueDate !== "" && !countWrong;
-  const reminder = Number(reminderDays);
+  const amount = readNumber(value, "amount");
+  const reminder = readNumberOrZero(reminderDays, "whole");
+  const valid = description.trim() !== "" && amount !== null && amount > 0 && dueDate !== "" && !countWrong && reminder !== null;
 
   const submit = () => {
-    if (!valid || count === null) return;
+    if (!valid || count === null || amount === null || reminder === null) return;
     run(() =>
       onSave({
         description: description.trim(),
-        value,
+        value: amount,
         dueDate,
         category,
         supplier: supplier.trim(),
@@ -73,7 +76,7 @@ export function BillForm({ initial, onClose, onSave }: BillFormProps) {
         recurring,
         notes: notes.trim(),
         installments: count,
-        reminderDays: Number.isFinite(reminder) && reminderDays.trim() !== "" ? Math.max(0, reminder) : 0,
+        reminderDays: reminder,
         attachmentName: attachmentName.trim(),
       }),
     );
@@ -100,7 +103,7 @@ export function BillForm({ initial, onClose, onSave }: BillFormProps) {
         </Field>
         <div className="grid gap-3 md:grid-cols-2">
           <Field label="Valor (R$)">
-            <Input type="number" step="0.01" min={0} value={value} onChange={(e) => setValue(e.target.value)} />
+            <NumberInput kind="amount" value={value} onChange={(e) => setValue(e.target.value)} />
           </Field>
           <Field label="Vencimento">
             <Input type="date" value={dueDate} onChange={(e) => setDueDate(e.target.value)} />
@@ -128,12 +131,12 @@ export function BillForm({ initial, onClose, onSave }: BillFormProps) {
         </div>
         <div className="grid gap-3 md:grid-cols-3">
           <Field label="Parcelas">
-            <Input type="number" min={1} max={48} step={1} disabled={editing} value={installments}
+            <NumberInput kind="whole" disabled={editing} value={installments}
               aria-invalid={countWrong} onChange={(e) => setInstallments(e.target.value)} />
             {countWrong ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{installmentsText}</span> : null}
           </Field>
           <Field label="Lembrar com antecedência">
-            <Input type="number" min={0} max={30} placeholder="Dias" value={reminderDays} onChange={(e) => setReminderDays(e.target.value)} />
+            <NumberInput kind="whole" optional placeholder="Dias" value={reminderDays} onChange={(e) => setReminderDays(e.target.value)} />
           </Field>
           <Field label="Boleto / anexo">
             <Input placeholder="Nome ou referência" value={attachmentName} onChange={(e) => setAttachmentName(e.target.value)} />

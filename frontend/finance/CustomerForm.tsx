@@ -8,6 +8,8 @@ import { Field } from "../shell/Field";
 import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { usePendingAction } from "../stock/usePendingAction";
+import { amountText, readNumber } from "../data/money";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface CustomerFormProps {
   initial: Customer | null;
@@ -24,7 +26,7 @@ const fieldsOf = (c: Customer | null) => ({
   birthday: c?.birthday ?? "",
   tag: c?.tag ?? "",
   document: c?.document ?? "",
-  creditLimit: c?.creditLimit == null ? "" : String(c.creditLimit),
+  creditLimit: c?.creditLimit == null ? "" : amountText(c.creditLimit),
   address: c?.address ?? "",
   notes: c?.notes ?? "",
 });
@@ -34,8 +36,10 @@ export function CustomerForm({ initial, onClose, onSave }: CustomerFormProps) {
   const [f, setF] = useState(() => fieldsOf(initial));
   const [pending, run] = usePendingAction();
   const set = (key: keyof typeof f) => (e: { target: { value: string } }) => setF((old) => ({ ...old, [key]: e.target.value }));
-  const limit = f.creditLimit.trim() === "" ? null : Number(f.creditLimit);
-  const limitWrong = limit !== null && (!Number.isFinite(limit) || limit < 0);
+  const limitText = f.creditLimit.trim();
+  const limit = limitText === "" ? null : readNumber(limitText, "amount");
+  const limitWrong = limitText !== "" && limit === null;
+  const negative = limitText.startsWith("-") && readNumber(limitText.slice(1), "amount") !== null;
   const valid = f.name.trim() !== "" && !limitWrong;
 
   const submit = () => {
@@ -67,8 +71,8 @@ export function CustomerForm({ initial, onClose, onSave }: CustomerFormProps) {
           <Field label="Tag (opcional)"><Input placeholder="Ex: revendedor, empresa..." value={f.tag} onChange={set("tag")} /></Field>
           <Field label="CPF/CNPJ (opcional)"><Input placeholder="Documento do cliente" value={f.document} onChange={set("document")} /></Field>
           <Field label="Limite de fiado (R$)">
-            <Input type="number" min={0} step="0.01" placeholder="Sem limite definido" value={f.creditLimit} aria-invalid={limitWrong} onChange={set("creditLimit")} />
-            {limitWrong ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{negativeLimitText}</span> : null}
+            <NumberInput kind="amount" optional placeholder="Sem limite definido" value={f.creditLimit} onChange={set("creditLimit")} />
+            {negative ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{negativeLimitText}</span> : null}
           </Field>
           <Field label="Endereço (opcional)"><Input placeholder="Rua, número, bairro e cidade" value={f.address} onChange={set("address")} /></Field>
         </div>

@@ -76,8 +76,8 @@ export function CustomersScreen(props: CustomersScreenProps) {
             <option value="name">Nome</option>
           </Select>
         </div>
-        <ToggleButton active={viewMode !== "lista"} onClick={() => setViewMode("cards")}><LayoutGrid size={13} /></ToggleButton>
-        <ToggleButton active={viewMode === "lista"} onClick={() => setViewMode("lista")}><List size={13} /></ToggleButton>
+        <ToggleButton label="Ver em cartões" active={viewMode !== "lista"} onClick={() => setViewMode("cards")}><LayoutGrid size={13} /></ToggleButton>
+        <ToggleButton label="Ver em lista" active={viewMode === "lista"} onClick={() => setViewMode("lista")}><List size={13} /></ToggleButton>
       </div>
       {shown.length === 0 ? (
         <EmptyState icon={Users} title="Nenhum cliente encontrado" action={<Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>} />

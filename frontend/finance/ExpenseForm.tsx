@@ -11,6 +11,8 @@ import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
 import { usePendingAction } from "../stock/usePendingAction";
 import { expenseFormDay, expenseFormInstant } from "./expenseFormDates";
+import { amountText, readNumber } from "../data/money";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface ExpenseFormFields {
   categoria: string;
@@ -31,15 +33,15 @@ export function ExpenseForm({ initial, onClose, onSave }: ExpenseFormProps) {
   const formId = useId();
   const editing = initial !== null;
   const [categoria, setCategoria] = useState(initial?.categoria || expenseCategories[0]);
-  const [value, setValue] = useState(initial ? String(initial.value) : "");
+  const [value, setValue] = useState(initial ? amountText(Number(initial.value) || 0) : "");
   const [day, setDay] = useState(() => expenseFormDay(initial?.date));
   const [costCenter, setCostCenter] = useState(initial?.costCenter ?? "");
   const [description, setDescription] = useState(initial?.description ?? "");
   const [receiptName, setReceiptName] = useState(initial?.receiptName ?? "");
   const [pending, run] = usePendingAction();
-  const amount = Number(value);
+  const amount = readNumber(value, "amount") ?? 0;
   const instant = expenseFormInstant(day);
-  const valid = value.trim() !== "" && amount > 0 && instant !== null;
+  const valid = amount > 0 && instant !== null;
 
   const submit = () => {
     if (!valid || instant === null) return;
@@ -71,7 +73,7 @@ export function ExpenseForm({ initial, onClose, onSave }: ExpenseFormProps) {
             </Select>
           </Field>
           <Field label="Valor (R$)">
-            <Input type="number" step="0.01" min={0} value={value} onChange={(e) => setValue(e.target.value)} />
+            <NumberInput kind="amount" value={value} onChange={(e) => setValue(e.target.value)} />
           </Field>
           <Field label="Data da despesa">
             <Input type="date" value={day} onChange={(e) => setDay(e.target.value)} />

@@ -2,11 +2,12 @@
 import { HandCoins } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency, plainCents } from "../data/money";
+import { amountText, formatCurrency, plainCents, readNumber } from "../data/money";
 import type { Customer } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
 import { Input } from "../shell/Input";
+import { NumberInput } from "../shell/NumberInput";
 import { Modal } from "../shell/Modal";
 import { usePendingAction } from "../stock/usePendingAction";
 
@@ -19,11 +20,11 @@ export interface FiadoPaymentDialogProps {
 
 export function FiadoPaymentDialog({ customer, saldoDevedor = 0, onClose, onSave }: FiadoPaymentDialogProps) {
   const formId = useId();
-  const [value, setValue] = useState(() => (saldoDevedor > 0 ? plainCents(saldoDevedor).toFixed(2) : ""));
+  const [value, setValue] = useState(() => (saldoDevedor > 0 ? amountText(plainCents(saldoDevedor)) : ""));
   const [note, setNote] = useState("");
   const [pending, run] = usePendingAction();
-  const amount = Number(value);
-  const valid = value.trim() !== "" && Number.isFinite(amount) && amount > 0;
+  const amount = readNumber(value, "amount") ?? 0;
+  const valid = amount > 0;
   return (
     <Modal title={`Registrar pagamento · ${customer.name}`} icon={HandCoins} iconColor={colors.sage} onClose={onClose}
       footer={
@@ -34,7 +35,7 @@ export function FiadoPaymentDialog({ customer, saldoDevedor = 0, onClose, onSave
       }>
       <form id={formId} onSubmit={(e) => { e.preventDefault(); if (valid) run(() => onSave(customer.id, amount, note)); }}>
         <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo devedor atual: ${formatCurrency(saldoDevedor)}`}</div>
-        <Field label="Valor pago (R$)"><Input type="number" min={0} step="0.01" value={value} onChange={(e) => setValue(e.target.value)} /></Field>
+        <Field label="Valor pago (R$)"><NumberInput kind="amount" value={value} onChange={(e) => setValue(e.target.value)} /></Field>
         <Field label="Observação (opcional)"><Input placeholder="Ex: pagou metade em dinheiro" value={note} onChange={(e) => setNote(e.target.value)} /></Field>
       </form>
     </Modal>

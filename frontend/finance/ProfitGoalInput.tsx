@@ -1,17 +1,21 @@
-// The monthly profit goal's field: the typed text stays while focused, so "0.5" survives its "0".
+// The monthly profit goal's field: the typed text stays while focused, so "0,5" survives its "0".
 import { useState } from "react";
-import { Input } from "../shell/Input";
+import { amountText, readNumber, readNumberOrZero } from "../data/money";
+import { NumberInput } from "../shell/NumberInput";
 
+/** `onChange` gets the goal read from the text ("0" when emptied); unreadable text changes nothing. */
 export function ProfitGoalInput({ goal, onChange }: { goal: number; onChange: (text: string) => void }) {
   const [typed, setTyped] = useState<string | null>(null);
-  const shown = typed ?? (goal > 0 ? String(goal) : "");
+  const shown = typed ?? (goal > 0 ? amountText(goal) : "");
   return (
-    <Input type="number" min={0} step="0.01" placeholder="Meta em R$" aria-label="Meta mensal de lucro" value={shown}
+    <NumberInput kind="amount" optional placeholder="Meta em R$" aria-label="Meta mensal de lucro" value={shown}
       onFocus={() => setTyped(shown)}
-      onBlur={() => setTyped(null)}
+      onBlur={() => setTyped((text) => (text !== null && readNumber(text, "amount") === null && text.trim() !== "" ? text : null))}
       onChange={(e) => {
-        setTyped(e.target.value);
-        onChange(e.target.value);
+        const text = e.target.value;
+        setTyped(text);
+        const goal = readNumberOrZero(text, "amount");
+        if (goal !== null) onChange(String(goal));
       }} />
   );
 }

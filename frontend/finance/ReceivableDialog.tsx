@@ -1,15 +1,16 @@
 // Reconciling one card payment against the acquirer's payout.
 import { CreditCard } from "lucide-react";
-import { useId, useRef, useState } from "react";
+import { useId, useState } from "react";
 import { colors } from "../data/colors";
 import type { SalePayment } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
 import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
+import { NumberInput } from "../shell/NumberInput";
 import { Select } from "../shell/Select";
 import { usePendingAction } from "../stock/usePendingAction";
-import { receivableDraft, receivableIssues, receivableToSave, type ReceivableDraft } from "./receivableDraft";
+import { receivableDraft, receivableFigureKinds, receivableIssues, receivableToSave, type ReceivableDraft } from "./receivableDraft";
 import { saleCode } from "./receivables";
 
 export interface ReceivableDialogProps {
@@ -20,19 +21,15 @@ export interface ReceivableDialogProps {
 
 export function ReceivableDialog({ initial, onClose, onSave }: ReceivableDialogProps) {
   const formId = useId();
-  const form = useRef<HTMLFormElement>(null);
   const [d, setD] = useState(() => receivableDraft(initial));
-  const [badInput, setBadInput] = useState(false);
   const [pending, run] = usePendingAction();
   const set = (key: keyof ReceivableDraft) => (e: { target: HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement }) => {
     const value = e.target.value;
     setD((old) => ({ ...old, [key]: value }));
-    const numbers = form.current ? [...form.current.querySelectorAll<HTMLInputElement>("input[type=number]")] : [];
-    setBadInput(numbers.some((input) => input.validity.badInput));
   };
-  const issue = receivableIssues(d, { badInput });
-  const num = (key: keyof ReceivableDraft, label: string, extra: Record<string, unknown> = {}) => (
-    <Field label={label}><Input type="number" step="0.01" min={0} value={d[key]} onChange={set(key)} {...extra} /></Field>
+  const issue = receivableIssues(d);
+  const num = (key: keyof typeof receivableFigureKinds, label: string) => (
+    <Field label={label}><NumberInput kind={receivableFigureKinds[key]} optional value={d[key]} onChange={set(key)} /></Field>
   );
   return (
     <Modal wide title="Conferir recebível" subtitle={`Venda #${saleCode(initial.saleId)}`} icon={CreditCard} onClose={onClose}
@@ -43,15 +40,15 @@ export function ReceivableDialog({ initial, onClose, onSave }: ReceivableDialogP
           <Button type="submit" form={formId} disabled={issue !== null || pending}>Salvar conferência</Button>
         </>
       }>
-      <form ref={form} id={formId} onSubmit={(e) => { e.preventDefault(); if (!issue) run(() => onSave(receivableToSave(initial, d))); }}>
+      <form id={formId} onSubmit={(e) => { e.preventDefault(); if (!issue) run(() => onSave(receivableToSave(initial, d))); }}>
         <div className="grid gap-3 md:grid-cols-2">
           <Field label="Maquininha/provedor"><Input placeholder="Ex: PagBank" value={d.provider} onChange={set("provider")} /></Field>
           <Field label="Bandeira"><Input placeholder="Ex: Visa" value={d.cardBrand} onChange={set("cardBrand")} /></Field>
           <Field label="NSU"><Input value={d.nsu} onChange={set("nsu")} /></Field>
           <Field label="Código da transação"><Input value={d.transactionCode} onChange={set("transactionCode")} /></Field>
-          {num("installments", "Parcelas", { min: 1, step: 1 })}
+          {num("installments", "Parcelas")}
           {num("grossValue", "Valor bruto")}
-          {num("feeRate", "Taxa (%)", { max: 100 })}
+          {num("feeRate", "Taxa (%)")}
           {num("feeValue", "Valor da taxa")}
           {num("netValue", "Valor líquido")}
           <Field label="Previsão de recebimento"><Input type="date" value={d.expectedSettlementAt} onChange={set("expectedSettlementAt")} /></Field>

@@ -9,6 +9,8 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { usePendingAction } from "../stock/usePendingAction";
 import { redeemProposal } from "./redeemProposal";
+import { amountText, readNumber, readNumberOrZero } from "../data/money";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface RedeemPointsDialogProps {
   customer: Customer;
@@ -24,14 +26,15 @@ export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onCl
   const [typedDiscount, setTypedDiscount] = useState<string | null>(null);
   const [note, setNote] = useState("");
   const [pending, run] = usePendingAction();
-  const points = Number(pointsText);
-  const whole = pointsText.trim() !== "" && Number.isInteger(points);
-  const discount = typedDiscount ?? (whole && points > 0 ? redeemProposal(points, pointValue).toFixed(2) : "");
-  const valid = whole && points > 0 && points <= balance;
+  const read = readNumber(pointsText, "whole");
+  const whole = read !== null;
+  const points = read ?? 0;
+  const discount = typedDiscount ?? (whole && points > 0 ? amountText(redeemProposal(points, pointValue)) : "");
+  const value = readNumberOrZero(discount, "amount");
+  const valid = whole && points > 0 && points <= balance && value !== null;
   const submit = () => {
     if (!valid) return;
-    const value = Number(discount);
-    run(() => onSave(customer.id, points, Number.isFinite(value) && value > 0 ? value : 0, note));
+    run(() => onSave(customer.id, points, value ?? 0, note));
   };
   return (
     <Modal title={`Resgatar pontos · ${customer.name}`} icon={Star} onClose={onClose}
@@ -44,11 +47,11 @@ export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onCl
       <form id={formId} onSubmit={(e) => { e.preventDefault(); submit(); }}>
         <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${balance} pontos`}</div>
         <Field label="Pontos a resgatar">
-          <Input type="number" min={1} step={1} placeholder={`Até ${balance}`} value={pointsText} onChange={(e) => setPointsText(e.target.value)} />
+          <NumberInput kind="whole" placeholder={`Até ${balance}`} value={pointsText} onChange={(e) => setPointsText(e.target.value)} />
           {whole && points > balance ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{`O cliente só tem ${balance} pontos disponíveis.`}</span> : null}
         </Field>
         <Field label="Desconto concedido (R$)">
-          <Input type="number" min={0} step="0.01" placeholder="Ex: 5.00" value={discount} onChange={(e) => setTypedDiscount(e.target.value)} />
+          <NumberInput kind="amount" optional placeholder="Ex: 5,00" value={discount} onChange={(e) => setTypedDiscount(e.target.value)} />
         </Field>
         <Field label="Observação (opcional)"><Input placeholder="Ex: desconto na compra de hoje" value={note} onChange={(e) => setNote(e.target.value)} /></Field>
       </form>

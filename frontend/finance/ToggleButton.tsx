@@ -2,10 +2,13 @@
 import type { ReactNode } from "react";
 import { colors, tint } from "../data/colors";
 
-export function ToggleButton({ active, onClick, children }: { active: boolean; onClick: () => void; children: ReactNode }) {
+/** `label`: the button's name (title and aria-label) when it shows only an icon. */
+export function ToggleButton({ active, onClick, children, label }: { active: boolean; onClick: () => void; children: ReactNode; label?: string }) {
   return (
     <button
       type="button"
+      title={label}
+      aria-label={label}
       aria-pressed={active}
       onClick={onClick}
       className="rounded-full px-3 py-1 text-xs font-semibold"

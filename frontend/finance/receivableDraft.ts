@@ -1,4 +1,5 @@
 // The reconciliation dialog's fields as typed, and when they cannot be saved.
+import { readNumber, type NumberKind } from "../data/money";
 import type { SalePayment } from "../data/records";
 import { toDateInput } from "./receivables";
 
@@ -40,16 +41,32 @@ export function receivableDraft(p: SalePayment): ReceivableDraft {
 
 export const checkValuesText = "Confira os valores";
 
-/** An unreadable number, a negative amount or a rate above 100 blocks the save. */
-export function receivableIssues(d: ReceivableDraft, input: { badInput: boolean }): string | null {
-  if (input.badInput) return checkValuesText;
-  const amounts = [d.grossValue, d.feeValue, d.netValue, d.feeRate].filter((t) => t.trim() !== "").map(Number);
-  if (amounts.some((n) => !Number.isFinite(n) || n < 0)) return checkValuesText;
-  if (d.feeRate.trim() !== "" && Number(d.feeRate) > 100) return checkValuesText;
-  return null;
+/** How each typed figure reads. */
+export const receivableFigureKinds = {
+  installments: "whole",
+  grossValue: "amount",
+  feeRate: "quantity",
+  feeValue: "amount",
+  netValue: "amount",
+} as const satisfies Partial<Record<keyof ReceivableDraft, NumberKind>>;
+
+type FigureKey = keyof typeof receivableFigureKinds;
+const figureKeys = Object.keys(receivableFigureKinds) as FigureKey[];
+
+/** A figure's number; "" when the field is empty (the stored value is then worked out), null when unreadable. */
+function figure(d: ReceivableDraft, key: FigureKey): number | "" | null {
+  return d[key].trim() === "" ? "" : readNumber(d[key], receivableFigureKinds[key]);
 }
 
-/** The payment as sent: every field as edited, the settlement day only while settled. */
+/** An unreadable figure or a rate above 100 blocks the save. */
+export function receivableIssues(d: ReceivableDraft): string | null {
+  if (figureKeys.some((key) => figure(d, key) === null)) return checkValuesText;
+  const rate = figure(d, "feeRate");
+  return rate !== "" && rate !== null && rate > 100 ? checkValuesText : null;
+}
+
+/** The payment as sent: every field as edited, figures as numbers, the settlement day only while settled. */
 export function receivableToSave(p: SalePayment, d: ReceivableDraft) {
-  return { ...p, ...d, settledAt: d.reconciliationStatus === "settled" ? d.settledAt : "" };
+  const figures = Object.fromEntries(figureKeys.map((key) => [key, figure(d, key)])) as Record<FigureKey, number | "">;
+  return { ...p, ...d, ...figures, settledAt: d.reconciliationStatus === "settled" ? d.settledAt : "" };
 }

@@ -127,7 +127,7 @@ function PixTab({ section }: { section: Section }) {
           <Field label="Client Secret">
             <Input type="password" value={text(s.efiClientSecret)} placeholder="Client_Secret..." onChange={(e) => set("efiClientSecret", e.target.value)} />
           </Field>
-          <Field label="Certificado (.p12/.pem)">
+          <Field group label="Certificado (.p12/.pem)">
             <FileRow path={text(s.efiCertPath)} empty="Nenhum arquivo selecionado" onPick={() => void section.chooseCertificate("efiCertPath")} disabled={section.pickingCertificate} />
           </Field>
           <Checkbox checked={!!s.efiSandbox} onChange={(v) => set("efiSandbox", v)} label="Ambiente de testes (sandbox)" />
@@ -186,7 +186,7 @@ function PixTab({ section }: { section: Section }) {
           <Field label="Conta corrente">
             <Input value={text(s.interAccountNumber)} placeholder="Número da conta PJ no Inter" onChange={(e) => set("interAccountNumber", e.target.value)} />
           </Field>
-          <Field label="Certificado (.crt/.key/.p12)">
+          <Field group label="Certificado (.crt/.key/.p12)">
             <FileRow path={text(s.interCertPath)} empty="Nenhum arquivo selecionado" onPick={() => void section.chooseCertificate("interCertPath")} disabled={section.pickingCertificate} />
           </Field>
           <Checkbox checked={!!s.interSandbox} onChange={(v) => set("interSandbox", v)} label="Ambiente de testes (sandbox)" />
@@ -341,7 +341,7 @@ function TerminalsTab({ section }: { section: Section }) {
             <Field label="Porta Bluetooth no Windows">
               <Input value={text(s.pbComPort)} maxLength={8} placeholder="Ex.: COM11" onChange={(e) => set("pbComPort", e.target.value.toUpperCase().slice(0, 8))} />
             </Field>
-            <Field label="Biblioteca oficial PPPagSeguro.dll">
+            <Field group label="Biblioteca oficial PPPagSeguro.dll">
               <FileRow path={text(s.pbDllPath)} empty="Nenhuma biblioteca selecionada" onPick={() => void section.choosePlugpagLibrary()} />
             </Field>
             <Button

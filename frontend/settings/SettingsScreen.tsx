@@ -25,7 +25,7 @@ import {
 import { useEffect, useState, type ReactNode } from "react";
 import { colors, tint } from "../data/colors";
 import { formatDateTime } from "../data/dates";
-import { formatCount, formatCurrency } from "../data/money";
+import { formatCount, formatCurrency, type NumberKind, readNumberOrZero } from "../data/money";
 import type { AuditLog } from "../data/records";
 import { getIfoodIntegration } from "../delivery/ifoodClient";
 import { Button } from "../shell/Button";
@@ -41,6 +41,7 @@ import { getAppVersion, restartApp, type AvailableUpdate } from "../shell/update
 import { getAppInfo, type AppInfo } from "../stock/files";
 import { PaymentSettings } from "./PaymentSettings";
 import { usePaymentSettings } from "./usePaymentSettings";
+import { HeldNumberInput } from "../shell/NumberInput";
 
 export interface PrinterSettings {
   paperWidth: "58" | "80" | string;
@@ -110,9 +111,10 @@ export function loyaltyExample(pointsPerReal: number, pointValue: number): { poi
   return { points, discount: points * (Number(pointValue) || 0) };
 }
 
-const numberOf = (text: string) => {
-  const n = Number(text);
-  return text.trim() === "" || Number.isNaN(n) ? 0 : n;
+/** Calls `set` with the number the text reads as, 0 when empty; unreadable text changes nothing. */
+const setTyped = (set: ((n: number) => void) | undefined, text: string, kind: NumberKind) => {
+  const n = readNumberOrZero(text, kind);
+  if (n !== null) set?.(n);
 };
 
 const scrollTo = (anchor: string) => document.getElementById(anchor)?.scrollIntoView({ behavior: "smooth", block: "start" });
@@ -378,12 +380,12 @@ export function SettingsScreen(props: SettingsScreenProps) {
           </div>
           <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
             <Field label="Pontos a cada R$ 1 gasto">
-              <Input type="number" min="0" step="0.5" value={props.pointsPerReal ?? 0} onChange={(e) => props.setPointsPerReal?.(numberOf(e.target.value))} />
+              <HeldNumberInput kind="quantity" optional value={props.pointsPerReal ?? 0} onText={(text) => setTyped(props.setPointsPerReal, text, "quantity")} />
             </Field>
             <Field label="Valor de cada ponto">
               <div className="relative">
                 <span className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-sm" style={{ color: colors.mutedSoft }}>R$</span>
-                <Input type="number" min="0" step="0.01" style={{ paddingLeft: 36 }} value={props.pointValue ?? 0} onChange={(e) => props.setPointValue?.(numberOf(e.target.value))} />
+                <HeldNumberInput kind="amount" optional style={{ paddingLeft: 36 }} value={props.pointValue ?? 0} onText={(text) => setTyped(props.setPointValue, text, "amount")} />
               </div>
             </Field>
           </div>

@@ -1,8 +1,9 @@
 import { ArrowLeft, X, type LucideIcon } from "lucide-react";
-import { useEffect, useId, useLayoutEffect, useRef, type MouseEvent, type ReactNode } from "react";
+import { useId, useRef, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { colors } from "../data/colors";
 import { IconBadge } from "./IconBadge";
+import { Layer } from "./useLayer";
 
 export interface ModalProps {
   title: ReactNode;
@@ -27,30 +28,14 @@ export function modalWidthClass(wide = false, xwide = false): string {
 
 /**
  * The dialog of the whole page, drawn over everything (in document.body).
- * Every mounted dialog closes on Escape; the standard one also on a click on
- * the dimmed area, the full-page one only through its buttons.
+ * Escape closes it as a layer (a dialog opened inside another closes alone);
+ * the standard one also closes on a click on the dimmed area, the full-page
+ * one only through its buttons.
  */
 export function Modal(props: ModalProps) {
   const titleId = useId();
-
-  // One listener for the dialog's whole life, calling the latest onClose.
-  // Re-subscribing on every new onClose would drop the other dialogs'
-  // listeners in the middle of an Escape press: when the first dialog's
-  // close re-renders its owner, a listener removed and added again during
-  // the dispatch is not called, and those dialogs would stay open.
-  const onClose = useRef(props.onClose);
-  useLayoutEffect(() => {
-    onClose.current = props.onClose;
-  });
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape") onClose.current();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, []);
-
-  return createPortal(props.fullPage ? <FullPage {...props} titleId={titleId} /> : <Standard {...props} titleId={titleId} />, document.body);
+  const content = props.fullPage ? <FullPage {...props} titleId={titleId} /> : <Standard {...props} titleId={titleId} />;
+  return createPortal(<Layer onEscape={props.onClose}>{content}</Layer>, document.body);
 }
 
 function CloseButton({ onClose }: { onClose: () => void }) {

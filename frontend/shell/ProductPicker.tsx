@@ -1,10 +1,14 @@
 import { Package, Search } from "lucide-react";
-import { useCallback, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
 import { colors } from "../data/colors";
 import { formatCurrency, formatQuantity } from "../data/money";
 import type { Product } from "../data/records";
 import { blurInput, focusInput, inputStyle } from "./kitStyles";
+import { useLayer } from "./useLayer";
 import { usePressOutside } from "./usePressOutside";
+
+const listMinWidth = 320;
+const listMargin = 8;
 
 export type PickerProduct = Pick<Product, "id" | "name" | "brand" | "qty" | "unit" | "price" | "photo">;
 
@@ -38,6 +42,16 @@ export function ProductPicker<P extends PickerProduct>({ products, value, onChan
 
   const close = useCallback(() => setOpen(false), []);
   usePressOutside(root, open, close);
+  // The open list is a layer of its own: Escape closes it and nothing under it.
+  useLayer({ open, onEscape: close, alone: true });
+
+  // The list is at least 320 px wide; when that would cross the window's right edge it opens leftwards.
+  const [leftwards, setLeftwards] = useState(false);
+  useLayoutEffect(() => {
+    if (!open || !root.current) return;
+    const box = root.current.getBoundingClientRect();
+    setLeftwards(box.left + Math.max(box.width, listMinWidth) > window.innerWidth - listMargin);
+  }, [open]);
 
   const choose = (product: P) => {
     onChange(product.id);
@@ -80,8 +94,11 @@ export function ProductPicker<P extends PickerProduct>({ products, value, onChan
       {open ? (
         <div
           role="listbox"
-          className="absolute left-0 right-0 z-10 mt-2 overflow-y-auto rounded-xl"
+          className={`absolute z-10 mt-2 overflow-y-auto rounded-xl ${leftwards ? "right-0" : "left-0"}`}
           style={{
+            width: "100%",
+            minWidth: listMinWidth,
+            maxWidth: `calc(100vw - ${2 * listMargin}px)`,
             background: colors.panel2,
             border: `1px solid ${colors.border}`,
             maxHeight: large ? 320 : 224,

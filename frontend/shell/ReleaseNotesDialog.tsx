@@ -22,7 +22,7 @@ export function ReleaseNotesDialog({ version, onClose, onNavigate }: ReleaseNote
         role="dialog"
         aria-modal="true"
         aria-labelledby="release-notes-title"
-        className="release-notes-dialog w-full overflow-hidden"
+        className="release-notes-dialog w-full"
         style={{
           maxWidth: 1024,
           borderRadius: 28,
@@ -40,11 +40,11 @@ export function ReleaseNotesDialog({ version, onClose, onNavigate }: ReleaseNote
         >
           <span
             className="release-notes-ring pointer-events-none absolute rounded-full"
-            style={{ width: 176, height: 176, right: 60, top: -70, border: `1px solid ${tint(colors.accent, 45)}` }}
+            style={{ width: 176, height: 176, right: 60, top: -70, border: `1px solid ${tint(colors.brass, 45)}` }}
           />
           <span
             className="release-notes-ring pointer-events-none absolute rounded-full"
-            style={{ width: 80, height: 80, right: 200, bottom: -30, border: `1px solid ${tint(colors.accent, 28)}` }}
+            style={{ width: 80, height: 80, right: 200, bottom: -30, border: `1px solid ${tint(colors.brass, 28)}` }}
           />
           <button
             type="button"
@@ -60,9 +60,9 @@ export function ReleaseNotesDialog({ version, onClose, onNavigate }: ReleaseNote
             className="release-notes-tile mb-3 flex items-center justify-center"
             style={{ width: 48, height: 48, borderRadius: 14, background: tint(colors.brass, 22) }}
           >
-            <Sparkles size={24} color={colors.accent} />
+            <Sparkles size={24} color={colors.brass} />
           </div>
-          <div style={{ fontSize: 11, fontWeight: 800, letterSpacing: "0.15em", color: colors.accent }}>
+          <div style={{ fontSize: 11, fontWeight: 800, letterSpacing: "0.15em", color: colors.brass }}>
             NOVIDADES DO QUINTAVO · V{version}
           </div>
           <h2 id="release-notes-title" className="text-2xl sm:text-[28px]" style={{ fontWeight: 850, color: colors.cream }}>
@@ -99,7 +99,7 @@ export function ReleaseNotesDialog({ version, onClose, onNavigate }: ReleaseNote
                     className="flex items-center justify-center"
                     style={{ width: 36, height: 36, borderRadius: 10, background: tint(colors.brass, 16) }}
                   >
-                    <Icon size={18} color={colors.accent} />
+                    <Icon size={18} color={colors.brass} />
                   </span>
                   <span
                     className="rounded-full px-2 py-0.5"
@@ -116,7 +116,7 @@ export function ReleaseNotesDialog({ version, onClose, onNavigate }: ReleaseNote
                 <button
                   type="button"
                   className="inline-flex items-center gap-1"
-                  style={{ fontSize: 12, fontWeight: 700, color: colors.accent }}
+                  style={{ fontSize: 12, fontWeight: 700, color: colors.brass }}
                   onClick={() => onNavigate(item.tab)}
                 >
                   {item.action} <ChevronRight size={14} />

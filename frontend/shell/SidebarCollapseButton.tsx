@@ -19,7 +19,7 @@ export function SidebarCollapseButton({ collapsed, wideMenu, onToggle, onCloseWi
       title={title}
       aria-label={title}
       onClick={wideMenu ? onCloseWideMenu : onToggle}
-      className="absolute flex items-center justify-center"
+      className="sidebar-collapse-button absolute flex items-center justify-center"
       style={{
         right: -18,
         top: "50%",

@@ -1,4 +1,5 @@
 import { Check, Info, TriangleAlert, type LucideIcon } from "lucide-react";
+import { createPortal } from "react-dom";
 import { colors } from "../data/colors";
 
 export interface ToastView {
@@ -14,10 +15,17 @@ export function toastLook(type: string): { icon: LucideIcon; color: string } {
   return { icon: Check, color: colors.sage };
 }
 
-/** The message at the bottom of the window; each toast's id makes it a new box, restarting the bar. */
+/** Above the dialogs (50), the operator panel (90), the tour (100) and the release notes (110). */
+export const toastZIndex = 200;
+
+/**
+ * The message at the bottom of the window, in a portal of its own on the body
+ * so that it lies over every dialog and full page; each toast's id makes it a
+ * new box, restarting the bar.
+ */
 export function ToastBox({ toast }: { toast: ToastView }) {
   const { icon: Icon, color } = toastLook(toast.type);
-  return (
+  return createPortal(
     <div
       role="status"
       data-testid="toast"
@@ -27,7 +35,7 @@ export function ToastBox({ toast }: { toast: ToastView }) {
         bottom: 20,
         left: "50%",
         transform: "translateX(-50%)",
-        zIndex: 50,
+        zIndex: toastZIndex,
         padding: "10px 16px",
         borderRadius: 6,
         fontSize: 14,
@@ -39,6 +47,7 @@ export function ToastBox({ toast }: { toast: ToastView }) {
       <Icon size={15} color={color} />
       <span>{toast.msg}</span>
       <span className="app-toast-bar absolute bottom-0 left-0 h-[2px] w-full" style={{ background: color }} />
-    </div>
+    </div>,
+    document.body,
   );
 }

@@ -1,7 +1,7 @@
 // One step of the guided tour over the whole window: the target highlighted
 // through four dimming rectangles, and the step's card beside or below it.
 import { ChevronRight, Sparkles, X } from "lucide-react";
-import { useEffect, useState, type CSSProperties } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
 import { colors, tint } from "../data/colors";
 import { Button } from "./Button";
 import type { TourStep } from "./tourSteps";
@@ -24,18 +24,34 @@ export function highlightOf(rect: Box): Box {
   return { top: rect.top - pad, left: rect.left - pad, width: rect.width + 2 * pad, height: rect.height + 2 * pad };
 }
 
-/** Where the card goes: right of the highlight when more than 344 px are free there, else below it. */
-export function cardPlacement(highlight: Box, windowWidth: number): { top: number; left: number } {
+export interface WindowSize {
+  width: number;
+  height: number;
+}
+
+/**
+ * Where the card goes: right of the highlight when more than 344 px are free
+ * there, else below it (above when only that fits). The card stays 16 px
+ * inside the window on every side, whatever its height.
+ */
+export function cardPlacement(highlight: Box, window: WindowSize, cardHeight: number): { top: number; left: number } {
   const right = highlight.left + highlight.width;
-  if (windowWidth - right > cardWidth + 24) return { top: Math.max(gap, highlight.top), left: right + gap };
-  const left = Math.min(Math.max(highlight.left, gap), windowWidth - cardWidth - gap);
-  return { top: highlight.top + highlight.height + gap, left: Math.max(gap, left) };
+  const lowest = Math.max(gap, window.height - cardHeight - gap);
+  const inside = (top: number) => Math.min(Math.max(top, gap), lowest);
+  if (window.width - right > cardWidth + 24) return { top: inside(highlight.top), left: right + gap };
+  const left = Math.max(gap, Math.min(Math.max(highlight.left, gap), window.width - cardWidth - gap));
+  const below = highlight.top + highlight.height + gap;
+  const above = highlight.top - gap - cardHeight;
+  if (below > lowest && above >= gap) return { top: above, left };
+  return { top: inside(below), left };
 }
 
 function measure(target: string | null): Box | null {
   if (!target) return null;
   const element = document.querySelector(`[data-tour="${CSS.escape(target)}"]`);
   if (!element) return null;
+  // A tab scrolled out of the sidebar's list is brought into it first.
+  element.scrollIntoView?.({ block: "nearest", inline: "nearest" });
   const r = element.getBoundingClientRect();
   if (r.width === 0 && r.height === 0) return null;
   return highlightOf({ top: r.top, left: r.left, width: r.width, height: r.height });
@@ -52,6 +68,13 @@ export interface TourOverlayProps {
 
 export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSkip }: TourOverlayProps) {
   const [box, setBox] = useState<Box | null>(null);
+  const cardRef = useRef<HTMLDivElement>(null);
+  const [cardHeight, setCardHeight] = useState(0);
+  // The card's height decides how high it may sit; read after every drawing.
+  useLayoutEffect(() => {
+    const height = cardRef.current?.offsetHeight ?? 0;
+    if (height !== cardHeight) setCardHeight(height);
+  });
 
   useEffect(() => {
     setBox(null);
@@ -69,7 +92,7 @@ export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSki
   const fixed: CSSProperties = { position: "fixed", background: dim };
   let card: CSSProperties;
   if (box) {
-    const at = cardPlacement(box, window.innerWidth);
+    const at = cardPlacement(box, { width: window.innerWidth, height: window.innerHeight }, cardHeight);
     card = { position: "fixed", top: at.top, left: at.left };
   } else {
     card = { position: "fixed", top: "50%", left: "50%", transform: "translate(-50%, -50%)" };
@@ -88,7 +111,7 @@ export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSki
             style={{
               position: "fixed",
               ...box,
-              border: `2px solid ${colors.accent}`,
+              border: `2px solid ${colors.brass}`,
               boxShadow: `0 0 0 4px ${tint(colors.brass, 70)}`,
               borderRadius: 16,
               pointerEvents: "none",
@@ -99,6 +122,7 @@ export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSki
         <div style={{ ...fixed, inset: 0, pointerEvents: "auto" }} />
       )}
       <div
+        ref={cardRef}
         role="dialog"
         aria-label={step.title}
         data-testid="tour-card"
@@ -114,7 +138,7 @@ export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSki
         }}
       >
         <div className="flex items-center justify-between">
-          <span className="flex items-center gap-1.5 uppercase" style={{ fontSize: 12, fontWeight: 600, color: colors.accent }}>
+          <span className="flex items-center gap-1.5 uppercase" style={{ fontSize: 12, fontWeight: 600, color: colors.brass }}>
             <Sparkles size={14} /> {stepIndex + 1}/{totalSteps}
           </span>
           <button type="button" title="Pular tour" aria-label="Pular tour" onClick={onSkip} style={{ color: colors.mutedSoft }}>

@@ -7,7 +7,8 @@ import { sendStreaming, useHost } from "./transport";
 
 let server: Server;
 let origin = "";
-let chunks: string[] = [];
+/** What the stand-in sends, in order: a text is written as one chunk, a function is awaited before going on. */
+let chunks: (string | (() => Promise<void>))[] = [];
 
 beforeAll(async () => {
   server = createServer((req, res) => {
@@ -15,7 +16,8 @@ beforeAll(async () => {
     req.on("end", async () => {
       res.writeHead(200, { "Content-Type": "application/x-ndjson" });
       for (const chunk of chunks) {
-        res.write(chunk);
+        if (typeof chunk === "function") await chunk();
+        else res.write(chunk);
         await new Promise((ok) => setTimeout(ok, 5));
       }
       res.end();
@@ -27,12 +29,15 @@ beforeAll(async () => {
 });
 afterAll(() => new Promise<void>((ok) => server.close(() => ok())));
 
-async function run(parts: string[]) {
+async function run(parts: typeof chunks, onEvent: (event: unknown) => void = () => {}) {
   chunks = parts;
   useHost(`${origin}/?token=t`);
   const events: unknown[] = [];
   try {
-    const value = await sendStreaming("shell:updater.downloadAndInstall", {}, (e) => events.push(e));
+    const value = await sendStreaming("shell:updater.downloadAndInstall", {}, (e) => {
+      events.push(e);
+      onEvent(e);
+    });
     return { events, value };
   } catch (failure) {
     return { events, failure };
@@ -53,6 +58,32 @@ describe("sendStreaming", () => {
     expect(failure).toBeUndefined();
     expect(value).toBeNull();
     expect(events).toEqual([JSON.parse(started), JSON.parse(progress)]);
+  });
+
+  it("hands a complete event over while the host pauses before its next line", async () => {
+    // The host stops after the progress line until the page has seen it (or 1.5 s pass).
+    const seen: string[] = [];
+    let release = () => {};
+    const paused = new Promise<void>((ok) => (release = ok));
+    const pause = async () => {
+      await Promise.race([paused, new Promise((ok) => setTimeout(ok, 1500))]);
+      seen.push("answer sent");
+    };
+    const { events, value } = await run([`${started}\n`, `${progress}\n`, pause, '{"ok":true,"value":null}\n'], (e) => {
+      seen.push((e as { event: string }).event);
+      if ((e as { event: string }).event === "Progress") release();
+    });
+    expect(value).toBeNull();
+    expect(events).toHaveLength(2);
+    expect(seen).toEqual(["Started", "Progress", "answer sent"]);
+  });
+
+  it.each([
+    ["a line that is not JSON", [`${started}\n`, "{oops\n", '{"ok":true,"value":null}\n']],
+    ["no answer after the events", [`${started}\n`, `${progress}\n`]],
+  ])("rejects with a plain text on %s", async (_case, parts) => {
+    const { failure } = await run(parts);
+    expect(failure).toBe("Resposta inválida do Quintavo");
   });
 
   it("rejects with the host's text after the events it sent", async () => {

@@ -119,14 +119,26 @@ export async function sendStreaming(
   const desktop = desktopHandler();
   if (desktop) return settle(await postStreaming(desktop, cmd, args, onEvent));
   const lines = splitLines(await postLoopback(cmd, args));
-  let last: string | null = null;
+  let answer: unknown = undefined;
   for await (const line of lines) {
-    if (last !== null) onEvent(JSON.parse(last));
-    last = line;
+    const parsed = parseLine(line);
+    // The answer is the object with `ok`; every other line is an event, handed on as its newline arrives.
+    if (isAnswer(parsed)) answer = parsed;
+    else if (answer === undefined) onEvent(parsed);
   }
-  if (last === null) throw "Resposta inválida do Quintavo";
-  return settle(last);
+  if (answer === undefined) throw "Resposta inválida do Quintavo";
+  return settle(answer);
 }
+
+function parseLine(line: string): unknown {
+  try {
+    return JSON.parse(line);
+  } catch {
+    throw "Resposta inválida do Quintavo";
+  }
+}
+
+const isAnswer = (value: unknown): boolean => typeof value === "object" && value !== null && "ok" in value;
 
 /** The window's events of one stream arrive as "quintavo:event" DOM events, ahead of the reply. */
 async function postStreaming(

@@ -3,7 +3,7 @@
 import { PackageCheck } from "lucide-react";
 import { memo, useCallback, useId, useMemo, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency, formatQuantity } from "../data/money";
+import { formatCurrency, formatQuantity, readNumber } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
@@ -11,6 +11,7 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { plural, productTitle, unitOf } from "./stockTexts";
 import { usePendingAction } from "./usePendingAction";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface BatchEntryRow {
   productId: string;
@@ -26,8 +27,8 @@ export interface BatchEntryModalProps {
 
 /** A typed quantity as a whole number from 0. */
 const wholeQty = (text: string | undefined) => {
-  const n = Math.floor(Number(text));
-  return Number.isFinite(n) && n > 0 ? n : 0;
+  const n = Math.floor(readNumber(text, "quantity") ?? 0);
+  return n > 0 ? n : 0;
 };
 
 interface RowProps {
@@ -44,7 +45,7 @@ const Row = memo(function Row({ product, qty, expiry, onQty, onExpiry }: RowProp
       <td className="px-3 py-2" style={{ color: colors.cream }}>{productTitle(product)}</td>
       <td className="px-3 py-2" style={{ color: colors.mutedSoft }}>{`${formatQuantity(product.qty)} ${unitOf(product)}`}</td>
       <td className="px-3 py-2" style={{ width: 120 }}>
-        <Input type="number" min={0} step={1} placeholder="0" aria-label="Quantidade" value={qty} onChange={(e) => onQty(product.id, e.target.value)} />
+        <NumberInput kind="whole" optional placeholder="0" aria-label="Quantidade" value={qty} onChange={(e) => onQty(product.id, e.target.value)} />
       </td>
       <td className="px-3 py-2" style={{ width: 170 }}>
         <Input type="date" aria-label="Validade" value={expiry} onChange={(e) => onExpiry(product.id, e.target.value)} />

@@ -134,9 +134,8 @@ export function BulkEditBar(props: BulkEditBarProps) {
           ) : (
             <Input
               aria-label={current.label}
-              type={current.input}
-              min={current.input === "number" ? 0 : undefined}
-              step={current.input === "number" ? 1 : undefined}
+              type="text"
+              inputMode={current.input === "number" ? "numeric" : undefined}
               placeholder={current.placeholder}
               value={value}
               onChange={(e) => props.onValue(e.target.value)}

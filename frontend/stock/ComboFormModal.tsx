@@ -2,7 +2,7 @@
 import { Gift, Trash2 } from "lucide-react";
 import { useMemo, useRef, useState } from "react";
 import { colors, tint } from "../data/colors";
-import { formatCurrency, oneDecimal } from "../data/money";
+import { formatCurrency, oneDecimal, readNumber } from "../data/money";
 import type { Combo, ComboItem, Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
@@ -10,7 +10,8 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { ProductPicker } from "../shell/ProductPicker";
 import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice } from "./comboFigures";
-import { productTitle, typedNumber, unitOf } from "./stockTexts";
+import { productTitle, unitOf } from "./stockTexts";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface ComboFormModalProps {
   initial: Combo | null;
@@ -32,7 +33,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
   const busy = useRef(false);
 
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
-  const price = typedNumber(priceText);
+  const price = readNumber(priceText, "amount") ?? NaN;
   const priceTyped = Number.isFinite(price);
   const draft = { price: priceTyped ? price : 0, items };
   const regular = comboRegularPrice(draft, byId);
@@ -45,7 +46,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
     const product = byId.get(item.productId);
     return product ? [productTitle(product)] : [];
   });
-  const qty = typedNumber(qtyText);
+  const qty = readNumber(qtyText, "quantity") ?? NaN;
   const canAdd = picked !== null && byId.has(picked) && qty > 0;
   const canSave = name.trim() !== "" && items.length > 0 && priceTyped && price > 0;
 
@@ -99,7 +100,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
           </div>
         </div>
         <Field label="Quantidade">
-          <Input type="number" min={1} value={qtyText} onChange={(e) => setQtyText(e.target.value)} style={{ width: 110 }} />
+          <NumberInput kind="quantity" value={qtyText} onChange={(e) => setQtyText(e.target.value)} style={{ width: 110 }} />
         </Field>
         <div className="mb-3">
           <Button onClick={add} disabled={!canAdd}>Adicionar</Button>
@@ -142,7 +143,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
         <strong style={{ color: colors.cream }} data-testid="combo-regular">{formatCurrency(regular)}</strong>
       </div>
       <Field label="Preço do combo (R$)">
-        <Input type="number" step="0.01" value={priceText} onChange={(e) => setPriceText(e.target.value)} />
+        <NumberInput kind="amount" value={priceText} onChange={(e) => setPriceText(e.target.value)} />
       </Field>
       {items.length > 0 && (
         <div className="mb-3 grid grid-cols-2 gap-3">

@@ -22,6 +22,7 @@ import {
 } from "./inventoryCount";
 import { SearchBox } from "./SearchBox";
 import { plural, productTitle } from "./stockTexts";
+import { NumberInput } from "../shell/NumberInput";
 import { formatPanelQty, isMeasureUnit } from "../data/money";
 
 export interface InventoryCountModalProps {
@@ -41,7 +42,7 @@ function WholeInput({ caption, label, value, onChange }: { caption: string; labe
   return (
     <label className="flex items-center gap-1">
       {caption}
-      <Input style={{ width: 76 }} type="number" min={0} step={1} aria-label={label} value={value} onChange={(e) => onChange(e.target.value)} />
+      <NumberInput style={{ width: 76 }} kind="whole" optional aria-label={label} value={value} onChange={(e) => onChange(e.target.value)} />
     </label>
   );
 }
@@ -169,11 +170,10 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
                     {text.trim() !== "" ? <span className="t-num whitespace-nowrap">= {text} un</span> : null}
                   </span>
                 ) : (
-                  <Input
+                  <NumberInput
                     style={{ width: 120 }}
-                    type="number"
-                    min={0}
-                    step={isMeasureUnit(product.unit) ? 0.001 : 1}
+                    kind={isMeasureUnit(product.unit) ? "quantity" : "whole"}
+                    optional
                     placeholder={formatPanelQty(Number(product.qty) || 0, product.unit)}
                     aria-label={`Quantidade contada de ${label}`}
                     value={text}

@@ -13,6 +13,7 @@ import { labelPrice, type LabelModel } from "./labelPrices";
 import { labelCount, labelRowsOf, labelSheet, labelTotal, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
 import { LabelSheet } from "./LabelSheet";
 import { plural } from "./stockTexts";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface LabelPrintModalProps {
   products: readonly Product[];
@@ -30,6 +31,10 @@ interface RowProps {
 
 const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
   const ticked = count !== undefined;
+  // The field keeps what is typed ("", "2" on the way to "25"); a count set
+  // from outside (ticking, the bulk quantity) replaces it.
+  const [text, setText] = useState(String(count ?? 1));
+  if (count !== undefined && labelCount(text) !== count) setText(String(count));
   return (
     <li data-label-row={row.key} className="flex items-center gap-3 px-3 py-2" style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <input type="checkbox" aria-label={`Selecionar ${row.title}`} checked={ticked} onChange={(e) => onTick(row.key, e.target.checked)} />
@@ -37,14 +42,15 @@ const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
       <span style={{ color: colors.mutedSoft, fontSize: 13 }}>{formatCurrency(labelPrice(row.product, row.pack, "preco").price)}</span>
       {ticked ? (
         <Input
-          type="number"
-          min={1}
-          step={1}
+          type="text"
+          inputMode="numeric"
           aria-label={`Etiquetas de ${row.title}`}
           style={{ width: 80 }}
-          defaultValue={String(count)}
-          key={count}
-          onChange={(e) => onCount(row.key, e.target.value)}
+          value={text}
+          onChange={(e) => {
+            setText(e.target.value);
+            onCount(row.key, e.target.value);
+          }}
         />
       ) : null}
     </li>
@@ -135,7 +141,7 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
         </Button>
         <label className="flex items-center gap-2 text-sm" style={{ color: colors.cream }}>
           Quantidade por produto:
-          <Input type="number" min={1} step={1} style={{ width: 80 }} value={bulkText} onChange={(e) => setBulkText(e.target.value)} />
+          <NumberInput kind="whole" style={{ width: 80 }} value={bulkText} onChange={(e) => setBulkText(e.target.value)} />
         </label>
         <Button variant="ghost" disabled={!anyShownTicked} onClick={applyBulk}>Aplicar aos selecionados</Button>
       </div>

@@ -5,12 +5,13 @@ import { colors } from "../data/colors";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
-import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
 import { legacySplit, proposedUnits } from "./legacyPacks";
 import { productTitle } from "./stockTexts";
 import { usePendingAction } from "./usePendingAction";
+import { readNumber } from "../data/money";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface LegacyPackReviewModalProps {
   products: readonly Product[];
@@ -26,8 +27,8 @@ export function LegacyPackReviewModal({ products, onClose, onLink }: LegacyPackR
   const [unitsText, setUnitsText] = useState(() => String(proposedUnits(chosen?.name)));
   const [pending, run] = usePendingAction();
 
-  const units = Number(unitsText);
-  const ready = chosen !== null && bases.some((p) => p.id === baseId) && Number.isInteger(units) && units >= 2 && !pending;
+  const units = readNumber(unitsText, "whole") ?? 0;
+  const ready = chosen !== null && bases.some((p) => p.id === baseId) && units >= 2 && !pending;
 
   const chooseLegacy = (id: string) => {
     setLegacyId(id);
@@ -79,10 +80,8 @@ export function LegacyPackReviewModal({ products, onClose, onLink }: LegacyPackR
             </Select>
           </Field>
           <Field label="Unidades por fardo/pack">
-            <Input
-              type="number"
-              min={2}
-              step={1}
+            <NumberInput
+              kind="whole"
               value={unitsText}
               onChange={(e) => setUnitsText(e.target.value)}
             />

@@ -2,15 +2,15 @@
 import { TriangleAlert } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency, formatQuantity } from "../data/money";
+import { formatCurrency, formatQuantity, readNumber } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
-import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
-import { productTitle, typedNumber, unitOf } from "./stockTexts";
+import { productTitle, unitOf } from "./stockTexts";
 import { usePendingAction } from "./usePendingAction";
+import { NumberInput } from "../shell/NumberInput";
 
 export const lossReasons = ["Vencimento", "Avaria", "Quebra", "Uso interno", "Outro"] as const;
 
@@ -29,7 +29,7 @@ export function LossModal({ products, onSave, onClose }: LossModalProps) {
   const [reason, setReason] = useState<string>(lossReasons[0]);
   const [pending, run] = usePendingAction();
   const product = products.find((p) => p.id === productId) ?? null;
-  const qty = typedNumber(qtyText);
+  const qty = readNumber(qtyText, "quantity") ?? NaN;
   const stock = Number(product?.qty) || 0;
   const valid = product !== null && qty > 0 && qty <= stock + STOCK_TOLERANCE;
 
@@ -61,7 +61,7 @@ export function LossModal({ products, onSave, onClose }: LossModalProps) {
           </Select>
         </Field>
         <Field label="Quantidade">
-          <Input type="number" min={1} max={stock} step="any" value={qtyText} onChange={(e) => setQtyText(e.target.value)} />
+          <NumberInput kind="quantity" value={qtyText} onChange={(e) => setQtyText(e.target.value)} />
         </Field>
         <Field label="Motivo">
           <Select value={reason} onChange={(e) => setReason(e.target.value)}>

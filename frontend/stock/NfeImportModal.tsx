@@ -6,13 +6,13 @@ import { colors } from "../data/colors";
 import { formatCurrency, formatQuantity } from "../data/money";
 import type { Category, Product } from "../data/records";
 import { Button } from "../shell/Button";
-import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
-import { initialNfeRows, nfeReviewSummary, type NfeReviewRow } from "./nfeReviewRows";
+import { initialNfeRows, nfeReviewSummary, rowsToEnter, type NfeReviewRow } from "./nfeReviewRows";
 import type { NfeInvoice } from "./nfeXml";
 import { plural } from "./stockTexts";
 import { usePendingAction } from "./usePendingAction";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface NfeImportModalProps {
   xmlData: NfeInvoice;
@@ -40,7 +40,7 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
 
   const confirm = () => {
     if (!summary.canConfirm) return;
-    run(() => onConfirm(rows.filter((r) => r.include), xmlData.invoiceNumber, xmlData.accessKey ?? ""));
+    run(() => onConfirm(rowsToEnter(rows), xmlData.invoiceNumber, xmlData.accessKey ?? ""));
   };
 
   return (
@@ -134,10 +134,9 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                   <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{`${formatQuantity(row.qty)} ${row.unit}`}</td>
                   <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{formatCurrency(row.unitCost)}</td>
                   <td className="px-2 py-2" style={{ width: 120 }}>
-                    <Input
-                      type="number"
-                      step={0.01}
-                      min={0}
+                    <NumberInput
+                      kind="amount"
+                      optional
                       aria-label="Venda"
                       value={row.price}
                       onChange={(e) => patch(i, { price: e.target.value })}

@@ -2,15 +2,16 @@
 import { PackagePlus } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../data/colors";
-import { formatCurrency } from "../data/money";
+import { formatCurrency, readNumber } from "../data/money";
 import type { Product } from "../data/records";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
 import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
-import { productTitle, typedNumber } from "./stockTexts";
+import { productTitle } from "./stockTexts";
 import { usePendingAction } from "./usePendingAction";
+import { NumberInput } from "../shell/NumberInput";
 
 export interface StockEntry {
   productId: string;
@@ -43,7 +44,7 @@ export function StockEntryModal(props: StockEntryModalProps) {
   const [expiry, setExpiry] = useState(product.expiryDate ?? "");
   const [pending, run] = usePendingAction();
   const pack = packs.find((p) => p.id === packId) ?? null;
-  const qty = typedNumber(qtyText);
+  const qty = readNumber(qtyText, "quantity") ?? NaN;
   const units = (qty > 0 ? qty : 0) * (pack?.unitsPerPresentation || 1);
   const valid = qty > 0;
 
@@ -83,7 +84,7 @@ export function StockEntryModal(props: StockEntryModalProps) {
           </Select>
         </Field>
         <Field label="Quantidade recebida">
-          <Input type="number" min={0} step="any" value={qtyText} onChange={(e) => setQtyText(e.target.value)} autoFocus />
+          <NumberInput kind="quantity" value={qtyText} onChange={(e) => setQtyText(e.target.value)} autoFocus />
         </Field>
         <Field label="Validade desta reposição (opcional)">
           <Input type="date" value={expiry} onChange={(e) => setExpiry(e.target.value)} />

@@ -4,6 +4,7 @@ import { Archive, Check, Eye, PackagePlus, Pencil, Plus } from "lucide-react";
 import { memo } from "react";
 import { expiryBadge } from "../data/badges";
 import { colors, marginColor, tint } from "../data/colors";
+import { CategoryIcon } from "../data/icons";
 import { formatCurrency, formatQuantity } from "../data/money";
 import { categoryDisplayName, effectiveUnitPrice } from "../sales/pricing";
 import { AbcBadge } from "./AbcBadge";
@@ -68,8 +69,15 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
         <div>
           <div className="font-bold" style={{ color: colors.cream }}>{p.brand}</div>
           <div style={{ color: colors.cream }}>{p.name}</div>
-          <div className="text-xs" style={{ color: colors.mutedSoft }}>
-            {category ? categoryDisplayName(category) : "sem categoria"}
+          <div className="flex items-center gap-1 text-xs" style={{ color: colors.mutedSoft }}>
+            {category ? (
+              <>
+                <CategoryIcon name={category.icon} size={12} color={category.color} />
+                {categoryDisplayName(category)}
+              </>
+            ) : (
+              "sem categoria"
+            )}
           </div>
         </div>
         <div className="flex items-end justify-between gap-2">

@@ -1,6 +1,6 @@
 // The bulk edits of the selection bar: how each reads its input, what it
 // previews and which callback it calls.
-import { formatCurrency, formatQuantity } from "../data/money";
+import { formatCurrency, formatQuantity, readNumber } from "../data/money";
 import type { Category, Product } from "../data/records";
 import { qtyOf } from "./stockProductFigures";
 import { plural } from "./stockTexts";
@@ -36,10 +36,13 @@ export interface BulkAction {
   apply: (handlers: BulkHandlers, ids: string[], input: BulkInput) => boolean;
 }
 
-/** The first comma as the decimal point, then the leading number; null when there is none. */
+/** A typed number with an optional "-" before it (a decrease) and "%" after it; null when unreadable. */
 export function readBulkNumber(text: string): number | null {
-  const n = Number.parseFloat(String(text ?? "").replace(",", "."));
-  return Number.isFinite(n) ? n : null;
+  let s = String(text ?? "").trim();
+  const negative = s.startsWith("-");
+  if (negative) s = s.slice(1);
+  const n = readNumber(s.replace(/%$/, ""), "quantity");
+  return n === null ? null : negative && n !== 0 ? -n : n;
 }
 
 const cost = (p: Product) => Number(p.cost) || 0;

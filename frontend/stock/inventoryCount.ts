@@ -4,8 +4,7 @@
 import type { Product } from "../data/records";
 import { largestActivePack, stockTolerance } from "../sales/pricing";
 import type { InventoryEntries } from "./inventoryDraft";
-import { typedNumber } from "./stockTexts";
-import { isMeasureUnit } from "../data/money";
+import { isMeasureUnit, readNumber } from "../data/money";
 
 export const inventoryRowLimit = 80;
 
@@ -38,7 +37,7 @@ export function countingPack(product: Product): { units: number } | null {
 }
 
 const wholeOrZero = (text: string) => {
-  const n = typedNumber(text);
+  const n = readNumber(text, "quantity") ?? NaN;
   return Number.isFinite(n) ? Math.max(0, Math.trunc(n)) : 0;
 };
 
@@ -50,7 +49,7 @@ export function countFromPacks(packs: string, loose: string, units: number): str
 
 /** The quantity a typed count sends: never below 0, 0 when unreadable, whole unless a measure unit. */
 export function countedQty(text: string, unit: string | null | undefined): number {
-  const n = typedNumber(text);
+  const n = readNumber(text, "quantity") ?? NaN;
   const qty = Number.isFinite(n) ? Math.max(0, n) : 0;
   return isMeasureUnit(unit) ? qty : Math.round(qty);
 }

@@ -2,6 +2,7 @@
 // pack, the search over them, and the sheet the selection prints.
 import type { Product, ProductPackage } from "../data/records";
 import { productTitle } from "./stockTexts";
+import { readNumber } from "../data/money";
 
 export interface LabelRow {
   /** The product id, or "<product id>::<pack id>". */
@@ -42,8 +43,8 @@ export function searchLabelRows(rows: readonly LabelRow[], query: string): reado
 
 /** A typed number of labels: at least 1; unreadable counts as 1. */
 export function labelCount(value: unknown): number {
-  const n = Math.floor(Number(value));
-  return Number.isFinite(n) && n >= 1 ? n : 1;
+  const n = typeof value === "number" ? Math.floor(value) : readNumber(String(value ?? ""), "whole");
+  return n !== null && Number.isFinite(n) && n >= 1 ? n : 1;
 }
 
 /** Key → number of labels, in the order the rows were ticked. */

@@ -2,6 +2,7 @@
 // barcode, with the choices the operator makes before entering it.
 import type { Category, Product } from "../data/records";
 import type { NfeInvoice, NfeItem } from "./nfeXml";
+import { amountText, readNumberOrZero } from "../data/money";
 
 export interface NfeReviewRow extends NfeItem {
   include: boolean;
@@ -26,7 +27,7 @@ export function initialNfeRows(invoice: NfeInvoice, products: readonly Product[]
       matchedProductId: match?.id ?? null,
       matchedCategoryName: match ? categoryName.get(match.categoryId) ?? null : null,
       categoryId: match ? match.categoryId : categories[0]?.id ?? "",
-      price: match ? match.price : 0,
+      price: match ? amountText(Number(match.price) || 0) : 0,
       presentationId: "",
     };
   });
@@ -38,6 +39,8 @@ export interface NfeReviewSummary {
   created: number;
   /** An included new row lacks a category or a name. */
   needsCategory: boolean;
+  /** An included row's "Venda" cannot be read. */
+  priceRefused: boolean;
   canConfirm: boolean;
 }
 
@@ -45,11 +48,23 @@ export function nfeReviewSummary(rows: readonly NfeReviewRow[]): NfeReviewSummar
   const included = rows.filter((r) => r.include);
   const existing = included.filter((r) => r.matchedProductId).length;
   const needsCategory = included.some((r) => !r.matchedProductId && (!r.categoryId || r.name.trim() === ""));
+  const priceRefused = included.some((r) => rowPrice(r) === null);
   return {
     included: included.length,
     existing,
     created: included.length - existing,
     needsCategory,
-    canConfirm: included.length > 0 && !needsCategory,
+    priceRefused,
+    canConfirm: included.length > 0 && !needsCategory && !priceRefused,
   };
+}
+
+/** A row's "Venda" as a number: 0 when empty, null when unreadable. */
+export function rowPrice(row: Pick<NfeReviewRow, "price">): number | null {
+  return typeof row.price === "number" ? row.price : readNumberOrZero(row.price, "amount");
+}
+
+/** The included rows as entered: each "Venda" read as a number. */
+export function rowsToEnter(rows: readonly NfeReviewRow[]): NfeReviewRow[] {
+  return rows.filter((r) => r.include).map((r) => ({ ...r, price: rowPrice(r) ?? 0 }));
 }

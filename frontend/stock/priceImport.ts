@@ -1,5 +1,5 @@
 // The price import: cost and price of each product line of a stock spreadsheet.
-import { parseBrazilianNumber } from "../data/money";
+import { readNumber } from "../data/money";
 import { openDialog } from "../shell/dialogs";
 import { invoke } from "../shell/invoke";
 
@@ -50,8 +50,8 @@ export function readProductPrices(text: string): ProductPrices {
     const cells = parseCsvLine(line);
     const id = (cells[0] ?? "").replace(/^'/, "");
     if (id === "" || cells.length < 8) continue;
-    const cost = parseBrazilianNumber(cells[6]);
-    const price = parseBrazilianNumber(cells[7]);
+    const cost = readNumber(cells[6], "amount");
+    const price = readNumber(cells[7], "amount");
     if (cost === null || price === null || cost < 0 || price < 0) {
       result.skipped += 1;
       continue;

@@ -41,6 +41,7 @@ describe("the price import's lines", () => {
     ["points only", "a;;;;;;19.90;25;", [{ id: "a", cost: 19.9, price: 25 }], 0],
     ["a negative cost", "a;;;;;;-1,00;5;", [], 1],
     ["a cost that is not a number", "a;;;;;;x;5;", [], 1],
+    ["a price followed by text", "a;;;;;;5;4,2x;", [], 1],
     ["seven cells", "a;;;;;;5", [], 0],
     ["an empty id", ";;;;;;5;6;", [], 0],
     ["a quoted ';' in the name", 'a;M;"Vodka; 1L";;1;;5;6;1', [{ id: "a", cost: 5, price: 6 }], 0],

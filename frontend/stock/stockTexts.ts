@@ -9,7 +9,3 @@ export const unitOf = (p: Pick<Product, "unit">) => p.unit || "un";
 
 /** "s" after a count other than 1. */
 export const plural = (n: number, ending = "s") => (n === 1 ? "" : ending);
-
-/** A typed number; empty or unreadable text is NaN. */
-export const typedNumber = (text: string) => (text.trim() === "" ? NaN : Number(text.replace(",", ".")));
-

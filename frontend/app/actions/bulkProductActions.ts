@@ -1,12 +1,12 @@
 // Changes the stock screen applies to several selected products at once.
 import { nowIso } from "../../data/convert";
 import {
+  addProductQtyInCents,
   insertPriceHistory,
   setProductArchived,
   setProductCategory,
   setProductMinStock,
   setProductPrices,
-  setProductQty,
   setProductSupplier,
 } from "../../data/catalog";
 import { alignLotsToQuantity } from "../../data/lots";
@@ -16,6 +16,7 @@ import { productById } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, pluralS } from "./commit";
 import { createGuard } from "./guard";
+import { stockPatch } from "./storedStock";
 import { syncSuppliers } from "./syncSuppliers";
 
 export const invalidNumberText = "Informe um número válido.";
@@ -71,21 +72,19 @@ export function bulkProductActions(root: ActionRoot) {
     if (value === null) return;
     const products = knownProducts(root, productIds);
     await guard.run("quantity", undefined, async () => {
-      const aligned = await commitOrFail(root, async (tx) => {
-        const lots: Lot[] = [];
+      const written = await commitOrFail(root, async (tx) => {
+        const quantities = new Map<string, number>();
+        const lots = new Map<string, Lot[]>();
         for (const p of products) {
-          const qty = Math.max(0, plainCents(Number(p.qty) + value));
-          await setProductQty(p.id, qty, tx);
-          lots.push(
-            ...(await alignLotsToQuantity(p.id, qty, { cost: p.cost, supplier: p.supplier, note: "Ajuste de quantidade em lote" }, tx)),
-          );
+          const qty = await addProductQtyInCents(p.id, value, tx);
+          if (qty === null) continue;
+          quantities.set(p.id, qty);
+          lots.set(p.id, await alignLotsToQuantity(p.id, qty, { cost: p.cost, supplier: p.supplier, note: "Ajuste de quantidade em lote" }, tx));
         }
-        return lots;
+        return { quantities, lots };
       });
-      const changes = new Map(products.map((p) => [p.id, { qty: Math.max(0, plainCents(Number(p.qty) + value)) }]));
-      patchProducts(root, changes);
-      root.store.set((s) => ({ lots: [...s.lots.filter((lot) => !changes.has(lot.productId)), ...aligned] }));
-      const n = changes.size;
+      root.store.set((s) => stockPatch(s, written.quantities, written.lots));
+      const n = written.quantities.size;
       root.notify(`Quantidade ajustada em ${n} produto${pluralS(n)}`);
     });
   }

@@ -1,7 +1,8 @@
 // The write step of an action: one transaction, and on a failure the
 // "nothing was changed" notice before the rejection reaches the caller.
 import type { Db } from "../../data/db";
-import type { ActionRoot } from "./actionRoot";
+import type { ToastType } from "../toast";
+import { saveFailedText, type ActionRoot } from "./actionRoot";
 
 /** Runs `work` in one transaction; a failure rolls back, shows `saveFailedText` and rejects. */
 export async function commitOrFail<T>(root: ActionRoot, work: (tx: Db) => Promise<T>): Promise<T> {
@@ -9,6 +10,40 @@ export async function commitOrFail<T>(root: ActionRoot, work: (tx: Db) => Promis
     return await root.transaction(work);
   } catch (failure) {
     root.failed(failure);
+    throw failure;
+  }
+}
+
+/** A check on what the transaction read: thrown inside it to roll it back, then shown as a notice (an error's by default). */
+export class Refusal extends Error {
+  constructor(
+    message: string,
+    readonly tone: ToastType = "error",
+  ) {
+    super(message);
+  }
+}
+
+export const REFUSED: unique symbol = Symbol("refused");
+
+/**
+ * As `commitOrFail`, except that a `Refusal` thrown by `work` rolls back,
+ * shows its notice and answers `REFUSED`. Another failure
+ * shows `failText` of it and rejects.
+ */
+export async function commitOrRefuse<T>(
+  root: ActionRoot,
+  work: (tx: Db) => Promise<T>,
+  failText: (failure: unknown) => string = () => saveFailedText,
+): Promise<T | typeof REFUSED> {
+  try {
+    return await root.transaction(work);
+  } catch (failure) {
+    if (failure instanceof Refusal) {
+      root.notify(failure.message, failure.tone);
+      return REFUSED;
+    }
+    root.failed(failure, failText(failure));
     throw failure;
   }
 }

@@ -1,10 +1,12 @@
 // The shop's own delivery orders: status changes with their stock, the demo
 // order, and the storefront settings.
-import { setProductQty } from "../../data/catalog";
+import { addProductQty, readProductQty } from "../../data/catalog";
+import type { Db } from "../../data/db";
 import { nowIso } from "../../data/convert";
 import {
   insertDeliveryOrder,
   loadDeliverySettings,
+  readDeliveryOrder,
   updateDeliveryOrderStatus,
   upsertDeliverySettings,
   type DeliveryOrder,
@@ -14,32 +16,31 @@ import {
 import { updateIfoodOrderStatus } from "../../data/ifood";
 import { newId } from "../../data/ids";
 import { alignLotsToQuantity, consumeLots, LOT_TOLERANCE, restoreLotAllocations } from "../../data/lots";
-import type { IfoodOrder, Lot, Product } from "../../data/records";
+import type { IfoodOrder } from "../../data/records";
 import type { DeliverySaveExtras } from "../../delivery/deliverySave";
 import { sendIfoodConfirmation } from "../../delivery/ifoodClient";
 import { itemUnits, unitsByProduct } from "../../delivery/orderUnits";
 import { freePublicCode } from "../../delivery/publicCode";
 import { hashPin, isPlainPin } from "../../shell/pin";
-import { lotsByProduct } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, productLabel } from "./commit";
+import { commitOrFail, commitOrRefuse, productLabel, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
+import { openLotsAfter, readStoredStock, stockPatch, type StoredStock } from "./storedStock";
 
 export const FINANCIAL_PIN_REFUSAL = "A senha do financeiro deve ter de 4 a 6 dígitos.";
 export const DELIVERY_CANCEL_NOTE = "Devolução de pedido do delivery cancelado";
 const STOCK_TOLERANCE = 1e-9;
 
-/** The first item the products or their open lots cannot cover, as the refusal to show. */
-function reservationRefusal(order: DeliveryOrder, products: ReadonlyMap<string, Product>, lots: ReadonlyMap<string, readonly Lot[]>): string | null {
+/** The first item the stored products or their open lots cannot cover, as the refusal to show. */
+async function reservationRefusal(order: DeliveryOrder, tx: Db): Promise<string | null> {
   const units = unitsByProduct(order);
+  const stock = new Map<string, StoredStock>();
+  for (const productId of units.keys()) stock.set(productId, await readStoredStock(productId, tx));
   for (const item of order.items) {
-    const product = products.get(item.productId);
-    const wanted = units.get(item.productId) ?? 0;
-    if (!product || Number(product.qty) + STOCK_TOLERANCE < wanted) return `Estoque insuficiente para ${item.name}`;
+    if (stock.get(item.productId)!.qty + STOCK_TOLERANCE < units.get(item.productId)!) return `Estoque insuficiente para ${item.name}`;
   }
   for (const item of order.items) {
-    const inLots = (lots.get(item.productId) ?? []).reduce((sum, lot) => sum + lot.qtyRemaining, 0);
-    if (inLots + LOT_TOLERANCE < (units.get(item.productId) ?? 0)) {
+    if (stock.get(item.productId)!.inLots + LOT_TOLERANCE < units.get(item.productId)!) {
       return `Os lotes de ${item.name} precisam ser conferidos no inventário antes de confirmar este pedido.`;
     }
   }
@@ -61,68 +62,51 @@ export function deliveryActions(root: ActionRoot) {
     const state = root.store.get();
     const order = state.deliveryOrders.find((o) => o.id === orderId);
     if (!order) return;
-    const reserving = status === "confirmado" && !order.stockReserved;
-    const returning = status === "cancelado" && order.stockReserved;
     const products = new Map(state.products.map((p) => [p.id, p]));
-    if (reserving) {
-      const refusal = reservationRefusal(order, products, lotsByProduct(state.lots));
-      if (refusal) {
-        root.notify(refusal, "error");
-        return;
-      }
-    }
 
     const quantities = new Map<string, number>();
-    const lotsAfter = new Map<string, Lot[]>();
-    // The items as stored after the change: with their lots once reserved, without them once given back.
-    const written: { items: DeliveryOrderItem[] | null } = { items: null };
-    const updatedAt = await commitOrFail(root, async (tx) => {
+    const written = await commitOrRefuse(root, async (tx) => {
+      // Whether its stock is reserved, and what it took, as stored: another window may have changed it.
+      const current = (await readDeliveryOrder(order.id, tx)) ?? order;
+      const reserving = status === "confirmado" && !current.stockReserved;
+      const returning = status === "cancelado" && current.stockReserved;
+      // The items as stored after the change: with their lots once reserved, without them once given back.
+      let items: DeliveryOrderItem[] | null = null;
       if (reserving) {
-        const items: DeliveryOrderItem[] = [];
-        for (const item of order.items) {
+        const refusal = await reservationRefusal(current, tx);
+        if (refusal) throw new Refusal(refusal);
+        items = [];
+        for (const item of current.items) {
           const lotAllocations = await consumeLots(item.productId, itemUnits(item), tx);
           items.push({ ...item, lotAllocations });
         }
-        written.items = items;
-        for (const [productId, units] of unitsByProduct(order)) {
-          const qty = Number(products.get(productId)!.qty) - units;
-          await setProductQty(productId, qty, tx);
-          quantities.set(productId, qty);
-        }
+        for (const [productId, units] of unitsByProduct(current)) await addProductQty(productId, -units, tx);
       } else if (returning) {
-        for (const item of order.items) await restoreLotAllocations(item.lotAllocations, tx);
-        for (const [productId, units] of unitsByProduct(order)) {
+        for (const item of current.items) await restoreLotAllocations(item.lotAllocations, tx);
+        for (const [productId, units] of unitsByProduct(current)) {
+          const qty = await addProductQty(productId, units, tx);
+          if (qty === null) continue;
           const product = products.get(productId);
-          if (!product) continue;
-          const qty = Number(product.qty) + units;
-          await setProductQty(productId, qty, tx);
           // Also mends an order reserved before its lots were recorded.
-          const open = await alignLotsToQuantity(productId, qty, { cost: product.cost ?? 0, supplier: product.supplier ?? null, note: DELIVERY_CANCEL_NOTE }, tx);
-          quantities.set(productId, qty);
-          lotsAfter.set(productId, open);
+          await alignLotsToQuantity(productId, qty, { cost: product?.cost ?? 0, supplier: product?.supplier ?? null, note: DELIVERY_CANCEL_NOTE }, tx);
         }
-        written.items = order.items.map(({ lotAllocations: _taken, ...item }) => item);
+        items = current.items.map(({ lotAllocations: _taken, ...item }) => item);
       }
-      const reserved = reserving ? true : returning ? false : null;
-      return updateDeliveryOrderStatus(order.id, status, reserved, written.items, tx);
+      const stockReserved = reserving ? true : returning ? false : current.stockReserved;
+      const updatedAt = await updateDeliveryOrderStatus(order.id, status, reserving || returning ? stockReserved : null, items, tx);
+      // Memory takes the order's products as stored, moved or not.
+      for (const productId of unitsByProduct(current).keys()) {
+        const qty = await readProductQty(productId, tx);
+        if (qty !== null) quantities.set(productId, qty);
+      }
+      return { updatedAt, stockReserved, items: items ?? current.items, lots: await openLotsAfter(quantities.keys(), tx) };
     });
+    if (written === REFUSED) return;
 
-    const { items } = written;
-    const drawn = new Map<string, number>();
-    if (reserving) for (const item of items ?? []) for (const a of item.lotAllocations ?? []) drawn.set(a.lotId, (drawn.get(a.lotId) ?? 0) + a.qty);
+    const { updatedAt, stockReserved, items, lots } = written;
     root.store.set((s) => ({
-      products: s.products.map((p) => (quantities.has(p.id) ? { ...p, qty: quantities.get(p.id)! } : p)),
-      lots: [
-        ...s.lots
-          .filter((lot) => !lotsAfter.has(lot.productId))
-          .map((lot) => (drawn.has(lot.id) ? { ...lot, qtyRemaining: Math.max(0, lot.qtyRemaining - drawn.get(lot.id)!) } : lot)),
-        ...[...lotsAfter.values()].flat(),
-      ],
-      deliveryOrders: s.deliveryOrders.map((o) =>
-        o.id === order.id
-          ? { ...o, status, stockReserved: reserving ? true : returning ? false : o.stockReserved, updatedAt, ...(items ? { items } : {}) }
-          : o,
-      ),
+      ...stockPatch(s, quantities, lots),
+      deliveryOrders: s.deliveryOrders.map((o) => (o.id === order.id ? { ...o, status, stockReserved, updatedAt, items } : o)),
     }));
     root.notify("Pedido atualizado");
   }

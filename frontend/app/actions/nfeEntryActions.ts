@@ -1,20 +1,21 @@
 // Entering a reviewed NF-e into stock: each included row restocks its
 // product, or creates it, with its own movement and lot, all in one
 // transaction.
-import { insertPriceHistory, setProductPrices, setProductQty } from "../../data/catalog";
+import { addProductQty, insertPriceHistory, setProductPrices } from "../../data/catalog";
 import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
 import { insertLot } from "../../data/lots";
 import { round2 } from "../../data/money";
-import { insertMovement } from "../../data/movements";
-import type { Lot, Movement, Product, ProductPackage } from "../../data/records";
+import { insertMovement, listInvoiceEntries } from "../../data/movements";
+import type { Movement, Product, ProductPackage } from "../../data/records";
 import type { NfeItem } from "../../stock/nfeXml";
 import { productById as byProduct } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS } from "./commit";
+import { commitOrRefuse, pluralS, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
 import { nfeAlreadyEntered } from "./nfeDuplicate";
 import { announceCreatedProduct, rememberCreatedProducts, writeNewProduct, type CreatedProduct } from "./productActions";
+import { openLotsAfter, stockPatch } from "./storedStock";
 
 /** A row of the review as it hands it over. */
 export interface NfeEntryRow extends NfeItem {
@@ -49,23 +50,21 @@ export function nfeEntryActions(root: ActionRoot) {
     const key = String(accessKey ?? "").trim();
     await guard.run("nfe", undefined, async () => {
       const state = root.store.get();
-      if (nfeAlreadyEntered(state.movements, number, key)) {
-        root.notify(`A NF-e #${number || key} já foi lançada no estoque`);
-        return;
-      }
       const known = byProduct(state.products);
-      const { restocked, created, touched, movements, lots } = await commitOrFail(root, async (tx) => {
+      const written = await commitOrRefuse(root, async (tx) => {
+        // The stored movements decide, with those another window wrote.
+        if (nfeAlreadyEntered(await listInvoiceEntries(number, key, tx), number, key)) {
+          throw new Refusal(`A NF-e #${number || key} já foi lançada no estoque`, "success");
+        }
         const touched = new Map<string, Touched>();
         const createdByBarcode = new Map<string, Product>();
         const created: CreatedProduct[] = [];
         const movements: Movement[] = [];
-        const lots: Lot[] = [];
         let restocked = 0;
         for (const row of rows) {
           let product: Product;
           let pack: ProductPackage | null = null;
           let unitCost: number;
-          let recorded: number;
           const barcode = String(row.barcode ?? "").trim();
           const into = row.matchedProductId ? known.get(row.matchedProductId) : barcode ? createdByBarcode.get(barcode) : undefined;
           if (row.matchedProductId && !into) continue;
@@ -74,7 +73,6 @@ export function nfeEntryActions(root: ActionRoot) {
             pack = (product.packages ?? []).find((p) => p.active && p.id === row.presentationId) ?? null;
             unitCost = (Number(row.unitCost) || 0) / (pack?.unitsPerPresentation || 1);
             const before = touched.get(product.id);
-            recorded = before?.qty ?? (Number(product.qty) || 0);
             await setProductPrices(product.id, unitCost, product.price, tx);
             if (unitCost !== (before?.cost ?? Number(product.cost))) {
               await insertPriceHistory({ productId: product.id, cost: unitCost, price: product.price, source: "NF-e" }, tx);
@@ -98,11 +96,10 @@ export function nfeEntryActions(root: ActionRoot) {
             created.push(made);
             product = made.product;
             if (barcode) createdByBarcode.set(barcode, product);
-            recorded = 0;
           }
           const units = (Number(row.qty) || 0) * (pack?.unitsPerPresentation || 1);
-          const qty = round2(recorded + units);
-          await setProductQty(product.id, qty, tx);
+          const qty = await addProductQty(product.id, units, tx);
+          if (qty === null) throw new Error(`produto ${product.id} não existe`);
           const movement = await insertMovement(
             {
               id: newId(),
@@ -120,29 +117,32 @@ export function nfeEntryActions(root: ActionRoot) {
           );
           movements.push(movement);
           const fromCatalogue = known.get(product.id);
-          lots.push(
-            await insertLot(
-              {
-                productId: product.id,
-                qty: units,
-                cost: unitCost,
-                expiryDate: fromCatalogue?.expiryDate ?? null,
-                supplier: fromCatalogue?.supplier ?? null,
-                receivedAt: movement.date,
-              },
-              tx,
-            ),
+          await insertLot(
+            {
+              productId: product.id,
+              qty: units,
+              cost: unitCost,
+              expiryDate: fromCatalogue?.expiryDate ?? null,
+              supplier: fromCatalogue?.supplier ?? null,
+              receivedAt: movement.date,
+            },
+            tx,
           );
           touched.set(product.id, { qty, cost: unitCost });
         }
-        return { restocked, created, touched, movements, lots };
+        return { restocked, created, touched, movements, lots: await openLotsAfter(touched.keys(), tx) };
       });
+      if (written === REFUSED) return;
+      const { restocked, created, touched, movements, lots } = written;
       rememberCreatedProducts(root, created);
-      root.store.set((s) => ({
-        products: s.products.map((p) => (touched.has(p.id) ? { ...p, ...touched.get(p.id)! } : p)),
-        lots: [...s.lots, ...lots],
-        movements: [...movements, ...s.movements],
-      }));
+      root.store.set((s) => {
+        const patch = stockPatch(s, new Map([...touched].map(([id, t]) => [id, t.qty])), lots);
+        return {
+          ...patch,
+          products: patch.products.map((p) => (touched.has(p.id) ? { ...p, cost: touched.get(p.id)!.cost } : p)),
+          movements: [...movements, ...s.movements],
+        };
+      });
       for (const made of created) await announceCreatedProduct(root, made);
       const n = created.length;
       root.notify(`${restocked} produto${pluralS(restocked)} reabastecido${pluralS(restocked)}, ${n} novo${pluralS(n)} cadastrado${pluralS(n)}`);

@@ -67,7 +67,8 @@ describe("creating operators", () => {
     expect([...root.store.get().operators].sort((a, b) => a.name.localeCompare(b.name))).toEqual(await listOperators());
     expect(root.toasts).toEqual(["Admin principal cadastrado", "Operador cadastrado", "Operador cadastrado"]);
     expect(await audits()).toEqual([
-      { action: "operador_criado", description: "Dona cadastrado como administrador", operator_name: "Dona" },
+      // Nobody was signed in when Dona was created: the entry is the administrator's, not hers.
+      { action: "operador_criado", description: "Dona cadastrado como administrador", operator_name: "Administrador" },
       { action: "operador_criado", description: "Caio cadastrado como cashier", operator_name: "Dona" },
       { action: "operador_criado", description: "Gil cadastrado como seller", operator_name: "Dona" },
     ]);

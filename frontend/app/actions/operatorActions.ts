@@ -82,7 +82,8 @@ export function operatorActions(root: ActionRoot) {
         const signIn = activeOperatorOf(before) === null && record.active && hasPermission(record, "settings");
         await commitOrFail(root, (tx) => insertOperator(record, tx));
         root.store.set((s) => ({ operators: [...s.operators, record], ...(signIn ? { activeOperatorId: record.id } : {}) }));
-        await root.audit("operador_criado", `${record.name} cadastrado como ${roleWord(record.role)}`);
+        // Signed by whoever was signed in when the action began, not by the owner it just signed in.
+        await root.audit("operador_criado", `${record.name} cadastrado como ${roleWord(record.role)}`, before);
         root.notify(isOwner ? "Admin principal cadastrado" : "Operador cadastrado");
       }),
 

@@ -6,12 +6,13 @@ import {
   insertPriceHistory,
   insertProduct,
   readProduct,
+  readProductQty,
   savePackages,
   setProductArchived,
   updateProduct,
 } from "../../data/catalog";
 import { newId } from "../../data/ids";
-import { alignLotsToQuantity, insertLot } from "../../data/lots";
+import { alignLotsToQuantity, insertLot, listProductOpenLots } from "../../data/lots";
 import type { Lot, Product, ProductPackage } from "../../data/records";
 import { productById as byId } from "../derived/lookups";
 import type { ActionRoot } from "./actionRoot";
@@ -118,22 +119,24 @@ export function productActions(root: ActionRoot) {
     return guard.run(`edit:${id}`, undefined, async () => {
       const { saved, lots } = await commitOrFail(root, async (tx) => {
         const { packages, ...fields } = product;
-        await updateProduct(fields, tx);
+        const qtyEdited = !stored || Number(product.qty) !== Number(stored.qty);
+        // A quantity the form left alone stays as stored: another window may have sold since.
+        await updateProduct(qtyEdited ? fields : { ...fields, qty: (await readProductQty(id, tx)) ?? fields.qty }, tx);
         await savePackages(id, packages ?? [], tx);
         if (!stored || Number(product.cost) !== Number(stored.cost) || Number(product.price) !== Number(stored.price)) {
           await insertPriceHistory({ productId: id, cost: product.cost, price: product.price, source: "edição" }, tx);
         }
         const lots =
-          stored && Number(product.qty) !== Number(stored.qty)
+          stored && qtyEdited
             ? await alignLotsToQuantity(id, product.qty, { cost: product.cost, supplier: product.supplier, note: EDIT_NOTE }, tx)
-            : null;
+            : await listProductOpenLots(id, tx);
         const saved = await readProduct(id, tx);
         if (!saved) throw new Error(`produto ${id} não existe`);
         return { saved, lots };
       });
       root.store.set((s) => ({
         products: s.products.map((p) => (p.id === id ? saved : p)),
-        ...(lots ? { lots: [...s.lots.filter((l) => l.productId !== id), ...lots] } : {}),
+        lots: [...s.lots.filter((l) => l.productId !== id), ...lots],
       }));
       if (!blank(saved.supplier)) await syncSuppliers(root, [saved.supplier]);
       await root.audit("produto_atualizado", `${productLabel(saved)}: preço, estoque ou apresentações atualizados`);

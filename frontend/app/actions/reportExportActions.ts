@@ -1,13 +1,9 @@
 // The general period report as a spreadsheet file.
 import { paymentMethods } from "../../data/constants";
+import type { Sale } from "../derived/salesHistory";
+import type { DerivedValues } from "../derived/useDerivedValues";
 import { buildReportCsv } from "../../finance/reportCsv";
 import { saveCsvFile } from "../../stock/files";
-import { customerById, productById } from "../derived/lookups";
-import { paymentTotals } from "../derived/paymentTotals";
-import { movementsInPeriod, paymentsInPeriod, periodEnd, periodStart, saleIdsWithPayments } from "../derived/period";
-import { topProducts } from "../derived/rankings";
-import { salesDetail, salesHistory } from "../derived/salesHistory";
-import { stats } from "../derived/stats";
 import type { AppState } from "../state";
 import type { ActionRoot } from "./actionRoot";
 import { createGuard } from "./guard";
@@ -32,31 +28,35 @@ export function reportFileName(now: Date = new Date()): string {
   return `Quintavo-relatorio-${now.toISOString().slice(0, 10)}.csv`;
 }
 
-/** The report's text from the root's state, the period's values computed as the screens see them. */
-export function reportCsvOf(s: AppState, now: number = Date.now()): string {
-  const window = { start: periodStart(s.period, s.customFrom, now), end: periodEnd(s.period, s.customTo) };
-  const inPeriod = movementsInPeriod(s.movements, window);
-  const products = productById(s.products);
+/** What the dashboard shows: the period chosen and the root's figures for it, as computed when it was chosen. */
+export type ShownReport = Pick<AppState, "period" | "customFrom" | "customTo"> &
+  Pick<DerivedValues, "stats" | "paymentTotals" | "topProducts" | "salesDetail" | "productById" | "customerById"> & {
+    salesHistory: readonly Pick<Sale, "id" | "payments">[];
+  };
+
+/** The report's text from the figures the dashboard shows, never recomputed from the clock. */
+export function reportCsvOf(shown: ShownReport): string {
   return buildReportCsv({
-    periodLabel: reportPeriodLabel(s.period, s.customFrom, s.customTo),
-    stats: stats(inPeriod, s.products, products),
-    paymentTotals: paymentTotals(paymentsInPeriod(s.salePayments, window), inPeriod, saleIdsWithPayments(s.salePayments)),
+    periodLabel: reportPeriodLabel(shown.period, shown.customFrom, shown.customTo),
+    stats: shown.stats,
+    paymentTotals: shown.paymentTotals,
     paymentLabels: new Map(paymentMethods.map((m) => [m.id, m.label])),
-    topProducts: topProducts(inPeriod),
-    productById: products,
-    salesDetail: salesDetail(inPeriod),
-    customerById: customerById(s.customers),
-    paymentsBySale: new Map(salesHistory(s.movements, s.salePayments).map((sale) => [sale.id, sale.payments])),
+    topProducts: shown.topProducts,
+    productById: shown.productById,
+    salesDetail: shown.salesDetail,
+    customerById: shown.customerById,
+    paymentsBySale: new Map(shown.salesHistory.map((sale) => [sale.id, sale.payments])),
   });
 }
 
 export function reportExportActions(root: ActionRoot) {
   const guard = createGuard();
 
-  async function exportReport(): Promise<void> {
+  /** `shown`: the figures on the screen that asked (the frame hands the root's values). */
+  async function exportReport(shown: ShownReport): Promise<void> {
     if (!root.requirePermission("dashboard")) return;
     await guard.run("report", undefined, async () => {
-      const text = reportCsvOf(root.store.get());
+      const text = reportCsvOf(shown);
       try {
         if (await saveCsvFile(text, reportFileName())) root.notify("Relatório exportado com sucesso");
       } catch (failure) {

@@ -1,5 +1,5 @@
 // Sales: the point of sale's registering, and the history's cancelling.
-import { setProductQty } from "../../data/catalog";
+import { addProductQty } from "../../data/catalog";
 import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
 import { alignLotsToQuantity, restoreLotAllocations } from "../../data/lots";
@@ -9,11 +9,13 @@ import type { CancelledSale, Lot } from "../../data/records";
 import type { CartItem } from "../../sales/cart";
 import type { Sale } from "../derived/salesHistory";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
 import { recordSale, type SalePaymentGiven } from "./saleRecording";
+import { stockPatch } from "./storedStock";
 
 export const CANCEL_NOTE = "Devolução de venda cancelada";
+export const ALREADY_CANCELLED = "Essa venda já foi cancelada.";
 
 export function saleActions(root: ActionRoot) {
   const guard = createGuard();
@@ -55,36 +57,38 @@ export function saleActions(root: ActionRoot) {
       operatorName: sale.items[0]?.operatorName || null,
       reason: note || null,
     };
-    const targets = new Map<string, number>();
-    const lotsAfter = new Map<string, Lot[]>();
-    await commitOrFail(root, async (tx) => {
+    const returned = new Map<string, number>();
+    for (const m of sale.items) {
+      if (m.productId) returned.set(m.productId, (returned.get(m.productId) ?? 0) + Number(m.qty ?? 0));
+    }
+    const quantities = new Map<string, number>();
+    const lotsAfter = await commitOrRefuse(root, async (tx) => {
+      // Another window may have cancelled it already: its stock must not come back twice.
+      if ((await deleteMovements([...ids], tx)) < ids.size) throw new Refusal(ALREADY_CANCELLED);
       await insertCancelledSale(cancelled, tx);
-      await deleteMovements([...ids], tx);
       await deleteSalePaymentsBySale([sale.id], tx);
       for (const m of sale.items) {
-        if (!m.productId) continue;
-        const current = targets.get(m.productId) ?? Number(products.get(m.productId)?.qty ?? 0);
-        targets.set(m.productId, current + Number(m.qty ?? 0));
-        if (m.lotAllocations?.length) await restoreLotAllocations(m.lotAllocations, tx);
+        if (m.productId && m.lotAllocations?.length) await restoreLotAllocations(m.lotAllocations, tx);
       }
-      for (const [productId, target] of targets) {
+      const lots = new Map<string, Lot[]>();
+      for (const [productId, units] of returned) {
+        const qty = await addProductQty(productId, units, tx);
+        if (qty === null) continue;
         const product = products.get(productId);
-        await setProductQty(productId, target, tx);
-        const open = await alignLotsToQuantity(
+        quantities.set(productId, qty);
+        lots.set(
           productId,
-          target,
-          { cost: product?.cost ?? 0, supplier: product?.supplier ?? null, note: CANCEL_NOTE },
-          tx,
+          await alignLotsToQuantity(productId, qty, { cost: product?.cost ?? 0, supplier: product?.supplier ?? null, note: CANCEL_NOTE }, tx),
         );
-        lotsAfter.set(productId, open);
       }
+      return lots;
     });
+    if (lotsAfter === REFUSED) return false;
 
     root.store.set((s) => ({
       movements: s.movements.filter((m) => !ids.has(m.id)),
       salePayments: s.salePayments.filter((p) => p.saleId !== sale.id),
-      products: s.products.map((p) => (targets.has(p.id) ? { ...p, qty: targets.get(p.id)! } : p)),
-      lots: [...s.lots.filter((lot) => !lotsAfter.has(lot.productId)), ...[...lotsAfter.values()].flat()],
+      ...stockPatch(s, quantities, lotsAfter),
       cancelledSales: [cancelled, ...s.cancelledSales],
     }));
     const id = sale.id.slice(-6).toUpperCase();

@@ -2,20 +2,21 @@
 // values, and every row written in one transaction, then memory patched.
 import { numberOrNull, nowIso } from "../../data/convert";
 import { insertLoyaltyRedemption } from "../../data/customers";
-import { setProductQty } from "../../data/catalog";
+import { addProductQty } from "../../data/catalog";
 import type { Db } from "../../data/db";
 import { newId } from "../../data/ids";
 import { consumeLots, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { formatCurrency, round2 } from "../../data/money";
 import { insertMovement, insertSalePayment, type SalePaymentInput } from "../../data/movements";
-import type { Lot, LotAllocation, LoyaltyRedemption, Movement, Product, SalePayment } from "../../data/records";
+import type { LotAllocation, LoyaltyRedemption, Movement, Product, SalePayment } from "../../data/records";
 import type { CartItem, CartPayment } from "../../sales/cart";
 import { cartItemStockUnits, effectiveUnitPrice } from "../../sales/pricing";
 import { buildCustomerIndex, customerStats } from "../derived/customerStats";
-import { lotsByProduct, productById as indexProducts } from "../derived/lookups";
+import { productById as indexProducts } from "../derived/lookups";
 import { activeOperatorOf, type AppState } from "../state";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
-import { productLabel } from "./commit";
+import { commitOrRefuse, productLabel, Refusal, REFUSED } from "./commit";
+import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
 
 /** A payment as the point of sale or a terminal hands it over. */
 export type SalePaymentGiven = CartPayment & SalePaymentInput;
@@ -156,21 +157,25 @@ function creditRefusal(state: AppState, customerId: string | null | undefined, f
   return `Limite de fiado de ${customer.name} excedido. Disponível: ${formatCurrency(Math.max(0, limit - debt))}.`;
 }
 
-/** The stock or lot refusal of the first product the cart takes more of than memory holds. */
-function stockRefusal(state: AppState, cart: readonly CartItem[], products: ReadonlyMap<string, Product>): string | null {
+/** Stock units per product over the lines of a quantity above 0, in the order of each product's first line. */
+function unitsByProduct(cart: readonly CartItem[]): Map<string, number> {
   const units = new Map<string, number>();
   for (const line of cart) {
     if (!(Number(line.qty) > 0)) continue;
     units.set(line.productId, (units.get(line.productId) ?? 0) + cartItemStockUnits(line));
   }
-  const lots = lotsByProduct(state.lots);
-  for (const [productId, wanted] of units) {
+  return units;
+}
+
+/** The stock or lot refusal of the first product the cart takes more of than the database holds. */
+async function stockRefusal(tx: Db, cart: readonly CartItem[], products: ReadonlyMap<string, Product>): Promise<string | null> {
+  for (const [productId, wanted] of unitsByProduct(cart)) {
     const product = products.get(productId);
-    if (wanted > Number(product?.qty ?? 0) + TOLERANCE) {
+    const stored = await readStoredStock(productId, tx);
+    if (wanted > stored.qty + TOLERANCE) {
       return `Estoque insuficiente para ${product?.brand || "o produto"} ${product?.name ?? ""}`.trimEnd();
     }
-    const inLots = (lots.get(productId) ?? []).reduce((sum, lot) => sum + lot.qtyRemaining, 0);
-    if (wanted > inLots + TOLERANCE) {
+    if (wanted > stored.inLots + TOLERANCE) {
       return `Os lotes de ${productLabel(product ?? {})} precisam ser conferidos no inventário antes desta venda.`;
     }
   }
@@ -205,11 +210,13 @@ function paymentRow(p: SalePaymentGiven, saleId: string, date: string): SalePaym
 }
 
 /**
- * Registers a sale: refusals decided on memory, then every row (lines, lot
- * draws, quantities, payments, loyalty redemption and the caller's extras) in
- * one transaction, then memory, audit, notice and receipt. Answers the sale id,
- * or nothing when refused without an error; the store-credit and discount-limit
- * refusals throw, and so does a failed write, after its one error notice.
+ * Registers a sale: the store-credit and discount refusals decided on memory,
+ * then in one transaction the stock and lot refusals on what it reads and
+ * every row (lines, lot draws, quantities moved by the units sold, payments,
+ * loyalty redemption and the caller's extras), then memory, audit, notice and
+ * receipt. Answers the sale id, or nothing when refused without an error (or
+ * when no line is written); the store-credit and discount-limit refusals
+ * throw, and so does a failed write, after its one error notice.
  */
 export async function recordSale(root: ActionRoot, request: SaleRequest, extras: SaleExtras = {}): Promise<string | undefined> {
   const { cart, payments } = request;
@@ -243,19 +250,12 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
     refuse(root, `Seu limite de desconto é ${Number(limit)}%. Peça autorização a um administrador.`);
   }
 
-  const stock = stockRefusal(state, cart, products);
-  if (stock) {
-    root.notify(stock, "error");
-    return undefined;
-  }
-  if (plan.lines.length === 0) return undefined;
-
   const saleId = newId();
   const date = nowIso();
   const operatorName = operator?.name || null;
   const movements: Movement[] = [];
   const quantities = new Map<string, number>();
-  const drawn = new Map<string, number>();
+  const drawn = new Set<string>();
   const salePayments = payments.filter((p) => p.method && Number(p.value) > 0).map((p) => paymentRow(p, saleId, date));
   const redemption: LoyaltyRedemption | null =
     customerId && points > 0
@@ -269,11 +269,14 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
         }
       : null;
 
-  try {
-    await root.transaction(async (tx) => {
+  const written = await commitOrRefuse(
+    root,
+    async (tx) => {
+      const stock = await stockRefusal(tx, cart, products);
+      if (stock) throw new Refusal(stock);
+      if (plan.lines.length === 0) return null;
       for (const priced of plan.lines) {
         const { line, product, units } = priced;
-        const qty = (quantities.get(product.id) ?? Number(product.qty ?? 0)) - units;
         const allocations: LotAllocation[] = await consumeLots(product.id, units, tx);
         const movement: Movement = {
           id: newId(),
@@ -300,29 +303,24 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
           additionAmount: priced.additionAmount,
           lotAllocations: allocations,
         };
-        const stored = await insertMovement(movement, tx);
-        await setProductQty(product.id, qty, tx);
-        movements.push(stored);
-        quantities.set(product.id, qty);
-        for (const a of allocations) drawn.set(a.lotId, (drawn.get(a.lotId) ?? 0) + a.qty);
+        movements.push(await insertMovement(movement, tx));
+        for (const a of allocations) drawn.add(a.lotId);
+        quantities.set(product.id, (await addProductQty(product.id, -units, tx)) ?? 0);
       }
       for (const payment of salePayments) await insertSalePayment(payment, tx);
       if (redemption) await insertLoyaltyRedemption(redemption, tx);
       await extras.write?.(tx);
-    });
-  } catch (failure) {
-    const lotsShort = failure instanceof Error && failure.message === LOTS_UNDER_REVIEW;
-    root.failed(failure, lotsShort ? LOTS_UNDER_REVIEW : saveFailedText);
-    throw failure;
-  }
+      return openLotsAfter(quantities.keys(), tx);
+    },
+    (failure) => (failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? LOTS_UNDER_REVIEW : saveFailedText),
+  );
+  if (written === REFUSED || written === null) return undefined;
 
   root.store.set((s) => ({
     movements: [...movements, ...s.movements],
     salePayments: [...salePayments, ...s.salePayments],
-    products: s.products.map((p) => (quantities.has(p.id) ? { ...p, qty: quantities.get(p.id)! } : p)),
-    lots: s.lots.map((lot: Lot) =>
-      drawn.has(lot.id) ? { ...lot, qtyRemaining: Math.max(0, lot.qtyRemaining - drawn.get(lot.id)!) } : lot,
-    ),
+    // A lot the sale emptied stays in the list, at 0, until the next load.
+    ...stockPatch(s, quantities, written, drawn),
     ...(redemption ? { loyaltyRedemptions: [redemption, ...s.loyaltyRedemptions] } : {}),
     ...extras.patch?.(s),
   }));

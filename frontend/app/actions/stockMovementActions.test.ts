@@ -251,7 +251,8 @@ describe("registerLoss", () => {
     const p = await twoLots(t);
     await fresh.db.execute("UPDATE product_lots SET qty_remaining = 0 WHERE product_id = $1 AND expiry_date = '2026-06-01'", [p.id]);
     const before = await snapshot(fresh.db);
-    await expect(t.act.registerLoss({ productId: p.id, qty: 9, reason: "Quebra" })).rejects.toThrow();
+    // Decided on what the loss's transaction reads, as a refusal of memory would be.
+    await expect(t.act.registerLoss({ productId: p.id, qty: 9, reason: "Quebra" })).resolves.toBeUndefined();
     expect(await snapshot(fresh.db)).toEqual(before);
     expect(t.root.toasts.at(-1)).toBe("Confira os lotes do produto antes de registrar a perda");
   });

@@ -1,19 +1,20 @@
 // Stock that comes in (one product, or a batch from a supplier), the physical
 // count, and stock that is lost: each writes its movements and lots together
-// with the product's quantity.
+// with the product's quantity, moved by the units from what is stored.
 import { nowIso } from "../../data/convert";
-import { setProductQty, updateProduct } from "../../data/catalog";
+import { addProductQty, readProductQty, setProductExpiry, setProductQty, setProductSupplier } from "../../data/catalog";
 import { formatDateOnly } from "../../data/dates";
 import { newId } from "../../data/ids";
-import { alignLotsToQuantity, consumeLots, insertLot, listOpenLots, LOTS_UNDER_REVIEW } from "../../data/lots";
+import { alignLotsToQuantity, consumeLots, insertLot, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { plainCents, round2 } from "../../data/money";
 import { insertMovement } from "../../data/movements";
 import type { Lot, Movement, Product } from "../../data/records";
-import { lotsByProduct, productById } from "../derived/lookups";
+import { productById } from "../derived/lookups";
 import { activeOperatorOf } from "../state";
-import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS, productLabel } from "./commit";
+import { saveFailedText, type ActionRoot } from "./actionRoot";
+import { commitOrFail, commitOrRefuse, pluralS, productLabel, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
+import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
 import { syncSuppliers } from "./syncSuppliers";
 
 export interface StockEntry {
@@ -61,11 +62,10 @@ export function stockMovementActions(root: ActionRoot) {
     if (!product || !(qty > 0)) return;
     const perPack = Number(entry.unitsPerPresentation) || 1;
     const units = qty * perPack;
-    const quantity = product.qty + units;
     const expiry = entry.expiryDate || null;
     await guard.run(`stock:${product.id}`, undefined, async () => {
       const date = nowIso();
-      const { movement, lot } = await commitOrFail(root, async (tx) => {
+      const written = await commitOrFail(root, async (tx) => {
         const movement = await insertMovement(
           {
             id: newId(),
@@ -84,9 +84,10 @@ export function stockMovementActions(root: ActionRoot) {
           },
           tx,
         );
-        if (expiry) await updateProduct({ ...product, qty: quantity, expiryDate: expiry }, tx);
-        else await setProductQty(product.id, quantity, tx);
-        const lot = await insertLot(
+        const quantity = await addProductQty(product.id, units, tx);
+        if (quantity === null) throw new Error(`produto ${product.id} não existe`);
+        if (expiry) await setProductExpiry(product.id, expiry, tx);
+        await insertLot(
           {
             productId: product.id,
             qty: units,
@@ -97,13 +98,16 @@ export function stockMovementActions(root: ActionRoot) {
           },
           tx,
         );
-        return { movement, lot };
+        return { movement, quantity, lots: await openLotsAfter([product.id], tx) };
       });
-      root.store.set((s) => ({
-        movements: [movement, ...s.movements],
-        products: s.products.map((p) => (p.id === product.id ? { ...p, qty: quantity, ...(expiry ? { expiryDate: expiry } : {}) } : p)),
-        lots: [...s.lots, lot],
-      }));
+      root.store.set((s) => {
+        const patch = stockPatch(s, new Map([[product.id, written.quantity]]), written.lots);
+        return {
+          movements: [written.movement, ...s.movements],
+          ...patch,
+          products: expiry ? patch.products.map((p) => (p.id === product.id ? { ...p, expiryDate: expiry } : p)) : patch.products,
+        };
+      });
       root.notify("Entrada registrada no estoque");
       root.frame.closeDialog("stockEntry");
     });
@@ -113,35 +117,40 @@ export function stockMovementActions(root: ActionRoot) {
     if (!root.requirePermission("stock")) return;
     const known = productById(root.store.get().products);
     const supplier = String(supplierName ?? "").trim();
-    // A product named on two lines gets both quantities.
-    const current = new Map<string, Product>();
-    const taken: { product: Product; line: BatchLine; quantity: number; before: Product }[] = [];
+    const taken: { product: Product; line: BatchLine; quantity: number; expiry: string | null }[] = [];
     for (const line of lines) {
       const quantity = Math.max(0, Number(line.qty) || 0);
-      const before = current.get(line.productId) ?? known.get(line.productId);
-      if (!before || quantity === 0) continue;
-      const product: Product = {
-        ...before,
-        qty: round2(before.qty + quantity),
-        supplier: supplier || before.supplier || null,
-        expiryDate: line.expiryDate || before.expiryDate || null,
-      };
-      current.set(product.id, product);
-      taken.push({ product, line, quantity, before });
+      const product = known.get(line.productId);
+      if (!product || quantity === 0) continue;
+      taken.push({ product, line, quantity, expiry: line.expiryDate || null });
     }
     if (taken.length === 0) return;
     await guard.run("batch", undefined, async () => {
       const date = nowIso();
       const written = await commitOrFail(root, async (tx) => {
-        const lots: Lot[] = [];
         const movements: Movement[] = [];
-        for (const { product, line, quantity, before } of taken) {
-          await updateProduct(product, tx);
-          lots.push(
-            await insertLot(
-              { productId: product.id, qty: quantity, cost: before.cost, expiryDate: product.expiryDate, supplier: product.supplier, receivedAt: date },
-              tx,
-            ),
+        const quantities = new Map<string, number>();
+        // Only what the entry sets is written: the supplier typed, a line's expiry day.
+        const expiries = new Map<string, string>();
+        for (const { product, line, quantity, expiry } of taken) {
+          const qty = await addProductQty(product.id, quantity, tx);
+          if (qty === null) throw new Error(`produto ${product.id} não existe`);
+          quantities.set(product.id, qty);
+          if (supplier) await setProductSupplier(product.id, supplier, tx);
+          if (expiry) {
+            await setProductExpiry(product.id, expiry, tx);
+            expiries.set(product.id, expiry);
+          }
+          await insertLot(
+            {
+              productId: product.id,
+              qty: quantity,
+              cost: product.cost,
+              expiryDate: expiries.get(product.id) ?? product.expiryDate ?? null,
+              supplier: supplier || product.supplier || null,
+              receivedAt: date,
+            },
+            tx,
           );
           movements.push(
             await insertMovement(
@@ -150,7 +159,7 @@ export function stockMovementActions(root: ActionRoot) {
                 type: "entrada",
                 productId: product.id,
                 qty: quantity,
-                value: round2(quantity * before.cost),
+                value: round2(quantity * product.cost),
                 description: `Entrada em lote${supplier ? ` · ${supplier}` : ""}${validity(line.expiryDate)}`,
                 date,
               },
@@ -158,18 +167,22 @@ export function stockMovementActions(root: ActionRoot) {
             ),
           );
         }
-        return { lots, movements };
+        return { movements, quantities, expiries, lots: await openLotsAfter(quantities.keys(), tx) };
       });
-      root.store.set((s) => ({
-        products: s.products.map((p) => {
-          const entered = current.get(p.id);
-          return entered ? { ...p, qty: entered.qty, supplier: entered.supplier, expiryDate: entered.expiryDate } : p;
-        }),
-        lots: [...s.lots, ...written.lots],
-        movements: [...written.movements, ...s.movements],
-      }));
+      root.store.set((s) => {
+        const patch = stockPatch(s, written.quantities, written.lots);
+        return {
+          ...patch,
+          products: patch.products.map((p) =>
+            written.quantities.has(p.id)
+              ? { ...p, ...(supplier ? { supplier } : {}), ...(written.expiries.has(p.id) ? { expiryDate: written.expiries.get(p.id)! } : {}) }
+              : p,
+          ),
+          movements: [...written.movements, ...s.movements],
+        };
+      });
       if (supplier) await syncSuppliers(root, [supplier]);
-      const n = current.size;
+      const n = written.quantities.size;
       await root.audit("entrada_lote", `${n} produto${pluralS(n)} recebido${pluralS(n)}${supplier ? ` de ${supplier}` : ""}`);
       root.notify(`Entrada em lote registrada para ${n} produto${pluralS(n)}`);
     });
@@ -179,7 +192,7 @@ export function stockMovementActions(root: ActionRoot) {
   async function saveInventory(counts: Readonly<Record<string, InventoryCount>>): Promise<boolean> {
     if (!root.requirePermission("stock")) return false;
     const known = productById(root.store.get().products);
-    const counted: { product: Product; qty: number; difference: number; reason: string }[] = [];
+    const counted: { product: Product; qty: number; reason: string }[] = [];
     for (const [id, entry] of Object.entries(counts)) {
       const product = known.get(id);
       if (!product) continue;
@@ -189,18 +202,23 @@ export function stockMovementActions(root: ActionRoot) {
         return false;
       }
       const reason = typeof entry === "object" && entry !== null ? String(entry.reason ?? "").trim() : "";
-      const qty = Math.max(0, plainCents(value));
-      counted.push({ product, qty, difference: round2(qty - (Number(product.qty) || 0)), reason });
+      counted.push({ product, qty: Math.max(0, plainCents(value)), reason });
     }
     return guard.run("inventory", false, async () => {
       const written = await commitOrFail(root, async (tx) => {
-        const lots: Lot[] = [];
+        const lots = new Map<string, Lot[]>();
         const movements: Movement[] = [];
+        const quantities = new Map<string, number>();
         const date = nowIso();
-        for (const { product, qty, difference, reason } of counted) {
+        for (const { product, qty, reason } of counted) {
+          // The count stands as typed; its difference is against what is stored now.
+          const recorded = await readProductQty(product.id, tx);
+          if (recorded === null) continue;
+          const difference = round2(qty - recorded);
           await setProductQty(product.id, qty, tx);
+          quantities.set(product.id, qty);
           const note = `Inventário físico${reason ? ` · ${reason}` : ""}`;
-          lots.push(...(await alignLotsToQuantity(product.id, qty, { cost: product.cost, supplier: product.supplier, note }, tx)));
+          lots.set(product.id, await alignLotsToQuantity(product.id, qty, { cost: product.cost, supplier: product.supplier, note }, tx));
           if (difference !== 0) {
             movements.push(
               await insertMovement(
@@ -218,13 +236,11 @@ export function stockMovementActions(root: ActionRoot) {
             );
           }
         }
-        return { lots, movements };
+        return { lots, movements, quantities };
       });
-      const quantities = new Map(counted.map(({ product, qty }) => [product.id, qty]));
       root.store.set((s) => ({
-        products: s.products.map((p) => (quantities.has(p.id) ? { ...p, qty: quantities.get(p.id)! } : p)),
+        ...stockPatch(s, written.quantities, written.lots),
         movements: [...written.movements, ...s.movements],
-        lots: [...s.lots.filter((lot) => !quantities.has(lot.productId)), ...written.lots],
       }));
       const n = counted.length;
       await root.audit("inventario", `${n} produto${pluralS(n)} ajustado${pluralS(n)} por contagem física`);
@@ -238,21 +254,19 @@ export function stockMovementActions(root: ActionRoot) {
     const state = root.store.get();
     const product = productById(state.products).get(loss.productId);
     const lost = Number(loss.qty ?? 0);
-    if (!product || !(lost > 0) || lost > product.qty) {
+    if (!product || !(lost > 0)) {
       root.notify(lossQuantityText, "error");
-      return;
-    }
-    const open = (lotsByProduct(state.lots).get(product.id) ?? []).reduce((sum, lot) => sum + lot.qtyRemaining, 0);
-    if (lost > open + 0.000000001) {
-      root.notify(lossLotsText, "error");
       return;
     }
     const reason = String(loss.reason ?? "");
     const operator = activeOperatorOf(state);
     await guard.run(`stock:${product.id}`, undefined, async () => {
-      let written: { movement: Movement; lots: Lot[] };
-      try {
-        written = await root.transaction(async (tx) => {
+      const written = await commitOrRefuse(
+        root,
+        async (tx) => {
+          const stored = await readStoredStock(product.id, tx);
+          if (lost > stored.qty) throw new Refusal(lossQuantityText);
+          if (lost > stored.inLots + 0.000000001) throw new Refusal(lossLotsText);
           const lotAllocations = await consumeLots(product.id, lost, tx);
           const movement = await insertMovement(
             {
@@ -269,18 +283,15 @@ export function stockMovementActions(root: ActionRoot) {
             },
             tx,
           );
-          await setProductQty(product.id, product.qty - lost, tx);
-          const lots = (await listOpenLots(tx)).filter((lot) => lot.productId === product.id);
-          return { movement, lots };
-        });
-      } catch (failure) {
-        // The database's lots were short although memory's were not.
-        root.failed(failure, failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? lossLotsText : undefined);
-        throw failure;
-      }
+          const quantity = (await addProductQty(product.id, -lost, tx)) ?? 0;
+          return { movement, quantity, lots: await openLotsAfter([product.id], tx) };
+        },
+        // The lots were short by less than the check's margin but more than consumption allows.
+        (failure) => (failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? lossLotsText : saveFailedText),
+      );
+      if (written === REFUSED) return;
       root.store.set((s) => ({
-        products: s.products.map((p) => (p.id === product.id ? { ...p, qty: product.qty - lost } : p)),
-        lots: [...s.lots.filter((lot) => lot.productId !== product.id), ...written.lots],
+        ...stockPatch(s, new Map([[product.id, written.quantity]]), written.lots),
         movements: [written.movement, ...s.movements],
       }));
       await root.audit("perda_registrada", `${productLabel(product)} · ${lost} un · ${reason}`.trim());

@@ -1,18 +1,12 @@
 // Every callback the routing tables name reaches a value of the mounted root:
 // its state, its derived values and its actions, as App hands them on.
-import { renderToStaticMarkup } from "react-dom/server";
 import { describe, expect, it } from "vitest";
-import { MemoryStorage } from "../../testing/memoryStorage";
-import { useDerivedValues, type DerivedValues } from "../derived/useDerivedValues";
 import { dialogRoutes } from "../dialogRoutes";
 import type { DialogSlotId, DialogSlots } from "../dialogSlots";
-import { frameValues } from "../frameValues";
 import { deliveryRoute, productFormRoute } from "../pageRoutes";
-import { createAppRoot } from "../root";
 import { tabRoutes } from "../tabRoutes";
 import { unwiredProps, type Wiring } from "../wiring";
-import { createActionRoot, createFrameHolder } from "./actionRoot";
-import { createActions } from "./index";
+import { mountedValues } from "./testing/mountedValues";
 import { wiringContextWith } from "./testing/wiringContext";
 
 /** What each slot holds while its dialog is open. */
@@ -42,20 +36,6 @@ const openSlots: { [K in DialogSlotId]: DialogSlots[K] } = {
   closeCash: true,
 };
 
-
-function mountedValues() {
-  const storage = new MemoryStorage();
-  const root = createAppRoot({ storage });
-  const actions = createActions(createActionRoot(root, createFrameHolder().port));
-  const state = root.store.get();
-  let derived!: DerivedValues;
-  function Probe() {
-    derived = useDerivedValues(state);
-    return null;
-  }
-  renderToStaticMarkup(<Probe />);
-  return frameValues(root, state, derived, actions);
-}
 
 describe("the routing tables on the mounted root", () => {
   it("leave no prop unwired", () => {

@@ -5,6 +5,8 @@ import { Button } from "../../shell/Button";
 import { Field } from "../../shell/Field";
 import { Input } from "../../shell/Input";
 import { Modal } from "../../shell/Modal";
+import { NumberInput } from "../../shell/NumberInput";
+import { readNumber } from "../../data/money";
 import { canSaveCashMovement, cashMovementDescription, cashMovementReasons, otherReason, type CashMovementType } from "./cashMovementReasons";
 
 export interface CashMovementDialogProps {
@@ -23,7 +25,7 @@ export function CashMovementDialog({ type, onClose, onSave }: CashMovementDialog
   return (
     <Modal title={title} icon={type === "sangria" ? ArrowDownCircle : ArrowUpCircle} onClose={onClose}>
       <Field label="Valor (R$)">
-        <Input type="number" step="0.01" min="0" autoFocus value={value} onChange={(e) => setValue(e.target.value)} />
+        <NumberInput kind="amount" autoFocus value={value} onChange={(e) => setValue(e.target.value)} />
       </Field>
       <div className="mb-3">
         <span className="mb-1 block text-xs uppercase tracking-wide" style={{ color: colors.mutedSoft }}>
@@ -62,7 +64,7 @@ export function CashMovementDialog({ type, onClose, onSave }: CashMovementDialog
       <Button
         className="w-full justify-center"
         disabled={!enabled}
-        onClick={() => enabled && reason && onSave(Number(value), cashMovementDescription(reason, text))}
+        onClick={() => enabled && reason && onSave(readNumber(value, "amount")!, cashMovementDescription(reason, text))}
       >
         {title}
       </Button>

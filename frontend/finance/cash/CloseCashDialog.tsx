@@ -9,6 +9,7 @@ import { Button } from "../../shell/Button";
 import { Field } from "../../shell/Field";
 import { Input } from "../../shell/Input";
 import { Modal } from "../../shell/Modal";
+import { NumberInput } from "../../shell/NumberInput";
 import { DenominationGrid } from "./DenominationGrid";
 import { loadCashDenominations, selectCashDenominations } from "./cashDenominations";
 import { signedCurrency } from "./cashSigned";
@@ -88,7 +89,7 @@ export function CloseCashDialog({ expected, onClose, onSave, salesHistory, openC
       </div>
       {mode === "manual" ? (
         <Field label="Valor contado (R$)">
-          <Input type="number" step="0.01" min="0" autoFocus value={typed} onChange={(e) => setTyped(e.target.value)} />
+          <NumberInput kind="amount" autoFocus value={typed} onChange={(e) => setTyped(e.target.value)} />
         </Field>
       ) : (
         <DenominationGrid rows={rows} counts={counts} onChange={setCounts} />

@@ -2,13 +2,13 @@ import { AlertTriangle, ArrowDownCircle, ArrowUpCircle, Banknote, Lock, ShieldCh
 import { useMemo, useState } from "react";
 import { colors } from "../../data/colors";
 import { formatDateTime } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, readNumber } from "../../data/money";
 import type { CancelledSale, CashSession, Category, Product } from "../../data/records";
 import type { CashExpectation } from "../../app/derived/cashRegister";
 import type { Sale } from "../../app/derived/salesHistory";
 import { Button } from "../../shell/Button";
 import { Card } from "../../shell/Card";
-import { Input } from "../../shell/Input";
+import { NumberInput } from "../../shell/NumberInput";
 import { KpiCard } from "../../shell/KpiCard";
 import { noOperatorText } from "./cashConference";
 import { cashRiskSignals } from "./cashRiskSignals";
@@ -88,16 +88,15 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
                 <p className="text-xs" style={{ color: colors.muted }}>Opcional · acompanha somente este caixa</p>
               </div>
             </div>
-            <Input
-              type="number"
-              min="0"
-              step="0.01"
+            <NumberInput
+              kind="amount"
+              optional
               placeholder="Definir meta"
               aria-label="Definir meta"
               value={goalText}
               onChange={(e) => {
                 setGoalText(e.target.value);
-                props.onGoal(Math.max(0, Number(e.target.value) || 0));
+                props.onGoal(Math.max(0, readNumber(e.target.value, "amount") ?? 0));
               }}
             />
             {progress ? (

@@ -1,6 +1,6 @@
 import { useRef } from "react";
 import { colors } from "../../data/colors";
-import { Input } from "../../shell/Input";
+import { NumberInput } from "../../shell/NumberInput";
 import type { CashDenomination } from "./cashDenominations";
 
 export interface DenominationGridProps {
@@ -19,12 +19,11 @@ export function DenominationGrid({ rows, counts, onChange }: DenominationGridPro
           <span className="w-16 shrink-0" style={{ color: colors.muted }}>
             {row.label}
           </span>
-          <Input
+          <NumberInput
             ref={(el) => {
               inputs.current[i] = el;
             }}
-            type="number"
-            min="0"
+            kind="whole"
             placeholder="0"
             aria-label={row.label}
             value={counts[String(row.value)] ?? ""}

@@ -4,6 +4,8 @@ import { Button } from "../../shell/Button";
 import { Field } from "../../shell/Field";
 import { Input } from "../../shell/Input";
 import { Modal } from "../../shell/Modal";
+import { NumberInput } from "../../shell/NumberInput";
+import { readNumber } from "../../data/money";
 import { canOpenCash } from "./cashMovementReasons";
 
 export interface OpenCashDialogProps {
@@ -19,12 +21,12 @@ export function OpenCashDialog({ defaultOperator, onClose, onSave }: OpenCashDia
   return (
     <Modal title="Abrir caixa" icon={Wallet} onClose={onClose}>
       <Field label="Valor de abertura (troco inicial, R$)">
-        <Input type="number" step="0.01" min="0" autoFocus value={value} onChange={(e) => setValue(e.target.value)} />
+        <NumberInput kind="amount" autoFocus value={value} onChange={(e) => setValue(e.target.value)} />
       </Field>
       <Field label="Operador (opcional)">
         <Input placeholder="Quem está abrindo o caixa" value={operator} onChange={(e) => setOperator(e.target.value)} />
       </Field>
-      <Button className="w-full justify-center" disabled={!enabled} onClick={() => enabled && onSave(Number(value), operator)}>
+      <Button className="w-full justify-center" disabled={!enabled} onClick={() => enabled && onSave(readNumber(value, "amount")!, operator)}>
         Abrir caixa
       </Button>
     </Modal>

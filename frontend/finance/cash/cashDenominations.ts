@@ -1,4 +1,5 @@
 // The banknotes and coins of the counting grids, and the stored choice of those shown.
+import { readNumber } from "../../data/money";
 
 export interface CashDenomination {
   value: number;
@@ -45,13 +46,13 @@ export function selectCashDenominations(values: unknown): CashDenomination[] {
 export function denominationTotal(rows: readonly CashDenomination[], counts: Readonly<Record<string, string>>): number {
   let total = 0;
   for (const row of rows) {
-    const count = Number(counts[String(row.value)] ?? "");
-    if (Number.isFinite(count) && count > 0) total += count * row.value;
+    const count = readNumber(counts[String(row.value)], "whole") ?? 0;
+    if (count > 0) total += count * row.value;
   }
   return total;
 }
 
 /** Whether some shown count is above 0. */
 export function hasDenominationEntry(rows: readonly CashDenomination[], counts: Readonly<Record<string, string>>): boolean {
-  return rows.some((row) => Number(counts[String(row.value)] ?? "") > 0);
+  return rows.some((row) => (readNumber(counts[String(row.value)], "whole") ?? 0) > 0);
 }

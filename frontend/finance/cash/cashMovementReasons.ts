@@ -1,4 +1,5 @@
 // The reason chips of a withdrawal or a deposit, and the description they make.
+import { readNumber } from "../../data/money";
 
 export type CashMovementType = "sangria" | "suprimento";
 
@@ -16,12 +17,12 @@ export function cashMovementDescription(reason: string, text: string): string {
 
 /** A value above 0, a chip, and for "Outro" a text that is not blank. */
 export function canSaveCashMovement(value: string, reason: string | null, text: string): boolean {
-  if (!(value.trim() !== "" && Number(value) > 0)) return false;
+  if (!((readNumber(value, "amount") ?? 0) > 0)) return false;
   if (!reason) return false;
   return reason !== otherReason || text.trim() !== "";
 }
 
-/** Opening: the value is not empty and its number is 0 or more. */
+/** Opening: the value reads as an amount of 0 or more. */
 export function canOpenCash(value: string): boolean {
-  return value.trim() !== "" && Number(value) >= 0;
+  return (readNumber(value, "amount") ?? -1) >= 0;
 }

@@ -70,7 +70,7 @@ describe("closing count", () => {
   it.each([
     ["nothing typed", { typed: "" }, { hasEntry: false, difference: 0, canClose: false }],
     ["equal, earlier reason ignored", { typed: "100", reason: "x" }, { difference: 0, label: "Valor conferido", preview: "R$\u00a00,00", needsReason: false, canClose: true }],
-    ["0.004 off rounds to 0", { typed: "100.004" }, { difference: 0, canClose: true }],
+    ["0.004 off rounds to 0", { typed: "100,004" }, { difference: 0, canClose: true }],
     ["short without reason", { typed: "94" }, { difference: -6, label: "Falta R$\u00a06,00", preview: "\u2212R$\u00a06,00", needsReason: true, canClose: false }],
     ["short with blank reason", { typed: "94", reason: "  " }, { canClose: false }],
     ["over with reason", { typed: "104", reason: "troco" }, { difference: 4, label: "Sobra R$\u00a04,00", preview: "+R$\u00a04,00", canClose: true }],

@@ -59,19 +59,45 @@ describe("expected cash of the open shift", () => {
     expect([expectation.expected, expectation.dinheiroSales, figures.digital, figures.total]).toEqual([120, 30, 30, 60]);
   });
 
-  it("profit leaves out lines of products gone; categories keep the five largest, a gone product under outros", () => {
+  it("profit leaves out lines of products gone; categories keep the five largest", () => {
     const products = new Map<string, Product>(
       ["a", "b", "c", "d", "e", "f"].map((id, i) => [id, { id, cost: 1, price: 10 * (i + 1), categoryId: `cat-${id}` } as Product]),
     );
-    const line = (productId: string, qty: number) => ({ productId, qty }) as Sale["items"][number];
-    const lines = [line("a", 1), line("b", 1), line("c", 1), line("d", 1), line("e", 1), line("f", 1), line("gone", 9)];
+    const line = (productId: string, qty: number) => ({ productId, qty, value: qty * 10 * ("abcdef".indexOf(productId) + 1) }) as Sale["items"][number];
+    const lines = [line("a", 1), line("b", 1), line("c", 1), line("d", 1), line("e", 1), line("f", 1), line("gone", 0)];
     const open = session("s");
     const sales = [sale("v", at(10, 9), [["dinheiro", 210]], { items: lines })];
     expect(shiftFigures(open, sales, products).profit).toBe(210 - 6);
     const shares = salesByCategory(sales, products);
     expect(shares.map((s) => [s.id, s.value])).toEqual([["cat-f", 60], ["cat-e", 50], ["cat-d", 40], ["cat-c", 30], ["cat-b", 20]]);
     expect(shares.reduce((sum, s) => sum + s.share, 0)).toBeCloseTo(100, 10);
-    expect(salesByCategory([sale("w", at(10, 9), [["pix", 1]], { items: [line("gone", 2)] })], products)).toEqual([{ id: "outros", value: 0, share: 0 }]);
+  });
+
+  describe("sales by category add what each line charged", () => {
+    // Beer sells at 5,00 a can, 27,00 the six-pack; whisky at 120,00 a bottle, 12,00 a 50 ml dose of 1 l.
+    const products = new Map<string, Product>([
+      ["lata", { id: "lata", cost: 3, price: 5, categoryId: "cervejas" } as Product],
+      ["whisky", { id: "whisky", cost: 80, price: 120, categoryId: "whisky" } as Product],
+      ["semcat", { id: "semcat", cost: 1, price: 4, categoryId: null } as unknown as Product],
+    ]);
+    const line = (productId: string, qty: number, value: number) => ({ productId, qty, value }) as Sale["items"][number];
+    it.each([
+      ["a discounted line", [line("lata", 4, 18)], [["cervejas", 18]]],
+      ["a pack line: six units charged at the pack price", [line("lata", 6, 27)], [["cervejas", 27]]],
+      ["a dose: 0.05 of a bottle charged 12,00", [line("whisky", 0.05, 12)], [["whisky", 12]]],
+      ["a product gone, and one without category, under outros", [line("gone", 2, 9.9), line("semcat", 1, 4)], [["outros", 13.9]]],
+      [
+        "cents add up without drift",
+        [line("lata", 1, 0.1), line("lata", 1, 0.2), line("whisky", 0.05, 12), line("gone", 1, 3)],
+        [["whisky", 12], ["outros", 3], ["cervejas", 0.3]],
+      ],
+    ])("%s", (_case, items, expected) => {
+      const total = items.reduce((sum, i) => sum + Number(i.value), 0);
+      const shares = salesByCategory([sale("v", at(10, 9), [["pix", total]], { items })], products);
+      expect(shares.map((s) => [s.id, s.value])).toEqual(expected);
+      // Five or fewer categories add up to what the shift charged.
+      expect(shares.reduce((sum, s) => sum + s.value, 0)).toBeCloseTo(total, 10);
+    });
   });
 
   it("the shift number is its place by opening, oldest first", () => {

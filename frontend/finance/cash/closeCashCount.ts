@@ -1,5 +1,5 @@
 // The closing count: what was counted, its difference, the label and the preview.
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, readNumber } from "../../data/money";
 import { denominationTotal, hasDenominationEntry, type CashDenomination } from "./cashDenominations";
 import { cashDifference } from "./cashSigned";
 
@@ -25,9 +25,9 @@ export function closeCashCount(input: {
   reason: string;
 }): CloseCashCount {
   const manual = input.mode === "manual";
-  const typedNumber = Number(input.typed.replace(",", "."));
-  const hasEntry = manual ? input.typed.trim() !== "" && Number.isFinite(typedNumber) : hasDenominationEntry(input.rows, input.counts);
-  const counted = manual ? (hasEntry ? typedNumber : 0) : denominationTotal(input.rows, input.counts);
+  const typedNumber = readNumber(input.typed, "amount");
+  const hasEntry = manual ? typedNumber !== null : hasDenominationEntry(input.rows, input.counts);
+  const counted = manual ? (typedNumber ?? 0) : denominationTotal(input.rows, input.counts);
   const difference = hasEntry ? cashDifference(counted, input.expected) : 0;
   const amount = formatCurrency(Math.abs(difference));
   const label = difference === 0 ? "Valor conferido" : difference > 0 ? `Sobra ${amount}` : `Falta ${amount}`;

@@ -1,4 +1,5 @@
 // The open shift's figures: its sales, payment mix, profit and timeline.
+import { round2 } from "../../data/money";
 import type { CashMovement, CashSession, Product } from "../../data/records";
 import { costOf, timeOf } from "../../app/derived/saleLines";
 import type { Sale } from "../../app/derived/salesHistory";
@@ -84,14 +85,17 @@ export interface CategoryShare {
   share: number;
 }
 
-/** Quantity × today's price per category; the five largest, descending. */
+/**
+ * What each line charged, per category (a product gone or without one under
+ * "outros"); the five largest, descending. Five or fewer add up to the sales.
+ */
 export function salesByCategory(sales: readonly Sale[], productById: ReadonlyMap<string, Product>): CategoryShare[] {
   const byCategory = new Map<string, number>();
   for (const sale of sales) {
     for (const line of sale.items) {
       const product = line.productId ? productById.get(line.productId) : undefined;
       const id = product?.categoryId || otherCategoryId;
-      byCategory.set(id, (byCategory.get(id) ?? 0) + (line.qty ?? 0) * (product?.price ?? 0));
+      byCategory.set(id, round2((byCategory.get(id) ?? 0) + (Number(line.value) || 0)));
     }
   }
   const top = [...byCategory].sort((a, b) => b[1] - a[1]).slice(0, 5);

@@ -107,7 +107,8 @@ export function DashboardScreen(props: DashboardScreenProps) {
       {managerOpen ? <BlockManager layout={layout} onToggleHidden={controls.toggleHidden} onTogglePin={controls.togglePin} /> : null}
       <DashboardKpis stats={props.stats} periodComparison={props.periodComparison} cancelledSalesInPeriod={props.cancelledSalesInPeriod} onOpenDetail={setDetail} />
       <TodayActionsPanel actions={actions} onAction={onAction} />
-      <div className="grid items-start gap-4 lg:grid-cols-2">
+      {/* Each column stretches to the row's height, so its free space below the blocks takes drops. */}
+      <div className="grid gap-4 lg:grid-cols-2">
         {layout.columns.map((column, columnIndex) => {
           const shown = visibleBlocks(column, layout);
           return (

@@ -253,14 +253,15 @@ export function figureSuite(zone: string) {
 
     it("the dialog's figures: fee and net from the rate when empty, a typed net kept; bad values refused", () => {
       const base = receivableDraft(payment({ grossValue: 100, netValue: 100 }));
-      const withRate: ReceivableDraft = { ...base, feeRate: "2.5", feeValue: "", netValue: "" };
-      expect(receivableIssues(withRate, { badInput: false })).toBeNull();
+      const withRate: ReceivableDraft = { ...base, feeRate: "2,5", feeValue: "", netValue: "" };
+      expect(receivableIssues(withRate)).toBeNull();
       expect(base).toMatchObject({ grossValue: "100", netValue: "100", feeRate: "", reconciliationStatus: "pending" });
-      const sent = receivableToSave(payment({}), { ...withRate, settledAt: "2025-03-01" });
-      expect(sent).toMatchObject({ feeRate: "2.5", feeValue: "", netValue: "", settledAt: "" });
-      expect(receivableIssues({ ...base, grossValue: "-1" }, { badInput: false })).toBe("Confira os valores");
-      expect(receivableIssues({ ...base, feeRate: "100.5" }, { badInput: false })).toBe("Confira os valores");
-      expect(receivableIssues(base, { badInput: true })).toBe("Confira os valores");
+      const sent = receivableToSave(payment({}), { ...withRate, grossValue: "1.234,56", settledAt: "2025-03-01" });
+      expect(sent).toMatchObject({ grossValue: 1234.56, feeRate: 2.5, feeValue: "", netValue: "", settledAt: "" });
+      expect(receivableIssues({ ...base, grossValue: "-1" })).toBe("Confira os valores");
+      expect(receivableIssues({ ...base, feeRate: "100.5" })).toBe("Confira os valores");
+      expect(receivableIssues({ ...base, netValue: "4,2x" })).toBe("Confira os valores");
+      expect(receivableIssues({ ...base, installments: "2,5" })).toBe("Confira os valores");
     });
   });
 

@@ -2,10 +2,12 @@
 import { colors } from "../../data/colors";
 import { BackButton } from "../../shell/BackButton";
 import { Button } from "../../shell/Button";
+import { Layer } from "../../shell/useLayer";
 import { DoseBuilder, type DoseBuilderProps } from "./DoseBuilder";
 
+/** A layer over the register: Escape goes back to the sale, keeping the cart. */
 export function DoseBuilderPage({ products, onClose, onAdd }: DoseBuilderProps) {
-  return (
+  const page = (
     <div className="fixed inset-0 z-40 overflow-y-auto px-6 py-5" style={{ background: colors.bg }} data-testid="dose-builder-page">
       <div className="mx-auto flex max-w-6xl flex-col">
         <header className="mb-5 flex flex-wrap items-center gap-3">
@@ -21,4 +23,5 @@ export function DoseBuilderPage({ products, onClose, onAdd }: DoseBuilderProps) 
       </div>
     </div>
   );
+  return <Layer onEscape={onClose}>{page}</Layer>;
 }

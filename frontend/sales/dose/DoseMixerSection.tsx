@@ -2,7 +2,6 @@
 import { colors, tint } from "../../data/colors";
 import { FormSection, Warning } from "../../stock/productForm/FormSection";
 import { Field } from "../../shell/Field";
-import { Input } from "../../shell/Input";
 import { ProductPicker } from "../../shell/ProductPicker";
 import { Select } from "../../shell/Select";
 import { AmountChips } from "./AmountChips";
@@ -11,6 +10,7 @@ import { mixerPresetsMl } from "./doseConstants";
 import { mlFromField } from "./doseForm";
 import { doseProductName } from "./doseProduct";
 import type { DoseBuilderState } from "./useDoseBuilder";
+import { HeldNumberInput } from "../../shell/NumberInput";
 
 function WholeMixerNote({ name, enough }: { name: string; enough: boolean }) {
   const tone = enough ? colors.sage : colors.red;
@@ -42,13 +42,11 @@ function SecondMixer({ b }: { b: DoseBuilderState }) {
         </Field>
         {second?.byMl && (
           <Field label={<>Quantidade<span className="normal-case">{` · ${second.wholeMlAvailable}ml disponíveis`}</span></>}>
-            <Input
-              type="number"
-              min={1}
-              step={1}
+            <HeldNumberInput
+              kind="quantity"
               aria-label="Quantidade do segundo energético"
               value={b.form.secondMixerMl}
-              onChange={(e) => b.set("secondMixerMl", mlFromField(e.target.value))}
+              onText={(text) => b.set("secondMixerMl", mlFromField(text))}
             />
           </Field>
         )}
@@ -75,7 +73,7 @@ export function DoseMixerSection({ b }: { b: DoseBuilderState }) {
       {mixer?.byMl && (
         <>
           <Field label={<>Quantidade do energético<span className="normal-case">{` · ${mixer.wholeMlAvailable}ml disponíveis`}</span></>}>
-            <Input type="number" min={1} step={1} value={b.form.mixerMl} onChange={(e) => b.set("mixerMl", mlFromField(e.target.value))} />
+            <HeldNumberInput kind="quantity" value={b.form.mixerMl} onText={(text) => b.set("mixerMl", mlFromField(text))} />
           </Field>
           <AmountChips presets={mixerPresetsMl} value={b.form.mixerMl} onPick={(ml) => b.set("mixerMl", ml)} />
           {!mixer.enough && <Warning testId="mixer-short">Estoque insuficiente para essa mistura.</Warning>}

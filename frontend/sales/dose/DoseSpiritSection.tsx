@@ -2,14 +2,14 @@
 import { colors } from "../../data/colors";
 import { FormSection, Warning } from "../../stock/productForm/FormSection";
 import { Field } from "../../shell/Field";
-import { Input } from "../../shell/Input";
 import { ProductPicker } from "../../shell/ProductPicker";
 import { AmountChips } from "./AmountChips";
 import { ChoiceButton } from "./ChoiceButton";
-import { dosePresetsMl, largestDoseMl } from "./doseConstants";
+import { dosePresetsMl } from "./doseConstants";
 import { spiritMlFromField } from "./doseForm";
 import type { IceType } from "./doseRequest";
 import type { DoseBuilderState } from "./useDoseBuilder";
+import { HeldNumberInput } from "../../shell/NumberInput";
 
 const iceChoices: ReadonlyArray<[IceType, string]> = [
   ["coco", "Coco"],
@@ -32,14 +32,7 @@ export function DoseSpiritSection({ b }: { b: DoseBuilderState }) {
           </>
         }
       >
-        <Input
-          type="number"
-          min={1}
-          max={largestDoseMl}
-          step={1}
-          value={b.form.spiritMl}
-          onChange={(e) => b.set("spiritMl", spiritMlFromField(e.target.value))}
-        />
+        <HeldNumberInput kind="quantity" value={b.form.spiritMl} onText={(text) => b.set("spiritMl", spiritMlFromField(text))} />
       </Field>
       <AmountChips presets={dosePresetsMl} value={b.form.spiritMl} onPick={(ml) => b.set("spiritMl", ml)} />
       {spirit && !spirit.enough && <Warning testId="spirit-short">Estoque insuficiente para essa quantidade.</Warning>}

@@ -3,9 +3,9 @@ import { GlassWater } from "lucide-react";
 import { colors, tint } from "../../data/colors";
 import { formatCurrency } from "../../data/money";
 import { Button } from "../../shell/Button";
-import { Input } from "../../shell/Input";
 import { addDoseText } from "./doseAdding";
 import type { DoseBuilderState } from "./useDoseBuilder";
+import { NumberInput } from "../../shell/NumberInput";
 
 export function DoseSummaryCard({ b, onClose }: { b: DoseBuilderState; onClose: () => void }) {
   return (
@@ -25,10 +25,8 @@ export function DoseSummaryCard({ b, onClose }: { b: DoseBuilderState; onClose: 
         <span className="mb-1 block text-xs uppercase tracking-wide" style={{ color: colors.mutedSoft }}>Preço de venda</span>
         <span className="relative block">
           <span className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-sm font-bold" style={{ color: colors.mutedSoft }}>R$</span>
-          <Input
-            type="number"
-            step="0.01"
-            min={0}
+          <NumberInput
+            kind="amount"
             placeholder="0,00"
             className="pl-10 text-lg font-bold"
             value={b.form.priceText}

@@ -1,4 +1,4 @@
-import { parseBrazilianNumber } from "../../data/money";
+import { readNumber } from "../../data/money";
 import { largestDoseMl } from "./doseConstants";
 import type { IceType } from "./doseRequest";
 
@@ -19,10 +19,9 @@ export function initialDoseForm(spiritId: string | null): DoseForm {
   return { spiritId, spiritMl: 50, mixerId: null, mixerMl: 250, secondMixerId: null, secondMixerMl: 100, iceType: "coco", priceText: "" };
 }
 
-/** A typed amount of ml; empty, invalid or negative reads as 0. */
+/** A typed amount of ml; empty or unreadable reads as 0. */
 export function mlFromField(text: string): number {
-  const n = parseBrazilianNumber(text);
-  return n !== null && Number.isFinite(n) && n > 0 ? n : 0;
+  return readNumber(text, "quantity") ?? 0;
 }
 
 /** The spirit amount as typed, held at the largest dose. */
@@ -32,8 +31,7 @@ export function spiritMlFromField(text: string): number {
 
 /** The typed price in reais; 0 when empty or invalid. */
 export function dosePrice(priceText: string): number {
-  const n = parseBrazilianNumber(priceText);
-  return n !== null && Number.isFinite(n) ? n : 0;
+  return readNumber(priceText, "amount") ?? 0;
 }
 
 export type DoseRole = "spiritId" | "mixerId" | "secondMixerId";

@@ -1,6 +1,6 @@
 // The advanced filter of the history's list: the filter, the sort, the label the
 // exports carry, and the choices offered.
-import { parseBrazilianNumber } from "../../data/money";
+import { readNumber } from "../../data/money";
 import type { Customer, Product } from "../../data/records";
 import type { Sale } from "../../app/derived/salesHistory";
 import { methodLabel, NO_OPERATOR } from "./historyInsights";
@@ -41,9 +41,7 @@ const lower = (text: string) => text.toLowerCase();
 
 /** A value bound typed in Brazilian form; null when the text gives no finite number. */
 export function valueBound(text: string): number | null {
-  if (!text.trim()) return null;
-  const n = parseBrazilianNumber(text);
-  return n !== null && Number.isFinite(n) ? n : null;
+  return readNumber(text, "amount");
 }
 
 /** The text a search looks in: id, customer, operator label and the items' products, lower case. */

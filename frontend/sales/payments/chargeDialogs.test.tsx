@@ -1,66 +1,37 @@
 // @vitest-environment jsdom
 // The three charge dialogs against the real host: the fake provider at the
 // network edge, our stand-in for the terminal's library, real intervals.
-// The only Vitest file that stores a Mercado Pago token in the shared
-// credential store (run in scripts/with-keyring.sh); it deletes it at the end.
+// Stores a Mercado Pago token in the shared credential store (run in
+// scripts/with-keyring.sh); it deletes it at the end.
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import type { ReactElement } from "react";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createLeaveGuards, type LeaveGuards } from "../../shell/leaveGuard";
-import { useHost } from "../../shell/transport";
 import { LeaveGuardContext } from "../../shell/useLeaveGuard";
-import { lockCredentialStore, unlockCredentialStore } from "../../testing/credentialStoreLock";
-import { infiniteLink, mpPixPayment, pointOrder, providerRoutes as routes, startFakeProvider, type FakeProvider } from "../../testing/fakeProvider.mjs";
-import { startHost, type RunningHost } from "../../testing/host";
-import { pickPlugpagLibrary, savePixIntegration, type PixIntegrationConfig } from "../paymentClients";
+import { infiniteLink, mpPixPayment, pointOrder, providerRoutes as routes, type FakeProvider } from "../../testing/fakeProvider.mjs";
+import { usePaymentHost } from "../../testing/paymentHost";
+import { savePixIntegration, type PixIntegrationConfig } from "../paymentClients";
 import { PixChargeDialog } from "./PixChargeDialog";
 import { PlugpagChargeDialog } from "./PlugpagChargeDialog";
 import { PointChargeDialog } from "./PointChargeDialog";
 import type { TerminalPaymentDetails } from "./terminalPayment";
 
 const mpToken = "APP_USR-0000-teste-dialogos";
-const terminalSource = resolve(__dirname, "../../../build/src/plugpag_payment/test_terminal/complete");
-const work = mkdtempSync(join(tmpdir(), "quintavo-charge-dialogs-"));
-const terminal = join(work, "terminal");
+const payments = usePaymentHost("quintavo-charge-dialogs-");
+const { terminal } = payments;
 let fake: FakeProvider;
-let host: RunningHost;
 let guards: LeaveGuards;
 const clipboard: string[] = [];
 
-beforeAll(() => lockCredentialStore(), 180_000);
-beforeAll(async () => {
-  cpSync(terminalSource, terminal, { recursive: true });
-  // The host stores a PlugPag library only as picked in its own dialog.
-  const dialogs = join(work, "dialogs.json");
-  writeFileSync(dialogs, JSON.stringify([terminal]));
-  fake = await startFakeProvider();
-  host = await startHost({
-    QUINTAVO_TEST_MP_API_BASE: fake.origin,
-    QUINTAVO_TEST_INFINITEPAY_API_BASE: fake.origin,
-    QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000",
-    QUINTAVO_DIALOG_QUEUE: dialogs,
-  });
-  useHost(host.url);
-  expect(await pickPlugpagLibrary()).toBe(terminal);
+beforeAll(() => {
+  fake = payments.fake;
   Object.defineProperty(navigator, "clipboard", {
     configurable: true,
     value: { writeText: async (text: string) => void clipboard.push(text) },
   });
 });
-afterAll(async () => {
-  try {
-    if (host) await savePixIntegration({ provider: "none" });
-  } finally {
-    useHost(null);
-    await host?.stop();
-    await fake?.close();
-    rmSync(work, { recursive: true, force: true });
-    unlockCredentialStore();
-  }
-}, 30_000);
 beforeEach(() => {
   fake.reset();
   clipboard.length = 0;

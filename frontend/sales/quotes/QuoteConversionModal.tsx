@@ -3,7 +3,7 @@ import { Plus, ShoppingCart, Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { colors, tint } from "../../data/colors";
 import { paymentMethods } from "../../data/constants";
-import { amountText, formatCurrency, formatQuantity, parseBrazilianNumber } from "../../data/money";
+import { amountText, formatCurrency, formatQuantity, readNumber } from "../../data/money";
 import type { Product, Quote } from "../../data/records";
 import { Button } from "../../shell/Button";
 import { Input } from "../../shell/Input";
@@ -35,7 +35,7 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
   }, [remaining]);
 
   const add = () => {
-    const value = paymentToAdd(parseBrazilianNumber(valueText), remaining);
+    const value = paymentToAdd(readNumber(valueText, "amount"), remaining);
     if (value === null) return;
     setPayments([...payments, { method, value }]);
     setValueText("");

@@ -2,7 +2,7 @@
 import { FileText, Plus, ShoppingBasket, Trash2 } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../../data/colors";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, readNumber, readNumberOrZero } from "../../data/money";
 import type { Customer, Product, Quote } from "../../data/records";
 import { Button } from "../../shell/Button";
 import { Field } from "../../shell/Field";
@@ -13,6 +13,7 @@ import { Select } from "../../shell/Select";
 import { productLabel } from "../history/productSalesStats";
 import { addToDraft, availableToAdd, type DraftItem } from "./quoteDraft";
 import { validityDaysLeft } from "./quoteFigures";
+import { NumberInput } from "../../shell/NumberInput";
 
 export interface QuoteFormModalProps {
   products?: readonly Product[];
@@ -41,7 +42,8 @@ export function QuoteFormModal({ products = noList, customers = noList, onClose,
   const productById = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const chosen = productById.get(productId);
   const available = availableToAdd(chosen, items);
-  const qty = Number(qtyText);
+  const qty = readNumber(qtyText, "quantity") ?? 0;
+  const validityDays = readNumberOrZero(validity, "whole");
   const canAdd = Boolean(chosen) && qty > 0 && qty <= available;
   const listed = items.filter((i) => productById.has(i.productId));
   const total = listed.reduce((s, i) => s + (productById.get(i.productId)!.price || 0) * i.qty, 0);
@@ -53,10 +55,10 @@ export function QuoteFormModal({ products = noList, customers = noList, onClose,
     setQtyText("1");
   };
   const save = async () => {
-    if (items.length === 0 || saving) return;
+    if (items.length === 0 || saving || validityDays === null) return;
     setSaving(true);
     try {
-      await onSave(items, customerId || null, orNull(notes), orNull(prospectName), orNull(prospectPhone), validity);
+      await onSave(items, customerId || null, orNull(notes), orNull(prospectName), orNull(prospectPhone), String(validityDays));
     } finally {
       setSaving(false);
     }
@@ -76,7 +78,7 @@ export function QuoteFormModal({ products = noList, customers = noList, onClose,
           </div>
           <div className="flex gap-2">
             <Button variant="ghost" onClick={onClose}>Cancelar</Button>
-            <Button disabled={items.length === 0 || saving} onClick={save}>{isEditing ? "Salvar alterações" : "Salvar orçamento"}</Button>
+            <Button disabled={items.length === 0 || saving || validityDays === null} onClick={save}>{isEditing ? "Salvar alterações" : "Salvar orçamento"}</Button>
           </div>
         </div>
       }>
@@ -87,7 +89,7 @@ export function QuoteFormModal({ products = noList, customers = noList, onClose,
               <ProductPicker products={products} value={productId} onChange={(id) => { setProductId(id); setQtyText("1"); }} />
             </Field>
             <Field label="Quantidade" className="!mb-0">
-              <Input type="number" min={1} max={available} value={qtyText} onChange={(e) => setQtyText(e.target.value)} />
+              <NumberInput kind="quantity" value={qtyText} onChange={(e) => setQtyText(e.target.value)} />
             </Field>
             <Button disabled={!canAdd} onClick={add}><Plus size={15} /> Adicionar</Button>
           </div>
@@ -141,7 +143,7 @@ export function QuoteFormModal({ products = noList, customers = noList, onClose,
               placeholder="Ex: entregar até sexta, aceita substituir por similar..." value={notes} onChange={(e) => setNotes(e.target.value)} />
           </Field>
           <Field label="Válido por (dias)">
-            <Input type="number" min={1} value={validity} onChange={(e) => setValidity(e.target.value)} />
+            <NumberInput kind="whole" optional value={validity} onChange={(e) => setValidity(e.target.value)} />
           </Field>
         </div>
       </div>

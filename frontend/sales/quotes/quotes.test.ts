@@ -2,6 +2,7 @@
 process.env.TZ = "America/Sao_Paulo";
 import { readFileSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { readNumber } from "../../data/money";
 import type { Customer, Product, Quote } from "../../data/records";
 import { setLogoFetch } from "../../shell/documents/logo";
 import { readPdf } from "../../testing/readPdf";
@@ -99,8 +100,7 @@ describe("the form and the conversion", () => {
   ])("total %d paid %j, typed %s: remaining %d, adds %j", (total, payments, typed, remaining, added) => {
     const state = paymentState(total, payments);
     expect(state.remaining).toBe(remaining);
-    const n = Number(typed.replace(",", "."));
-    expect(paymentToAdd(Number.isNaN(n) ? null : n, state.remaining)).toBe(added);
+    expect(paymentToAdd(readNumber(typed, "amount"), state.remaining)).toBe(added);
   });
 });
 

@@ -9,7 +9,7 @@ import { Input } from "../../shell/Input";
 import { ProductPicker } from "../../shell/ProductPicker";
 import { effectiveUnitPrice, presentationPrice, presentationSavings } from "../pricing";
 import { activePacks } from "./cartLines";
-import { typedAmount } from "./saleTotals";
+import { readNumber } from "../../data/money";
 
 export interface ProductChooserProps {
   products: readonly Product[];
@@ -52,7 +52,7 @@ export function ProductChooser(props: ProductChooserProps) {
   const { product, packId, limit, available } = props;
   const packs = activePacks(product);
   const pack = packs.find((p) => p.id === packId) ?? null;
-  const quantity = typedAmount(props.quantityText);
+  const quantity = readNumber(props.quantityText, "quantity") ?? 0;
   const selected = product !== null;
   const plusCap = limit > 0 ? limit : 1;
   const savings = product && pack ? presentationSavings(product, pack) : null;

@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } fro
 import { colors } from "../../data/colors";
 import { formatCurrency } from "../../data/money";
 import type { Product, ProductPackage } from "../../data/records";
+import { Layer } from "../../shell/useLayer";
 import { useLeaveGuard } from "../../shell/useLeaveGuard";
 import { ProductFormModal } from "../../stock/productForm/ProductFormModal";
 import { PixChargeDialog } from "../payments/PixChargeDialog";
@@ -91,7 +92,6 @@ export function SaleScreen(props: SaleScreenProps) {
     remaining: totals.remaining,
     focusBarcode: () => barcode.current?.focus(),
     focusValue: () => valueField.current?.focus(),
-    close: onClose,
     confirm: () => void sale.confirmSale(),
     scanBarcode: () => barcode.current?.scan(),
     addPayment: sale.addPayment,
@@ -103,7 +103,8 @@ export function SaleScreen(props: SaleScreenProps) {
   };
   const addPack = (product: Product, pack: ProductPackage) => sale.addProduct(product.id, 1, packOptions(product, pack));
 
-  return (
+  // A layer: Escape closes it (and the shell's dialogs) only while nothing opened from it is open.
+  const page = (
     <div className="fixed inset-0 z-50 flex flex-col gap-3 overflow-y-auto px-5 py-4" style={{ background: colors.bg }} role="dialog" aria-modal="true" aria-label="Registrar venda">
       <SaleHeader cartEmpty={cart.length === 0} paid={totals.remaining <= 0} onClose={onClose} />
       <div className="grid min-h-0 flex-1 items-start gap-4 lg:grid-cols-[minmax(0,1fr)_minmax(340px,420px)]">
@@ -237,4 +238,5 @@ export function SaleScreen(props: SaleScreenProps) {
       ) : null}
     </div>
   );
+  return <Layer onEscape={onClose}>{page}</Layer>;
 }

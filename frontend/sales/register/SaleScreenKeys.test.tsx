@@ -5,6 +5,8 @@ process.env.TZ = "America/Sao_Paulo";
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Customer } from "../../data/records";
+import { Frame } from "../../app/Frame";
+import { frameBasics } from "../../testing/frameBasics";
 import { createLeaveGuards } from "../../shell/leaveGuard";
 import { LeaveGuardContext } from "../../shell/useLeaveGuard";
 import { quickAccessKey } from "./quickAccessFlag";
@@ -136,21 +138,67 @@ describe("keys outside the fields", () => {
     expect(fireEvent.keyDown(chooser, key)).toBe(true);
     expect(barcode().value).toBe("");
   });
+});
 
-  it("F2 and F4 focus the barcode and value fields; Escape closes; with the dose builder open all three do nothing", () => {
-    const { onClose } = mount();
+/** The register as the shell opens it: the frame's keys, its layers and its own dialog slot. */
+function mountInFrame() {
+  const values = {
+    ...frameBasics,
+    activeProducts: [skol, gelo],
+    customers: [],
+    combos: [],
+    categories: [],
+    customerLoyalty: () => ({ balance: 0 }),
+    customerStats: () => ({ saldoDevedor: 0 }),
+    pointValue: 0,
+    registerSale: async () => "sale-1",
+  };
+  render(<Frame values={values} storage={window.localStorage} />);
+  fireEvent.keyDown(document.body, { key: "n" });
+}
+
+const registerOpen = () => screen.queryByRole("dialog", { name: "Registrar venda" }) !== null;
+
+describe("keys in the frame", () => {
+  it("F2 and F4 focus the barcode and value fields; inside the dose builder they do nothing and Escape closes the builder alone", () => {
+    mountInFrame();
+    expect(registerOpen()).toBe(true);
     expect(fireEvent.keyDown(document.body, { key: "F4" })).toBe(false);
     expect(document.activeElement).toBe(value());
     fireEvent.keyDown(value(), { key: "F2" });
     expect(document.activeElement).toBe(barcode());
-    fireEvent.keyDown(barcode(), { key: "Escape" });
-    expect(onClose).toHaveBeenCalledTimes(1);
+    scan("111");
 
     fireEvent.click(screen.getByRole("button", { name: "Montar dose (ml)" }));
     expect(screen.getByTestId("dose-builder-page")).toBeTruthy();
     for (const key of ["F2", "F4", "Escape"]) fireEvent.keyDown(document.body, { key });
-    expect(onClose).toHaveBeenCalledTimes(1);
-    expect(document.activeElement).toBe(barcode());
+    expect(screen.queryByTestId("dose-builder-page")).toBeNull();
+    expect([registerOpen(), rows(), document.activeElement]).toEqual([true, 1, barcode()]);
+  });
+
+  it("Escape closes the open product list alone, then the register", () => {
+    mountInFrame();
+    scan("111");
+    const box = screen.getByPlaceholderText("Buscar produto por nome ou marca...");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "pol" } });
+    expect(screen.getAllByRole("option")).toHaveLength(1);
+    fireEvent.keyDown(box, { key: "Escape" });
+    expect([screen.queryAllByRole("option").length, registerOpen(), rows()]).toEqual([0, true, 1]);
+    fireEvent.keyDown(box, { key: "Escape" });
+    expect(registerOpen()).toBe(false);
+    expect(screen.getByTestId("shell").dataset.activeTab).toBe("vendas");
+  });
+
+  it("with a cash payment listed, Escape asks the leave guard: declined, the register and its cart stay", () => {
+    const ask = vi.spyOn(window, "confirm").mockReturnValue(false);
+    mountInFrame();
+    scan("111");
+    fireEvent.click(addPaymentButton());
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(ask).toHaveBeenCalledTimes(1);
+    expect([registerOpen(), rows(), paymentCount()]).toEqual([true, 1, 1]);
+    ask.mockRestore();
   });
 });
 

@@ -13,12 +13,13 @@ const overlay: SaleKeyState = { overlayOpen: true, canConfirm: true, remaining: 
 
 describe("saleKeyAction", () => {
   it.each<[string, SaleKeyPress, SaleField, string, SaleKeyState, SaleKeyAction]>([
-    // F2, F4 and Escape, from any field.
+    // F2 and F4, from any field.
     ["F2 outside fields", plain("F2"), "none", "", owing, "focusBarcode"],
     ["F2 in the value field", plain("F2"), "value", "10", owing, "focusBarcode"],
     ["F4 in the barcode field", plain("F4"), "barcode", "789", complete, "focusValue"],
-    ["Escape in the picker", plain("Escape"), "picker", "skol", owing, "close"],
-    ["Escape outside fields", plain("Escape"), "none", "", complete, "close"],
+    // Escape belongs to the open layers (the picker's list, then the screen), never to this table.
+    ["Escape in the picker", plain("Escape"), "picker", "skol", owing, "none"],
+    ["Escape outside fields", plain("Escape"), "none", "", complete, "none"],
 
     // A scan's Enter adds its item, also when the sale is complete.
     ["Enter after a scan, sale complete", plain("Enter"), "barcode", "7891234567895", complete, "scanBarcode"],

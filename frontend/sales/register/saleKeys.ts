@@ -20,8 +20,6 @@ export type SaleKeyAction =
   /** F2 and F4: focus that field; the browser's own action is prevented. */
   | "focusBarcode"
   | "focusValue"
-  /** Escape: close the screen (the caller asks the leave guard). */
-  | "close"
   /** Enter: confirm the sale; the browser's own action is prevented. */
   | "confirm"
   /** Enter taken by its field alone. */
@@ -72,8 +70,6 @@ export function saleKeyAction(press: SaleKeyPress, at: SaleKeyTarget, state: Sal
       return "focusBarcode";
     case "F4":
       return "focusValue";
-    case "Escape":
-      return "close";
     case "Enter":
       return press.shift ? "none" : enterAction(at, state);
   }

@@ -3,13 +3,12 @@
 // its button reads, the fiado due date, and what holds the screen open.
 import { numberOrNull } from "../../data/convert";
 import { localDayOf } from "../../data/dates";
-import { formatCurrency, parseBrazilianNumber, round2 } from "../../data/money";
+import { formatCurrency, readNumber, round2 } from "../../data/money";
 import type { LeaveGuardState } from "../../shell/leaveGuard";
 import type { CartItem, CartPayment } from "../cart";
 import type { PixIntegrationConfig } from "../paymentClients";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import { paymentToAdd } from "../quotes/quoteDraft";
-import { typedAmount } from "./saleTotals";
 
 /** An entry to append, or a refusal; a null message means nothing happens, silently. */
 export type PaymentEntryResult = { ok: true; entry: CartPayment } | { ok: false; message: string | null };
@@ -27,7 +26,7 @@ const fiadoTotal = (payments: readonly CartPayment[]) =>
 
 /** The amount a typed value charges: what was typed, at most what remains; 0 when nothing would be charged. */
 export function chargeAmount(valueText: string, remaining: number): number {
-  return paymentToAdd(parseBrazilianNumber(valueText), remaining) ?? 0;
+  return paymentToAdd(readNumber(valueText, "amount"), remaining) ?? 0;
 }
 
 /** What "Adicionar" appends for the typed value, or why it appends nothing. */
@@ -92,7 +91,7 @@ export function terminalButtons(input: {
   integration: PixIntegrationConfig;
 }): { pix: TerminalButton; plugpag: TerminalButton & { defaultMethod: "debit" | "credit" }; point: TerminalButton } {
   const { method, integration } = input;
-  const typed = typedAmount(input.valueText);
+  const typed = readNumber(input.valueText, "amount") ?? 0;
   const remains = input.remaining > 0;
   const card = method === "credito" || method === "debito";
   return {

@@ -1,7 +1,7 @@
 // The sale's totals from its cart, the typed discount, addition and points, and
 // the payments taken so far; and the change a cash amount leaves. Pure: the
 // prices come from the pricing module, the typed texts are read as pt-BR numbers.
-import { parseBrazilianNumber, round2 } from "../../data/money";
+import { readNumber, round2 } from "../../data/money";
 import type { CartItem, CartPayment } from "../cart";
 import { effectiveUnitPrice, quantityPromoDiscount, type PricedProduct } from "../pricing";
 
@@ -42,12 +42,6 @@ export interface SaleTotals {
   remaining: number;
 }
 
-/** A typed amount; empty, unreadable or unbounded text is 0. */
-export function typedAmount(text: string | null | undefined): number {
-  const n = parseBrazilianNumber(text ?? "");
-  return n !== null && Number.isFinite(n) ? n : 0;
-}
-
 /** A line of loose units: no pack, no combo, no dose. Only these take the quantity promotion. */
 export function isLooseUnitLine(line: CartItem): boolean {
   return (
@@ -70,7 +64,7 @@ export function mostUsablePoints(balance: number, amount: number, pointValue: nu
 
 /** Change for a cash amount typed against what remains; never negative. */
 export function cashChange(valueText: string, remaining: number): number {
-  return Math.max(0, round2(typedAmount(valueText) - remaining));
+  return Math.max(0, round2((readNumber(valueText, "amount") ?? 0) - remaining));
 }
 
 export function computeSaleTotals(input: SaleTotalsInput): SaleTotals {
@@ -91,7 +85,7 @@ export function computeSaleTotals(input: SaleTotalsInput): SaleTotals {
   for (const [productId, qty] of looseUnits) promo += quantityPromoDiscount(productById.get(productId), qty, now).discount;
   const quantityPromo = round2(promo);
 
-  const typedDiscount = typedAmount(input.discountText);
+  const typedDiscount = (readNumber(input.discountText, "amount") ?? 0);
   const asked = input.discountMode === "percent" ? (subtotal * typedDiscount) / 100 : typedDiscount;
   const manualDiscount = round2(Math.min(subtotal, Math.max(0, asked)));
 
@@ -100,12 +94,12 @@ export function computeSaleTotals(input: SaleTotalsInput): SaleTotals {
   if (input.customerId) {
     usable = mostUsablePoints(input.loyaltyBalance, Math.max(0, subtotal - manualDiscount - quantityPromo), input.pointValue);
     // Points are spent whole.
-    pointsUsed = Math.min(usable, Math.max(0, Math.floor(typedAmount(input.pointsText))));
+    pointsUsed = Math.min(usable, Math.max(0, Math.floor(readNumber(input.pointsText, "quantity") ?? 0)));
   }
   const pointsValue = round2(pointsUsed * input.pointValue);
 
   const discountTotal = round2(manualDiscount + pointsValue + quantityPromo);
-  const addition = round2(Math.max(0, typedAmount(input.additionText)));
+  const addition = round2(Math.max(0, readNumber(input.additionText, "amount") ?? 0));
   const total = round2(subtotal - discountTotal + addition);
   const paid = round2(input.payments.reduce((sum, p) => sum + (Number(p.value) || 0), 0));
   const remaining = round2(Math.max(0, total - paid));

@@ -9,7 +9,6 @@ export interface SaleKeyHandlers {
   remaining: number;
   focusBarcode(): void;
   focusValue(): void;
-  close(): void;
   confirm(): void;
   scanBarcode(): void;
   addPayment(): void;
@@ -52,8 +51,6 @@ export function useSaleKeys(handlers: SaleKeyHandlers): void {
           return h.focusBarcode();
         case "focusValue":
           return h.focusValue();
-        case "close":
-          return h.close();
         case "confirm":
           return h.confirm();
         case "scanBarcode":

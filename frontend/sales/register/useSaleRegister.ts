@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { paymentMethods } from "../../data/constants";
 import { newId } from "../../data/ids";
-import { amountText } from "../../data/money";
+import { amountText, readNumber } from "../../data/money";
 import type { Product } from "../../data/records";
 import type { CartItem, CartPayment } from "../cart";
 import type { DoseRequest } from "../dose/doseRequest";
@@ -22,7 +22,7 @@ import {
 } from "./cartLines";
 import type { SaleScreenProps } from "./saleScreenProps";
 import { canConfirmSale, fiadoDueDate, paymentEntryFor, removePaymentQuestion, terminalEntryFor } from "./salePayments";
-import { computeSaleTotals, typedAmount, type DiscountMode } from "./saleTotals";
+import { computeSaleTotals, type DiscountMode } from "./saleTotals";
 
 export const saleFailedText = "Não foi possível registrar a venda.";
 
@@ -130,7 +130,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   }, []);
 
   const addChosen = useCallback(() => {
-    updateCart((c, byId) => addSelection(c, byId, { productId: selectedId, packId, quantity: typedAmount(quantityText) }));
+    updateCart((c, byId) => addSelection(c, byId, { productId: selectedId, packId, quantity: readNumber(quantityText, "quantity") ?? 0 }));
     select(null);
   }, [updateCart, selectedId, packId, quantityText, select]);
 
@@ -155,7 +155,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
 
   /** The points field, held within 0 and the most usable. */
   const typePoints = (text: string) => {
-    const n = typedAmount(text);
+    const n = readNumber(text, "quantity") ?? 0;
     if (text.trim() === "" || (n >= 0 && n <= totals.mostUsablePoints)) setPointsText(text);
     else setPointsText(String(Math.min(Math.max(0, n), totals.mostUsablePoints)));
   };

@@ -1,6 +1,5 @@
 import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it } from "vitest";
-import { parseBrazilianNumber } from "../../data/money";
 import { arrayBufferToBase64 } from "./base64";
 import { csvCell, csvMoney, csvOneDecimal, csvRow } from "./csv";
 import { loadLogoDataUrl, setLogoFetch } from "./logo";
@@ -51,24 +50,6 @@ describe("csvCell", () => {
     [-12.34, "-12.3"],
     [33.333333, "33.3"],
   ])("one decimal %j → %s", (value, expected) => expect(csvOneDecimal(value)).toBe(expected));
-});
-
-describe("parseBrazilianNumber", () => {
-  it.each([
-    ["12,5", 12.5],
-    ["19,90", 19.9],
-    ["19.90", 19.9],
-    ["1.234,56", 1234.56],
-    ["1.234.567,8", 1234567.8],
-    ["37.2", 37.2],
-    ["-1,00", -1],
-    ["  7", 7],
-    ["12,5 kg", 12.5],
-    ["R$ 5", null],
-    ["x", null],
-    ["", null],
-    [",5", 0.5],
-  ])("%j → %j", (text, expected) => expect(parseBrazilianNumber(text)).toBe(expected));
 });
 
 describe("pdfText", () => {

@@ -1,15 +1,16 @@
 import { Crown, KeyRound, Power, SlidersHorizontal, Trash2 } from "lucide-react";
 import { colors, tint } from "../../data/colors";
 import { formatDateTime } from "../../data/dates";
-import { formatCurrency } from "../../data/money";
+import { formatCurrency, readNumber } from "../../data/money";
 import type { Operator } from "../../data/records";
 import { Button } from "../Button";
 import { IconBadge } from "../IconBadge";
-import { Input } from "../Input";
+import { useState } from "react";
 import { defaultPermissions, permissionList } from "../permissions";
 import { Select } from "../Select";
 import { MemberDetailsEditor } from "./MemberDetailsEditor";
-import { heldPermissions, memberLine, numberOrNull, salesCount, selectable, toggledPermissions, offeredRoles, type MemberFigures } from "./teamView";
+import { heldPermissions, memberLine, salesCount, selectable, toggledPermissions, offeredRoles, type MemberFigures } from "./teamView";
+import { NumberInput, typedText } from "../NumberInput";
 
 export interface MemberCardProps {
   operator: Operator;
@@ -112,20 +113,10 @@ export function MemberCard(props: MemberCardProps) {
                 ))}
               </Select>
               <span className="inline-flex items-center gap-1" style={{ fontSize: 12, color: colors.muted }}>
-                <Input
+                <CommissionInput
                   key={String(o.commissionPct)}
-                  type="number"
-                  min={0}
-                  max={100}
-                  step={0.5}
-                  placeholder="0"
-                  title="Comissão sobre vendas"
-                  style={{ width: 72, padding: "6px 8px" }}
-                  defaultValue={o.commissionPct == null ? "" : String(o.commissionPct)}
-                  onBlur={(e) => {
-                    const value = numberOrNull(e.target.value);
-                    if (value !== (o.commissionPct ?? null)) props.onUpdate({ commissionPct: value });
-                  }}
+                  value={o.commissionPct ?? null}
+                  onCommit={(commissionPct) => props.onUpdate({ commissionPct })}
                 />
                 % comissão
               </span>
@@ -190,5 +181,26 @@ export function MemberCard(props: MemberCardProps) {
         <MemberDetailsEditor operator={o} onSave={props.onUpdate} onCancel={() => props.onEdit(false)} />
       )}
     </div>
+  );
+}
+
+/** The commission beside the role: written when the field is left, unless it cannot be read. */
+function CommissionInput({ value, onCommit }: { value: number | null; onCommit: (value: number | null) => void }) {
+  const [text, setText] = useState(() => (value == null ? "" : typedText(value)));
+  return (
+    <NumberInput
+      kind="quantity"
+      optional
+      placeholder="0"
+      title="Comissão sobre vendas"
+      style={{ width: 72, padding: "6px 8px" }}
+      value={text}
+      onChange={(e) => setText(e.target.value)}
+      onBlur={() => {
+        const read = readNumber(text, "quantity");
+        if (read === null && text.trim() !== "") return;
+        if (read !== value) onCommit(read);
+      }}
+    />
   );
 }

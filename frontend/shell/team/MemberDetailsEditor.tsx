@@ -7,7 +7,9 @@ import { Input } from "../Input";
 import { fieldClass, inputStyle } from "../kitStyles";
 import { hashPin } from "../pin";
 import { ShiftField } from "./ShiftField";
-import { numberOrNull, pinDigits } from "./teamView";
+import { figuresReadable, pinDigits } from "./teamView";
+import { NumberInput } from "../NumberInput";
+import { readNumber } from "../../data/money";
 
 const text = (n: number | null | undefined) => (n == null ? "" : String(n));
 
@@ -32,7 +34,7 @@ export function MemberDetailsEditor({
     notes: operator.notes ?? "",
   });
   const set = (patch: Partial<typeof draft>) => setDraft((d) => ({ ...d, ...patch }));
-  const canSave = draft.name.trim() !== "" && !(draft.pin.length >= 1 && draft.pin.length <= 3);
+  const canSave = draft.name.trim() !== "" && !(draft.pin.length >= 1 && draft.pin.length <= 3) && figuresReadable(draft);
 
   const save = async () => {
     if (!canSave) return;
@@ -41,9 +43,9 @@ export function MemberDetailsEditor({
       name: d.name.trim(),
       phone: d.phone.trim(),
       active: operator.active,
-      commissionPct: numberOrNull(d.commission),
-      discountLimitPct: numberOrNull(d.discountLimit),
-      salesTarget: numberOrNull(d.target),
+      commissionPct: readNumber(d.commission, "quantity"),
+      discountLimitPct: readNumber(d.discountLimit, "quantity"),
+      salesTarget: readNumber(d.target, "amount"),
       defaultShift: d.shift,
       notes: d.notes.trim(),
     };
@@ -63,13 +65,13 @@ export function MemberDetailsEditor({
           <Input placeholder="(11) 99999-9999" value={draft.phone} onChange={(e) => set({ phone: e.target.value })} />
         </Field>
         <Field label="Comissão (%)">
-          <Input type="number" min={0} max={100} value={draft.commission} onChange={(e) => set({ commission: e.target.value })} />
+          <NumberInput kind="quantity" optional value={draft.commission} onChange={(e) => set({ commission: e.target.value })} />
         </Field>
         <Field label="Limite de desconto (%)">
-          <Input type="number" min={0} max={100} placeholder="Sem limite" value={draft.discountLimit} onChange={(e) => set({ discountLimit: e.target.value })} />
+          <NumberInput kind="quantity" optional placeholder="Sem limite" value={draft.discountLimit} onChange={(e) => set({ discountLimit: e.target.value })} />
         </Field>
         <Field label="Meta mensal (R$)">
-          <Input type="number" min={0} placeholder="Opcional" value={draft.target} onChange={(e) => set({ target: e.target.value })} />
+          <NumberInput kind="amount" optional placeholder="Opcional" value={draft.target} onChange={(e) => set({ target: e.target.value })} />
         </Field>
         <ShiftField value={draft.shift} onChange={(shift) => set({ shift })} />
         <Field label="Novo PIN (opcional)">

@@ -11,7 +11,9 @@ import { defaultPermissions } from "../permissions";
 import { hashPin } from "../pin";
 import { Select } from "../Select";
 import { ShiftField } from "./ShiftField";
-import { numberOrNull, offeredRoles, pinDigits } from "./teamView";
+import { figuresReadable, offeredRoles, pinDigits } from "./teamView";
+import { NumberInput } from "../NumberInput";
+import { readNumber } from "../../data/money";
 
 const roleHints: Record<string, string> = {
   seller: "Vendedor: vendas e atendimento.",
@@ -37,7 +39,7 @@ export function NewOperatorForm({ onSave }: { onSave(fields: Partial<Operator>):
   const [form, setForm] = useState(empty);
   const [showPin, setShowPin] = useState(false);
   const set = (patch: Partial<typeof empty>) => setForm((f) => ({ ...f, ...patch }));
-  const canSave = form.name.trim() !== "" && form.pin.length >= 4;
+  const canSave = form.name.trim() !== "" && form.pin.length >= 4 && figuresReadable(form);
 
   const save = async () => {
     if (!canSave) return;
@@ -46,15 +48,15 @@ export function NewOperatorForm({ onSave }: { onSave(fields: Partial<Operator>):
     const role = f.isOwner ? "admin" : f.role;
     const fields: Partial<Operator> = {
       name: f.name.trim(),
-      commissionPct: f.isOwner ? null : numberOrNull(f.commission),
+      commissionPct: f.isOwner ? null : readNumber(f.commission, "quantity"),
       isOwner: f.isOwner,
       role,
       permissions: defaultPermissions(role),
       phone: f.phone.trim(),
       notes: f.notes.trim(),
       active: true,
-      discountLimitPct: numberOrNull(f.discountLimit),
-      salesTarget: numberOrNull(f.target),
+      discountLimitPct: readNumber(f.discountLimit, "quantity"),
+      salesTarget: readNumber(f.target, "amount"),
       defaultShift: f.shift,
     };
     fields.pin = await hashPin(f.pin);
@@ -98,11 +100,9 @@ export function NewOperatorForm({ onSave }: { onSave(fields: Partial<Operator>):
         </div>
       </Field>
       <Field label="Comissão sobre vendas (%)">
-        <Input
-          type="number"
-          min={0}
-          max={100}
-          step={0.5}
+        <NumberInput
+          kind="quantity"
+          optional
           disabled={form.isOwner}
           placeholder={form.isOwner ? "Administrador" : "Ex.: 2,5"}
           value={form.isOwner ? "" : form.commission}
@@ -123,10 +123,10 @@ export function NewOperatorForm({ onSave }: { onSave(fields: Partial<Operator>):
       )}
       <ShiftField value={form.shift} onChange={(shift) => set({ shift })} />
       <Field label="Limite de desconto (%)">
-        <Input type="number" min={0} max={100} placeholder="Sem limite" value={form.discountLimit} onChange={(e) => set({ discountLimit: e.target.value })} />
+        <NumberInput kind="quantity" optional placeholder="Sem limite" value={form.discountLimit} onChange={(e) => set({ discountLimit: e.target.value })} />
       </Field>
       <Field label="Meta mensal de vendas (R$)">
-        <Input type="number" min={0} placeholder="Opcional" value={form.target} onChange={(e) => set({ target: e.target.value })} />
+        <NumberInput kind="amount" optional placeholder="Opcional" value={form.target} onChange={(e) => set({ target: e.target.value })} />
       </Field>
       <Field label="Observação interna">
         <Input

@@ -11,6 +11,7 @@ import { MemberCard } from "./MemberCard";
 import { NewOperatorForm } from "./NewOperatorForm";
 import { PinStep } from "./PinStep";
 import { memberFigures, selectLabel, selectable, teamHeading, teamOrder, type TeamSale } from "./teamView";
+import { fire } from "../fire";
 
 export interface TeamPanelProps {
   operators: Operator[];
@@ -25,11 +26,6 @@ export interface TeamPanelProps {
   auditLogs?: AuditLog[];
   /** Nobody signed in while someone can manage: the list and the PIN step only. */
   locked?: boolean;
-}
-
-/** The panel calls the root's actions and carries on: their notices come from the root. */
-function fire(result: unknown): void {
-  if (result instanceof Promise) result.catch(() => undefined);
 }
 
 const eyebrow = { fontSize: 10, fontWeight: 800, letterSpacing: "0.17em", color: colors.brass } as const;

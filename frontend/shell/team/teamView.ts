@@ -2,7 +2,7 @@
 // name, the figures matched by name, the summary's texts, and the PIN field's rule.
 import type { AuditLog, Operator } from "../../data/records";
 import { defaultPermissions, roleLabel, roles } from "../permissions";
-import { formatPercent } from "../../data/money";
+import { formatPercent, readNumberOrZero } from "../../data/money";
 
 /** What the panel reads of a sale: its lines' operator and its total. */
 export interface TeamSale {
@@ -69,9 +69,11 @@ export function toggledPermissions(operator: Operator, permission: string): stri
 /** A PIN field keeps digits only, at most six. */
 export const pinDigits = (text: string) => text.replace(/\D/g, "").slice(0, 6);
 
-/** A number box's value: null when empty, else the number. */
-export function numberOrNull(text: string): number | null {
-  if (text.trim() === "") return null;
-  const n = Number(text);
-  return Number.isFinite(n) ? n : null;
+/** Whether each optional figure is empty or readable: the commission, the discount limit and the sales target. */
+export function figuresReadable(f: { commission: string; discountLimit: string; target: string }): boolean {
+  return (
+    readNumberOrZero(f.commission, "quantity") !== null &&
+    readNumberOrZero(f.discountLimit, "quantity") !== null &&
+    readNumberOrZero(f.target, "amount") !== null
+  );
 }

@@ -19,7 +19,7 @@ function lastChange(f: ProductForm, pack: PackEntry): string | null {
 }
 
 function PackCard({ f, pack, position }: { f: ProductForm; pack: PackEntry; position: number }) {
-  const units = numberIfFilled(pack.unitsPerPresentation) ?? 0;
+  const units = numberIfFilled(pack.unitsPerPresentation, "whole") ?? 0;
   const advice = packAdvice(f.form, pack);
   const promo = packPromoLine(f.form, pack);
   const history = lastChange(f, pack);
@@ -50,9 +50,7 @@ function PackCard({ f, pack, position }: { f: ProductForm; pack: PackEntry; posi
         <FormInput
           label="Unidades"
           value={pack.unitsPerPresentation}
-          type="number"
-          min={2}
-          step={1}
+          kind="whole"
           onValue={(typed) => change({ unitsPerPresentation: typed })}
         />
         <MoneyInput

@@ -133,9 +133,9 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
   const [advanced, setAdvanced] = useState(() => !advancedToggle || startsAdvanced(f.form, f.editing));
   const supplierList = useId();
   const activeSuppliers = suppliers.filter((s) => s.active !== false);
-  const promo = numberIfFilled(f.form.promoPrice);
-  const bundleQty = numberIfFilled(f.form.quantityPromoQty);
-  const bundlePrice = numberIfFilled(f.form.quantityPromoPrice);
+  const promo = numberIfFilled(f.form.promoPrice, "amount");
+  const bundleQty = numberIfFilled(f.form.quantityPromoQty, "whole");
+  const bundlePrice = numberIfFilled(f.form.quantityPromoPrice, "amount");
 
   return (
     <div className="flex flex-col gap-4" data-testid="product-form-fields">
@@ -188,8 +188,7 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
           <FormInput
             label="Quantidade em estoque"
             value={f.form.qty}
-            type="number"
-            min={0}
+            kind="quantity"
             onValue={(typed) => f.set("qty", typed)}
           />
           <FormInput
@@ -243,17 +242,14 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
               <FormInput
                 label="Alerta de estoque baixo (opcional)"
                 value={f.form.minStock}
-                type="number"
-                min={0}
-                step={1}
+                kind="quantity"
                 placeholder="Padrão: 5"
                 onValue={(typed) => f.set("minStock", typed)}
               />
               <FormInput
                 label="Volume para venda por dose (ml)"
                 value={f.form.volumeMl}
-                type="number"
-                min={0}
+                kind="quantity"
                 placeholder="Ex.: 1000"
                 onValue={(typed) => f.set("volumeMl", typed)}
               />
@@ -305,9 +301,7 @@ export function ProductFormFields({ form: f, suppliers = [], advancedToggle = fa
               <FormInput
                 label="Quantidade mínima"
                 value={f.form.quantityPromoQty}
-                type="number"
-                min={2}
-                step={1}
+                kind="whole"
                 placeholder="Ex.: 3"
                 onValue={(typed) => f.set("quantityPromoQty", typed)}
               />

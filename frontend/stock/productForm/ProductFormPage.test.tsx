@@ -1,10 +1,13 @@
 // @vitest-environment jsdom
 process.env.TZ = "America/Sao_Paulo";
 // The product page against the real host: typed like an operator, saved through the real save action.
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { useSyncExternalStore } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { detachStockRoots, refuseWrites, startStockRoot, type StockTestRoot } from "../../app/actions/testing/stockTestRoot";
-import { duplicateProduct } from "../../app/frameState";
+import { Frame } from "../../app/Frame";
+import { frameBasics } from "../../testing/frameBasics";
+import type { FrameActions } from "../../app/frameActions";
 import { readProduct } from "../../data/catalog";
 import type { Product } from "../../data/records";
 import { useFreshDb } from "../../data/testing/freshDb";
@@ -34,13 +37,12 @@ afterEach(() => {
 
 interface Opened {
   saves: unknown[];
-  duplicated: unknown[];
 }
 
 /** The page as the frame shows it, its onSave bound to the root's saveProduct. */
 function openPage(t: StockTestRoot, initial: Partial<Product> | null = null, saveProduct = t.act.saveProduct): Opened {
   const s = t.root.store.get();
-  const opened: Opened = { saves: [], duplicated: [] };
+  const opened: Opened = { saves: [] };
   render(
     <ProductFormPage
       initial={initial}
@@ -52,10 +54,28 @@ function openPage(t: StockTestRoot, initial: Partial<Product> | null = null, sav
         opened.saves.push(product);
         return saveProduct(product);
       }}
-      onDuplicate={(product) => void opened.duplicated.push(product)}
+      onDuplicate={() => undefined}
     />,
   );
   return opened;
+}
+
+/** The page as the frame opens it on `initial`, with the root's state and its save action. */
+function openInFrame(t: StockTestRoot, initial: Product) {
+  let frame: FrameActions | null = null;
+  function Framed() {
+    const state = useSyncExternalStore(t.root.store.subscribe, t.root.store.get);
+    const values = {
+      ...frameBasics,
+      categories: state.categories,
+      suppliers: state.suppliers,
+      activeProducts: state.products.filter((p) => !p.archived),
+      saveProduct: t.act.saveProduct,
+    };
+    return <Frame values={values} storage={localStorage} onFrame={(actions) => ((frame = actions), () => undefined)} />;
+  }
+  render(<Framed />);
+  act(() => frame!.openProductForm(initial));
 }
 
 const field = (label: string, value: string, scope: HTMLElement = document.body) =>
@@ -124,7 +144,7 @@ describe("the product page against the real host", { timeout: 120_000 }, () => {
     expect(localStorage.getItem(draftKey)).toBeNull();
   });
 
-  it("duplicates a product with pack barcodes into a copy with none, and leaves no orphan row", async () => {
+  it("Duplicar produto reopens the page on the copy, without pack barcodes, stored as a new product; no orphan row", async () => {
     const t = await startStockRoot();
     const original = await t.act.createProduct({
       name: `GARRAFA ORIGINAL ${++serial}`,
@@ -140,12 +160,15 @@ describe("the product page against the real host", { timeout: 120_000 }, () => {
       ],
     });
     const packsBefore = await fresh.count("product_packages");
-    const opened = openPage(t, original);
-    press("Duplicar produto");
-    expect(opened.duplicated).toHaveLength(1);
-    cleanup();
+    openInFrame(t, original);
+    const name = () => (screen.getByLabelText("Produto", { exact: true }) as HTMLInputElement).value;
+    const packBarcodes = () =>
+      [...document.querySelectorAll<HTMLElement>("[data-pack]")].map((p) => (within(p).getByLabelText("Código de barras") as HTMLInputElement).value);
+    expect([name(), packBarcodes()]).toEqual([original.name, [`DUP-${serial}-6`, `DUP-${serial}-12`]]);
 
-    openPage(t, duplicateProduct(opened.duplicated[0] as Product));
+    press("Duplicar produto");
+    // The same page, now on the copy: its fields show the copy.
+    expect([name(), packBarcodes()]).toEqual([`${original.name} CÓPIA`, ["", ""]]);
     expect(screen.getByRole("heading", { name: "Editar produto" })).toBeTruthy();
     expect(screen.queryByRole("button", { name: "Duplicar produto" })).toBeNull();
     expect(screen.queryByText("Histórico de preços")).toBeNull();

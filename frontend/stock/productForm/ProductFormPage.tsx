@@ -11,7 +11,8 @@ import type { ProductInput } from "../../app/actions/productActions";
 import { categoryDisplayName } from "../../sales/pricing";
 import { BackButton } from "../../shell/BackButton";
 import { Button } from "../../shell/Button";
-import { filled } from "./formFigures";
+import { Layer } from "../../shell/useLayer";
+import { filled, numberIfFilled } from "./formFigures";
 import type { FormProduct } from "./formState";
 import { PriceHistoryPanel } from "./PriceHistoryPanel";
 import { ProductFormFields } from "./ProductFormFields";
@@ -75,7 +76,7 @@ const money = (value: number | null) => (value === null ? "—" : formatCurrency
 function SideColumn({ f }: { f: ProductForm }) {
   const form = f.form;
   const category = f.categories.find((c) => c.id === form.categoryId);
-  const price = filled(form.price) ? Number(form.price) : null;
+  const price = numberIfFilled(form.price, "amount");
   const sums = stockMoney(form, f);
   const simulation = stockSimulation(f.qtyNum, form.packages);
   return (
@@ -155,23 +156,21 @@ export function ProductFormPage({
   const history = usePriceHistory(storedId);
   const quick = !f.editing && f.form.quickMode;
 
-  // Ctrl+S (Cmd+S) saves in place of the web view's own action; Esc closes the page.
-  const keys = useRef({ save: f.handleSave, close: onClose });
-  keys.current = { save: f.handleSave, close: onClose };
+  // Ctrl+S (Cmd+S) saves in place of the web view's own action; Esc closes the page as a layer.
+  const keys = useRef({ save: f.handleSave });
+  keys.current = { save: f.handleSave };
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "s") {
         e.preventDefault();
         void keys.current.save();
-      } else if (e.key === "Escape" && !e.defaultPrevented) {
-        keys.current.close();
       }
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
   }, []);
 
-  return (
+  const page = (
     <div className="mx-auto flex max-w-6xl flex-col" data-testid="product-form-page">
       <header className="mb-4 flex flex-wrap items-center gap-3">
         <BackButton title="Voltar ao estoque" label="Voltar ao estoque" onClick={onClose} />
@@ -225,4 +224,5 @@ export function ProductFormPage({
       </div>
     </div>
   );
+  return <Layer onEscape={onClose}>{page}</Layer>;
 }

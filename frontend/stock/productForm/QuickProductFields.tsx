@@ -34,8 +34,7 @@ export function QuickProductFields({ form: f }: { form: ProductForm }) {
           <FormInput
             label="Quantidade em estoque"
             value={f.form.qty}
-            type="number"
-            min={0}
+            kind="quantity"
             placeholder="0"
             onValue={(typed) => f.set("qty", typed)}
           />

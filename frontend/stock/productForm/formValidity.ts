@@ -1,12 +1,16 @@
 // Whether the form may be saved: the required fields and every pack.
 import { filled, formNumber } from "./formFigures";
-import type { PackEntry, ProductFormState } from "./formState";
+import type { NumberKind } from "../../data/money";
+import type { FormValue, PackEntry, ProductFormState } from "./formState";
 
-const emptyOrAtLeastZero = (value: PackEntry["price"]) => !filled(value) || formNumber(value) >= 0;
+const emptyOrAtLeastZero = (value: PackEntry["price"]) => !filled(value) || formNumber(value, "amount") >= 0;
+
+/** An optional field: empty, or text that reads as a number. */
+const emptyOrReadable = (value: FormValue | undefined, kind: NumberKind) => !filled(value) || Number.isFinite(formNumber(value, kind));
 
 /** A non-blank name, a whole number of units above 1, prices empty or ≥ 0. */
 export function packValid(pack: PackEntry): boolean {
-  const units = formNumber(pack.unitsPerPresentation);
+  const units = formNumber(pack.unitsPerPresentation, "whole");
   return (
     String(pack.name ?? "").trim() !== "" &&
     Number.isInteger(units) &&
@@ -16,14 +20,20 @@ export function packValid(pack: PackEntry): boolean {
   );
 }
 
-/** A name, a brand (not in quick mode), a category, cost and price, and valid packs. */
+/** A name, a brand (not in quick mode), a category, cost and price, readable optional figures, and valid packs. */
 export function formValid(form: ProductFormState): boolean {
   return (
     String(form.name ?? "").trim() !== "" &&
     (form.quickMode || String(form.brand ?? "").trim() !== "") &&
     filled(form.categoryId) &&
-    Number.isFinite(formNumber(form.cost)) &&
-    Number.isFinite(formNumber(form.price)) &&
+    Number.isFinite(formNumber(form.cost, "amount")) &&
+    Number.isFinite(formNumber(form.price, "amount")) &&
+    emptyOrReadable(form.qty, "quantity") &&
+    emptyOrReadable(form.minStock, "quantity") &&
+    emptyOrReadable(form.volumeMl, "quantity") &&
+    emptyOrReadable(form.promoPrice, "amount") &&
+    emptyOrReadable(form.quantityPromoQty, "whole") &&
+    emptyOrReadable(form.quantityPromoPrice, "amount") &&
     form.packages.every(packValid)
   );
 }

@@ -22,7 +22,7 @@ export function packDefaultPrice(form: PricedForm, pack: PackEntry): number {
 
 /** The regular unit price × units, the base of the discount buttons (0 disables them). */
 export function packDiscountBase(form: PricedForm, pack: PackEntry): number {
-  return (numberIfFilled(form.price) ?? 0) * (numberIfFilled(pack.unitsPerPresentation) ?? 0);
+  return (numberIfFilled(form.price, "amount") ?? 0) * (numberIfFilled(pack.unitsPerPresentation, "whole") ?? 0);
 }
 
 /** The pack price a discount button writes: the base less the discount. */
@@ -60,7 +60,7 @@ export function offerEnd(endsAt: string | null | undefined): string {
 
 /** "Promoção: R$ 49,90 até 31/12/2026." with a promotional price above 0, else null. */
 export function packPromoLine(form: PricedForm, pack: PackEntry): string | null {
-  const promo = numberIfFilled(pack.promoPrice);
+  const promo = numberIfFilled(pack.promoPrice, "amount");
   if (promo === null || !(promo > 0)) return null;
   return `Promoção: ${formatCurrency(presentationPrice(form, pack))}${offerEnd(pack.promoEndsAt)}`;
 }

@@ -28,8 +28,8 @@ export function saveHint(quickMode: boolean): string {
 
 /** Investment, revenue and profit of the whole stock; null while unknown. */
 export function stockMoney(form: ProductFormState, figures: FormFigures) {
-  const cost = numberIfFilled(form.cost);
-  const price = numberIfFilled(form.price);
+  const cost = numberIfFilled(form.cost, "amount");
+  const price = numberIfFilled(form.price, "amount");
   const units = figures.qtyNum;
   return {
     invested: cost === null ? null : cost * units,
@@ -41,7 +41,7 @@ export function stockMoney(form: ProductFormState, figures: FormFigures) {
 /** "30 un = 2 Fardo com 12 + 6 un" for each of the first two packs. */
 export function stockSimulation(units: number, packs: readonly PackEntry[]): string[] {
   return packs.slice(0, 2).map((pack) => {
-    const size = numberIfFilled(pack.unitsPerPresentation) ?? 0;
+    const size = numberIfFilled(pack.unitsPerPresentation, "whole") ?? 0;
     const whole = size > 0 ? Math.floor(units / size) : 0;
     const rest = size > 0 ? units - whole * size : units;
     return `${units} un = ${whole} ${pack.name} + ${rest} un`;
@@ -50,7 +50,7 @@ export function stockSimulation(units: number, packs: readonly PackEntry[]): str
 
 /** "UNIDADE · R$ 5,00" and "FARDO COM 12 · R$ 55,00" for the first two packs. */
 export function saleLines(form: ProductFormState): string[] {
-  const price = numberIfFilled(form.price);
+  const price = numberIfFilled(form.price, "amount");
   return [
     `UNIDADE · ${price === null ? "R$ —" : formatCurrency(price)}`,
     ...form.packages

@@ -3,7 +3,7 @@
 import { randomUuid } from "../../data/ids";
 import type { ProductPackage } from "../../data/records";
 import type { ProductInput } from "../../app/actions/productActions";
-import { filled, numberIfFilled } from "./formFigures";
+import { filled, formNumber, numberIfFilled } from "./formFigures";
 import type { PackEntry, ProductFormState } from "./formState";
 
 const dayOrNull = (value: string | null | undefined) => (filled(value) ? String(value).trim() : null);
@@ -15,9 +15,9 @@ function savedPack(pack: PackEntry, newIds: boolean): Partial<ProductPackage> {
     ...pack,
     id: newIds ? randomUuid() : pack.id,
     name: String(pack.name ?? "").trim(),
-    unitsPerPresentation: Number(pack.unitsPerPresentation),
-    price: numberIfFilled(pack.price),
-    promoPrice: numberIfFilled(pack.promoPrice),
+    unitsPerPresentation: formNumber(pack.unitsPerPresentation, "whole"),
+    price: numberIfFilled(pack.price, "amount"),
+    promoPrice: numberIfFilled(pack.promoPrice, "amount"),
     promoStartsAt: dayOrNull(pack.promoStartsAt),
     promoEndsAt: dayOrNull(pack.promoEndsAt),
     barcode: trimmedOrNull(pack.barcode),
@@ -31,15 +31,15 @@ function savedPack(pack: PackEntry, newIds: boolean): Partial<ProductPackage> {
  */
 export function savedProduct(form: ProductFormState, id: string | undefined, qtyNum: number): ProductInput {
   const { quickMode: _quick, promotionSuggested: _offer, id: _formId, ...fields } = form;
-  const promoPrice = numberIfFilled(form.promoPrice);
-  const bundleQty = numberIfFilled(form.quantityPromoQty);
-  const bundlePrice = numberIfFilled(form.quantityPromoPrice);
+  const promoPrice = numberIfFilled(form.promoPrice, "amount");
+  const bundleQty = numberIfFilled(form.quantityPromoQty, "whole");
+  const bundlePrice = numberIfFilled(form.quantityPromoPrice, "amount");
   const bundle = bundleQty !== null && bundleQty >= 2 && bundlePrice !== null && bundlePrice > 0;
   const product: ProductInput = {
     ...fields,
     brand: String(form.brand ?? "").trim() || "SEM MARCA",
-    cost: Number(String(form.cost).replace(",", ".")),
-    price: Number(String(form.price).replace(",", ".")),
+    cost: formNumber(form.cost, "amount"),
+    price: formNumber(form.price, "amount"),
     qty: qtyNum,
     volumeMl: numberIfFilled(form.volumeMl),
     minStock: numberIfFilled(form.minStock),

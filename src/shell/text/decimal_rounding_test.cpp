@@ -18,6 +18,12 @@ Json centavos_cases() {
   return Json::parse(in);
 }
 
+// The page's typed-number rows: what a field reads, and for amounts the centavos it stands for.
+Json typed_number_cases() {
+  std::ifstream in(QUINTAVO_TYPED_NUMBER_CASES);
+  return Json::parse(in);
+}
+
 TEST(Centavos, TheHostRoundsLikeThePage) {
   const Json cases = centavos_cases();
   ASSERT_GE(cases.size(), 6u);
@@ -29,6 +35,24 @@ TEST(Centavos, TheHostRoundsLikeThePage) {
     EXPECT_EQ(two_decimal_text(amount), c["text"].get<std::string>()) << c.dump();
     EXPECT_EQ(round2(amount), static_cast<double>(centavos) / 100) << c.dump();
   }
+}
+
+TEST(Centavos, TheHostStoresTheCentavosAFieldReads) {
+  const Json cases = typed_number_cases();
+  quintavo::testing::DecimalCommaLocale locale;
+  int amounts = 0;
+  for (const auto& c : cases) {
+    if (c["kind"].get<std::string>() != "amount" || !c["number"].is_number()) continue;
+    ++amounts;
+    const double amount = c["number"].get<double>();
+    const std::int64_t centavos = c["centavos"].get<std::int64_t>();
+    EXPECT_EQ(hundredths(amount), centavos) << c.dump();
+    EXPECT_EQ(round2(amount), amount) << c.dump();
+    const std::string text = two_decimal_text(amount);
+    EXPECT_EQ(text, std::to_string(centavos / 100) + "." + (centavos % 100 < 10 ? "0" : "") + std::to_string(centavos % 100))
+        << c.dump();
+  }
+  EXPECT_GE(amounts, 10);
 }
 
 TEST(Centavos, EveryWrittenHalfCentGoesUp) {

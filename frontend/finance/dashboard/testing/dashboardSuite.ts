@@ -118,13 +118,13 @@ export function dashboardSuite(zone: string) {
 
       const layout: DashboardLayout = { columns, hidden: [], pinned: [], essential: true };
 
-      it("pinning moves the block to the top; another block may then go above it and the pin stays", () => {
+      // That the pin stays once another block goes above it is the screen's: DashboardScreen.test.tsx.
+      it("pinning moves the block to the top; another block may then go above it; unpinning moves nothing", () => {
         const pinned = togglePin(layout, "clientes");
         expect(pinned.columns[0]).toEqual(["clientes", "meta", "estoque"]);
         expect(pinned.pinned).toEqual(["clientes"]);
         const above = dropOnBlock(pinned.columns, "vendas", "clientes");
         expect(above[0]).toEqual(["vendas", "clientes", "meta", "estoque"]);
-        expect({ ...pinned, columns: above }.pinned).toEqual(["clientes"]);
         const unpinned = togglePin({ ...pinned, columns: above }, "clientes");
         expect(unpinned).toMatchObject({ pinned: [], columns: above });
       });
