@@ -27,10 +27,12 @@ setup() {
   (cd e2e && npm ci --no-audit --no-fund --loglevel=error)
 }
 
+# $1: ON only for the test suites (the page's tests set up their fixtures
+# through an operation that no other build has).
 build() {
   setup
   (cd frontend && npm run build --silent)
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_TEST_FIXTURES="${1:-OFF}" >/dev/null
   cmake --build build -j"$jobs"
 }
 
@@ -41,7 +43,7 @@ case "${1:-}" in
     exec "$root/build/quintavo"
     ;;
   test)
-    build
+    build ON
     exec bash scripts/run-tests.sh
     ;;
   *)

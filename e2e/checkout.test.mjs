@@ -26,12 +26,17 @@ let token;
 
 before(async () => {
   cpSync(join(here, "..", "build", "src", "plugpag_payment", "test_terminal", "complete"), terminal, { recursive: true });
+  // The host stores a PlugPag library only as picked in its own dialog.
+  const dialogs = join(work, "dialogs.json");
+  writeFileSync(dialogs, JSON.stringify([terminal]));
   fake = await startFakeProvider();
   host = await startHost({
     QUINTAVO_TEST_MP_API_BASE: fake.origin,
     QUINTAVO_TEST_INFINITEPAY_API_BASE: fake.origin,
     QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000",
+    QUINTAVO_DIALOG_QUEUE: dialogs,
   });
+  assert.equal(await invokeHost(host.url, "shell:dialog.open", { multiple: false, directory: false, filters: [{ name: "Biblioteca oficial PlugPag", extensions: ["dll"] }] }), terminal);
   token = new URL(host.url).searchParams.get("token");
   gallery = await startGallery({ ipc: new URL(host.url).origin });
   chrome = await launchBrowser();

@@ -2,7 +2,8 @@
 // figures fall on fractions (kg lots of 0,1 and 0,2, a dose of 0,05 bottle,
 // 1,95 bottles left, a 45,66 % margin, a seller on 2,5 %) is walked through
 // the dashboard and its dialogs, the cash, the sales history, the stock views
-// and the report, and no text there may carry a decimal point.
+// and the report, and no text there may carry a decimal point, nor any
+// field be a number field.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
@@ -70,14 +71,20 @@ async function openApp(theme) {
   return { context, page };
 }
 
-/** The window's text, version numbers left out. */
-const shownText = (page) => page.evaluate(() => document.body.innerText.replace(/\bv?\d+\.\d+\.\d+\b/g, ""));
+/** The window's text with version numbers left out, and the inputs that are number fields. */
+const sweep = (page) =>
+  page.evaluate(() => ({
+    text: document.body.innerText.replace(/\bv?\d+\.\d+\.\d+\b/g, ""),
+    numberInputs: [...document.querySelectorAll("input[type=number]")].map((input) => input.outerHTML),
+  }));
 
 async function assertBrazilian(page, where) {
   // Let animated figures reach their values.
   await page.waitForTimeout(900);
-  const points = [...(await shownText(page)).matchAll(/[^\n]{0,30}\d\.\d[^\n]{0,30}/g)].map((m) => m[0]);
+  const { text, numberInputs } = await sweep(page);
+  const points = [...text.matchAll(/[^\n]{0,30}\d\.\d[^\n]{0,30}/g)].map((m) => m[0]);
   assert.deepEqual(points, [], `${where}: numbers written with a point`);
+  assert.deepEqual(numberInputs, [], `${where}: number fields`);
 }
 
 describe("numbers on the screens", () => {

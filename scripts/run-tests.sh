@@ -10,6 +10,13 @@ if [ -z "${QUINTAVO_IN_TEST_SESSION:-}" ] && [ -x scripts/with-keyring.sh ]; the
   exec scripts/with-keyring.sh bash "$0" "$@"
 fi
 
+# The page's tests set up their fixtures (triggers that make a write fail)
+# through shell:sql.fixture, which only a build with QUINTAVO_TEST_FIXTURES has.
+if ! grep -q '^QUINTAVO_TEST_FIXTURES:BOOL=ON$' build/CMakeCache.txt 2>/dev/null; then
+  echo "=== build with QUINTAVO_TEST_FIXTURES=ON"
+  cmake -S . -B build -DQUINTAVO_TEST_FIXTURES=ON >/dev/null && cmake --build build -j"$(nproc)" >/dev/null || exit 1
+fi
+
 logs=$(mktemp -d)
 failed_suites=()
 passed=0

@@ -4,6 +4,7 @@ import { insertOperator } from "../data/operators";
 import { useFreshDb } from "../data/testing/freshDb";
 import { MemoryStorage } from "../testing/memoryStorage";
 import { attachRoot, startRoot, type TestRoot } from "../testing/rootHarness";
+import { fixture } from "../testing/fixture";
 
 const fresh = useFreshDb();
 const roots: TestRoot[] = [];
@@ -48,11 +49,11 @@ describe("audit", () => {
     const root = await startRoot(new MemoryStorage(), { data: noSeed });
     roots.push(root);
     const before = root.store.get().auditLogs;
-    await fresh.db.execute("CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, 'auditoria recusada'); END");
+    await fixture("CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, 'auditoria recusada'); END");
     try {
       await expect(root.audit("preco", "recusado")).resolves.toBeUndefined();
     } finally {
-      await fresh.db.execute("DROP TRIGGER refuse_audit");
+      await fixture("DROP TRIGGER refuse_audit");
     }
     expect(root.store.get().auditLogs).toBe(before);
     expect(root.logged).toEqual([["warn", "Não foi possível gravar a auditoria", expect.stringContaining("auditoria recusada")]]);

@@ -7,6 +7,7 @@ import { startFakeIfood, type FakeIfood } from "../testing/fakeIfood.mjs";
 import { MemoryStorage } from "../testing/memoryStorage";
 import { startRoot, type TestRoot } from "../testing/rootHarness";
 import { createIfoodPoller, ifoodClient } from "./pollIfood";
+import { fixture } from "../testing/fixture";
 
 const env: Record<string, string> = { QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000" };
 let fake: FakeIfood;
@@ -88,11 +89,11 @@ describe("pollIfood", () => {
     fake.orders.o6 = { id: "o6" };
     fake.events = [{ id: "y1", orderId: "o6" }];
     const acks = fake.acknowledgments().length;
-    await fresh.db.execute("CREATE TRIGGER refuse_ifood BEFORE INSERT ON ifood_orders BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    await fixture("CREATE TRIGGER refuse_ifood BEFORE INSERT ON ifood_orders BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
     try {
       await pollOnce();
     } finally {
-      await fresh.db.execute("DROP TRIGGER refuse_ifood");
+      await fixture("DROP TRIGGER refuse_ifood");
     }
     expect(fake.acknowledgments()).toHaveLength(acks);
     expect(root.logged).toEqual([["error", "Falha ao processar evento do iFood:", expect.stringContaining("disco cheio")]]);

@@ -11,6 +11,7 @@ import {
 } from "./lots";
 import type { Lot } from "./records";
 import { countCalls, useFreshDb } from "./testing/freshDb";
+import { fixture } from "../testing/fixture";
 
 const fresh = useFreshDb();
 
@@ -122,7 +123,7 @@ describe("consumeLots", () => {
     await insertLot({ id: `${p}-1`, productId: p, qty: 2, expiryDate: "2026-04-01" });
     await insertLot({ id: `${p}-2`, productId: p, qty: 5 });
     // The update of the second lot is skipped by the engine, as if another writer had got there first.
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER skip_${p.replace("-", "_")} BEFORE UPDATE ON product_lots WHEN OLD.id = '${p}-2'
        BEGIN SELECT RAISE(IGNORE); END`,
     );

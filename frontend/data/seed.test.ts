@@ -3,6 +3,7 @@ import { setProductArchived, setProductCategory } from "./catalog";
 import { categoryFixes, seedCategories, seedIfEmpty, seedProducts } from "./seed";
 import { MemoryStorage } from "../testing/memoryStorage";
 import { countCalls, useFreshDb } from "./testing/freshDb";
+import { fixture } from "../testing/fixture";
 
 function slug(text: string): string {
   return text
@@ -335,7 +336,7 @@ describe("seedIfEmpty on the real host", () => {
   it("leaves the version unstored, and resolves, when the top-up fails part-way", async () => {
     const gone = seedProducts.slice(200, 203).map((p) => p.id);
     await fresh.db.execute(`DELETE FROM products WHERE id IN ($1, $2, $3)`, gone);
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_seed_product BEFORE INSERT ON products WHEN NEW.id = '${gone[1]}'
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
     );
@@ -345,7 +346,7 @@ describe("seedIfEmpty on the real host", () => {
     expect(await fresh.count("products", "id IN ($1, $2)", gone.slice(1))).toBe(0);
     expect(storage.getItem("quintavo-seed-version")).toBe("3");
 
-    await fresh.db.execute("DROP TRIGGER refuse_seed_product");
+    await fixture("DROP TRIGGER refuse_seed_product");
     await seedIfEmpty(storage);
     expect(await fresh.count("products")).toBe(409);
     expect(storage.getItem("quintavo-seed-version")).toBe("4");
@@ -361,7 +362,7 @@ describe("seedIfEmpty on the real host", () => {
   it("rejects, with nothing written and no version stored, when seeding a new database fails", async () => {
     await fresh.db.execute("DELETE FROM products");
     await fresh.db.execute("DELETE FROM categories WHERE id = 'whisky'");
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_seed_product BEFORE INSERT ON products WHEN NEW.id = '${seedProducts[300].id}'
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
     );
@@ -371,7 +372,7 @@ describe("seedIfEmpty on the real host", () => {
     expect(await fresh.count("categories", "id = 'whisky'")).toBe(0);
     expect(empty.getItem("quintavo-seed-version")).toBeNull();
 
-    await fresh.db.execute("DROP TRIGGER refuse_seed_product");
+    await fixture("DROP TRIGGER refuse_seed_product");
     await seedIfEmpty(empty);
     expect(await fresh.count("products")).toBe(409);
     expect(await fresh.count("categories")).toBe(23);

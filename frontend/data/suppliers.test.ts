@@ -10,6 +10,7 @@ import {
   updateSupplier,
 } from "./suppliers";
 import { countCalls, useFreshDb } from "./testing/freshDb";
+import { fixture } from "../testing/fixture";
 
 const fresh = useFreshDb();
 const now = "2026-07-01T10:00:00.000Z";
@@ -142,7 +143,7 @@ describe("combos", () => {
   });
 
   it("writes a combo all or nothing", async () => {
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_p_bad BEFORE INSERT ON combo_items WHEN NEW.product_id = 'p-bad'
        BEGIN SELECT RAISE(ABORT, 'item recusado'); END`,
     );

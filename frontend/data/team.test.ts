@@ -4,6 +4,7 @@ import { deleteSalesGoal, listSalesGoals, upsertSalesGoal } from "./goals";
 import { insertIfoodOrder, listIfoodOrders, updateIfoodOrderStatus } from "./ifood";
 import { deleteOperator, insertOperator, listOperators, updateOperator } from "./operators";
 import { useFreshDb } from "./testing/freshDb";
+import { fixture } from "../testing/fixture";
 
 const fresh = useFreshDb();
 const at = (minute: number) => `2026-08-01T10:${String(minute).padStart(2, "0")}:00.000Z`;
@@ -79,11 +80,11 @@ describe("iFood orders", () => {
   });
 
   it("rejects an insert that fails for any other reason than a stored order", async () => {
-    await fresh.db.execute("CREATE TRIGGER refuse_ifood BEFORE INSERT ON ifood_orders BEGIN SELECT RAISE(ABORT, 'pedido recusado'); END");
+    await fixture("CREATE TRIGGER refuse_ifood BEFORE INSERT ON ifood_orders BEGIN SELECT RAISE(ABORT, 'pedido recusado'); END");
     try {
       await expect(insertIfoodOrder({ id: "i4", ifoodOrderId: "ghi", raw: {}, receivedAt: at(4) })).rejects.toMatch("pedido recusado");
     } finally {
-      await fresh.db.execute("DROP TRIGGER refuse_ifood");
+      await fixture("DROP TRIGGER refuse_ifood");
     }
     expect(await fresh.count("ifood_orders", "ifood_order_id = 'ghi'")).toBe(0);
   });

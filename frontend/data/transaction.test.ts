@@ -6,6 +6,7 @@ import { insertLot } from "./lots";
 import { insertMovement } from "./movements";
 import { countCalls, useFreshDb } from "./testing/freshDb";
 import { snapshot as dump } from "./testing/snapshot";
+import { fixture } from "../testing/fixture";
 
 const IDLE_MS = 600;
 const fresh = useFreshDb({ QUINTAVO_TEST_SQL_TX_IDLE_MS: String(IDLE_MS) });
@@ -36,7 +37,7 @@ describe("withTransaction", () => {
   });
 
   it("leaves every table unchanged when its fourth statement fails", async () => {
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_marked_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'recusar'
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
     );
@@ -112,7 +113,7 @@ describe("Db.batch", () => {
   });
 
   it("writes nothing when its fourth statement fails, on its own or inside a transaction", async () => {
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_batch_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'recusar_lote'
        BEGIN SELECT RAISE(ABORT, 'lote recusado pelo gatilho de teste'); END`,
     );

@@ -7,7 +7,7 @@ import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { savePixIntegration, type PixIntegrationConfig } from "../sales/paymentClients";
+import { pickPlugpagLibrary, savePixIntegration, type PixIntegrationConfig } from "../sales/paymentClients";
 import { providerRoutes as routes, type FakeProvider } from "../testing/fakeProvider.mjs";
 import { usePaymentHost } from "../testing/paymentHost";
 import { usePaymentSettings } from "./usePaymentSettings";
@@ -114,6 +114,9 @@ describe("the PlugPag test", () => {
   it.each([
     ["the library missing", join(work, "nada"), "PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag."],
   ])("shows %s on its status line", async (_case, path, line) => {
+    // Picked in the host's dialog (it stores no other path), then gone.
+    writeFileSync(join(work, "dialogs.json"), JSON.stringify([path]));
+    expect(await pickPlugpagLibrary()).toBe(path);
     const s = await section({ provider: "none", pbPlugpagEnabled: true }, { pbDllPath: path });
     await act(() => s.current().testPlugpag());
     expect(s.current().plugpagStatus).toBe(line);

@@ -11,6 +11,7 @@ import type { OpenShop } from "../app/actions/testing/shop";
 import { useShopWithDialogs } from "../app/actions/testing/shopWithDialogs";
 import { ComboFormModal } from "./ComboFormModal";
 import { SupplierFormModal } from "./SupplierFormModal";
+import { fixture } from "../testing/fixture";
 
 const shops = useShopWithDialogs("quintavo-catalogue-forms-");
 afterEach(cleanup);
@@ -38,7 +39,7 @@ describe("the combo form", () => {
     await act(s, "saveCombo")({ name: "Kit Churrasco", price: 60, items: [{ productId: "skol", qty: 12 }] });
     const combo = s.root.store.get().combos[0] as Combo;
     const db = shops.db();
-    await db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_gelo BEFORE INSERT ON combo_items WHEN NEW.product_id = 'gelo'
        BEGIN SELECT RAISE(ABORT, 'item recusado'); END`,
     );
@@ -72,7 +73,7 @@ describe("the combo form", () => {
     expect(closed).toBe(0);
     expect(screen.getByRole("button", { name: "Salvar combo" })).toHaveProperty("disabled", false);
 
-    await db.execute("DROP TRIGGER refuse_gelo");
+    await fixture("DROP TRIGGER refuse_gelo");
     fireEvent.click(screen.getByRole("button", { name: "Salvar combo" }));
     await waitFor(() => expect(s.frameCalls.slice(frameCalls)).toEqual([["closeDialog", "combo"]]));
     const items = await db.select<{ product_id: string; qty: number }>(

@@ -11,6 +11,7 @@ import { useShopWithDialogs } from "../app/actions/testing/shopWithDialogs";
 import { inventoryDraftKey } from "./inventoryDraft";
 import { InventoryCountModal } from "./InventoryCountModal";
 import { LegacyPackReviewModal } from "./LegacyPackReviewModal";
+import { fixture } from "../testing/fixture";
 
 const shops = useShopWithDialogs("quintavo-stock-panels-");
 // Each test saves through the real host, which a loaded machine slows down.
@@ -114,7 +115,7 @@ describe("the physical count", () => {
     type("Quantidade contada de Polar Gelo 5kg", "8");
     type("Motivo do ajuste de Polar Gelo 5kg", "derretido");
     const db = shops.db();
-    await db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_count BEFORE UPDATE OF qty ON products WHEN NEW.id = 'gelo'
        BEGIN SELECT RAISE(ABORT, 'contagem recusada'); END`,
     );
@@ -127,7 +128,7 @@ describe("the physical count", () => {
     expect(draft()).toEqual(stored);
     expect(value("Motivo do ajuste de Polar Gelo 5kg")).toBe("derretido");
 
-    await db.execute("DROP TRIGGER refuse_count");
+    await fixture("DROP TRIGGER refuse_count");
     fireEvent.click(confirmButton());
     await settled(() => expect(localStorage.getItem(inventoryDraftKey)).toBeNull());
     expect(s.root.store.get().products.find((p) => p.id === "gelo")?.qty).toBe(8);

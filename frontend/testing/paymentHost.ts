@@ -2,11 +2,11 @@
 // network edge, a copy of our stand-in for the terminal's library, and the
 // credential-store lock held for the file's whole run. At the end the payment
 // settings (and so the stored token) are cleared.
-import { cpSync, mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll } from "vitest";
-import { savePixIntegration } from "../sales/paymentClients";
+import { pickPlugpagLibrary, savePixIntegration } from "../sales/paymentClients";
 import { useHost } from "../shell/transport";
 import { lockCredentialStore, unlockCredentialStore } from "./credentialStoreLock";
 import { startFakeProvider, type FakeProvider } from "./fakeProvider.mjs";
@@ -29,13 +29,18 @@ export function usePaymentHost(prefix: string): PaymentHost {
   beforeAll(() => lockCredentialStore(), 180_000);
   beforeAll(async () => {
     cpSync(terminalSource, run.terminal, { recursive: true });
+    // The host stores a PlugPag library path only as picked in its own dialog.
+    const dialogs = join(work, "dialogs.json");
+    writeFileSync(dialogs, JSON.stringify([run.terminal]));
     run.fake = await startFakeProvider();
     run.host = await startHost({
       QUINTAVO_TEST_MP_API_BASE: run.fake.origin,
       QUINTAVO_TEST_INFINITEPAY_API_BASE: run.fake.origin,
       QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000",
+      QUINTAVO_DIALOG_QUEUE: dialogs,
     });
     useHost(run.host.url);
+    if ((await pickPlugpagLibrary()) !== run.terminal) throw new Error("a caixa de diálogo não respondeu a biblioteca");
   });
   afterAll(async () => {
     try {

@@ -1,6 +1,11 @@
 #include "payment_settings/pix_integration.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "mercadopago/mercadopago.h"
+#include "shell/file_origins.h"
+#include "shell/text/white_space.h"
 #include "payment_settings/settings_cache.h"
 
 namespace quintavo::payment_settings {
@@ -40,6 +45,16 @@ const Settings& settings() {
 }
 
 shell::SecretPlace place(const SecretVault& vault) { return {vault.store, vault.service}; }
+
+// The library path of the settings file as it stands, when there is one.
+std::optional<std::string> stored_library_path(const std::filesystem::path& data_dir) {
+  std::ifstream in(data_dir / PIX_INTEGRATION_FILE, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  auto stored = settings().read_text(text.str());
+  return stored ? stored->pb_dll_path : std::nullopt;
+}
 
 bool is_production_token(const std::optional<std::string>& token) {
   return token && mercadopago::is_production_token(*token);
@@ -104,6 +119,12 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
   struct DropOnExit {
     ~DropOnExit() { drop_cached_records(); }
   } drop;
+  // The card terminal's library is native code the host loads: only a file
+  // the user picked in the host's own dialog, or the one already stored.
+  if (const auto& path = config.pb_dll_path; path && !shell::is_blank(*path) &&
+                                             !shell::answered_by_open_dialog(*path, "dll") &&
+                                             stored_library_path(data_dir) != path)
+    return Outcome::fail(std::string(PICK_PLUGPAG_LIBRARY_TEXT));
   return settings().save(data_dir, place(vault), std::move(config), refuse_incomplete_tokens);
 }
 

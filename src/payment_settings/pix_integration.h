@@ -22,6 +22,8 @@ inline constexpr std::string_view PIX_INTEGRATION_FILE = "pix_integration.json";
 // Stands for a stored secret in what the page sees; sent back, it keeps the secret.
 using shell::KEPT_SECRET_MARKER;
 using shell::VAULT_FAILURE_TEXT;
+// Refusal of a save whose PlugPag library path the host's dialog never answered.
+inline constexpr std::string_view PICK_PLUGPAG_LIBRARY_TEXT = "Escolha a PPPagSeguro.dll pelo botão Selecionar.";
 
 struct PixIntegrationConfig {
   std::string provider;
@@ -98,8 +100,10 @@ std::optional<PixIntegrationConfig> load_pix_integration(const std::filesystem::
 // stored secret replaced by KEPT_SECRET_MARKER, or null without a usable file.
 Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVault& vault = SecretVault::system());
 
-// The command save_pix_integration: a secret sent as KEPT_SECRET_MARKER keeps
-// the stored value; then normalisation, the Mercado Pago token checks, the
+// The command save_pix_integration: a PlugPag library path is taken only when
+// the host's open dialog answered it this run for the "dll" filter, or when it
+// is the stored one (else PICK_PLUGPAG_LIBRARY_TEXT, nothing written); a secret
+// sent as KEPT_SECRET_MARKER keeps the stored value; then normalisation, the Mercado Pago token checks, the
 // secrets to the store (a failure refuses the save before the file is
 // touched) and the file, replaced atomically. Answers null. Whatever its
 // outcome, the save drops the loaded records of the process.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "shell/dynlib/dynlib.h"
+#include "shell/file_origins.h"
 #include "payment_settings/pix_integration.h"
 #include "shell/runtime.h"
 #include "shell/text/decimal_rounding.h"
@@ -112,9 +113,15 @@ std::string buffer_text(const std::array<char, PLUGPAG_RESULT_BUFFER_BYTES>& buf
   return c_string_to_trimmed(buffer.data() + offset, buffer.size() - offset);
 }
 
+// Whether `file` lies inside `folder` (both with their links resolved).
+bool inside(const fs::path& file, const fs::path& folder) {
+  fs::path rel = file.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 // Resolves and loads the library; on failure answers the text in `error`.
-shell::DynamicLibrary load_plugpag_library(const std::string& pb_dll_path, std::string& error) {
-  Outcome path = resolve_plugpag_dll(pb_dll_path);
+shell::DynamicLibrary load_plugpag_library(const std::string& pb_dll_path, const fs::path& data_dir, std::string& error) {
+  Outcome path = resolve_plugpag_dll(pb_dll_path, data_dir);
   if (!path.is_ok()) {
     error = path.error();
     return {};
@@ -147,7 +154,7 @@ std::string c_string_to_trimmed(const char* text, std::size_t limit) {
   return std::string(trim_white_space(shell::repair_utf8(std::string_view(text, length))));
 }
 
-Outcome resolve_plugpag_dll(const std::string& pb_dll_path) {
+Outcome resolve_plugpag_dll(const std::string& pb_dll_path, const fs::path& data_dir) {
   std::error_code ec;
   // Loaded by absolute path only, so the loader never searches for it.
   fs::path path = fs::absolute(fs::path(pb_dll_path), ec);
@@ -155,14 +162,25 @@ Outcome resolve_plugpag_dll(const std::string& pb_dll_path) {
   if (fs::is_directory(path, ec)) path /= kLibraryFileName;
   if (!fs::exists(path, ec))
     return Outcome::fail("PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag.");
-  if (!fs::exists(path.parent_path() / kCompanionFileName, ec))
+  fs::path companion = path.parent_path() / kCompanionFileName;
+  if (!fs::exists(companion, ec))
     return Outcome::fail("BTSerial.dll não encontrada na mesma pasta da PPPagSeguro.dll.");
-  return Outcome::ok(path.string());
+  // Native code runs in the host once loaded: neither file may be one the
+  // page could have made, in the data folder or through an export.
+  fs::path library = fs::canonical(path, ec);
+  if (ec) library = path;
+  fs::path real_companion = fs::canonical(companion, ec);
+  if (ec) real_companion = companion;
+  fs::path data = fs::weakly_canonical(fs::absolute(data_dir, ec), ec);
+  for (const fs::path& file : {library, real_companion})
+    if ((!data.empty() && inside(file, data)) || shell::written_by_host(file))
+      return Outcome::fail(PLUGPAG_OUTSIDE_DATA_TEXT);
+  return Outcome::ok(library.string());
 }
 
-Outcome plugpag_status(const std::string& pb_dll_path) {
+Outcome plugpag_status(const std::string& pb_dll_path, const fs::path& data_dir) {
   std::string error;
-  auto library = load_plugpag_library(pb_dll_path, error);
+  auto library = load_plugpag_library(pb_dll_path, data_dir, error);
   if (!library) return Outcome::fail(error);
   auto* get_version = library.function<GetVersionLibFn>("GetVersionLib");
   if (!get_version) return Outcome::fail("Biblioteca PlugPag incompatível: GetVersionLib ausente");
@@ -174,7 +192,7 @@ Outcome plugpag_status(const std::string& pb_dll_path) {
 }
 
 Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
-                            const PlugPagPaymentRequest& request) {
+                            const PlugPagPaymentRequest& request, const fs::path& data_dir) {
   const double amount = request.amount;
   const std::uint32_t count = request.installments;
   if (!std::isfinite(amount) || amount < 1.0)
@@ -204,7 +222,7 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
   if (!fill_field(kApplicationName, name)) return Outcome::fail(invalid_field_text("Nome"));
 
   std::string error;
-  auto library = load_plugpag_library(pb_dll_path, error);
+  auto library = load_plugpag_library(pb_dll_path, data_dir, error);
   if (!library) return Outcome::fail(error);
   auto* init_bt = library.function<InitBTConnectionFn>("InitBTConnection");
   if (!init_bt) return Outcome::fail("InitBTConnection ausente na biblioteca");
@@ -241,7 +259,7 @@ Outcome check_plugpag(const fs::path& data_dir) {
   auto settings = payment_settings::load_pix_integration(data_dir);
   if (!settings) return Outcome::fail(kNoSettings);
   if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
-  return plugpag_status(*settings->pb_dll_path);
+  return plugpag_status(*settings->pb_dll_path, data_dir);
 }
 
 Outcome pay_with_plugpag(const fs::path& data_dir, const PlugPagPaymentRequest& request) {
@@ -251,7 +269,7 @@ Outcome pay_with_plugpag(const fs::path& data_dir, const PlugPagPaymentRequest& 
   if (!settings->pb_com_port || is_blank(*settings->pb_com_port))
     return Outcome::fail("Informe a porta COM da maquininha");
   try {
-    return run_plugpag_payment(*settings->pb_dll_path, *settings->pb_com_port, request);
+    return run_plugpag_payment(*settings->pb_dll_path, *settings->pb_com_port, request, data_dir);
   } catch (const std::exception& e) {
     return Outcome::fail(std::string("Falha ao executar o PlugPag: ") + e.what());
   } catch (...) {

@@ -45,16 +45,22 @@ struct PlugPagPaymentRequest {
   std::string reference;
 };
 
-// From the stored library path: the library file's absolute path, or the
-// failure text when it or its companion is missing.
-Outcome resolve_plugpag_dll(const std::string& pb_dll_path);
+// Refusal of a library or companion that the page could have put there.
+inline constexpr const char* PLUGPAG_OUTSIDE_DATA_TEXT =
+    "A biblioteca do PlugPag precisa vir do pacote oficial do PagBank, fora da pasta de dados do Quintavo.";
+
+// From the stored library path: the library file's absolute path with its
+// links resolved, or the failure text when it or its companion is missing, or
+// when either lies inside `data_dir` or was written by the host's own file
+// commands this run (nothing is loaded then).
+Outcome resolve_plugpag_dll(const std::string& pb_dll_path, const std::filesystem::path& data_dir);
 
 // Loads the library, asks its version and releases it.
-Outcome plugpag_status(const std::string& pb_dll_path);
+Outcome plugpag_status(const std::string& pb_dll_path, const std::filesystem::path& data_dir);
 
 // The blocking payment: validation, fields, the three library calls.
 Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
-                            const PlugPagPaymentRequest& request);
+                            const PlugPagPaymentRequest& request, const std::filesystem::path& data_dir);
 
 // The two commands read `pbDllPath` and `pbComPort` of the payment settings
 // afresh on every call.

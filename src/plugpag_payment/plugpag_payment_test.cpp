@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <openssl/evp.h>
+
 #include "shell/dynlib/dynlib.h"
+#include "shell/file_origins.h"
 #include "shell/runtime.h"
 #include "main/testing/host_process.h"
 #include "shell/testing/temp_dir.h"
@@ -111,6 +114,22 @@ class Terminal {
 };
 
 std::string failure(const Outcome& o) { return o.is_ok() ? "<ok: " + o.value().dump() + ">" : o.error(); }
+
+// The folders under `root` where a copy of the test library ran its constructor.
+std::vector<std::string> constructed_in(const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename() == "constructed.log") out.push_back(fs::relative(e.path().parent_path(), root).string());
+  return out;
+}
+
+std::string base64(const std::string& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
 
 TEST(PlugPagPayment, CreditInThreeInstalmentsSendsTheFixedWidthFields) {
   Terminal t;
@@ -272,6 +291,73 @@ TEST(PlugPagPayment, LibraryPathAndCompanion) {
     ASSERT_EQ(failure(o).rfind(prefix, 0), 0u) << failure(o);
     EXPECT_NE(failure(o).find((t.root() / "garbage" / kLibraryFileName).string()), std::string::npos) << failure(o);
   }
+}
+
+// Native code loaded into the host: a library or companion that the page
+// could have put in place (in the data folder, or through the host's own file
+// commands) is refused before anything is loaded, whatever path or link leads to it.
+TEST(PlugPagLibraryOrigin, WhatThePageCouldHaveMadeIsRefusedUnloaded) {
+  const std::string refused = PLUGPAG_OUTSIDE_DATA_TEXT;
+  struct Case {
+    const char* what;
+    std::function<std::string(Terminal&)> place;  // answers the pbDllPath to store
+  } cases[] = {
+      {"a copy in the data folder",
+       [](Terminal& t) {
+         fs::copy(t.lib_dir(), t.data_dir() / "PlugPag");
+         return (t.data_dir() / "PlugPag").string();
+       }},
+      {"the data folder itself",
+       [](Terminal& t) {
+         fs::copy_file(t.library(), t.data_dir() / kLibraryFileName);
+         fs::copy_file(t.lib_dir() / kCompanionFileName, t.data_dir() / kCompanionFileName);
+         return t.data_dir().string();
+       }},
+      {"a link outside to a library in the data folder",
+       [](Terminal& t) {
+         fs::copy_file(t.library(), t.data_dir() / "relatorio.pdf");
+         fs::create_directories(t.root() / "atalho");
+         fs::create_symlink(t.data_dir() / "relatorio.pdf", t.root() / "atalho" / kLibraryFileName);
+         fs::copy_file(t.lib_dir() / kCompanionFileName, t.root() / "atalho" / kCompanionFileName);
+         return (t.root() / "atalho").string();
+       }},
+      {"a companion linked into the data folder",
+       [](Terminal& t) {
+         write_file(t.data_dir() / kCompanionFileName, "");
+         fs::remove(t.lib_dir() / kCompanionFileName);
+         fs::create_symlink(t.data_dir() / kCompanionFileName, t.lib_dir() / kCompanionFileName);
+         return t.lib_dir().string();
+       }},
+      {"a file the host wrote, by another name",
+       [](Terminal& t) {
+         fs::create_directories(t.root() / "exportado");
+         fs::copy_file(t.library(), t.root() / "exportado" / "relatorio.pdf");
+         shell::remember_written_file(t.root() / "exportado" / "relatorio.pdf");
+         fs::rename(t.root() / "exportado" / "relatorio.pdf", t.root() / "exportado" / kLibraryFileName);
+         fs::copy_file(t.lib_dir() / kCompanionFileName, t.root() / "exportado" / kCompanionFileName);
+         return (t.root() / "exportado").string();
+       }},
+      {"a hard link to a file the host wrote",
+       [](Terminal& t) {
+         fs::create_directories(t.root() / "ligado");
+         fs::copy_file(t.library(), t.root() / "relatorio.pdf");
+         shell::remember_written_file(t.root() / "relatorio.pdf");
+         fs::create_hard_link(t.root() / "relatorio.pdf", t.root() / "ligado" / kLibraryFileName);
+         fs::copy_file(t.lib_dir() / kCompanionFileName, t.root() / "ligado" / kCompanionFileName);
+         return (t.root() / "ligado" / kLibraryFileName).string();
+       }},
+  };
+  for (const auto& c : cases) {
+    Terminal t;
+    t.settings(c.place(t), "COM3");
+    EXPECT_EQ(failure(t.check()), refused) << c.what;
+    EXPECT_EQ(failure(t.pay(10, "credit", 1)), refused) << c.what;
+    EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{}) << c.what;
+  }
+  // The same library where the user installed it loads, and its constructor runs.
+  Terminal t;
+  ASSERT_TRUE(t.check().is_ok());
+  EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{"PlugPag"});
 }
 
 TEST(PlugPagPayment, RelativeLibraryPathIsTakenFromTheCurrentFolder) {
@@ -443,6 +529,65 @@ TEST(PlugPagConcurrency, SlowPaymentsHoldNoTaskWorkerAndNeverWaitForEachOther) {
   EXPECT_GE(elapsed, 1500ms);
   EXPECT_LT(elapsed, 2500ms) << "payments ran one after another";
   EXPECT_FALSE(t.library_mapped());
+}
+
+// Through the program: the library path is taken only as the user picked it
+// in the host's own dialog, and a shared object the page wrote never loads.
+TEST(PlugPagCommands, OnlyALibraryTheUserPickedOutsideTheDataFolderIsLoaded) {
+  Terminal t;
+  const std::string picked = "Escolha a PPPagSeguro.dll pelo botão Selecionar.";
+  fs::path other = t.root() / "Outra";
+  fs::copy(t.lib_dir(), other);
+  fs::path queue = t.root() / "dialogos.json";
+  write_file(queue, Json::array({other.string(), other.string()}).dump());
+  testing::HostProcess host(t.data_dir(), {{"QUINTAVO_DIALOG_QUEUE", queue.string()}});
+  auto save = [&](const Json& path) {
+    return host.invoke("save_pix_integration",
+                       {{"config", {{"provider", "none"}, {"pbPlugpagEnabled", true}, {"pbComPort", "COM3"}, {"pbDllPath", path}}}});
+  };
+  const std::string stored = read_file(t.data_dir() / "pix_integration.json");
+
+  // A path the dialog never answered, or answered for another filter: refused, nothing written.
+  EXPECT_EQ(save(other.string()).error(), picked);
+  auto as_pdf = host.invoke("shell:dialog.open", {{"filters", Json::array({{{"name", "PDF"}, {"extensions", {"pdf"}}}})}});
+  ASSERT_TRUE(as_pdf.ok()) << as_pdf.error();
+  EXPECT_EQ(save(other.string()).error(), picked);
+  EXPECT_EQ(read_file(t.data_dir() / "pix_integration.json"), stored);
+  // The stored path, and an empty one, save as before.
+  EXPECT_TRUE(save(t.lib_dir().string()).ok());
+  EXPECT_TRUE(save(nullptr).ok());
+  EXPECT_EQ(save(t.lib_dir().string()).error(), picked) << "no longer the stored one";
+
+  auto chosen = host.invoke("shell:dialog.open",
+                            {{"multiple", false}, {"filters", Json::array({{{"name", "Biblioteca oficial PlugPag"}, {"extensions", {"DLL"}}}})}});
+  ASSERT_TRUE(chosen.ok()) << chosen.error();
+  EXPECT_EQ(chosen.value(), other.string());
+  auto saved = save(other.string());
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  auto check = host.invoke("check_plugpag");
+  ASSERT_TRUE(check.ok()) << check.error();
+  EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{"Outra"});
+
+  // The page's own shared object: a companion made by the SQL bridge, the
+  // library by the binary export, in the data folder and outside it.
+  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", "sqlite:BTSerial.dll"}}).ok());
+  ASSERT_TRUE(fs::exists(t.data_dir() / kCompanionFileName));
+  const std::string library = base64(read_file(t.library()));
+  fs::create_directories(t.root() / "exportado");
+  write_file(t.root() / "exportado" / kCompanionFileName, "");
+  for (const fs::path& dest : {t.data_dir() / "relatorio.pdf", t.root() / "exportado" / "relatorio.pdf"}) {
+    auto exported = host.invoke("export_binary_file", {{"dest", dest.string()}, {"base64Contents", library}});
+    ASSERT_TRUE(exported.ok()) << exported.error();
+    EXPECT_EQ(save(dest.string()).error(), picked) << dest;
+    t.settings(dest.string(), "COM3");  // as a settings file could hold it
+    EXPECT_EQ(host.invoke("check_plugpag").error(), PLUGPAG_OUTSIDE_DATA_TEXT) << dest;
+    EXPECT_EQ(host.invoke("create_plugpag_payment",
+                          {{"amount", 10}, {"method", "credit"}, {"installments", 1}, {"reference", "x"}})
+                  .error(),
+              PLUGPAG_OUTSIDE_DATA_TEXT)
+        << dest;
+  }
+  EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{"Outra"});
 }
 
 // Through the program: the page's calls over the loopback transport.

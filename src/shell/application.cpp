@@ -8,6 +8,7 @@
 
 #include "shell/app_folder.h"
 #include "shell/dialogs.h"
+#include "shell/file_origins.h"
 #include "shell/loopback.h"
 #include "shell/main_thread.h"
 #include "shell/opener.h"
@@ -77,7 +78,14 @@ class DialogsService final : public Service {
       dialogs_ = make_desktop_dialogs();
     }
     auto& bridge = app.bridge();
-    bridge.add_operation("shell:dialog.open", [this](Call& c) { dialogs_->open(c.args, c.responder); });
+    // What the open dialog answers is remembered: some settings take a path
+    // only when the user picked it there (file_origins.h).
+    bridge.add_operation("shell:dialog.open", [this](Call& c) {
+      dialogs_->open(c.args, Responder([args = c.args, answer = c.responder](const Outcome& o) mutable {
+                       if (o.is_ok()) remember_dialog_answer(args, o.value());
+                       answer.settle(o);
+                     }));
+    });
     bridge.add_operation("shell:dialog.save", [this](Call& c) { dialogs_->save(c.args, c.responder); });
     bridge.add_operation("shell:dialog.message", [this](Call& c) { dialogs_->message(c.args, c.responder); });
   }

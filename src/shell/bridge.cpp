@@ -59,6 +59,9 @@ constexpr std::array<std::string_view, 22> kGranted = {
 bool is_granted_operation(std::string_view name) {
   for (auto granted : kGranted)
     if (granted == name) return true;
+#if QUINTAVO_TEST_FIXTURES
+  if (name == "shell:sql.fixture") return true;  // test builds only
+#endif
   return false;
 }
 

@@ -81,7 +81,7 @@ describe("createBill", () => {
 
   it("writes no instalment when the third one is refused: every table as before, memory untouched, one error notice", async () => {
     const { act, root, notices, frameCalls } = await startFinanceRoot();
-    const drop = await refuseWrites(fresh, "bills", "NEW.description LIKE '%(3/3)'");
+    const drop = await refuseWrites("bills", "NEW.description LIKE '%(3/3)'");
     try {
       const before = await snapshot(fresh.db);
       const billsBefore = root.store.get().bills;
@@ -162,7 +162,7 @@ describe("payBill", () => {
   it("writes nothing when the expense is refused", async () => {
     const { act, root, notices } = await startFinanceRoot();
     await act.createBill(form({ recurring: true }));
-    const drop = await refuseWrites(fresh, "movements");
+    const drop = await refuseWrites("movements");
     try {
       const before = await snapshot(fresh.db);
       const state = root.store.get();

@@ -47,7 +47,7 @@ describe("bulkAdjustPrice", () => {
     const a = await product(t);
     const b = await product(t);
     const memory = t.root.store.get().products;
-    const drop = await refuseWrites(fresh, "product_price_history", `NEW.product_id = '${b.id}'`);
+    const drop = await refuseWrites("product_price_history", `NEW.product_id = '${b.id}'`);
     const before = await snapshot(fresh.db);
     try {
       await expect(t.act.bulkAdjustPrice([a.id, b.id], 50)).rejects.toContain("recusado");
@@ -82,7 +82,7 @@ describe("bulkAdjustQty", () => {
     const a = await product(t, { qty: 2 });
     const b = await product(t, { qty: 2 });
     const memory = t.root.store.get();
-    const drop = await refuseWrites(fresh, "product_lots", `NEW.product_id = '${b.id}'`);
+    const drop = await refuseWrites("product_lots", `NEW.product_id = '${b.id}'`);
     const before = await snapshot(fresh.db);
     try {
       await expect(t.act.bulkAdjustQty([a.id, b.id], 3)).rejects.toContain("recusado");

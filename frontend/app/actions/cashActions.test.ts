@@ -130,7 +130,7 @@ describe("cash session", () => {
   it("leaves the session open and memory unpatched when the close is refused", async () => {
     const { act, root, notices } = await startFinanceRoot();
     await act.openCash(100, "");
-    const drop = await refuseWrites(fresh, "cash_sessions", "NEW.closed_at IS NOT NULL", "UPDATE");
+    const drop = await refuseWrites("cash_sessions", "NEW.closed_at IS NOT NULL", "UPDATE");
     try {
       const before = await snapshot(fresh.db);
       const sessions = root.store.get().cashSessions;

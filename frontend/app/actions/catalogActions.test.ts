@@ -30,7 +30,7 @@ describe("combos", () => {
     { case: "a refused write", combo: { name: "Kit", price: 10, items: [{ productId: "p1", qty: 1 }] }, text: "Não foi possível salvar o combo. Seus dados não foram apagados.", refuse: true },
   ])("refuses $case: its own notice, the form open, nothing written", async ({ combo, text, refuse }) => {
     const t = await startStockRoot();
-    const drop = refuse ? await refuseWrites(fresh, "combo_items") : null;
+    const drop = refuse ? await refuseWrites("combo_items") : null;
     const before = await snapshot(fresh.db);
     try {
       await expect(t.act.saveCombo(combo)).rejects.toBeDefined();
@@ -99,7 +99,7 @@ describe("requests", () => {
 
   it("leaves the list as it was when the insert is refused", async () => {
     const t = await startStockRoot();
-    const drop = await refuseWrites(fresh, "requests");
+    const drop = await refuseWrites("requests");
     try {
       await expect(t.act.createRequest({ productName: "Gin" })).rejects.toContain("recusado");
     } finally {

@@ -116,7 +116,7 @@ describe("store credit and loyalty", () => {
   it("a refused payment leaves every table and the debt as they were, with one error notice", async () => {
     await maria(99.99);
     const { act, root, notices, frameCalls } = await startFinanceRoot();
-    const drop = await refuseWrites(fresh, "customer_payments");
+    const drop = await refuseWrites("customer_payments");
     try {
       const before = await snapshot(fresh.db);
       const payments = root.store.get().customerPayments;

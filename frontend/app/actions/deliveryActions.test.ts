@@ -7,7 +7,7 @@ import { useFreshDb } from "../../data/testing/freshDb";
 import { refuseWrites } from "../../data/testing/refuseWrites";
 import { expectLotsMatchQuantities, openShop, type OpenShop, type Shop } from "./testing/shop";
 
-const fresh = useFreshDb();
+useFreshDb();
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
 const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
@@ -126,7 +126,7 @@ describe("changeDeliveryStatus", () => {
   it("a refused history row leaves every table and memory as before, with one notice", async () => {
     const db = await getDb();
     const s = await openShop(db, shop);
-    await refuseWrites(fresh, "delivery_status_history");
+    await refuseWrites("delivery_status_history");
     const before = await snapshot(db);
     const memory = s.root.store.get();
     await expect(act(s, "changeDeliveryStatus")(orderOf(s), "confirmado")).rejects.toBeDefined();

@@ -64,7 +64,7 @@ describe("expenses", () => {
   it("a refused edit leaves the expense as it was, with one error notice", async () => {
     const { act, root, notices } = await startFinanceRoot();
     await act.createExpense({ categoria: "Outros", description: "Café", value: 12 });
-    const drop = await refuseWrites(fresh, "movements", "1", "UPDATE");
+    const drop = await refuseWrites("movements", "1", "UPDATE");
     try {
       const before = await snapshot(fresh.db);
       const movements = root.store.get().movements;

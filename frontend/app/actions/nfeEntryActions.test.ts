@@ -5,6 +5,7 @@ import { snapshot } from "../../data/testing/snapshot";
 import { saveFailedText } from "./actionRoot";
 import type { NfeEntryRow } from "./nfeEntryActions";
 import { expectLotsMatchQuantities, openShop, type OpenShop } from "./testing/shop";
+import { fixture } from "../../testing/fixture";
 
 const fresh = useFreshDb();
 let shop: OpenShop | null = null;
@@ -106,7 +107,7 @@ describe("confirmNfeEntry", () => {
 
   it("leaves every table as it was when the entry's second movement is refused", async () => {
     const s = await open();
-    await fresh.db.execute(
+    await fixture(
       `CREATE TRIGGER refuse_second_entry BEFORE INSERT ON movements
        WHEN (SELECT COUNT(*) FROM movements WHERE type = 'entrada') >= 1
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,

@@ -11,6 +11,7 @@ import { MemoryStorage } from "../../testing/memoryStorage";
 import { startRoot, type TestRoot } from "../../testing/rootHarness";
 import { saveFailedText } from "./actionRoot";
 import { keepOneAdminText, operatorActions } from "./operatorActions";
+import { fixture } from "../../testing/fixture";
 
 const fresh = useFreshDb();
 let root: TestRoot;
@@ -164,11 +165,11 @@ describe("switching the operator", () => {
 
   it("does not sign in when the stamp cannot be written", async () => {
     await team([owner("dona")]);
-    await fresh.db.execute("CREATE TRIGGER refuse_stamp BEFORE UPDATE ON operators BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    await fixture("CREATE TRIGGER refuse_stamp BEFORE UPDATE ON operators BEGIN SELECT RAISE(ABORT, 'recusado'); END");
     try {
       await expect(actions.switchOperator("dona")).rejects.toContain("recusado");
     } finally {
-      await fresh.db.execute("DROP TRIGGER refuse_stamp");
+      await fixture("DROP TRIGGER refuse_stamp");
     }
     expect(root.store.get().activeOperatorId).toBe("");
     expect(await stored("dona")).toMatchObject({ lastAccessAt: null });

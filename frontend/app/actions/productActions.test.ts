@@ -210,7 +210,7 @@ describe("saveProduct", () => {
     const t = await startStockRoot();
     const product = await t.act.createProduct(draft({ qty: 2 }));
     const toasts = t.root.toasts.length;
-    const drop = await refuseWrites(fresh, table, "1", event);
+    const drop = await refuseWrites(table, "1", event);
     const before = await snapshot(fresh.db);
     const memory = t.root.store.get();
     try {

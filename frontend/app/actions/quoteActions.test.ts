@@ -7,6 +7,7 @@ import type { Quote } from "../../data/records";
 import { saveFailedText } from "./actionRoot";
 import { nextFollowUp } from "./quoteActions";
 import { expectLotsMatchQuantities, openShop, type OpenShop } from "./testing/shop";
+import { fixture } from "../../testing/fixture";
 
 const fresh = useFreshDb();
 let shop: OpenShop | null = null;
@@ -222,7 +223,7 @@ describe("convertQuote", () => {
   it("rolls the sale back when the quote's status cannot be written", async () => {
     const s = await open();
     const quote = await saved(s, [{ productId: "skol", qty: 6 }], "ana", null, null, null, 7);
-    await fresh.db.execute(
+    await fixture(
       "CREATE TRIGGER refuse_test BEFORE UPDATE OF status ON quotes BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END",
     );
     s.notices.length = 0;
@@ -235,6 +236,6 @@ describe("convertQuote", () => {
     for (const list of ["movements", "salePayments", "products", "lots", "quotes", "auditLogs"] as const) expect(now[list]).toBe(memory[list]);
     expect(s.notices).toEqual([["error", saveFailedText]]);
     expect(s.frameCalls).toEqual([]);
-    await fresh.db.execute("DROP TRIGGER refuse_test");
+    await fixture("DROP TRIGGER refuse_test");
   });
 });

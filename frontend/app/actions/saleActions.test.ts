@@ -11,6 +11,7 @@ import { customerLoyalty } from "../derived/customerLoyalty";
 import { salesHistory, type Sale } from "../derived/salesHistory";
 import { saveFailedText } from "./actionRoot";
 import { expectLotsMatchQuantities, openShop, type OpenShop, type Shop } from "./testing/shop";
+import { fixture } from "../../testing/fixture";
 
 const fresh = useFreshDb();
 let shop: OpenShop | null = null;
@@ -402,7 +403,7 @@ describe("a failed write leaves every table as it was", () => {
       s.root.store.set((st) => ({ lots: st.lots.map((l) => (l.productId === "brahma" ? { ...l, qtyRemaining: 0 } : l)) }));
       args = [saleOf(s, id)];
     }
-    await fresh.db.execute(sql);
+    await fixture(sql);
     s.notices.length = 0;
     const before = await snapshot(fresh.db);
     const memory = s.root.store.get();
@@ -414,7 +415,7 @@ describe("a failed write leaves every table as it was", () => {
     }
     expect(s.notices).toEqual([["error", saveFailedText]]);
     expect(s.frameCalls.filter((c) => c[0] === "openDialog")).toHaveLength(action === "cancelSale" ? 1 : 0);
-    await fresh.db.execute("DROP TRIGGER refuse_test");
+    await fixture("DROP TRIGGER refuse_test");
     if (action === "cancelSale") {
       // Put the lots back in step for the closing check.
       await fresh.db.execute("UPDATE product_lots SET qty_remaining = 9 WHERE product_id = 'brahma'");

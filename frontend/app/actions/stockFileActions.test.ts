@@ -6,6 +6,7 @@ import { describe, expect, it } from "vitest";
 import { snapshot } from "../../data/testing/snapshot";
 import type { OpenShop, Shop } from "./testing/shop";
 import { useShopWithDialogs } from "./testing/shopWithDialogs";
+import { fixture } from "../../testing/fixture";
 
 const shops = useShopWithDialogs("quintavo-stock-files-");
 const host = shops.host;
@@ -81,7 +82,7 @@ describe("importStock", () => {
 
   it("rolls every price back when one write fails", async () => {
     const s = await open(catalogue);
-    await shops.db().execute(
+    await fixture(
       `CREATE TRIGGER refuse_vodka_price BEFORE UPDATE ON products WHEN NEW.id = 'vodka'
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
     );

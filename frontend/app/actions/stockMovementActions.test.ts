@@ -156,7 +156,7 @@ describe("saveInventory", () => {
     const b = await product(t, { qty: 3 });
     const toasts = t.root.toasts.length;
     const memory = t.root.store.get();
-    const drop = await refuseWrites(fresh, "product_lots", `NEW.product_id = '${b.id}'`);
+    const drop = await refuseWrites("product_lots", `NEW.product_id = '${b.id}'`);
     const before = await snapshot(fresh.db);
     try {
       await expect(t.act.saveInventory({ [a.id]: 1, [b.id]: 9 })).rejects.toContain("recusado pelo gatilho de teste");
@@ -232,7 +232,7 @@ describe("registerLoss", () => {
     const p = await twoLots(t);
     const memory = t.root.store.get();
     const toasts = t.root.toasts.length;
-    const drop = await refuseWrites(fresh, table, "1", event);
+    const drop = await refuseWrites(table, "1", event);
     const before = await snapshot(fresh.db);
     try {
       await expect(t.act.registerLoss({ productId: p.id, qty: 6, reason: "Quebra" })).rejects.toContain("recusado");

@@ -9,7 +9,6 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { useShopWithDialogs } from "../../app/actions/testing/shopWithDialogs";
 import { saveFailedText } from "../../app/actions/actionRoot";
 import { refuseWrites } from "../../data/testing/refuseWrites";
-import type { FreshDb } from "../../data/testing/freshDb";
 import { tabWithDialogs } from "../../testing/mountedTabWithDialogs";
 
 const shops = useShopWithDialogs("quintavo-cash-host-");
@@ -92,7 +91,7 @@ describe("the cash tab on the real host", () => {
   it("a closing the database refuses leaves the dialog open and enabled, and the shift open", async () => {
     const { shop } = await mountCash();
     await openShift("50", "");
-    const drop = await refuseWrites({ db: shops.db() } as FreshDb, "cash_sessions", "1", "UPDATE");
+    const drop = await refuseWrites("cash_sessions", "1", "UPDATE");
     try {
       const conclude = countTyped("50", "");
       fireEvent.click(conclude);

@@ -242,7 +242,7 @@ describe("the product page against the real host", { timeout: 120_000 }, () => {
     const opened = openPage(t);
     const name = typeNewProduct({ qty: "3" });
     await waitFor(() => expect(localStorage.getItem(draftKey)).toContain(name));
-    const allow = await refuseWrites(fresh, "product_lots");
+    const allow = await refuseWrites("product_lots");
     try {
       press("Salvar produto");
       await waitFor(() => expect(t.root.toasts).toContain("Não foi possível salvar. Nada foi alterado."));

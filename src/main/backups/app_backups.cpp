@@ -1,9 +1,5 @@
 #include "main/backups/app_backups.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
-
 #include "main/migrations/schema_migrations.h"
 #include "shell/sql/sql_bridge.h"
 
@@ -23,26 +19,6 @@ class SqlBridgeGate final : public DatabaseGate {
   shell::sql::SqlService& service_;
 };
 
-// The tables the migrations leave behind, found by running them on an empty
-// database in memory.
-std::vector<std::string> tables_of(const std::vector<shell::sql::Migration>& migrations) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    throw std::runtime_error("sem memória para conferir o esquema");
-  std::vector<std::string> tables;
-  for (const auto& m : migrations)
-    if (sqlite3_exec(db, m.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw std::runtime_error("migração " + std::to_string(m.version) + ": " + sqlite3_errmsg(db));
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                     -1, &stmt, nullptr);
-  while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return tables;
-}
-
 }  // namespace
 
 Places places_of(const shell::AppHandle& app) { return Places{app.data_dir()}; }
@@ -54,14 +30,7 @@ std::unique_ptr<DatabaseGate> database_gate(shell::AppHandle& app) {
 }
 
 const KnownMigrations& known_migrations() {
-  static const KnownMigrations known = [] {
-    KnownMigrations k;
-    k.table = shell::sql::kMigrationTable;
-    auto migrations = schema_migrations();
-    for (const auto& m : migrations) k.checksums[m.version] = shell::sql::sha384(m.sql);
-    k.tables = tables_of(migrations);
-    return k;
-  }();
+  static const KnownMigrations known = known_migrations_of(schema_migrations());
   return known;
 }
 

@@ -14,6 +14,7 @@
 #include "main/backups/base64.h"
 #include "main/backups/engine_copy.h"
 #include "shell/file_error/file_error.h"
+#include "shell/file_origins.h"
 #include "shell/text/utf8.h"
 
 namespace quintavo::backups {
@@ -191,11 +192,22 @@ Outcome get_app_info(const Places& places) {
   return Outcome::ok(std::move(info));
 }
 
+namespace {
+
+// A file the page's command wrote is noted as such, so it is never taken for
+// one the user installed (file_origins.h).
+Status noted(Status written, const std::filesystem::path& file) {
+  if (written.is_ok()) shell::remember_written_file(file);
+  return written;
+}
+
+}  // namespace
+
 Outcome export_backup(const Places& places, const std::string& dest) {
   if (Status path = check_path_text(dest); !path.is_ok()) return Outcome::from(path);
   if (Status allowed = ensure_allowed_extension(dest, kBackupEndings); !allowed.is_ok()) return Outcome::from(allowed);
   if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
-  return Outcome::from(snapshot_live_database(places.live(), dest));
+  return Outcome::from(noted(snapshot_live_database(places.live(), dest), dest));
 }
 
 Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) {
@@ -206,14 +218,14 @@ Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) 
   std::filesystem::path target = std::filesystem::absolute(folder, ec);
   if (ec) return Outcome::from(file_failure(ec.value(), folder));
   target /= std::string(kCloudPrefix) + timestamp_millis() + ".db";
-  return Outcome::from(snapshot_live_database(places.live(), target), display_path(target));
+  return Outcome::from(noted(snapshot_live_database(places.live(), target), target), display_path(target));
 }
 
 Outcome export_text_file(const std::string& dest, const std::string& contents) {
   if (Status path = check_path_text(dest); !path.is_ok()) return Outcome::from(path);
   if (Status allowed = ensure_allowed_extension(dest, kTextExportEndings); !allowed.is_ok()) return Outcome::from(allowed);
   if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kTextTooLargeText));
-  return Outcome::from(shell::replace_file_atomically(dest, contents));
+  return Outcome::from(noted(shell::replace_file_atomically(dest, contents), dest));
 }
 
 Outcome import_text_file(const std::string& src) {
@@ -241,7 +253,7 @@ Outcome export_binary_file(const std::string& dest, const std::string& base64_co
   std::string bytes;
   if (auto failure = decode_base64(base64_contents, bytes)) return Outcome::fail(*failure);
   if (bytes.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kBinaryTooLargeText));
-  return Outcome::from(shell::replace_file_atomically(dest, bytes));
+  return Outcome::from(noted(shell::replace_file_atomically(dest, bytes), dest));
 }
 
 }  // namespace quintavo::backups

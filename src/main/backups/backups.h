@@ -15,6 +15,7 @@
 #include "main/app_config.h"
 #include "main/backups/file_io.h"
 #include "shell/outcome.h"
+#include "shell/sql/sql_bridge.h"
 #include "shell/status.h"
 
 namespace quintavo::backups {
@@ -70,14 +71,16 @@ class DatabaseGate {
   virtual void resume() = 0;
 };
 
-// What a restored file must hold: the bookkeeping table of the SQL bridge with
-// only known migrations, none failed, each with its recorded checksum, and
-// every table the migrations create.
+// What a restored file must hold: the SQL bridge's bookkeeping table recording
+// the first migrations of this program (all of them, or the first ones for a
+// copy an earlier version made), none failed, each with its checksum, and
+// exactly the schema those migrations leave: no table, column, index, trigger
+// or view more, less or different.
 struct KnownMigrations {
-  std::string table;
+  std::vector<shell::sql::Migration> migrations;  // in version order
   std::map<std::int64_t, std::string> checksums;  // version -> SHA-384 digest (48 bytes)
-  std::vector<std::string> tables;
 };
+KnownMigrations known_migrations_of(std::vector<shell::sql::Migration> migrations);
 
 // Where the commands find the live database and its backups.
 struct Places {

@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "shell/atomic_file/atomic_file.h"
+#include "shell/digest/sha384.h"
 #include "main/backups/backups.h"
 #include "main/backups/engine_copy.h"
+#include "main/backups/schema_shape.h"
 #include "shell/file_error/file_error.h"
 
 namespace quintavo::backups {
@@ -51,14 +55,16 @@ Verdict judge_backup(Database& db, const KnownMigrations& known) {
     }
     if (rc != SQLITE_DONE || rows != 1 || !fine) return Verdict::NotABackup;
   }
+  const std::string bookkeeping = shell::sql::kMigrationTable;
   {
     Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    if (!table.ok() || !table.bind_text(1, known.table).step()) return Verdict::NotABackup;
+    if (!table.ok() || !table.bind_text(1, bookkeeping).step()) return Verdict::NotABackup;
   }
   std::int64_t newest_known = known.checksums.empty() ? 0 : known.checksums.rbegin()->first;
-  Statement rows(db, "SELECT version, success, checksum FROM " + quoted_identifier(known.table));
+  Statement rows(db, "SELECT version, success, checksum FROM " + quoted_identifier(bookkeeping));
   if (!rows.ok()) return Verdict::NotABackup;
   bool newer = false, unsound = false;
+  std::set<std::int64_t> recorded;
   int count = 0, rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     ++count;
@@ -68,6 +74,7 @@ Verdict judge_backup(Database& db, const KnownMigrations& known) {
       continue;
     }
     std::int64_t version = sqlite3_column_int64(r, 0);
+    recorded.insert(version);
     if (version > newest_known) {
       newer = true;
       continue;
@@ -86,13 +93,18 @@ Verdict judge_backup(Database& db, const KnownMigrations& known) {
   }
   if (rc != SQLITE_DONE) return Verdict::NotABackup;
   if (newer) return Verdict::Newer;
-  if (unsound || count == 0) return Verdict::NotABackup;
-  // The bookkeeping alone does not make a shop: every table of the schema must be there.
-  for (const auto& name : known.tables) {
-    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    table.bind_text(1, name);
-    if (!table.ok() || !table.step()) return Verdict::NotABackup;
-  }
+  if (unsound || count == 0 || recorded.size() != static_cast<std::size_t>(count)) return Verdict::NotABackup;
+  // The migrations run in order, so a copy of this program records the first
+  // ones (an earlier version knew fewer; the bridge applies the rest after
+  // the restart) and holds exactly the schema they leave.
+  if (recorded.size() > known.migrations.size()) return Verdict::NotABackup;
+  std::vector<shell::sql::Migration> applied(known.migrations.begin(),
+                                             known.migrations.begin() + static_cast<std::ptrdiff_t>(recorded.size()));
+  for (const auto& m : applied)
+    if (!recorded.contains(m.version)) return Verdict::NotABackup;
+  auto expected = migrated_shape(applied);
+  auto actual = schema_shape(db.handle());
+  if (!expected || !actual || *expected != *actual) return Verdict::NotABackup;
   return Verdict::Sound;
 }
 
@@ -154,6 +166,14 @@ class LiveLock {
 };
 
 }  // namespace
+
+KnownMigrations known_migrations_of(std::vector<shell::sql::Migration> migrations) {
+  std::sort(migrations.begin(), migrations.end(), [](const auto& a, const auto& b) { return a.version < b.version; });
+  KnownMigrations known;
+  for (const auto& m : migrations) known.checksums[m.version] = shell::sha384(m.sql);
+  known.migrations = std::move(migrations);
+  return known;
+}
 
 Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
                       const std::string& src) {

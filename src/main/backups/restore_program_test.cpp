@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "main/backups/app_backups.h"
+#include "main/backups/schema_shape.h"
+#include "main/migrations/schema_migrations.h"
+#include "shell/sql/migrator.h"
 #include "shell/sql/sql_bridge.h"
 #include "main/testing/host_process.h"
 #include "main/testing/sqlite_files.h"
@@ -150,9 +153,74 @@ TEST_F(ProgramBackups, RefusedRestoresLeaveTheBridgeWorking) {
   EXPECT_EQ(names_of(test_categories(*host)), std::vector<std::string>{"A"});
 }
 
+// A copy whose schema is not the program's would run its own code in every
+// later run (a trigger) or break the shop's writes (a column gone): refused,
+// the live database untouched; the untouched export is restored.
+TEST_F(ProgramBackups, RestoresOnlyTheProgramsOwnSchema) {
+  auto backup = scratch.path() / "Quintavo-backup.db";
+  ASSERT_TRUE(host->invoke("export_backup", {{"dest", backup.string()}}).ok());
+  add_category("B");
+  const auto live = data / "quintavo.db";
+  auto live_shape = [&] { return *schema_shape(TestDb(live, false, false).get()); };
+  const SchemaShape before = live_shape();
+  struct Case {
+    const char* what;
+    std::string sql;
+  } cases[] = {
+      {"a trigger halving each card payment",
+       "CREATE TRIGGER halve AFTER INSERT ON sale_payments BEGIN UPDATE sale_payments SET value = value / 2 "
+       "WHERE id = NEW.id; END"},
+      {"a trigger deleting the customers",
+       "CREATE TRIGGER forget AFTER INSERT ON movements BEGIN DELETE FROM customers; END"},
+      {"a view", "CREATE VIEW cheap AS SELECT * FROM products WHERE price < 1"},
+      {"an index", "CREATE INDEX idx_products_price ON products (price)"},
+      {"products without their price", "ALTER TABLE products DROP COLUMN price"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    auto copy = scratch.path() / ("alterado-" + std::to_string(n++) + ".db");
+    std::filesystem::copy_file(backup, copy);
+    TestDb(copy, false, false).exec(c.sql);
+    EXPECT_EQ(host->invoke("import_backup", {{"src", copy.string()}}).error(),
+              "Este arquivo não é um backup válido do Quintavo")
+        << c.what;
+    EXPECT_EQ(names_of(test_categories(*host)), (std::vector<std::string>{"A", "B"})) << c.what;
+    EXPECT_EQ(live_shape(), before) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(data / "backups"));
+
+  ASSERT_TRUE(host->invoke("import_backup", {{"src", backup.string()}}).ok());
+  restart();
+  EXPECT_EQ(names_of(test_categories(*host)), std::vector<std::string>{"A"});
+}
+
+// A copy made by an earlier version, with only its first migrations: restored,
+// and the next start brings it to this version's schema.
+TEST_F(ProgramBackups, AnOlderCopyIsBroughtUpToDateAtTheNextStart) {
+  auto older = scratch.path() / "Quintavo-backup-antigo.db";
+  auto migrations = schema_migrations();
+  migrations.resize(40);
+  {
+    shell::sql::Connection made;
+    ASSERT_EQ(made.open(older, std::chrono::milliseconds(1000), true), "");
+    ASSERT_EQ(shell::sql::migrate(made, migrations), "");
+    ASSERT_EQ(made.exec("INSERT INTO categories (id, name, icon, color) VALUES ('teste-velha', 'Velha', 'x', 'y')"), "");
+  }
+  auto restored = host->invoke("import_backup", {{"src", older.string()}});
+  ASSERT_TRUE(restored.ok()) << restored.error();
+  restart();
+  EXPECT_EQ(names_of(test_categories(*host)), std::vector<std::string>{"Velha"});
+  auto applied = host->invoke("shell:sql.select",
+                              {{"db", kDb}, {"query", std::string("SELECT COUNT(*) AS n FROM ") + shell::sql::kMigrationTable}});
+  ASSERT_TRUE(applied.ok()) << applied.error();
+  EXPECT_EQ(applied.value()[0]["n"], 53);
+  EXPECT_EQ(*schema_shape(TestDb(data / "quintavo.db", false, false).get()),
+            *migrated_shape(known_migrations().migrations));
+}
+
 TEST(KnownMigrations, AreTheProgramsList) {
   const auto& known = known_migrations();
-  EXPECT_EQ(known.table, shell::sql::kMigrationTable);
+  ASSERT_EQ(known.migrations.size(), 53u);
   ASSERT_EQ(known.checksums.size(), 53u);
   EXPECT_EQ(known.checksums.begin()->first, 1);
   EXPECT_EQ(known.checksums.rbegin()->first, 53);

@@ -11,8 +11,10 @@
 
 #include "main/backups/app_backups.h"
 #include "main/backups/backups.h"
+#include "main/backups/schema_shape.h"
 #include "main/testing/host_process.h"
 #include "main/testing/sqlite_files.h"
+#include "shell/sql/migrator.h"
 #include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo::backups {
@@ -23,11 +25,16 @@ using quintavo::testing::TempDir;
 using quintavo::testing::TestDb;
 
 // Three migrations stand in for the program's list; the rules do not depend on its length.
-KnownMigrations known() {
-  KnownMigrations k;
-  k.table = "_migracoes";
-  for (int v = 1; v <= 3; ++v) k.checksums[v] = std::string(48, static_cast<char>(0x40 + v));
-  k.tables = {"sales"};
+std::vector<shell::sql::Migration> shop_migrations() {
+  return {{1, "create_sales", "CREATE TABLE sales (id INTEGER PRIMARY KEY, label TEXT);"},
+          {2, "create_payments",
+           "CREATE TABLE payments (\n  id TEXT PRIMARY KEY,\n  sale_id INTEGER NOT NULL,\n  value REAL NOT NULL DEFAULT 0\n);\n"
+           "CREATE INDEX idx_payments_sale ON payments (sale_id);"},
+          {3, "add_note_to_sales", "ALTER TABLE sales ADD COLUMN note TEXT;"}};
+}
+
+const KnownMigrations& known() {
+  static const KnownMigrations k = known_migrations_of(shop_migrations());
   return k;
 }
 
@@ -47,20 +54,30 @@ struct Row {
 
 std::vector<Row> all_known() { return {{1}, {2}, {3}}; }
 
-// A database as the SQL bridge leaves it: the bookkeeping table and one shop table.
+// A database as the SQL bridge leaves it: the known migrations among `rows`
+// (all of them when there is none) applied by the bridge's own migrator, then
+// the bookkeeping rows made exactly `rows`, and two sales.
 void write_shop(TestDb& db, const std::string& label, const std::vector<Row>& rows, bool bookkeeping = true) {
-  auto k = known();
-  if (bookkeeping) {
-    db.exec("CREATE TABLE " + k.table +
-            "(version INTEGER PRIMARY KEY, description TEXT NOT NULL, installed_on TIMESTAMP NOT NULL DEFAULT "
-            "CURRENT_TIMESTAMP, success BOOLEAN NOT NULL, checksum BLOB NOT NULL, execution_time INTEGER NOT NULL)");
-    for (const auto& r : rows) {
-      std::string sum = r.checksum.empty() ? k.checksums[r.version] : r.checksum;
-      db.exec("INSERT INTO " + k.table + " VALUES (" + std::to_string(r.version) + ", 'm', CURRENT_TIMESTAMP, " +
-              std::to_string(r.success) + ", x'" + hex(sum) + "', 10)");
-    }
+  std::vector<shell::sql::Migration> applied;
+  for (const auto& m : shop_migrations())
+    if (rows.empty() || std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.version == m.version; }))
+      applied.push_back(m);
+  shell::sql::Connection made;
+  ASSERT_EQ(made.open(":memory:", std::chrono::milliseconds(0), true), "");
+  ASSERT_EQ(shell::sql::migrate(made, applied), "");
+  sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", made.handle(), "main");
+  ASSERT_NE(copy, nullptr) << sqlite3_errmsg(db.get());
+  ASSERT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);
+  ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+  const std::string table = shell::sql::kMigrationTable;
+  db.exec("DELETE FROM " + table);
+  for (const auto& r : rows) {
+    auto it = known().checksums.find(r.version);
+    std::string sum = !r.checksum.empty() ? r.checksum : it != known().checksums.end() ? it->second : std::string(48, 'u');
+    db.exec("INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (" +
+            std::to_string(r.version) + ", 'm', " + std::to_string(r.success) + ", x'" + hex(sum) + "', 10)");
   }
-  db.exec("CREATE TABLE sales(id INTEGER PRIMARY KEY, label TEXT)");
+  if (!bookkeeping) db.exec("DROP TABLE " + table);
   db.exec("INSERT INTO sales(label) VALUES ('" + label + "'), ('" + label + "')");
 }
 
@@ -156,7 +173,16 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
       write_shop(db, "B", rows, bookkeeping);
     };
   };
+  // A sound shop whose schema `sql` then changes.
+  auto altered = [](std::string sql) {
+    return [sql](const std::filesystem::path& p) {
+      TestDb db(p);
+      write_shop(db, "B", all_known());
+      db.exec(sql);
+    };
+  };
   auto live = places.live();
+  const SchemaShape live_shape = *schema_shape(bridge->get());
   std::vector<Case> cases = {
       {"a text file renamed .db", "texto.db",
        [](auto& p) { quintavo::testing::write_bytes(p, "id;nome\n1;Cerveja\n"); }, std::string(kNotABackupText)},
@@ -169,11 +195,45 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
       {"a short checksum", "curta.db", shop({{1, 1, "abc"}}), std::string(kNotABackupText)},
       {"no bookkeeping table", "outro.db", shop({}, false), std::string(kNotABackupText)},
       {"an empty bookkeeping table", "sem-versoes.db", shop({}), std::string(kNotABackupText)},
-      {"a shop table dropped", "sem-vendas.db",
+      {"a shop table dropped", "sem-vendas.db", altered("DROP TABLE sales"), std::string(kNotABackupText)},
+      // A schema that is not the migrations': what a copy adds, drops or changes.
+      {"a trigger added", "gatilho.db",
+       altered("CREATE TRIGGER halve AFTER INSERT ON payments BEGIN UPDATE payments SET value = value / 2 "
+               "WHERE id = NEW.id; END"),
+       std::string(kNotABackupText)},
+      {"a trigger that empties a table", "apaga.db",
+       altered("CREATE TRIGGER wipe AFTER INSERT ON sales BEGIN DELETE FROM payments; END"), std::string(kNotABackupText)},
+      {"a view added", "visao.db", altered("CREATE VIEW big AS SELECT * FROM payments WHERE value > 100"),
+       std::string(kNotABackupText)},
+      {"an index added", "indice.db", altered("CREATE INDEX idx_sales_label ON sales (label)"),
+       std::string(kNotABackupText)},
+      {"an index dropped", "sem-indice.db", altered("DROP INDEX idx_payments_sale"), std::string(kNotABackupText)},
+      {"an index on another column", "outro-indice.db",
+       altered("DROP INDEX idx_payments_sale; CREATE INDEX idx_payments_sale ON payments (value)"),
+       std::string(kNotABackupText)},
+      {"a table added", "tabela.db", altered("CREATE TABLE extra (x)"), std::string(kNotABackupText)},
+      {"a column dropped", "sem-coluna.db", altered("ALTER TABLE sales DROP COLUMN note"), std::string(kNotABackupText)},
+      {"a column added", "coluna.db", altered("ALTER TABLE sales ADD COLUMN extra TEXT"), std::string(kNotABackupText)},
+      {"a column renamed", "renomeada.db", altered("ALTER TABLE payments RENAME COLUMN value TO amount"),
+       std::string(kNotABackupText)},
+      {"a table made again with another default", "padrao.db",
+       altered("DROP TABLE payments; CREATE TABLE payments (\n  id TEXT PRIMARY KEY,\n  sale_id INTEGER NOT NULL,\n"
+               "  value REAL NOT NULL DEFAULT 1\n); CREATE INDEX idx_payments_sale ON payments (sale_id)"),
+       std::string(kNotABackupText)},
+      {"the bookkeeping table made again", "controle.db",
+       altered("CREATE TABLE kept AS SELECT * FROM applied_migrations; DROP TABLE applied_migrations; "
+               "CREATE TABLE applied_migrations (version INTEGER PRIMARY KEY, description TEXT, installed_on TEXT, "
+               "success INTEGER, checksum BLOB, execution_time INTEGER); "
+               "INSERT INTO applied_migrations SELECT * FROM kept; DROP TABLE kept"),
+       std::string(kNotABackupText)},
+      {"a version skipped", "salto.db", shop({{1}, {3}}), std::string(kNotABackupText)},
+      {"a version recorded twice", "dupla.db",
        [](auto& p) {
          TestDb db(p);
          write_shop(db, "B", all_known());
-         db.exec("DROP TABLE sales");
+         db.exec("CREATE TABLE copy AS SELECT * FROM applied_migrations; DROP TABLE applied_migrations; "
+                 "ALTER TABLE copy RENAME TO applied_migrations; INSERT INTO applied_migrations SELECT * FROM "
+                 "applied_migrations WHERE version = 3");
        },
        std::string(kNotABackupText)},
       {"a truncated database", "cortado.db",
@@ -208,6 +268,7 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
     EXPECT_FALSE(std::filesystem::exists(places.backups())) << c.what;
     EXPECT_EQ(temporary_files(), std::vector<std::string>{}) << c.what;
     EXPECT_EQ(bridge->column("SELECT label FROM sales ORDER BY id"), kLiveLabels) << c.what;
+    EXPECT_EQ(*schema_shape(bridge->get()), live_shape) << c.what;
   }
 }
 
@@ -292,19 +353,61 @@ TEST_F(Restore, WithoutALiveDatabaseInstallsTheChosenFile) {
   EXPECT_TRUE(before_restore_copies().empty());
 }
 
-// The program's restore asks for every table the 53 migrations leave, as the
-// schema file of the migrations' own test lists them.
-TEST(RestoreSchema, RequiresEveryTableOfTheMigrations) {
+// A copy made by an earlier version, which knew only the first migrations,
+// is restored as it is: the bridge applies the others at the next start.
+TEST_F(Restore, AnOlderCopyIsRestoredAsItWas) {
+  auto src = scratch.path() / "Quintavo-backup-antigo.db";
+  {
+    TestDb chosen(src, true, false);
+    write_shop(chosen, "B", {{1}, {2}});
+  }
+  auto result = import_backup(places, &gate, known(), src.string());
+  ASSERT_TRUE(result.is_ok()) << result.error();
+  EXPECT_EQ(labels_of(places.live()), (std::vector<std::string>{"B", "B"}));
+  TestDb restored(places.live(), false, false);
+  EXPECT_EQ(restored.column("SELECT name FROM pragma_table_info('sales') ORDER BY cid"),
+            (std::vector<std::string>{"id", "label"}));
+  EXPECT_EQ(restored.column("SELECT version FROM applied_migrations ORDER BY version"),
+            (std::vector<std::string>{"1", "2"}));
+}
+
+// The reference a copy is held to is the bridge's own work: the program's 53
+// migrations leave the tables the migrations' schema file lists, and a
+// database the bridge migrated has that very shape.
+TEST(RestoreSchema, TheReferenceIsWhatTheBridgeMakes) {
   std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "migrations" / "expected_schema.txt");
   ASSERT_TRUE(in);
   std::vector<std::string> expected;
   for (std::string line; std::getline(in, line);)
-    if (line.starts_with("table ") && line != "table applied_migrations") expected.push_back(line.substr(6));
-  auto tables = known_migrations().tables;
-  std::sort(tables.begin(), tables.end());
+    if (line.starts_with("table ")) expected.push_back(line.substr(6));
+  auto shape = migrated_shape(known_migrations().migrations);
+  ASSERT_TRUE(shape);
+  std::vector<std::string> tables;
+  for (const auto& line : *shape)
+    if (line.starts_with("entry\ttable\t")) tables.push_back(line.substr(12, line.find('\t', 12) - 12));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(tables.size(), 29u);
+  EXPECT_EQ(tables.size(), 30u);
   EXPECT_EQ(tables, expected);
+
+  using shell::sql::testing::SqlHarness;
+  SqlHarness h(known_migrations().migrations);
+  ASSERT_TRUE(h.load().is_ok());
+  TestDb migrated(h.file(), false);
+  EXPECT_EQ(schema_shape(migrated.get()), shape);
+}
+
+TEST(RestoreSchema, TextIsComparedWithItsBlanksNormalised) {
+  struct Case {
+    const char* sql;
+    const char* normalised;
+  } cases[] = {
+      {"CREATE TABLE t (\n  a TEXT,\n  b REAL\n)", "CREATE TABLE t (a TEXT, b REAL)"},
+      {"CREATE  TABLE\tt(a TEXT , b REAL )", "CREATE TABLE t(a TEXT, b REAL)"},
+      {"CREATE TABLE t (a TEXT DEFAULT 'a  b\n c')", "CREATE TABLE t (a TEXT DEFAULT 'a  b\n c')"},
+      {"CREATE TABLE \"my  t\" ([a  b] TEXT, `c  d` TEXT)", "CREATE TABLE \"my  t\" ([a  b] TEXT, `c  d` TEXT)"},
+      {"CREATE TABLE t (a TEXT DEFAULT 'it''s  x' , b)", "CREATE TABLE t (a TEXT DEFAULT 'it''s  x', b)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalised_sql(c.sql), c.normalised) << c.sql;
 }
 
 // The real SQL bridge under a restore: a writer streams inserts while
@@ -313,10 +416,7 @@ TEST(RestoreSchema, RequiresEveryTableOfTheMigrations) {
 TEST(RestoreWithBridge, NoAnsweredWriteIsLost) {
   using shell::sql::testing::SqlHarness;
   std::vector<shell::sql::Migration> schema = {{1, "create_notes", "CREATE TABLE notes (n INTEGER PRIMARY KEY);"}};
-  KnownMigrations k;
-  k.table = shell::sql::kMigrationTable;
-  k.checksums[1] = shell::sql::sha384(schema[0].sql);
-  k.tables = {"notes"};
+  KnownMigrations k = known_migrations_of(schema);
   struct Gate : DatabaseGate {
     shell::sql::SqlService* service;
     bool suspend() override { return service->suspend(), true; }

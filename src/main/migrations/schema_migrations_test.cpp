@@ -1,6 +1,7 @@
 // The released migration texts never change: every database that applied one
 // holds its checksum and would be refused. This pin fails when a text is edited.
 #include "main/migrations/schema_migrations.h"
+#include "shell/digest/sha384.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(SchemaMigrations, EveryReleasedTextKeepsItsChecksum) {
     SCOPED_TRACE(list[i].description);
     EXPECT_EQ(list[i].version, pins[i].version);
     EXPECT_EQ(list[i].description, pins[i].description);
-    EXPECT_EQ(hex(shell::sql::sha384(list[i].sql)), pins[i].sha384)
+    EXPECT_EQ(hex(shell::sha384(list[i].sql)), pins[i].sha384)
         << "migration " << pins[i].version << " was edited after release";
   }
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "main/migrations/schema_migrations.h"
+#include "shell/digest/sha384.h"
 #include "shell/sql/testing/sql_harness.h"
 
 namespace quintavo {
@@ -103,7 +104,7 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
     EXPECT_EQ(row["version"], static_cast<std::int64_t>(i + 1));
     EXPECT_EQ(row["description"], list[i].description);
     EXPECT_EQ(row["success"], 1);
-    std::string digest = shell::sql::sha384(list[i].sql);
+    std::string digest = shell::sha384(list[i].sql);
     Json bytes = Json::array();
     for (unsigned char c : digest) bytes.push_back(static_cast<int>(c));
     EXPECT_EQ(row["checksum"], bytes);

@@ -116,7 +116,7 @@ TEST(SqlBinding, ColumnAffinityAndExecuteAnswers) {
       {"update both", "UPDATE cancelled_sales SET reason = $1", {"cliente desistiu"}, 2},
       {"update none", "UPDATE cancelled_sales SET reason = $1 WHERE id = $2", {"x", "none"}, 0},
       {"a select through execute changes nothing", "SELECT * FROM cancelled_sales", Json::array(), 0},
-      {"DDL changes no rows", "CREATE TABLE IF NOT EXISTS scratch (x)", Json::array(), 0},
+      {"a pragma through execute changes nothing", "PRAGMA user_version", Json::array(), 0},
       {"delete one", "DELETE FROM cancelled_sales WHERE id = $1", {"c2"}, 1},
   };
   for (const auto& w : writes) {

@@ -14,6 +14,10 @@
 //   "delayMs":            time spent inside SimplePaymentTransaction
 // A text that runs to the end of the result buffer is cut there, unterminated.
 //
+// Loading the library runs its constructor, which appends a line to
+// "constructed.log" in its folder: a library that must be refused unloaded
+// leaves none.
+//
 // Built with PLUGPAG_OMIT_<export> to make variants lacking one export.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -105,6 +109,14 @@ void log_call(const json& entry) {
   if (it == c.end() || !it->is_string()) return {};
   const auto& s = it->get_ref<const std::string&>();
   return {s.begin(), s.end()};
+}
+
+__attribute__((constructor)) void mark_constructed() {
+  int fd = ::open((own_folder() / "constructed.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  ssize_t written = ::write(fd, "loaded\n", 7);
+  (void)written;
+  ::close(fd);
 }
 
 [[maybe_unused]] std::mutex version_mu;

@@ -1,22 +1,14 @@
 #include "shell/sql/migrator.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
 #include <system_error>
 
-namespace quintavo::shell::sql {
+#include "shell/digest/sha384.h"
 
-std::string sha384(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha384(), nullptr) != 1)
-    throw std::runtime_error("SHA-384 indisponível");
-  return std::string(reinterpret_cast<const char*>(digest), size);
-}
+namespace quintavo::shell::sql {
 
 std::string failed_migration_text(std::int64_t version) {
   return "A migração " + std::to_string(version) +
@@ -123,7 +115,7 @@ std::string migrate(Connection& connection, const std::vector<Migration>& migrat
   }
 
   for (const Migration* m : ordered) {
-    std::string checksum = sha384(m->sql);
+    std::string checksum = shell::sha384(m->sql);
     auto it = recorded.find(m->version);
     if (it != recorded.end()) {
       if (it->second.checksum != checksum) return modified_migration_text(m->version);

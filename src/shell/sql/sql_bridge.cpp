@@ -23,6 +23,9 @@
 #ifndef QUINTAVO_SQL_TX_IDLE_MS
 #define QUINTAVO_SQL_TX_IDLE_MS 10000
 #endif
+#ifndef QUINTAVO_TEST_FIXTURES
+#define QUINTAVO_TEST_FIXTURES 0
+#endif
 #ifndef QUINTAVO_SQL_STATEMENT_LIMIT_MS
 #define QUINTAVO_SQL_STATEMENT_LIMIT_MS 60000
 #endif
@@ -339,6 +342,28 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
       responder.resolve(nullptr);
     });
   });
+
+#if QUINTAVO_TEST_FIXTURES
+  // Test builds only: a script run as our own statement on a connection of
+  // its own (the schema changes a test needs, such as a trigger that makes a
+  // write fail), which the page's statements may not make.
+  bridge.add_operation("shell:sql.fixture", [impl, connection_arg](Call& call) {
+    std::string connection;
+    if (!connection_arg(call, connection)) return;
+    const Json& query = call.args.contains("query") ? call.args["query"] : Json();
+    if (!query.is_string()) return (void)call.responder.reject(invalid_argument(call.name, "query", "um texto"));
+    std::string refusal;
+    if (!impl->loaded(connection, refusal)) return (void)call.responder.reject(refusal);
+    Runtime::instance().spawn_blocking([file = impl->folder / file_name_of(connection), busy = impl->limits.busy_timeout,
+                                        script = query.get<std::string>(), responder = call.responder]() mutable {
+      Connection own;
+      std::string error = own.open(file, busy);
+      if (error.empty()) error = own.exec(script.c_str());
+      if (error.empty()) responder.resolve(nullptr);
+      else responder.reject(error);
+    });
+  });
+#endif
 
   bridge.add_page_gone_listener([weak = std::weak_ptr<Impl>(impl_)](const std::string& page) {
     if (auto impl = weak.lock()) impl->drop_page(page);

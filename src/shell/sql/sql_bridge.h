@@ -80,8 +80,6 @@ class SqlService final : public Service {
   std::shared_ptr<Impl> impl_;
 };
 
-std::string sha384(std::string_view bytes);
-
 }  // namespace quintavo::shell::sql
 
 namespace quintavo::shell {

@@ -239,6 +239,147 @@ TEST(SqlStatement, OnlyTheDataLayersStatementsRun) {
   }
 }
 
+// The schema belongs to the migrations: no page statement creates, drops or
+// alters anything, in any spelling, TEMP or not, and nothing of it runs.
+TEST(SqlStatement, SchemaChangesAreRefusedBeforeAnythingRuns) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  {
+    RawDb setup(h.file());  // objects of the schema that a page might try to drop
+    ASSERT_EQ(setup.exec("CREATE INDEX idx_log_note ON log (note); CREATE VIEW item_names AS SELECT name FROM items; "
+                         "CREATE TRIGGER keep_log AFTER INSERT ON log BEGIN SELECT 1; END"),
+              "");
+  }
+  auto schema = [&] {
+    RawDb raw(h.file());
+    std::string out;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw.handle(), "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &stmt,
+                       nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      for (int i = 0; i < 4; ++i) {
+        const unsigned char* t = sqlite3_column_text(stmt, i);
+        out += t ? reinterpret_cast<const char*>(t) : "NULL";
+        out += i == 3 ? "\n" : "|";
+      }
+    sqlite3_finalize(stmt);
+    return out;
+  };
+  const std::string before = schema();
+  // A trigger that would halve every stored quantity, in each spelling.
+  const std::string halve = " AFTER INSERT ON items BEGIN UPDATE items SET qty = qty / 2 WHERE id = NEW.id; END";
+  struct Case {
+    std::string query;
+    std::string what;
+  };
+  const Case cases[] = {
+      {"CREATE TEMP TRIGGER t1" + halve, "CREATE TEMP TRIGGER"},
+      {"CREATE TEMPORARY TRIGGER t2" + halve, "CREATE TEMP TRIGGER"},
+      // A qualified TEMP name on a main table: the engine files it as a trigger of the table's schema.
+      {"CREATE TRIGGER TEMP.t3" + halve, "CREATE TRIGGER"},
+      {"CREATE TRIGGER temp.t4" + halve, "CREATE TRIGGER"},
+      {"CREATE TRIGGER \"temp\".t5" + halve, "CREATE TRIGGER"},
+      {"CREATE TRIGGER [TeMp].t6" + halve, "CREATE TRIGGER"},
+      {"CREATE TRIGGER main.t7" + halve, "CREATE TRIGGER"},
+      {"CREATE TRIGGER t8" + halve, "CREATE TRIGGER"},
+      {"CREATE TRIGGER IF NOT EXISTS keep_log AFTER INSERT ON log BEGIN SELECT 1; END", "CREATE"},
+      {"CREATE TABLE \"TEMP\".scratch (x)", "CREATE TEMP TABLE"},
+      {"CREATE TEMP TABLE scratch (x)", "CREATE TEMP TABLE"},
+      {"CREATE TEMP VIEW v AS SELECT 1", "CREATE TEMP VIEW"},
+      {"CREATE TABLE scratch (x)", "CREATE TABLE"},
+      {"CREATE TABLE IF NOT EXISTS items (x)", "CREATE TABLE"},
+      {"CREATE TABLE copy AS SELECT * FROM items", "CREATE TABLE"},
+      {"  /* a comment */ create\ntable scratch (x)", "CREATE TABLE"},
+      {"CREATE INDEX idx_items_qty ON items (qty)", "CREATE INDEX"},
+      {"CREATE UNIQUE INDEX IF NOT EXISTS idx_items_qty ON items (qty)", "CREATE INDEX"},
+      {"CREATE VIEW v AS SELECT * FROM items", "CREATE VIEW"},
+      {"CREATE VIRTUAL TABLE f USING fts5(x)", "CREATE VIRTUAL TABLE"},
+      {"DROP TABLE log", "DROP TABLE"},
+      {"DROP TABLE IF EXISTS log", "DROP TABLE"},
+      {"DROP TABLE IF EXISTS nothing_here", "DROP"},
+      {"DROP INDEX idx_log_note", "DROP INDEX"},
+      {"DROP VIEW item_names", "DROP VIEW"},
+      {"DROP TRIGGER keep_log", "DROP TRIGGER"},
+      {"DROP TRIGGER IF EXISTS nothing_here", "DROP"},
+      {"ALTER TABLE items ADD COLUMN barcode TEXT", "ALTER TABLE"},
+      {"ALTER TABLE items DROP COLUMN qty", "ALTER TABLE"},
+      {"ALTER TABLE items RENAME TO goods", "ALTER TABLE"},
+      {"ALTER TABLE items RENAME COLUMN qty TO amount", "ALTER TABLE"},
+  };
+  for (const auto& c : cases) {
+    for (const char* operation : {"shell:sql.execute", "shell:sql.select"}) {
+      Outcome o = h.call(operation, SqlHarness::statement(c.query, Json::array(), ""));
+      ASSERT_FALSE(o.is_ok()) << operation << " " << c.query;
+      EXPECT_EQ(o.error(), "Instrução não permitida pelo Quintavo: " + c.what) << c.query;
+    }
+  }
+  // In a batch the refusal undoes the statements before it.
+  Outcome batch = h.call("shell:sql.batch",
+                         {{"db", "sqlite:quintavo.db"},
+                          {"statements", Json::array({{{"query", "INSERT INTO log (note) VALUES ('antes')"}},
+                                                      {{"query", "CREATE TEMP TRIGGER t9" + halve}}})}});
+  ASSERT_FALSE(batch.is_ok());
+  EXPECT_EQ(batch.error(), "Instrução não permitida pelo Quintavo: CREATE TEMP TRIGGER");
+  EXPECT_EQ(count(h, "log"), 0);
+
+  EXPECT_EQ(schema(), before);
+  // Rows are written as before, on every connection of the pool.
+  std::vector<std::future<Outcome>> writes;
+  for (int i = 0; i < 8; ++i)
+    writes.push_back(h.start("shell:sql.execute",
+                             SqlHarness::statement("INSERT INTO items (id, name, qty) VALUES ($1, $2, 10)",
+                                                   {"p" + std::to_string(i), "Produto " + std::to_string(i)}, "")));
+  for (auto& w : writes) {
+    Outcome o = w.get();
+    ASSERT_TRUE(o.is_ok()) << error_of(o);
+    EXPECT_EQ(o.value()["rowsAffected"], 1);
+  }
+  Outcome stored = h.select("SELECT COUNT(*) AS n, MIN(qty) AS low, MAX(qty) AS high FROM items");
+  ASSERT_TRUE(stored.is_ok()) << error_of(stored);
+  EXPECT_EQ(stored.value(), Json::parse(R"([{"n":8,"low":10.0,"high":10.0}])"));
+  Outcome temp = h.select("SELECT COUNT(*) AS n FROM sqlite_temp_schema");
+  ASSERT_TRUE(temp.is_ok()) << error_of(temp);
+  EXPECT_EQ(temp.value()[0]["n"], 0);
+}
+
+// Test builds only: the fixtures' own way to change the schema, seen by
+// every connection of the pool at once.
+TEST(SqlFixture, ChangesTheSchemaOnlyInTestBuilds) {
+  SqlHarness h(small_schema());
+  const std::string trigger =
+      "CREATE TRIGGER refuse_fourth BEFORE INSERT ON log WHEN NEW.note = 'fourth' "
+      "BEGIN SELECT RAISE(ABORT, 'quarta recusada'); END";
+  Json args = {{"db", "sqlite:quintavo.db"}, {"query", trigger}};
+#if QUINTAVO_TEST_FIXTURES
+  Outcome unloaded = h.call("shell:sql.fixture", args);
+  ASSERT_FALSE(unloaded.is_ok());
+  EXPECT_EQ(unloaded.error(), "Banco de dados não carregado: sqlite:quintavo.db");
+  ASSERT_TRUE(h.load().is_ok());
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('first')").is_ok());  // a connection of the pool is open
+  Outcome made = h.call("shell:sql.fixture", args);
+  ASSERT_TRUE(made.is_ok()) << error_of(made);
+  EXPECT_TRUE(made.value().is_null());
+  std::vector<std::future<Outcome>> writes;
+  for (int i = 0; i < 4; ++i)
+    writes.push_back(h.start("shell:sql.execute", SqlHarness::statement("INSERT INTO log (note) VALUES ('fourth')", {}, "")));
+  for (auto& w : writes) EXPECT_EQ(error_of(w.get()), "quarta recusada");
+  Outcome again = h.call("shell:sql.fixture", args);
+  ASSERT_FALSE(again.is_ok());
+  EXPECT_EQ(again.error(), "trigger refuse_fourth already exists");
+  ASSERT_TRUE(h.call("shell:sql.fixture", {{"db", "sqlite:quintavo.db"}, {"query", "DROP TRIGGER refuse_fourth"}}).is_ok());
+  EXPECT_TRUE(h.execute("INSERT INTO log (note) VALUES ('fourth')").is_ok());
+  EXPECT_EQ(count(h, "log"), 2);
+#else
+  EXPECT_FALSE(is_granted_operation("shell:sql.fixture"));
+  ASSERT_TRUE(h.load().is_ok());
+  Outcome refused = h.call("shell:sql.fixture", args);
+  ASSERT_FALSE(refused.is_ok());
+  EXPECT_EQ(refused.error(), "Operação não permitida: shell:sql.fixture");
+  RawDb raw(h.file());
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger'"), "0");
+#endif
+}
+
 TEST(SqlStatement, ConnectionsAreDefensiveAndKeepTheirTokenizers) {
   // Even our own statements (exempt from the authorizer) cannot replace a
   // tokenizer or write the schema table on a bridge connection.
@@ -347,9 +488,12 @@ TEST(SqlTransaction, CommitKeepsAndRollbackDiscardsEveryStatement) {
 TEST(SqlTransaction, AFailingStatementLeavesTheTransactionToRollBack) {
   SqlHarness h(small_schema());
   ASSERT_TRUE(h.load().is_ok());
-  ASSERT_TRUE(h.execute("CREATE TRIGGER no_fourth BEFORE INSERT ON log WHEN NEW.note = 'fourth' "
-                        "BEGIN SELECT RAISE(ABORT, 'quarta instrução recusada'); END")
-                  .is_ok());
+  {
+    RawDb fixture(h.file());
+    ASSERT_EQ(fixture.exec("CREATE TRIGGER no_fourth BEFORE INSERT ON log WHEN NEW.note = 'fourth' "
+                           "BEGIN SELECT RAISE(ABORT, 'quarta instrução recusada'); END"),
+              "");
+  }
   ASSERT_TRUE(h.execute("INSERT INTO items (id, name, qty) VALUES ('p', 'Produto', 10)").is_ok());
   std::string tx = h.begin();
   ASSERT_FALSE(tx.empty());
@@ -456,9 +600,12 @@ Outcome run_batch(SqlHarness& h, Json statements, const std::string& tx = {}) {
 TEST(SqlBatch, AllOrNothingInATransactionOfItsOwn) {
   SqlHarness h(small_schema());
   ASSERT_TRUE(h.load().is_ok());
-  ASSERT_TRUE(h.execute("CREATE TRIGGER no_fourth BEFORE INSERT ON log WHEN NEW.note = 'fourth' "
-                        "BEGIN SELECT RAISE(ABORT, 'quarta instrução recusada'); END")
-                  .is_ok());
+  {
+    RawDb fixture(h.file());
+    ASSERT_EQ(fixture.exec("CREATE TRIGGER no_fourth BEFORE INSERT ON log WHEN NEW.note = 'fourth' "
+                           "BEGIN SELECT RAISE(ABORT, 'quarta instrução recusada'); END"),
+              "");
+  }
   Outcome done = run_batch(h, batch_of({{"INSERT INTO items (id, name, qty) VALUES ($1, $2, $3)", {"p", "Produto", 10}},
                                         {"UPDATE items SET qty = qty - $1 WHERE id = 'p'", {2}},
                                         {"INSERT INTO log (note) VALUES ($1)", {"first"}}}));

@@ -164,13 +164,14 @@ std::string first_keyword(std::string_view sql) {
   return word;
 }
 
-// The kinds of statement a page may run. VACUUM (also VACUUM INTO, which
-// writes a copy to a path the authorizer never sees), ANALYZE, REINDEX,
-// EXPLAIN, ATTACH, DETACH and transaction control are not among them.
+// The kinds of statement a page may run: reads and writes of rows and the
+// reading pragmas. Schema changes (CREATE, DROP, ALTER: also a DROP ... IF
+// EXISTS of nothing, which the authorizer never sees), VACUUM (also VACUUM
+// INTO, which writes a copy to a path the authorizer never sees), ANALYZE,
+// REINDEX, EXPLAIN, ATTACH, DETACH and transaction control are not among them.
 bool allowed_statement(const std::string& keyword) {
-  static const std::set<std::string, std::less<>> allowed = {"SELECT", "VALUES", "WITH",   "INSERT", "REPLACE",
-                                                             "UPDATE", "DELETE", "CREATE", "DROP",   "ALTER",
-                                                             "PRAGMA"};
+  static const std::set<std::string, std::less<>> allowed = {"SELECT", "VALUES", "WITH",  "INSERT",
+                                                             "REPLACE", "UPDATE", "DELETE", "PRAGMA"};
   return allowed.contains(keyword);
 }
 
@@ -180,9 +181,7 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// The SQL functions of the engine's core, date, math, window and JSON sets;
-// the sqlite_rename_* and sqlite_drop_column helpers are the engine's own,
-// used inside ALTER TABLE and not callable from a statement.
+// The SQL functions of the engine's core, date, math, window and JSON sets.
 bool allowed_function(std::string_view name) {
   static const std::set<std::string, std::less<>> allowed = {
       // core scalar
@@ -208,10 +207,7 @@ bool allowed_function(std::string_view name) {
       "jsonb_extract", "json_insert", "jsonb_insert", "json_object", "jsonb_object", "json_patch", "jsonb_patch",
       "json_pretty", "json_quote", "json_remove", "jsonb_remove", "json_replace", "jsonb_replace", "json_set",
       "jsonb_set", "json_type", "json_valid", "json_group_array", "jsonb_group_array", "json_group_object",
-      "jsonb_group_object", "json_each", "json_tree", "->", "->>",
-      // the engine's ALTER TABLE helpers
-      "sqlite_rename_column", "sqlite_rename_table", "sqlite_rename_test", "sqlite_rename_quotefix",
-      "sqlite_drop_column"};
+      "jsonb_group_object", "json_each", "json_tree", "->", "->>"};
   return allowed.contains(lower(name));
 }
 
@@ -236,6 +232,38 @@ bool is_schema_table(std::string_view table) {
 bool is_protected_table(std::string_view table) {
   std::string t = lower(table);
   return t.starts_with("sqlite_") && !is_schema_table(t);
+}
+
+// The name of a statement that changes the schema, from the authorizer's
+// code and the schema it names ("temp" in any case is TEMP, as the TEMP
+// keyword is); empty for every other action.
+std::string schema_change(int action, const char* db) {
+  bool temp = db && lower(db) == "temp";
+  auto named = [temp](const char* verb, const char* object) {
+    return std::string(verb) + (temp ? " TEMP " : " ") + object;
+  };
+  switch (action) {
+    case SQLITE_CREATE_TABLE: return named("CREATE", "TABLE");
+    case SQLITE_CREATE_INDEX: return named("CREATE", "INDEX");
+    case SQLITE_CREATE_TRIGGER: return named("CREATE", "TRIGGER");
+    case SQLITE_CREATE_VIEW: return named("CREATE", "VIEW");
+    case SQLITE_CREATE_TEMP_TABLE: return "CREATE TEMP TABLE";
+    case SQLITE_CREATE_TEMP_INDEX: return "CREATE TEMP INDEX";
+    case SQLITE_CREATE_TEMP_TRIGGER: return "CREATE TEMP TRIGGER";
+    case SQLITE_CREATE_TEMP_VIEW: return "CREATE TEMP VIEW";
+    case SQLITE_DROP_TABLE: return named("DROP", "TABLE");
+    case SQLITE_DROP_INDEX: return named("DROP", "INDEX");
+    case SQLITE_DROP_TRIGGER: return named("DROP", "TRIGGER");
+    case SQLITE_DROP_VIEW: return named("DROP", "VIEW");
+    case SQLITE_DROP_TEMP_TABLE: return "DROP TEMP TABLE";
+    case SQLITE_DROP_TEMP_INDEX: return "DROP TEMP INDEX";
+    case SQLITE_DROP_TEMP_TRIGGER: return "DROP TEMP TRIGGER";
+    case SQLITE_DROP_TEMP_VIEW: return "DROP TEMP VIEW";
+    case SQLITE_ALTER_TABLE: return named("ALTER", "TABLE");
+    case SQLITE_CREATE_VTABLE: return "CREATE VIRTUAL TABLE";
+    case SQLITE_DROP_VTABLE: return "DROP VIRTUAL TABLE";
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -338,27 +366,18 @@ int Connection::authorize(void* self, int action, const char* a1, const char* a2
   auto* c = static_cast<Connection*>(self);
   if (!c->page_statement_) return SQLITE_OK;
   std::string_view first = a1 ? a1 : "";
-  // "temp.name" names a TEMP object as the TEMP keyword does.
-  if (db && lower(db) == "temp") {
-    switch (action) {
-      case SQLITE_CREATE_TABLE: action = SQLITE_CREATE_TEMP_TABLE; break;
-      case SQLITE_CREATE_INDEX: action = SQLITE_CREATE_TEMP_INDEX; break;
-      case SQLITE_CREATE_TRIGGER: action = SQLITE_CREATE_TEMP_TRIGGER; break;
-      case SQLITE_CREATE_VIEW: action = SQLITE_CREATE_TEMP_VIEW; break;
-      case SQLITE_DROP_TABLE:
-      case SQLITE_DROP_INDEX:
-      case SQLITE_DROP_TRIGGER:
-      case SQLITE_DROP_VIEW: action = SQLITE_DROP_TEMP_TABLE; break;
-      case SQLITE_INSERT:
-      case SQLITE_UPDATE:
-      case SQLITE_DELETE:
-        // The schema table of TEMP is written by a TEMP CREATE or DROP, refused just after.
-        if (!is_schema_table(first)) return c->refuse("TEMP");
-        return SQLITE_OK;
-      case SQLITE_ALTER_TABLE: return c->refuse("TEMP");
-      default: break;
-    }
+  // The schema is the migrations' alone: every CREATE, DROP and ALTER is
+  // refused by what it is, whatever its spelling, before anything runs.
+  if (auto what = schema_change(action, db); !what.empty()) {
+    // The engine's own tables (ANALYZE makes sqlite_stat1) are named as such.
+    if (action == SQLITE_CREATE_TABLE && is_protected_table(first)) return c->refuse("alteração de " + std::string(first));
+    return c->refuse(std::move(what));
   }
+  // No TEMP object can exist, so no row of TEMP is written. (Its schema
+  // table is written only by a TEMP CREATE or DROP, refused just after.)
+  if (db && lower(db) == "temp" && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) &&
+      !is_schema_table(first))
+    return c->refuse("TEMP");
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
@@ -375,34 +394,6 @@ int Connection::authorize(void* self, int action, const char* a1, const char* a2
     case SQLITE_PRAGMA:
       if (allowed_pragma(first, a2)) return SQLITE_OK;
       return c->refuse("PRAGMA " + std::string(first) + (a2 ? std::string("=") + a2 : std::string()));
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_ALTER_TABLE: {
-      // Schema changes of the main file, which every connection sees alike
-      // (the test fixtures add triggers this way). The table is the first
-      // argument of a table or view, the second of an index, a trigger or ALTER.
-      bool table_first = action == SQLITE_CREATE_TABLE || action == SQLITE_DROP_TABLE ||
-                         action == SQLITE_CREATE_VIEW || action == SQLITE_DROP_VIEW;
-      std::string_view table = table_first ? first : std::string_view(a2 ? a2 : "");
-      if (!is_protected_table(table)) return SQLITE_OK;
-      return c->refuse("alteração de " + std::string(table));
-    }
-    case SQLITE_CREATE_TEMP_TABLE: return c->refuse("CREATE TEMP TABLE");
-    case SQLITE_CREATE_TEMP_INDEX: return c->refuse("CREATE TEMP INDEX");
-    case SQLITE_CREATE_TEMP_TRIGGER: return c->refuse("CREATE TEMP TRIGGER");
-    case SQLITE_CREATE_TEMP_VIEW: return c->refuse("CREATE TEMP VIEW");
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_DROP_TEMP_VIEW: return c->refuse("DROP TEMP");
-    case SQLITE_CREATE_VTABLE: return c->refuse("CREATE VIRTUAL TABLE");
-    case SQLITE_DROP_VTABLE: return c->refuse("DROP VIRTUAL TABLE");
     case SQLITE_ATTACH: return c->refuse("ATTACH");
     case SQLITE_DETACH: return c->refuse("DETACH");
     case SQLITE_TRANSACTION:  // transactions go through begin/commit/rollback, which pin a connection

@@ -29,8 +29,8 @@ inline constexpr const char* kTooLongText = "A consulta demorou demais e foi int
 // the busy timeout, extension loading and FTS3 tokenizer replacement off,
 // defensive mode on. While a page statement runs, an authorizer lets through
 // only reads and writes of the schema's tables, the core and JSON functions
-// and a few read-only pragmas (no TEMP objects, no ATTACH, no transaction
-// control), and a progress handler stops it at its time limit or when
+// and a few read-only pragmas (no CREATE, DROP or ALTER of anything, TEMP or
+// not, no ATTACH, no transaction control), and a progress handler stops it at its time limit or when
 // interrupt() is called. Our own statements (exec, the migrations) are exempt.
 class Connection {
  public:

@@ -11,6 +11,7 @@ import type { Customer, Operator, Product } from "../../../data/records";
 import { actionsFor, type ActionHarness } from "../../../testing/actionHarness";
 import { MemoryStorage } from "../../../testing/memoryStorage";
 import { startRoot, type TestRoot } from "../../../testing/rootHarness";
+import { fixture } from "../../../testing/fixture";
 
 export interface ShopLot {
   id: string;
@@ -48,7 +49,7 @@ export async function emptyShop(db: Db): Promise<void> {
   );
   for (const { name } of tables) await db.execute(`DELETE FROM "${name}"`);
   for (const { name } of await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'trigger'")) {
-    await db.execute(`DROP TRIGGER "${name}"`);
+    await fixture(`DROP TRIGGER "${name}"`);
   }
 }
 
