@@ -253,8 +253,7 @@ describe("an active owner registered and nobody signed in", () => {
 
 /** Makes every insert into `table` fail, as a refusing disk would; answers the removal. */
 async function refuseInserts(url, table) {
-  const db = await invokeHost(url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  const run = (query) => invokeHost(url, "shell:sql.execute", { db, query, values: [] });
+  const run = (query) => invokeHost(url, "shell:sql.fixture", { db: "sqlite:quintavo.db", query });
   await run(`CREATE TRIGGER refuse_${table} BEFORE INSERT ON ${table} BEGIN SELECT RAISE(ABORT, 'recusado'); END`);
   return () => run(`DROP TRIGGER refuse_${table}`);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -111,7 +112,7 @@ class Updater : public ::testing::Test {
     EXPECT_TRUE(read_file(target()) == old_program) << "the program was replaced";
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(std::filesystem::exists(started_log()));
-    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(exits.load(), 0);
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "bin"))
       EXPECT_EQ(e.path().filename(), "quintavo") << "left behind: " << e.path();
   }
@@ -120,7 +121,8 @@ class Updater : public ::testing::Test {
   FakeProvider fake;
   MinisignKeys ours{dir.path(), "ours"};
   const std::string old_program = "#!/bin/sh\necho versão antiga\n";
-  int backups = 0, exits = 0;
+  int backups = 0;
+  std::atomic<int> exits{0};  // counted on the worker that answered
   Status backup_result;
   AppHandle app;
   std::shared_ptr<Service> service;
@@ -138,7 +140,8 @@ TEST_F(Updater, AcceptedUpdateBacksUpReplacesStartsTheNewProgramAndExits) {
     SCOPED_TRACE(legacy ? "Ed" : "ED");
     write_file(target(), old_program);
     std::filesystem::remove(started_log());
-    backups = exits = 0;
+    backups = 0;
+    exits = 0;
     AppHandle fresh;
     auto svc = make_updater_service(settings());
     svc->install(fresh);
@@ -160,7 +163,9 @@ TEST_F(Updater, AcceptedUpdateBacksUpReplacesStartsTheNewProgramAndExits) {
     EXPECT_EQ(ev.back(), (Json{{"event", "Finished"}}));
     EXPECT_EQ(received(ev), package().size());
     EXPECT_EQ(backups, 1);
-    EXPECT_EQ(exits, 1);
+    // The program leaves right after it answers, on the thread that answered.
+    for (int i = 0; i < 100 && exits.load() == 0; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(exits.load(), 1);
     EXPECT_TRUE(read_file(target()) == package()) << "the package is not in place";
     struct stat st {};
     ASSERT_EQ(::stat(target().c_str(), &st), 0);
@@ -253,7 +258,8 @@ TEST_F(Updater, RefusalsLeaveTheProgramAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    backups = exits = 0;
+    backups = 0;
+    exits = 0;
     backup_result = c.name == "a failed backup" ? Status::failure("Disco cheio ao gravar backup") : Status();
     Settings s = settings();
     if (c.adjust) c.adjust(s);
@@ -328,7 +334,7 @@ TEST_F(Updater, UnwritableFolderFailsTheInstall) {
   EXPECT_FALSE(installed.outcome.is_ok());
   EXPECT_EQ(installed.outcome.error().rfind("Não foi possível instalar a atualização: ", 0), 0u) << installed.outcome.error();
   EXPECT_EQ(backups, 1);
-  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(exits.load(), 0);
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(std::filesystem::exists(started_log()));
 }
