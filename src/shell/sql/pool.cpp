@@ -237,7 +237,8 @@ Outcome Pool::run_batch(Worker& w, const Job& job) {
   Connection& c = w.connection;
   bool own = job.tx.empty();
   if (auto error = c.exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT batch"); !error.empty()) return Outcome::fail(error);
-  std::string answers = "[";
+  AnswerText answers;
+  answers.push_back('[');
   Outcome failure = Outcome::ok();
   for (const auto& statement : job.statements) {
     Outcome o = c.run(statement["query"].get_ref<const std::string&>(), statement["values"], false);
@@ -249,7 +250,7 @@ Outcome Pool::run_batch(Worker& w, const Job& job) {
       failure = Outcome::fail("A transação foi desfeita pelo banco de dados");
       break;
     }
-    if (answers.size() > 1) answers.push_back(',');
+    if (answers.body_size() > 1) answers.push_back(',');
     answers += o.value().dump();
   }
   if (!failure.is_ok()) {
