@@ -1,5 +1,5 @@
 // Amounts typed key by key the Brazilian way, "4,20" and "1.234,56", in the
-// product page, the cash, the dose, a bill and a store-credit payment, each
+// product page, the cash, the dose, the register, a bill and a store-credit payment, each
 // read back from the database; an unreadable "4,2x" is named under its field
 // and nothing is written.
 import assert from "node:assert/strict";
@@ -27,6 +27,7 @@ before(async () => {
     `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, volume_ml)
      VALUES ('vodka', 'Vodka 998ml', 'Smirnoff', 'vodka', 30, 59.9, 3, 'un', 998)`,
   );
+  await sql("INSERT INTO products (id, name, brand, cost, price, qty, unit, barcode) VALUES ('agua', 'Água 500ml', 'Crystal', 1, 10, 5, 'un', '7891000')");
   await sql("INSERT INTO customers (id, name, created_at) VALUES ('cus-bia', 'Bia', '2025-01-05T12:00:00Z')");
   const at = new Date().toISOString();
   await sql(
@@ -173,6 +174,44 @@ describe("amounts typed the Brazilian way", () => {
       await receipt.waitFor({ state: "detached" });
       await page.keyboard.press("Escape");
     }
+    await context.close();
+  });
+
+  test("the register's discount and payment value: 4,2x is named under the field and adds nothing", async () => {
+    const { context, page } = await openApp();
+    await page.keyboard.press("n");
+    const register = page.getByRole("dialog", { name: "Registrar venda" });
+    await register.waitFor();
+    // Keys typed outside any field go to the barcode field: the scan adds its item.
+    await page.keyboard.type("7891000");
+    await page.keyboard.press("Enter");
+    await register.getByTestId("cart-row").waitFor();
+
+    const discount = register.getByLabel("Desconto (opcional)");
+    await typeInto(discount, "4,2x");
+    await assertRefused(page, discount);
+    const total = async () => (await register.getByTestId("sale-total").innerText()).replace(/\s/g, " ");
+    assert.equal(await total(), "R$ 10,00");
+    await typeInto(discount, "4,20");
+    assert.equal(await page.getByText(refusal).count(), 0);
+    assert.equal(await total(), "R$ 9,58");
+
+    // Enter in the value field adds the payment; unreadable, it adds none and names why.
+    const value = register.getByLabel("Valor do pagamento");
+    await typeInto(value, "4,2x");
+    await value.press("Enter");
+    await page.getByText(refusal).waitFor();
+    await assertRefused(page, value);
+    assert.equal(await register.getByRole("list", { name: "Pagamentos" }).count(), 0);
+    await typeInto(value, "9,58");
+    await value.press("Enter");
+    await page.getByText("Pagamento completo", { exact: true }).waitFor();
+    await page.keyboard.press("F2");
+    await page.keyboard.press("Enter");
+    await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor();
+    const [line] = await select("SELECT sale_id, value FROM movements WHERE type = 'saida' AND product_id = 'agua'");
+    assert.equal(line.value, 9.58);
+    assert.deepEqual(await select("SELECT method, value FROM sale_payments WHERE sale_id = $1", [line.sale_id]), [{ method: "dinheiro", value: 9.58 }]);
     await context.close();
   });
 
