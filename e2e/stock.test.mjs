@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeRefusal, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 const scratch = mkdtempSync(join(tmpdir(), "quintavo-e2e-stock-"));
@@ -162,16 +162,7 @@ describe("the stock dialogs", () => {
     // A fraction is no count: it asks for no labels, and once left it is named under the field.
     await count.pressSequentially("2,5");
     assert.equal(await dialog.getByTestId("label-total").innerText(), "2 etiquetas selecionadas");
-    await count.press("Tab");
-    const whole = dialog.getByText("Digite um número inteiro.");
-    await whole.waitFor();
-    assert.equal(await count.getAttribute("aria-describedby"), await whole.getAttribute("id"));
-    assert.equal(await count.getAttribute("aria-invalid"), "true");
-    const onTop = await whole.evaluate((el) => {
-      const box = el.getBoundingClientRect();
-      return el.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
-    });
-    assert.equal(onTop, true, "the refusal is visible");
+    await seeRefusal(page, count, "Digite um número inteiro.");
     await count.click();
     await page.keyboard.press("Control+a");
     // "5" is a tab key: typed in the field it stays a digit.

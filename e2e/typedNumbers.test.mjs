@@ -4,7 +4,7 @@
 // and nothing is written.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, seeRefusal, startHost } from "./support.mjs";
 
 const typed = [
   ["4,20", 4.2],
@@ -65,20 +65,6 @@ async function typeInto(field, text) {
   await field.pressSequentially(text);
 }
 
-/** The refusal under `field` once it is left: visible on top, and the field's description. */
-async function assertRefused(page, field) {
-  await field.press("Tab");
-  const message = page.getByText(refusal);
-  await message.waitFor();
-  assert.equal(await field.getAttribute("aria-describedby"), await message.getAttribute("id"));
-  assert.equal(await field.getAttribute("aria-invalid"), "true");
-  const onTop = await message.evaluate((el) => {
-    const box = el.getBoundingClientRect();
-    return el.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
-  });
-  assert.equal(onTop, true, "the refusal is visible");
-}
-
 describe("amounts typed the Brazilian way", () => {
   test("the product page stores cost and price as typed; 4,2x saves nothing", async () => {
     const { context, page } = await openApp();
@@ -105,7 +91,7 @@ describe("amounts typed the Brazilian way", () => {
     await typeInto(quick.getByLabel("Preço de custo (R$)"), "4,20");
     const price = quick.getByLabel("Preço de venda (R$)");
     await typeInto(price, "4,2x");
-    await assertRefused(page, price);
+    await seeRefusal(page, price, refusal);
     const save = page.getByRole("button", { name: "Salvar produto" });
     if (await save.isEnabled()) await save.click();
     await page.keyboard.press("Control+s");
@@ -140,7 +126,7 @@ describe("amounts typed the Brazilian way", () => {
     const open = page.getByRole("dialog");
     const value = open.getByLabel("Valor de abertura (troco inicial, R$)");
     await typeInto(value, "4,2x");
-    await assertRefused(page, value);
+    await seeRefusal(page, value, refusal);
     assert.equal(await open.getByRole("button", { name: "Abrir caixa" }).isDisabled(), true);
     await value.press("Enter");
     assert.equal((await select("SELECT COUNT(*) AS n FROM cash_sessions"))[0].n, 2);
@@ -189,7 +175,7 @@ describe("amounts typed the Brazilian way", () => {
 
     const discount = register.getByLabel("Desconto (opcional)");
     await typeInto(discount, "4,2x");
-    await assertRefused(page, discount);
+    await seeRefusal(page, discount, refusal);
     const total = async () => (await register.getByTestId("sale-total").innerText()).replace(/\s/g, " ");
     assert.equal(await total(), "R$ 10,00");
     await typeInto(discount, "4,20");
@@ -201,7 +187,7 @@ describe("amounts typed the Brazilian way", () => {
     await typeInto(value, "4,2x");
     await value.press("Enter");
     await page.getByText(refusal).waitFor();
-    await assertRefused(page, value);
+    await seeRefusal(page, value, refusal);
     assert.equal(await register.getByRole("list", { name: "Pagamentos" }).count(), 0);
     await typeInto(value, "9,58");
     await value.press("Enter");
@@ -235,7 +221,7 @@ describe("amounts typed the Brazilian way", () => {
     const billValue = form.getByLabel("Valor (R$)");
     await typeInto(billValue, "4,2x");
     await form.getByLabel("Vencimento").fill("2025-03-10");
-    await assertRefused(page, billValue);
+    await seeRefusal(page, billValue, refusal);
     assert.equal(await form.getByRole("button", { name: "Salvar conta" }).isDisabled(), true);
     await billValue.press("Enter");
     assert.deepEqual(await select("SELECT id FROM bills WHERE description = 'Conta recusada'"), []);
@@ -257,7 +243,7 @@ describe("amounts typed the Brazilian way", () => {
     const dialog = page.getByRole("dialog");
     const paid = dialog.getByLabel("Valor pago (R$)");
     await typeInto(paid, "4,2x");
-    await assertRefused(page, paid);
+    await seeRefusal(page, paid, refusal);
     await paid.press("Enter");
     assert.equal((await select("SELECT COUNT(*) AS n FROM customer_payments"))[0].n, 2);
     await context.close();
