@@ -27,7 +27,7 @@ before(async () => {
     `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, volume_ml)
      VALUES ('vodka', 'Vodka 998ml', 'Smirnoff', 'vodka', 30, 59.9, 3, 'un', 998)`,
   );
-  await sql("INSERT INTO products (id, name, brand, cost, price, qty, unit, barcode) VALUES ('agua', 'Água 500ml', 'Crystal', 1, 10, 5, 'un', '7891000')");
+  await sql("INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, barcode) VALUES ('agua', 'Água 500ml', 'Crystal', 'vodka', 1, 10, 5, 'un', '7891000')");
   await sql("INSERT INTO customers (id, name, created_at) VALUES ('cus-bia', 'Bia', '2025-01-05T12:00:00Z')");
   const at = new Date().toISOString();
   await sql(
