@@ -198,7 +198,7 @@ describe("the relay base without a test origin", () => {
     const plain = await startHost();
     try {
       useHost(plain.url);
-      const base = await invoke<string>("shell:app.relay_base");
+      const base = await invoke("shell:app.relay_base");
       expect(base).toMatch(/^https:\/\//);
     } finally {
       useHost(host.url);
