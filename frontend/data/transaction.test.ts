@@ -49,7 +49,7 @@ describe("withTransaction", () => {
       await insertMovement({ id: "m-t2", type: "entrada", productId: "t2", qty: 10, value: 30, date: "2026-01-01T00:00:00.000Z" }, tx);
       await insertAuditLog({ id: "a-t2", action: "recusar", description: "x", createdAt: "2026-01-01T00:00:00.000Z" }, tx);
     }).catch((e) => e);
-    expect(failure).toContain("recusado pelo gatilho de teste");
+    expect(failure).toMatchObject({ message: expect.stringContaining("recusado pelo gatilho de teste") });
     expect(await snapshot()).toEqual(before);
     // The write lock went with the rollback.
     await insertProduct(product("t2b"));
@@ -127,7 +127,7 @@ describe("Db.batch", () => {
       await insertProduct(product("t6"), tx);
       await tx.batch(writes);
     }).catch((e) => e);
-    expect(failure).toContain("lote recusado pelo gatilho de teste");
+    expect(failure).toMatchObject({ command: "shell:sql.batch", message: expect.stringContaining("lote recusado pelo gatilho de teste") });
     expect(await snapshot()).toEqual(before);
   });
 
