@@ -5,6 +5,7 @@ import { paymentMethods } from "../../data/constants";
 import { newId } from "../../data/ids";
 import { amountText, readNumber, type NumberKind } from "../../data/money";
 import type { Product } from "../../data/records";
+import { errorText } from "../../host/errors";
 import type { CartItem, CartPayment } from "../cart";
 import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
@@ -248,8 +249,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
         afterSale();
       }
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
-      setPaymentMessage(message || saleFailedText);
+      setPaymentMessage(errorText(failure, saleFailedText));
     } finally {
       busyRef.current = false;
       setBusy(false);
