@@ -10,7 +10,7 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
 import { labelPrice, type LabelModel } from "./labelPrices";
-import { labelCount, labelRowsOf, labelSheet, labelTotal, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
+import { labelRowsOf, labelSheet, labelTotal, rowLabelCount, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
 import { LabelSheet } from "./LabelSheet";
 import { plural } from "./stockTexts";
 import { NumberInput } from "../shell/NumberInput";
@@ -34,24 +34,26 @@ const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
   // The field keeps what is typed ("", "2" on the way to "25"); a count set
   // from outside (ticking, the bulk quantity) replaces it.
   const [text, setText] = useState(String(count ?? 1));
-  if (count !== undefined && labelCount(text) !== count) setText(String(count));
+  if (count !== undefined && rowLabelCount(text) !== count) setText(String(count));
   return (
     <li data-label-row={row.key} className="flex items-center gap-3 px-3 py-2" style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <input type="checkbox" aria-label={`Selecionar ${row.title}`} checked={ticked} onChange={(e) => onTick(row.key, e.target.checked)} />
       <span className="flex-1" style={{ color: colors.cream }}>{row.title}</span>
       <span style={{ color: colors.mutedSoft, fontSize: 13 }}>{formatCurrency(labelPrice(row.product, row.pack, "preco").price)}</span>
       {ticked ? (
-        <Input
-          type="text"
-          inputMode="numeric"
-          aria-label={`Etiquetas de ${row.title}`}
-          style={{ width: 80 }}
-          value={text}
-          onChange={(e) => {
-            setText(e.target.value);
-            onCount(row.key, e.target.value);
-          }}
-        />
+        // The refusal under the narrow field runs on to its left.
+        <div className="flex w-20 shrink-0 flex-col items-end [&>span]:whitespace-nowrap">
+          <NumberInput
+            kind="whole"
+            optional
+            aria-label={`Etiquetas de ${row.title}`}
+            value={text}
+            onChange={(e) => {
+              setText(e.target.value);
+              onCount(row.key, e.target.value);
+            }}
+          />
+        </div>
       ) : null}
     </li>
   );
@@ -65,7 +67,14 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
   const [bulkText, setBulkText] = useState("1");
   const [selection, setSelection] = useState<LabelSelection>(new Map());
   const shown = useMemo(() => searchLabelRows(rows, query), [rows, query]);
-  const bulk = labelCount(bulkText);
+  // 0 while the typed quantity is refused: the buttons that apply it then apply nothing.
+  const bulk = rowLabelCount(bulkText);
+  const [bulkChecked, setBulkChecked] = useState(false);
+  /** Whether the bulk quantity may be applied; refused, its field names why. */
+  const bulkReads = () => {
+    if (bulk === 0) setBulkChecked(true);
+    return bulk > 0;
+  };
 
   const onTick = useCallback((key: string, ticked: boolean) => {
     setSelection((s) => {
@@ -76,25 +85,29 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
     });
   }, []);
   const onCount = useCallback((key: string, value: string) => {
-    setSelection((s) => (s.has(key) ? new Map(s).set(key, labelCount(value)) : s));
+    setSelection((s) => (s.has(key) ? new Map(s).set(key, rowLabelCount(value)) : s));
   }, []);
 
   const allShownTicked = shown.length > 0 && shown.every((r) => selection.has(r.key));
   const anyShownTicked = shown.some((r) => selection.has(r.key));
   const searching = query.trim() !== "";
-  const toggleShown = () =>
+  const toggleShown = () => {
+    if (!allShownTicked && !bulkReads()) return;
     setSelection((s) => {
       const next = new Map(s);
       if (allShownTicked) for (const r of shown) next.delete(r.key);
       else for (const r of shown) if (!next.has(r.key)) next.set(r.key, bulk);
       return next;
     });
-  const applyBulk = () =>
+  };
+  const applyBulk = () => {
+    if (!bulkReads()) return;
     setSelection((s) => {
       const next = new Map(s);
       for (const r of shown) if (next.has(r.key)) next.set(r.key, bulk);
       return next;
     });
+  };
 
   const total = labelTotal(selection);
   const sheet = useMemo(() => labelSheet(selection, rowByKey), [selection, rowByKey]);
@@ -141,7 +154,17 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
         </Button>
         <label className="flex items-center gap-2 text-sm" style={{ color: colors.cream }}>
           Quantidade por produto:
-          <NumberInput kind="whole" style={{ width: 80 }} value={bulkText} onChange={(e) => setBulkText(e.target.value)} />
+          <NumberInput
+            kind="whole"
+            optional
+            checked={bulkChecked}
+            style={{ width: 80 }}
+            value={bulkText}
+            onChange={(e) => {
+              setBulkChecked(false);
+              setBulkText(e.target.value);
+            }}
+          />
         </label>
         <Button variant="ghost" disabled={!anyShownTicked} onClick={applyBulk}>Aplicar aos selecionados</Button>
       </div>

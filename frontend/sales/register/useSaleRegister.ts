@@ -3,8 +3,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { paymentMethods } from "../../data/constants";
 import { newId } from "../../data/ids";
-import { amountText, readNumber } from "../../data/money";
+import { amountText, readNumber, type NumberKind } from "../../data/money";
 import type { Product } from "../../data/records";
+import { errorText } from "../../host/errors";
 import type { CartItem, CartPayment } from "../cart";
 import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
@@ -26,7 +27,8 @@ import { computeSaleTotals, type DiscountMode } from "./saleTotals";
 
 export const saleFailedText = "Não foi possível registrar a venda.";
 
-/** An amount as the value field shows it: "12,50". */
+/** Text typed in an optional field that does not read as its kind. */
+const refused = (text: string, kind: NumberKind = "amount") => text.trim() !== "" && readNumber(text, kind) === null;
 
 export type ChargeOverlay =
   | { kind: "pix"; value: number }
@@ -66,6 +68,9 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   const [discountText, setDiscountText] = useState("");
   const [additionText, setAdditionText] = useState("");
   const [paymentMessage, setPaymentMessage] = useState("");
+  // Set when "Adicionar" or the confirm met unreadable text: its field names the refusal.
+  const [valueChecked, setValueChecked] = useState(false);
+  const [adjustmentsChecked, setAdjustmentsChecked] = useState(false);
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
   const [doseOpen, setDoseOpen] = useState(false);
@@ -153,14 +158,32 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     setPointsText("");
   };
 
-  /** The points field, held within 0 and the most usable. */
+  /** The points field, held within 0 and the most usable; unreadable text stays to be named. */
   const typePoints = (text: string) => {
-    const n = readNumber(text, "quantity") ?? 0;
-    if (text.trim() === "" || (n >= 0 && n <= totals.mostUsablePoints)) setPointsText(text);
+    setAdjustmentsChecked(false);
+    const n = readNumber(text, "whole");
+    if (n === null || (n >= 0 && n <= totals.mostUsablePoints)) setPointsText(text);
     else setPointsText(String(Math.min(Math.max(0, n), totals.mostUsablePoints)));
   };
 
+  const typeValue = useCallback((text: string) => {
+    setValueChecked(false);
+    setValueText(text);
+  }, []);
+  const typeDiscount = useCallback((text: string) => {
+    setAdjustmentsChecked(false);
+    setDiscountText(text);
+  }, []);
+  const typeAddition = useCallback((text: string) => {
+    setAdjustmentsChecked(false);
+    setAdditionText(text);
+  }, []);
+
   function addPayment(): void {
+    if (refused(valueText)) {
+      setValueChecked(true);
+      return;
+    }
     const result = paymentEntryFor({ method, valueText, remaining: totals.remaining, customer, debt, payments, dueDate });
     if (!result.ok) {
       if (result.message !== null) setPaymentMessage(result.message);
@@ -198,10 +221,16 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     setDiscountText("");
     setAdditionText("");
     setPaymentMessage("");
+    setValueChecked(false);
+    setAdjustmentsChecked(false);
   }
 
   async function confirmSale(): Promise<void> {
     if (!allowed || busyRef.current) return;
+    if (refused(discountText) || refused(additionText) || refused(pointsText, "whole")) {
+      setAdjustmentsChecked(true);
+      return;
+    }
     busyRef.current = true;
     setBusy(true);
     setPaymentMessage("");
@@ -220,8 +249,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
         afterSale();
       }
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
-      setPaymentMessage(message || saleFailedText);
+      setPaymentMessage(errorText(failure, saleFailedText));
     } finally {
       busyRef.current = false;
       setBusy(false);
@@ -250,7 +278,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     loyaltyBalance,
     debt,
     selection: { selectedId, packId, quantityText },
-    checkout: { customerId, pointsText, payments, method, valueText, dueDate, discountMode, discountText, additionText, paymentMessage },
+    checkout: { customerId, pointsText, payments, method, valueText, dueDate, discountMode, discountText, additionText, paymentMessage, valueChecked, adjustmentsChecked },
     overlays: { doseOpen, productFormOpen, charge },
     overlayOpen: doseOpen || productFormOpen || charge !== null,
     addProduct,
@@ -268,11 +296,11 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     typePoints,
     setPointsText,
     setMethod,
-    setValueText,
+    typeValue,
     setDueDate,
     setDiscountMode,
-    setDiscountText,
-    setAdditionText,
+    typeDiscount,
+    typeAddition,
     addPayment,
     addTerminalPayment,
     removePayment,
