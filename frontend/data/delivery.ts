@@ -1,9 +1,9 @@
 // The shop's own delivery orders and the storefront settings row.
-import { nowIso } from "./convert";
+import { nowIso } from "../domain/convert";
 import { handleOf, type Db } from "./db";
-import { newUuid } from "./ids";
-import type { LotAllocation, Row } from "./records";
-import { readNumber } from "./money";
+import { newUuid } from "../domain/ids";
+import type { LotAllocation, Row } from "../domain/records";
+import { readNumber } from "../domain/money";
 
 export interface DeliveryAddress {
   street?: string;
