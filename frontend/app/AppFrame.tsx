@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { restartApp } from "../host/app";
 import { ReleaseNotesDialog } from "./ReleaseNotesDialog";
-import { releaseNotesVersion } from "./releaseNotes";
+import { releaseNotesVersion } from "../store/releaseNotesOpens";
 import { TourOverlay } from "../features/navigation/TourOverlay";
 import { tourSteps } from "../domain/tourSteps";
 import { UpdateBanner, type UpdateBannerState } from "./UpdateBanner";

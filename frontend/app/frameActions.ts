@@ -5,10 +5,11 @@ import { handleShortcutKey, preventsDefault, type KeyPress } from "../features/n
 import { createLayers, type Layers } from "../ui/layers";
 import type { LeaveGuards } from "../store/leaveGuard";
 import { normalizeNavigationLayout } from "../features/navigation/navigationLayout";
-import { mayOpenTab, tabRefusal } from "../features/navigation/navigationTabs";
+import { mayOpenTab, tabRefusal } from "../domain/tabs";
 import type { ShortcutMap } from "../features/navigation/shortcuts";
 import { guardedSlots, isSlotOpen, slotsAfterNavigate, type DialogSlotId, type DialogSlots } from "../store/dialogSlots";
-import { duplicateProduct, type FrameState, type ProductFormTarget } from "./frameState";
+import { duplicateProduct, type FrameState } from "./frameState";
+import { type ProductFormTarget } from "../store/dialogSlots";
 
 export interface FrameStore {
   get(): FrameState;

@@ -1,5 +1,8 @@
 // Fixed lists the screens offer: payment methods, expense categories, category colours.
 
+/** Quantities closer than this (a millionth of a unit) are equal. */
+export const LOT_TOLERANCE = 0.000001;
+
 /** Alert quantity of a product without its own minimum (a stored 0 stays 0). */
 export const defaultMinStock = 5;
 

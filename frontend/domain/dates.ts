@@ -86,3 +86,10 @@ export function daysUntil(day: string, now: Date | number = Date.now()): number 
   // Rounding absorbs the 23- and 25-hour days of a daylight-saving change.
   return Math.round((localDay(day).getTime() - today.getTime()) / DAY_MS);
 }
+
+/** Days until an expiry at most 30 days ahead (negative once past); null without a day, further ahead, or not a day. */
+export function daysToExpiry(day: string | null | undefined, now: Date | number = Date.now()): number | null {
+  if (!day) return null;
+  const d = daysUntil(day, now);
+  return d <= 30 ? d : null;
+}

@@ -1,5 +1,5 @@
 // What an order takes from each product's stock.
-import type { DeliveryOrder, DeliveryOrderItem } from "../data/delivery";
+import type { DeliveryOrder, DeliveryOrderItem } from "./delivery";
 
 /** Stock units of one item: presentations × units per presentation (1 when missing). */
 export function itemUnits(item: DeliveryOrderItem): number {

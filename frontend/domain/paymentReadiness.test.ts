@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { keptSecretMarker, type PixIntegrationConfig } from "../host/paymentClients";
+import { keptSecretMarker, type PixIntegrationConfig } from "./paymentIntegrations";
 import { canSave, pointToken } from "./paymentReadiness";
 
 const plugpag = { pbPlugpagEnabled: true, pbTerminalModel: "minizinha", pbComPort: "COM11", pbDllPath: "C:/pp/PPPagSeguro.dll" };

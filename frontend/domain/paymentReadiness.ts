@@ -1,7 +1,7 @@
 // Whether the payment settings on the screen are complete enough to save.
 // A text counts as filled when it is not empty after trimming; a null secret
 // is empty, the marker of a kept secret is filled.
-import type { PixIntegrationConfig } from "../host/paymentClients";
+import type { PixIntegrationConfig } from "./paymentIntegrations";
 
 export function filled(text: string | null | undefined): boolean {
   return typeof text === "string" && text.trim() !== "";

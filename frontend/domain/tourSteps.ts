@@ -1,6 +1,6 @@
 // The guided tour: one step per sidebar tab in its default order, framed by
 // a welcome, the operator card, the settings button and a closing step.
-import { navigationTabs } from "../features/navigation/navigationTabs";
+import { tabs } from "./tabs";
 
 export const tourTexts: Readonly<Record<string, string>> = {
   dashboard: "Resumo do negócio: faturamento, lucro, estoque baixo. Clique nos números pra ver o detalhe.",
@@ -34,7 +34,7 @@ export const tourSteps: readonly TourStep[] = [
     title: "Bem-vindo ao Quintavo!",
     text: "Vamos te mostrar rapidinho pra que serve cada parte do sistema. Leva menos de um minuto.",
   },
-  ...navigationTabs.map((tab) => ({
+  ...tabs.map((tab) => ({
     id: `tab-${tab.id}`,
     target: `tab-${tab.id}`,
     tab: tab.id,

@@ -11,27 +11,8 @@ import { useHost } from "./transport";
 import { lockCredentialStore, unlockCredentialStore } from "../testing/credentialStoreLock";
 import { startFakeRelay, type FakeRelay } from "../testing/fakeRelay.mjs";
 import { startHost, type RunningHost } from "../testing/host";
-import {
-  cancelMpPointOrder,
-  checkMpPointOrder,
-  checkPixCharge,
-  checkPlugpag,
-  connectMercadoPagoAccount,
-  createMpPointOrder,
-  createPixCharge,
-  createPlugpagPayment,
-  getPixIntegration,
-  keptSecretMarker,
-  listMpPointTerminals,
-  pickCertificateFile,
-  pickPlugpagLibrary,
-  relayBase,
-  relayDeadlineMs,
-  relayPollMs,
-  savePixIntegration,
-  setupMpPointTerminal,
-  type RelayClock,
-} from "./paymentClients";
+import { cancelMpPointOrder, checkMpPointOrder, checkPixCharge, checkPlugpag, connectMercadoPagoAccount, createMpPointOrder, createPixCharge, createPlugpagPayment, getPixIntegration, listMpPointTerminals, pickCertificateFile, pickPlugpagLibrary, relayBase, relayDeadlineMs, relayPollMs, savePixIntegration, setupMpPointTerminal, type RelayClock } from "./paymentClients";
+import { keptSecretMarker } from "../domain/paymentIntegrations";
 
 const work = mkdtempSync(join(tmpdir(), "quintavo-payment-clients-"));
 const openerLog = join(work, "opener.log");

@@ -12,6 +12,11 @@ import type {
   Supplier,
 } from "../domain/records";
 
+/** A product being duplicated: its fields without the id. */
+export type ProductDraft = Omit<Product, "id"> & { id?: undefined };
+
+export type ProductFormTarget = "new" | Product | ProductDraft;
+
 export type FormTarget<T> = "new" | T;
 
 export interface StockEntryTarget {

@@ -1,7 +1,6 @@
 // The start-up sequence: seed, the nine tables that gate the screens, the
 // lots, then the twelve tables that may fail alone, the suppliers and the toasts.
-import { expiryBadge } from "../ui/badges";
-import { daysUntil } from "../domain/dates";
+import { daysToExpiry, daysUntil } from "../domain/dates";
 import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
@@ -77,7 +76,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void):
     store.set({ ...first, categories: first.categories.length ? first.categories : seedCategories, ready: true });
     mark("quintavo:ready");
     if (readItem(storage, tourDoneKey) == null) store.set({ tourPending: true });
-    const expiring = first.products.filter((p) => expiryBadge(p.expiryDate) !== null).length;
+    const expiring = first.products.filter((p) => daysToExpiry(p.expiryDate) !== null).length;
     if (expiring !== 0) notify(plural(expiring, "produto vencendo", "produtos vencendo"));
 
     const [customerPayments, cashMovements, quotes, bills, salesGoals, cancelledSales, loyaltyRedemptions, requests, ifoodOrders, auditLogs, deliveryOrders, deliverySettings] =

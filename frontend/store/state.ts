@@ -1,6 +1,6 @@
 // Everything the application root holds: the shop's tables in memory, the
 // preferences, the start-up state and the interface state.
-import { defaultDeliverySettings, type DeliveryOrder, type DeliverySettings } from "../data/delivery";
+import { defaultDeliverySettings, type DeliveryOrder, type DeliverySettings } from "../domain/delivery";
 import type {
   AuditLog,
   Bill,

@@ -1,7 +1,7 @@
 // The root's timers under faked time, with every host call replaced (faked
 // timers would stall the bridge's HTTP).
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { defaultDeliverySettings } from "../data/delivery";
+import { defaultDeliverySettings } from "../domain/delivery";
 import type { Operator } from "../domain/records";
 import { MemoryStorage } from "../testing/memoryStorage";
 import type { DataFunctions } from "./context";

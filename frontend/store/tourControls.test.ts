@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { releaseNotesOpenCountKey, releaseNotesVersion } from "../app/releaseNotes";
+import { releaseNotesOpenCountKey, releaseNotesVersion } from "./releaseNotesOpens";
 import { tourSteps } from "../domain/tourSteps";
 import { MemoryStorage } from "../testing/memoryStorage";
 import { initialState, type AppState } from "./state";

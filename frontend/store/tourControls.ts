@@ -2,7 +2,7 @@
 // what the root does about them once the data has loaded: the release notes
 // open by themselves (at most three times, only in the version they
 // describe), or else a pending first-run tour starts.
-import { claimAutoOpen } from "../app/releaseNotes";
+import { claimAutoOpen } from "./releaseNotesOpens";
 import { tourSteps } from "../domain/tourSteps";
 import { tourDoneKey } from "./preferences";
 import type { AppState } from "./state";

@@ -1,5 +1,4 @@
 // The period's best products and categories, and the products selling less than before.
-import { colors } from "../../ui/colors";
 import type { Category, Movement, Product } from "../records";
 import { hasPreviousWindow, type PeriodChoice, type PeriodWindow } from "./period";
 import { highestFirst, lineCost, qtyOf, saleLinesOf, timeOf } from "./saleLines";
@@ -50,7 +49,8 @@ export interface CategoryRevenueRow {
   categoryId: string;
   value: number;
   name: string;
-  color: string;
+  /** The category's colour; null when the category is gone. */
+  color: string | null;
 }
 
 /** The eight categories with the most revenue. */
@@ -66,7 +66,7 @@ export function categoryRevenue(
     let row = rows.get(categoryId);
     if (!row) {
       const category = categoryById.get(categoryId);
-      row = { categoryId, value: 0, name: category?.name ?? "Sem categoria", color: category?.color ?? colors.brass };
+      row = { categoryId, value: 0, name: category?.name ?? "Sem categoria", color: category?.color ?? null };
       rows.set(categoryId, row);
     }
     row.value += line.value;

@@ -1,6 +1,5 @@
 process.env.TZ = "America/Sao_Paulo";
 import { describe, expect, it } from "vitest";
-import { colors } from "../../ui/colors";
 import { abcByCustomer, abcByProduct } from "./abc";
 import { monthlyComparison, goalsByMonth, periodComparison } from "./comparisons";
 import { categoryById, productById } from "./lookups";
@@ -89,7 +88,7 @@ describe("sales and their keys", () => {
     ]);
     expect(categoryRevenue([...lines, unknown], byProduct, cats)).toEqual([
       { categoryId: "cervejas", value: 29, name: "Cervejas", color: "#C9A15A" },
-      { categoryId: "vodka", value: 12, name: "Sem categoria", color: colors.brass },
+      { categoryId: "vodka", value: 12, name: "Sem categoria", color: null },
     ]);
     const rent = movement({ type: "despesa", value: 50, categoria: "Aluguel", date: "2026-03-18T09:00:00-03:00" });
     const blank = movement({ type: "despesa", value: 45, categoria: "", date: "2026-03-18T09:00:00-03:00" });

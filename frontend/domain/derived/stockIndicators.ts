@@ -1,5 +1,5 @@
 // Stock indicators: the stock screen's list, last movements and purchases, low, expiring and stock value by category.
-import { expiryBadge } from "../../ui/badges";
+import { daysToExpiry } from "../dates";
 import { defaultMinStock } from "../constants";
 import type { Category, Movement, Product } from "../records";
 import { highestFirst, timeOf } from "./saleLines";
@@ -76,7 +76,7 @@ export function lowStock(products: readonly Product[]): Product[] {
 /** Active products expired or expiring within 30 days, earliest first. */
 export function expiringProducts(products: readonly Product[], now: number): Product[] {
   return products
-    .filter((product) => !product.archived && expiryBadge(product.expiryDate, now) !== null)
+    .filter((product) => !product.archived && daysToExpiry(product.expiryDate, now) !== null)
     .sort((a, b) => (a.expiryDate! < b.expiryDate! ? -1 : a.expiryDate! > b.expiryDate! ? 1 : 0));
 }
 

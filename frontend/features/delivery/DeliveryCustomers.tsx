@@ -1,7 +1,7 @@
 // "Clientes": the delivery orders grouped by phone, biggest spenders first.
 import { useMemo } from "react";
 import { colors, tint } from "../../ui/colors";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { customerInitial, deliveryCustomerFigures, deliveryCustomers } from "./deliveryCustomers";

@@ -1,7 +1,7 @@
 // "Modo fácil": five columns from new to out for delivery, one big button per order.
 import { ChevronRight } from "lucide-react";
 import { colors, tint } from "../../ui/colors";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";

@@ -1,7 +1,7 @@
 // The delivery page's heading: the section, the demo order, the easy-mode switch and the store's clock.
 import { Bell } from "lucide-react";
 import { colors } from "../../ui/colors";
-import type { DeliverySettings } from "../../data/delivery";
+import type { DeliverySettings } from "../../domain/delivery";
 import { Button } from "../../ui/Button";
 import { storeOpenState } from "./storeOpenState";
 

@@ -2,7 +2,7 @@
 import { Bike, MapPin } from "lucide-react";
 import { useMemo } from "react";
 import { colors, tint } from "../../ui/colors";
-import type { DeliveryOrder, DeliverySettings } from "../../data/delivery";
+import type { DeliveryOrder, DeliverySettings } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { logisticsFigures } from "./deliveryLogistics";

@@ -2,7 +2,7 @@
 import { MapPin, MessageCircle } from "lucide-react";
 import { colors } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { openWhatsApp } from "../../host/sharing";
 import { Button } from "../../ui/Button";

@@ -2,7 +2,7 @@
 import { Search } from "lucide-react";
 import { useState } from "react";
 import { colors } from "../../ui/colors";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { Button } from "../../ui/Button";
 import { Input } from "../../ui/Input";
 import { matchesOrderSearch } from "./deliveryFigures";

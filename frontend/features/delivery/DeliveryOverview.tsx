@@ -2,7 +2,7 @@
 import { Sparkles } from "lucide-react";
 import { colors } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { operationScore, type DeliveryFigures, type DeliveryInsight } from "./deliveryFigures";

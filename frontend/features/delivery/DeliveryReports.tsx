@@ -1,7 +1,7 @@
 // "Resultados": revenue, ticket, conversion, the order funnel and the score.
 import { useMemo } from "react";
 import { colors } from "../../ui/colors";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { deliveryReport } from "./deliveryReports";

@@ -2,7 +2,7 @@
 import { ArrowLeft, ChevronRight } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { colors, tint } from "../../ui/colors";
-import type { DeliveryOrder, DeliverySettings } from "../../data/delivery";
+import type { DeliveryOrder, DeliverySettings } from "../../domain/delivery";
 import type { Product } from "../../domain/records";
 import { logoAssetUrl } from "../../ui/brand";
 import { DeliveryCatalog } from "./DeliveryCatalog";

@@ -3,7 +3,7 @@
 process.env.TZ = "America/Sao_Paulo";
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { defaultDeliverySettings, type DeliveryOrder, type DeliverySettings } from "../../data/delivery";
+import { defaultDeliverySettings, type DeliveryOrder, type DeliverySettings } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { DeliveryScreen, type DeliveryScreenProps } from "./DeliveryScreen";
 import { operationFeatures } from "./deliveryOperation";

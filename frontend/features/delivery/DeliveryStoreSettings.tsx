@@ -2,7 +2,7 @@
 import { Copy, ImagePlus, Store, Trash2 } from "lucide-react";
 import type { ChangeEvent } from "react";
 import { colors } from "../../ui/colors";
-import type { DeliverySettings } from "../../data/delivery";
+import type { DeliverySettings } from "../../domain/delivery";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { Field } from "../../ui/Field";

@@ -1,5 +1,5 @@
 // The delivery customers: orders grouped by phone, and the page's figures.
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { oneDecimal } from "../../domain/money";
 
 export interface DeliveryCustomer {

@@ -1,6 +1,6 @@
 // The module's own figures over its orders: delivered, active, revenue, ticket,
 // and the three insight cards.
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import type { Product } from "../../domain/records";
 import { catalogMin } from "./catalogFilters";

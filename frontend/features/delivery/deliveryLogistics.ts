@@ -1,5 +1,5 @@
 // The logistics page's figures: the orders out for delivery and the form's service terms.
-import type { DeliveryOrder, DeliverySettings } from "../../data/delivery";
+import type { DeliveryOrder, DeliverySettings } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 
 export interface LogisticsFigures {

@@ -1,5 +1,5 @@
 // An order as the WhatsApp message sent to the customer or the courier.
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { itemLabel } from "../../domain/orderUnits";
 
 const amount = (value: unknown) => (Number(value) || 0).toFixed(2);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { formatCurrency } from "../../domain/money";
 import { featureOn, operationFeatures, operationShown, withOperationField } from "./deliveryOperation";
 import { logisticsFigures } from "./deliveryLogistics";

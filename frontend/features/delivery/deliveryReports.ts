@@ -1,5 +1,5 @@
 // The delivery results page's figures and the marketing suggestion.
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { deliveryStatusLabels, type DeliveryStatus } from "./deliveryStatus";
 
 const funnelStatuses: DeliveryStatus[] = ["novo", "confirmado", "separando", "pronto", "em_entrega", "entregue"];

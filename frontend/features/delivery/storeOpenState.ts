@@ -1,5 +1,5 @@
 // Whether the storefront takes orders now, from the operation's hours.
-import type { DeliverySettings } from "../../data/delivery";
+import type { DeliverySettings } from "../../domain/delivery";
 
 export interface StoreOpenState {
   open: boolean;

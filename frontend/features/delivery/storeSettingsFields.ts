@@ -1,5 +1,5 @@
 // The storefront settings' service fields and what each input shows while unsaved or empty.
-import type { DeliverySettings } from "../../data/delivery";
+import type { DeliverySettings } from "../../domain/delivery";
 import { cleanSlug } from "./storefront";
 import { type NumberKind, readNumber } from "../../domain/money";
 

@@ -1,6 +1,6 @@
 // The window's key handling as a pure decision: the key press and the state
 // current at that moment in, what to do out.
-import { mayOpenTab, tabRefusal, type TabId } from "./navigationTabs";
+import { mayOpenTab, tabRefusal, type TabId } from "../../domain/tabs";
 import { normalizeShortcutKey, shortcutTabs, type ShortcutMap } from "./shortcuts";
 
 export interface KeyPress {

@@ -5,7 +5,8 @@ import {
   normalizeNavigationLayout,
   parseNavigationLayout,
 } from "./navigationLayout";
-import { navigationTabs, tabPermissions } from "./navigationTabs";
+import { navigationTabs } from "./navigationTabs";
+import { tabPermissions } from "../../domain/tabs";
 
 const defaultOrder = navigationTabs.map((t) => t.id);
 const defaultPrimary = ["dashboard", "caixa", "vendas", "estoque", "clientes"];

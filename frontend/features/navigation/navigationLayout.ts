@@ -1,6 +1,7 @@
 // The sidebar layout this machine keeps: the order of the tabs and which of
 // them form the primary group (the rest go under "Mais").
-import { isTabId, navigationTabs, type TabId } from "./navigationTabs";
+import { navigationTabs } from "./navigationTabs";
+import { isTabId, type TabId } from "../../domain/tabs";
 
 export interface NavigationLayout {
   order: TabId[];

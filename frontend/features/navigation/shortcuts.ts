@@ -1,6 +1,6 @@
 // The keyboard shortcut map: which key runs each action. Keys are stored as the
 // web view reports them, one character in lower case or a key name (F5).
-import type { TabId } from "./navigationTabs";
+import type { TabId } from "../../domain/tabs";
 
 export type ShortcutActionId =
   | "newSale"

@@ -1,7 +1,8 @@
 // What the sidebar lists: the tabs the operator may open, split into the
 // primary group and the folded "Mais" group, with their tooltips and dots.
 import type { NavigationLayout } from "./navigationLayout";
-import { mayOpenTab, navigationTabs, type NavigationTab, type TabId } from "./navigationTabs";
+import { navigationTabs, type NavigationTab } from "./navigationTabs";
+import { mayOpenTab, type TabId } from "../../domain/tabs";
 import { shortcutTabs, type ShortcutMap } from "./shortcuts";
 import { formatPercent } from "../../domain/money";
 

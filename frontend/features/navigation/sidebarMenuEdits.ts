@@ -1,6 +1,6 @@
 // The edits of the sidebar menu editor; each answers the whole edited layout.
 import type { NavigationLayout } from "./navigationLayout";
-import type { TabId } from "./navigationTabs";
+import type { TabId } from "../../domain/tabs";
 
 /** Removes the tab from the primary group when it is there, else appends it. */
 export function togglePrimary(layout: NavigationLayout, id: TabId): NavigationLayout {

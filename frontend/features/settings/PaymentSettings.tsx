@@ -3,7 +3,7 @@
 import { Check, CircleCheck, Info, LoaderCircle, QrCode, ShieldCheck, Store } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors, tint } from "../../ui/colors";
-import { mpProductionTokenPrefix, type PixIntegrationConfig } from "../../host/paymentClients";
+import { mpProductionTokenPrefix, type PixIntegrationConfig } from "../../domain/paymentIntegrations";
 import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
 import { Input } from "../../ui/Input";

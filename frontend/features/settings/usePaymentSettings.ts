@@ -11,9 +11,8 @@ import {
   pickPlugpagLibrary,
   savePixIntegration,
   setupMpPointTerminal,
-  type PixIntegrationConfig,
-  type PointTerminal,
 } from "../../host/paymentClients";
+import type { PixIntegrationConfig, PointTerminal } from "../../domain/paymentIntegrations";
 
 export type PaymentTab = "pix" | "terminals" | "help";
 

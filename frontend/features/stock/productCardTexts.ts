@@ -7,7 +7,7 @@ import { formatCount, formatCurrency, formatQuantity, oneDecimal } from "../../d
 import type { Lot, Movement, Product } from "../../domain/records";
 import type { LastPurchase } from "../../domain/derived/stockIndicators";
 import type { RestockForecast, Turnover } from "../../domain/derived/purchasing";
-import { LOT_TOLERANCE } from "../../data/lots";
+import { LOT_TOLERANCE } from "../../domain/constants";
 import { docDate } from "../../domain/labels";
 import { movementTypeLabel } from "./movementTypeLabels";
 import { needsRestock, qtyOf, sellsBelowCost } from "./stockProductFigures";

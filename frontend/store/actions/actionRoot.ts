@@ -3,7 +3,7 @@
 // the frame's dialog openers (the frame registers them once it is mounted).
 import { withTransaction, type Db } from "../../data/db";
 import { restartApp } from "../../host/app";
-import type { FrameActions } from "../../app/frameActions";
+import type { DialogSlotId, DialogSlots, ProductFormTarget } from "../dialogSlots";
 import type { AppRoot } from "../root";
 import type { AppState } from "../state";
 import type { Store } from "../store";
@@ -14,10 +14,13 @@ import type { RootContext } from "../context";
 export const saveFailedText = "Não foi possível salvar. Nada foi alterado.";
 
 /** The frame's operations an action may call; each is a no-op until the frame is mounted. */
-export type FramePort = Pick<
-  FrameActions,
-  "openDialog" | "closeDialog" | "openProductForm" | "closeProductForm" | "navigate"
->;
+export interface FramePort {
+  openDialog<K extends DialogSlotId>(id: K, value: DialogSlots[K]): void;
+  closeDialog(id: DialogSlotId): void;
+  openProductForm(target: ProductFormTarget, prefill?: string): void;
+  closeProductForm(): void;
+  navigate(tabId: string): boolean;
+}
 
 export interface ActionRoot {
   store: Store<AppState>;

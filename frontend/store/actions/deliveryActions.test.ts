@@ -1,7 +1,7 @@
 process.env.TZ = "America/Sao_Paulo";
 import { describe, expect, it } from "vitest";
 import { getDb, type Db } from "../../data/db";
-import type { DeliveryOrder } from "../../data/delivery";
+import type { DeliveryOrder } from "../../domain/delivery";
 import { snapshot } from "../../data/testing/snapshot";
 import { useFreshDb } from "../../data/testing/freshDb";
 import { refuseWrites } from "../../data/testing/refuseWrites";

@@ -3,19 +3,12 @@
 import { addProductQty, readProductQty } from "../../data/catalog";
 import type { Db } from "../../data/db";
 import { nowIso } from "../../domain/convert";
-import {
-  insertDeliveryOrder,
-  loadDeliverySettings,
-  readDeliveryOrder,
-  updateDeliveryOrderStatus,
-  upsertDeliverySettings,
-  type DeliveryOrder,
-  type DeliveryOrderItem,
-  type DeliverySettings,
-} from "../../data/delivery";
+import { insertDeliveryOrder, loadDeliverySettings, readDeliveryOrder, updateDeliveryOrderStatus, upsertDeliverySettings } from "../../data/delivery";
+import { type DeliveryOrder, type DeliveryOrderItem, type DeliverySettings } from "../../domain/delivery";
 import { updateIfoodOrderStatus } from "../../data/ifood";
 import { newId } from "../../domain/ids";
-import { alignLotsToQuantity, consumeLots, LOT_TOLERANCE, restoreLotAllocations } from "../../data/lots";
+import { alignLotsToQuantity, consumeLots, restoreLotAllocations } from "../../data/lots";
+import { LOT_TOLERANCE } from "../../domain/constants";
 import type { IfoodOrder } from "../../domain/records";
 import type { DeliverySaveExtras } from "../../domain/deliverySave";
 import { sendIfoodConfirmation } from "../../host/ifoodClient";

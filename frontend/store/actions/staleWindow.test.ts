@@ -2,7 +2,8 @@
 // Whatever it does, the stored quantity moves from what is stored, the lots
 // follow it, and the next start finds nothing to mend.
 import { afterEach, describe, expect, it } from "vitest";
-import { LOT_TOLERANCE, MIGRATED_LOT_NOTE } from "../../data/lots";
+import { MIGRATED_LOT_NOTE } from "../../data/lots";
+import { LOT_TOLERANCE } from "../../domain/constants";
 import { useFreshDb } from "../../data/testing/freshDb";
 import { snapshot } from "../../data/testing/snapshot";
 import { actionsFor } from "../../testing/actionHarness";

@@ -1,5 +1,5 @@
 // A complete delivery order for the module's tests: a delivery paid by Pix, two items.
-import type { DeliveryOrder } from "../../../data/delivery";
+import type { DeliveryOrder } from "../../../domain/delivery";
 
 export const deliveryOrder = (fields: Partial<DeliveryOrder> = {}): DeliveryOrder => ({
   id: "o1",

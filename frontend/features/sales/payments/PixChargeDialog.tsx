@@ -9,7 +9,8 @@ import { filled } from "../../../domain/paymentReadiness";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
 import { useLeaveGuard } from "../../../store/useLeaveGuard";
-import { checkPixCharge, createPixCharge, getPixIntegration, type PixIntegrationConfig } from "../../../host/paymentClients";
+import { checkPixCharge, createPixCharge, getPixIntegration } from "../../../host/paymentClients";
+import { type PixIntegrationConfig } from "../../../domain/paymentIntegrations";
 import { ChargeAmount, ChargeBody, ErrorText, ResultBadge, Spinner } from "./chargeParts";
 import { PIX_POLL_INTERVAL_MS } from "./terminalPayment";
 

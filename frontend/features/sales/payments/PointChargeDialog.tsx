@@ -9,7 +9,8 @@ import { colors } from "../../../ui/colors";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
 import { useLeaveGuard } from "../../../store/useLeaveGuard";
-import { cancelMpPointOrder, checkMpPointOrder, createMpPointOrder, type PointOrderStatus } from "../../../host/paymentClients";
+import { cancelMpPointOrder, checkMpPointOrder, createMpPointOrder } from "../../../host/paymentClients";
+import { type PointOrderStatus } from "../../../domain/paymentIntegrations";
 import { ChargeAmount, ChargeBody, ErrorText, ResultBadge, Spinner } from "./chargeParts";
 import { isFinalPointState, pointApproval, pointReference, POINT_POLL_INTERVAL_MS, type TerminalPaymentDetails } from "./terminalPayment";
 

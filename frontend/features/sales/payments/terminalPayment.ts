@@ -1,7 +1,7 @@
 // What an approved terminal payment hands to the point-of-sale screen, and
 // the references each terminal charge is sent with.
 import { newId } from "../../../domain/ids";
-import type { PlugPagMethod, PlugPagPaymentResult, PointOrderStatus } from "../../../host/paymentClients";
+import type { PlugPagMethod, PlugPagPaymentResult, PointOrderStatus } from "../../../domain/paymentIntegrations";
 
 export interface TerminalPaymentDetails {
   method: "credito" | "debito";

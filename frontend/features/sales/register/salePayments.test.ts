@@ -3,7 +3,7 @@
 process.env.TZ ??= "America/Sao_Paulo";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { CartItem, CartPayment } from "../../../domain/cart";
-import type { PixIntegrationConfig } from "../../../host/paymentClients";
+import type { PixIntegrationConfig } from "../../../domain/paymentIntegrations";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import {
   canConfirmSale,

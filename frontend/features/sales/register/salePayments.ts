@@ -6,7 +6,7 @@ import { localDayOf } from "../../../domain/dates";
 import { formatCurrency, readNumber, round2 } from "../../../domain/money";
 import type { LeaveGuardState } from "../../../store/leaveGuard";
 import type { CartItem, CartPayment } from "../../../domain/cart";
-import type { PixIntegrationConfig } from "../../../host/paymentClients";
+import type { PixIntegrationConfig } from "../../../domain/paymentIntegrations";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import { paymentToAdd } from "../quotes/quoteDraft";
 

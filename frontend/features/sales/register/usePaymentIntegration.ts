@@ -1,6 +1,7 @@
 // The payment settings, read once per opening of the point of sale; unreadable settings count as no provider.
 import { useEffect, useState } from "react";
-import { getPixIntegration, type PixIntegrationConfig } from "../../../host/paymentClients";
+import { getPixIntegration } from "../../../host/paymentClients";
+import { type PixIntegrationConfig } from "../../../domain/paymentIntegrations";
 
 const noProvider: PixIntegrationConfig = { provider: "none" };
 

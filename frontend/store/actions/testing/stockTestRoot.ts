@@ -2,7 +2,7 @@
 // actions, a trigger that refuses one table's writes, and the check that every
 // touched product's open lots still add up to its quantity.
 import { expect } from "vitest";
-import { LOT_TOLERANCE } from "../../../data/lots";
+import { LOT_TOLERANCE } from "../../../domain/constants";
 import type { FreshDb } from "../../../data/testing/freshDb";
 import { actionsFor, type ActionHarness } from "../../../testing/actionHarness";
 import { MemoryStorage } from "../../../testing/memoryStorage";

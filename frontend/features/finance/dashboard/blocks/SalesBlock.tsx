@@ -86,7 +86,7 @@ function Analyses(props: SalesBlockProps) {
             <YAxis type="category" dataKey="name" width={96} tick={{ fill: colors.muted, fontSize: 11 }} stroke={colors.border} />
             <Tooltip formatter={(value) => [formatCurrency(Number(value)), "Faturamento"]} contentStyle={{ background: colors.panel, border: `1px solid ${colors.border}`, borderRadius: 10, color: colors.cream }} />
             <Bar dataKey="value" radius={[0, 6, 6, 0]} isAnimationActive={false}>
-              {props.categoryRevenue.map((row) => <Cell key={row.categoryId} fill={row.color} />)}
+              {props.categoryRevenue.map((row) => <Cell key={row.categoryId} fill={row.color ?? colors.brass} />)}
             </Bar>
           </BarChart>
         </ResponsiveContainer>
