@@ -18,6 +18,7 @@ import { CategoryFormModal } from "../features/stock/CategoryFormModal";
 import { ComboFormModal } from "../features/stock/ComboFormModal";
 import { RequestFormModal } from "../features/stock/RequestFormModal";
 import { SupplierFormModal } from "../features/stock/SupplierFormModal";
+import { ProductFormModal } from "../features/stock/productForm/ProductFormModal";
 import { CashMovementDialog } from "../features/finance/cash/CashMovementDialog";
 import { CloseCashDialog } from "../features/finance/cash/CloseCashDialog";
 import { OpenCashDialog } from "../features/finance/cash/OpenCashDialog";
@@ -85,6 +86,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
         (values.activeOperator as { discountLimitPct?: number | null } | null)?.discountLimitPct ?? null,
       onSave: "registerSale",
       onCreateProduct: "createProduct",
+      productForm: () => ProductFormModal,
     },
   },
   expense: {

@@ -15,6 +15,7 @@ export const productFormRoute: Route = {
     onSave: "saveProduct",
     onDuplicate: ({ frame }) => (product: Product) => frame.duplicateProduct(product),
     prefillName: ({ state }) => state.productFormPrefill,
+    ...same("readPriceHistory", "readPackagePriceHistory"),
   },
 };
 

@@ -1,6 +1,7 @@
 // Each tab's screen and the props wired to it.
-import type { ComponentType } from "react";
+import { createElement, type ComponentType } from "react";
 import { navigationTabs } from "../features/navigation/navigationTabs";
+import { SidebarMenuEditor } from "../features/navigation/SidebarMenuEditor";
 import { SettingsScreen } from "../features/settings/SettingsScreen";
 import { CashRegisterScreen } from "../features/finance/cash/CashRegisterScreen";
 import { DashboardScreen } from "../features/finance/dashboard/DashboardScreen";
@@ -11,6 +12,7 @@ import { CustomersScreen } from "../features/finance/CustomersScreen";
 import { ExpensesScreen } from "../features/finance/ExpensesScreen";
 import { CategoriesScreen } from "../features/stock/CategoriesScreen";
 import { CombosScreen } from "../features/stock/CombosScreen";
+import { IfoodOrdersPanel } from "../features/delivery/IfoodOrdersPanel";
 import { RequestsScreen } from "../features/stock/RequestsScreen";
 import { StockScreen } from "../features/stock/StockScreen";
 import { SuppliersScreen } from "../features/stock/SuppliersScreen";
@@ -219,6 +221,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
       ...same("requests", "ifoodOrders"),
       ifoodConfirming: "ifoodConfirmingId",
       onConfirmIfoodOrder: "confirmIfoodOrder",
+      ordersPanel: () => IfoodOrdersPanel,
       onNew: ({ frame }) => () => frame.openDialog("request", true),
       onMarkStatus: "setRequestStatus",
       onDelete: "removeRequest",
@@ -243,10 +246,13 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
       ...same("pointsPerReal", "setPointsPerReal", "pointValue", "setPointValue", "printerSettings", "setPrinterSettings"),
       onReplayTour: "startTour",
       onShowReleaseNotes: "showReleaseNotes",
-      navigationTabs: () => navigationTabs.map(({ id, label }) => ({ id, label })),
-      navigationLayout: ({ state }) => state.navigationLayout,
-      onNavigationLayoutChange: ({ frame }) => frame.setNavigationLayout,
-      onNavigationLayoutReset: ({ frame }) => frame.resetNavigationLayout,
+      menuEditor: ({ state, frame }) =>
+        createElement(SidebarMenuEditor, {
+          navigationTabs: navigationTabs.map(({ id, label }) => ({ id, label })),
+          navigationLayout: state.navigationLayout,
+          onNavigationLayoutChange: frame.setNavigationLayout,
+          onNavigationLayoutReset: frame.resetNavigationLayout,
+        }),
       updateState: "updateState",
       onCheckUpdate: "checkUpdates",
       onInstallUpdate: "installUpdate",

@@ -33,10 +33,8 @@ import { Field } from "../../ui/Field";
 import { IconBadge } from "../../ui/IconBadge";
 import { InfoRow } from "../../ui/InfoRow";
 import { Input } from "../../ui/Input";
-import type { NavigationLayout } from "../navigation/navigationLayout";
 import { Select } from "../../ui/Select";
 import { SettingsSection } from "../../ui/SettingsSection";
-import { SidebarMenuEditor } from "../navigation/SidebarMenuEditor";
 import { getAppVersion, restartApp, type AvailableUpdate } from "../../host/updater";
 import { getAppInfo, type AppInfo } from "../../host/files";
 import { PaymentSettings } from "./PaymentSettings";
@@ -91,10 +89,8 @@ export interface SettingsScreenProps {
   onChooseCloudBackupFolder?: Async;
   onRunCloudBackup?: Async;
   onDisableCloudBackup?: () => void;
-  navigationTabs?: { id: string; label: string }[];
-  navigationLayout?: NavigationLayout;
-  onNavigationLayoutChange?: (layout: NavigationLayout) => void;
-  onNavigationLayoutReset?: () => void;
+  /** The sidebar's menu editor, from the navigation screens (app/ fills it). */
+  menuEditor?: ReactNode;
 }
 
 const defaultPrinter: PrinterSettings = { paperWidth: "80", printerName: "", footerMessage: "Obrigado pela preferência!", autoPrint: false };
@@ -414,14 +410,7 @@ export function SettingsScreen(props: SettingsScreenProps) {
           </WideButton>
         </SettingsSection>
 
-        {props.navigationTabs && props.navigationLayout && props.onNavigationLayoutChange && props.onNavigationLayoutReset && (
-          <SidebarMenuEditor
-            navigationTabs={props.navigationTabs}
-            navigationLayout={props.navigationLayout}
-            onNavigationLayoutChange={props.onNavigationLayoutChange}
-            onNavigationLayoutReset={props.onNavigationLayoutReset}
-          />
-        )}
+        {props.menuEditor}
 
         <SettingsSection id="cfg-atalhos" icon={Keyboard} title="Atalhos de teclado" subtitle="Navegação rápida sem mouse">
           <WideButton onClick={props.onShowShortcuts} right="abrir">

@@ -1,11 +1,18 @@
 // The requests tab: what customers asked for, pending first, then attended.
 import { ClipboardList, Plus } from "lucide-react";
+import type { ComponentType } from "react";
 import { colors } from "../../ui/colors";
 import type { IfoodOrder, Request } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { IfoodOrdersPanel } from "../delivery/IfoodOrdersPanel";
 import { RequestCard, type RequestCardProps } from "./RequestCard";
+
+/** The panel of iFood orders shown above the requests. */
+export interface OrdersPanelProps {
+  orders: readonly IfoodOrder[];
+  confirming: string | null;
+  onConfirm: (order: IfoodOrder) => unknown;
+}
 
 export interface RequestsScreenProps {
   requests: readonly Request[];
@@ -17,10 +24,12 @@ export interface RequestsScreenProps {
   ifoodOrders?: readonly IfoodOrder[];
   ifoodConfirming?: string | null;
   onConfirmIfoodOrder?: (order: IfoodOrder) => unknown;
+  /** The delivery screens' panel for those orders (app/ fills it). */
+  ordersPanel?: ComponentType<OrdersPanelProps>;
 }
 
 export function RequestsScreen(props: RequestsScreenProps) {
-  const { requests, onNew, onMarkStatus, onDelete, onAddToStock, ifoodOrders = [], ifoodConfirming = null, onConfirmIfoodOrder } = props;
+  const { requests, onNew, onMarkStatus, onDelete, onAddToStock, ifoodOrders = [], ifoodConfirming = null, onConfirmIfoodOrder, ordersPanel: OrdersPanel } = props;
   const pending = requests.filter((r) => r.status === "pendente");
   const attended = requests.filter((r) => r.status === "atendido");
   const card = (r: Request, muted: boolean) => (
@@ -47,7 +56,7 @@ export function RequestsScreen(props: RequestsScreenProps) {
         {tile("Pendentes", pending.length, colors.brass)}
         {tile("Atendidos", attended.length, colors.sage)}
       </div>
-      {onConfirmIfoodOrder ? <IfoodOrdersPanel orders={ifoodOrders} confirming={ifoodConfirming} onConfirm={onConfirmIfoodOrder} /> : null}
+      {onConfirmIfoodOrder && OrdersPanel ? <OrdersPanel orders={ifoodOrders} confirming={ifoodConfirming} onConfirm={onConfirmIfoodOrder} /> : null}
       {requests.length === 0 ? (
         <Card className="flex flex-col items-center gap-2 px-6 py-14 text-center">
           <ClipboardList size={28} color={colors.mutedSoft} />

@@ -6,6 +6,8 @@ import type { Db } from "../../data/db";
 import {
   insertPriceHistory,
   insertProduct,
+  listPackagePriceHistory,
+  listPriceHistory,
   readProduct,
   readProductQty,
   savePackages,
@@ -214,5 +216,10 @@ export function productActions(root: ActionRoot) {
     });
   }
 
-  return { createProduct, saveProduct, linkLegacyPack, archiveProduct };
+  /** A stored product's 20 newest price changes. */
+  const readPriceHistory = (productId: string) => listPriceHistory(productId);
+  /** A stored pack's newest price changes. */
+  const readPackagePriceHistory = (packageId: string) => listPackagePriceHistory(packageId);
+
+  return { createProduct, saveProduct, linkLegacyPack, archiveProduct, readPriceHistory, readPackagePriceHistory };
 }

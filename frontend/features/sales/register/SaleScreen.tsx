@@ -7,7 +7,6 @@ import { formatCurrency } from "../../../domain/money";
 import type { Product, ProductPackage } from "../../../domain/records";
 import { Layer } from "../../../ui/useLayer";
 import { useLeaveGuard } from "../../../store/useLeaveGuard";
-import { ProductFormModal } from "../../stock/productForm/ProductFormModal";
 import { PixChargeDialog } from "../payments/PixChargeDialog";
 import { PlugpagChargeDialog } from "../payments/PlugpagChargeDialog";
 import { PointChargeDialog } from "../payments/PointChargeDialog";
@@ -51,7 +50,7 @@ function Step({ n, title, right }: { n: string; title: string; right?: ReactNode
 }
 
 export function SaleScreen(props: SaleScreenProps) {
-  const { products, customers = [], combos = [], categories = [], onClose, pointValue = 0, discountLimitPct = null } = props;
+  const { products, customers = [], combos = [], categories = [], onClose, pointValue = 0, discountLimitPct = null, productForm: ProductForm } = props;
   const barcode = useRef<BarcodeFieldHandle>(null);
   const valueField = useRef<HTMLInputElement>(null);
   const refocus = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -236,8 +235,8 @@ export function SaleScreen(props: SaleScreenProps) {
           onClose={() => sale.setCharge(null)}
         />
       ) : null}
-      {overlays.productFormOpen ? (
-        <ProductFormModal categories={[...categories]} products={[...products]} onClose={() => sale.setProductFormOpen(false)} onSave={sale.createProduct} />
+      {overlays.productFormOpen && ProductForm ? (
+        <ProductForm categories={[...categories]} products={[...products]} onClose={() => sale.setProductFormOpen(false)} onSave={sale.createProduct} />
       ) : null}
     </div>
   );

@@ -1,7 +1,16 @@
 // What the application root hands the point-of-sale screen.
+import type { ComponentType } from "react";
 import type { ProductInput } from "../../../store/actions/productActions";
 import type { Category, Combo, Customer, Product } from "../../../domain/records";
 import type { CartItem, CartPayment } from "../../../domain/cart";
+
+/** The product form the sale opens to create a product. */
+export interface SaleProductFormProps {
+  categories: Category[];
+  products: Product[];
+  onClose: () => void;
+  onSave: (product: ProductInput) => unknown;
+}
 
 export interface SaleScreenProps {
   /** The products on sale, with their packs, in the root's order. */
@@ -21,6 +30,8 @@ export interface SaleScreenProps {
     discountForLimit: number,
   ) => Promise<unknown>;
   onCreateProduct?: (product: ProductInput) => Promise<Product | null | undefined>;
+  /** The dialog of `onCreateProduct`, from the stock screens (app/ fills it). */
+  productForm?: ComponentType<SaleProductFormProps>;
   customerLoyalty?: (customerId: string) => { balance: number };
   customerStats?: (customerId: string) => { saldoDevedor: number };
   /** Reais per loyalty point; 0 makes points unusable. */

@@ -18,8 +18,9 @@ export function ProductFormModal({
   onClose,
   onSave,
   prefillName = "",
+  readPackagePriceHistory,
 }: ProductFormModalProps) {
-  const f = useProductForm({ initial, categories, prefillName, onSave, products });
+  const f = useProductForm({ initial, categories, prefillName, onSave, products, readPackageHistory: readPackagePriceHistory });
   return (
     <Modal
       title={initial ? "Editar produto" : "Novo produto"}

@@ -6,7 +6,7 @@ import { useEffect, useRef, type ReactNode } from "react";
 import { colors, tint } from "../../../ui/colors";
 import { formatDateOnly } from "../../../domain/dates";
 import { formatCurrency, formatQuantity } from "../../../domain/money";
-import type { Category, Product, Supplier } from "../../../domain/records";
+import type { Category, PackagePriceHistoryRow, Product, Supplier } from "../../../domain/records";
 import type { ProductInput } from "../../../store/actions/productActions";
 import { categoryDisplayName } from "../../../domain/pricing";
 import { BackButton } from "../../../ui/BackButton";
@@ -18,7 +18,7 @@ import { PriceHistoryPanel } from "./PriceHistoryPanel";
 import { ProductFormFields } from "./ProductFormFields";
 import { progressSteps, saleLines, saveHint, stockMoney, stockSimulation, withoutPackBarcodes } from "./pageFigures";
 import { QuickProductFields } from "./QuickProductFields";
-import { usePriceHistory } from "./usePriceHistory";
+import { usePriceHistory, type ReadPriceHistory } from "./usePriceHistory";
 import { useProductForm, type ProductForm } from "./useProductForm";
 
 export interface ProductFormPageProps {
@@ -30,6 +30,9 @@ export interface ProductFormPageProps {
   onSave: (product: ProductInput) => unknown;
   onDuplicate?: (product: FormProduct) => void;
   prefillName?: string;
+  /** The stored price changes the page shows (the store's reads). */
+  readPriceHistory?: ReadPriceHistory;
+  readPackagePriceHistory?: (packageId: string) => Promise<PackagePriceHistoryRow[]>;
 }
 
 export const offerNotice =
@@ -150,10 +153,12 @@ export function ProductFormPage({
   onSave,
   onDuplicate,
   prefillName = "",
+  readPriceHistory,
+  readPackagePriceHistory,
 }: ProductFormPageProps) {
-  const f = useProductForm({ initial, categories, prefillName, onSave, products });
+  const f = useProductForm({ initial, categories, prefillName, onSave, products, readPackageHistory: readPackagePriceHistory });
   const storedId = initial?.id || undefined;
-  const history = usePriceHistory(storedId);
+  const history = usePriceHistory(storedId, readPriceHistory);
   const quick = !f.editing && f.form.quickMode;
 
   // Ctrl+S (Cmd+S) saves in place of the web view's own action; Esc closes the page as a layer.

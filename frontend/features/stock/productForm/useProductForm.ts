@@ -3,7 +3,6 @@
 // barcode lookup and the save steps. It writes nothing but the draft: the
 // finished product goes to `onSave`.
 import { useCallback, useEffect, useMemo, useRef, useState, type ChangeEvent } from "react";
-import { listPackagePriceHistory } from "../../../data/catalog";
 import type { Category, PackagePriceHistoryRow, Product } from "../../../domain/records";
 import { downscaleImage } from "../../../ui/downscaleImage";
 import { cleanBarcode, lookupBarcode as lookUp, lookupSearchingText, type LookupAnswer } from "../barcodeLookup";
@@ -46,6 +45,8 @@ export interface ProductFormOptions {
   questions?: FormQuestions;
   lookup?: (typed: string, categories: readonly Category[]) => Promise<LookupAnswer>;
   downscale?: (file: Blob) => Promise<string>;
+  /** A stored pack's price changes; without it a pack shows none. */
+  readPackageHistory?: (packageId: string) => Promise<PackagePriceHistoryRow[]>;
 }
 
 export interface BarcodeLookupState {
@@ -72,6 +73,7 @@ export function useProductForm({
   questions = browserQuestions,
   lookup = lookUp,
   downscale = downscaleImage,
+  readPackageHistory,
 }: ProductFormOptions) {
   // Opened on a product (a copy included): its own state, and no draft.
   const editing = initial != null;
@@ -203,12 +205,12 @@ export function useProductForm({
   const loadPackageHistory = useCallback(async (packageId: string) => {
     let rows: PackagePriceHistoryRow[] = [];
     try {
-      rows = await listPackagePriceHistory(packageId);
+      if (readPackageHistory) rows = await readPackageHistory(packageId);
     } catch (failure) {
       console.error("histórico de preços da apresentação não lido:", failure);
     }
     setPackageHistory((history) => ({ ...history, [packageId]: rows }));
-  }, []);
+  }, [readPackageHistory]);
 
   // The save reads the values of the moment it runs (Ctrl+S calls it from a listener).
   const current = useRef({ valid, figures, products, onSave });
