@@ -45,7 +45,7 @@ function WindowedList<T>({ items, itemKey, renderItem, estimateSize, gap = 0, cl
   const [offset, setOffset] = useState(0);
 
   // The list's distance from the top of the scrolling area's content; what sits above it may change height.
-  useLayoutEffect(() => {
+  useLayoutEffect(() => { // eslint-disable-line react-hooks/exhaustive-deps
     const list = listRef.current;
     const area = scroller ?? scrollingAncestor(list);
     if (!list || !area) return;

@@ -42,8 +42,8 @@ export function BillsScreen({ bills = [], onNew, onEdit, onPay, onDelete }: Bill
   const [search, setSearch] = useState("");
   const [sort, setSort] = useState<SortKey<BillSortKey>>({ key: "dueDate", ascending: true });
   const now = Date.now();
-  const f = useMemo(() => billFigures(bills, now), [bills, Math.floor(now / 60_000)]);
-  const list = useMemo(() => filterBills(bills, { filter, search, sort }, now), [bills, filter, search, sort]);
+  const f = useMemo(() => billFigures(bills, now), [bills, Math.floor(now / 60_000)]); // eslint-disable-line react-hooks/exhaustive-deps
+  const list = useMemo(() => filterBills(bills, { filter, search, sort }, now), [bills, filter, search, sort]); // eslint-disable-line react-hooks/exhaustive-deps
 
   return (
     <section data-screen="BillsScreen" className="flex flex-col gap-4">

@@ -71,7 +71,7 @@ export function TourOverlay({ step, stepIndex, totalSteps, onNext, onPrev, onSki
   const cardRef = useRef<HTMLDivElement>(null);
   const [cardHeight, setCardHeight] = useState(0);
   // The card's height decides how high it may sit; read after every drawing.
-  useLayoutEffect(() => {
+  useLayoutEffect(() => { // eslint-disable-line react-hooks/exhaustive-deps
     const height = cardRef.current?.offsetHeight ?? 0;
     if (height !== cardHeight) setCardHeight(height);
   });

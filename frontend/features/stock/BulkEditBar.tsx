@@ -41,7 +41,7 @@ export function BulkEditBar(props: BulkEditBarProps) {
       y: clamp(y, bulkBarMargin, window.innerHeight - h - bulkBarMargin),
     };
   };
-  useLayoutEffect(() => {
+  useLayoutEffect(() => { // eslint-disable-line react-hooks/exhaustive-deps
     // Centred at the bottom at first.
     if (place === null) setPlace(keepInside((window.innerWidth - width) / 2, window.innerHeight - (bar.current?.offsetHeight ?? 0) - 24));
   });

@@ -197,7 +197,7 @@ export function StockScreen(props: StockScreenProps) {
 
   // The clock is read when the shop's products change (not on a search, so the
   // cards keep their memo), never as time passes.
-  const now = useMemo(() => Date.now(), [productById, expiringProducts]);
+  const now = useMemo(() => Date.now(), [productById, expiringProducts]); // eslint-disable-line react-hooks/exhaustive-deps
   const queuedIds = useMemo(() => new Set(queue.map((q) => q.productId)), [queue]);
   const counts = useMemo(
     () => stockCounts(products, { expiringProducts, stockRuptures, purchaseSuggestions, restockForecastByProduct, queuedIds, now }),

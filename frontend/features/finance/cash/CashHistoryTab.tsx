@@ -41,8 +41,8 @@ export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMov
   const names = useMemo(() => historyOperators(shifts), [shifts]);
   const ranking = useMemo(() => operatorCashDifferences(shifts), [shifts]);
   const today = new Date(now);
-  const month = useMemo(() => monthCashMovements(cashMovements, today), [cashMovements, today.getMonth(), today.getFullYear()]);
-  const commissions = useMemo(() => monthlyCommissions(monthSales, operators, today), [monthSales, operators, today.getMonth(), today.getFullYear()]);
+  const month = useMemo(() => monthCashMovements(cashMovements, today), [cashMovements, today.getMonth(), today.getFullYear()]); // eslint-disable-line react-hooks/exhaustive-deps
+  const commissions = useMemo(() => monthlyCommissions(monthSales, operators, today), [monthSales, operators, today.getMonth(), today.getFullYear()]); // eslint-disable-line react-hooks/exhaustive-deps
 
   return (
     <div className="space-y-4" data-testid="cash-history">

@@ -103,7 +103,7 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
 
   const index = tab === "anteriores" ? salesIndexOf(props.salesHistory) : null;
   const today = new Date();
-  const thisMonth = useMemo(() => (index ? monthSales(index, new Date()) : []), [index, today.getFullYear(), today.getMonth()]);
+  const thisMonth = useMemo(() => (index ? monthSales(index, new Date()) : []), [index, today.getFullYear(), today.getMonth()]); // eslint-disable-line react-hooks/exhaustive-deps
   const shifts = useMemo(
     () => (index ? closedShifts(props.cashSessions, index, props.cashExpectedForSession) : []),
     [index, props.cashSessions, props.cashExpectedForSession],

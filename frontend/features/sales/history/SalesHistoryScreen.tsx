@@ -82,7 +82,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const [cancelling, setCancelling] = useState<Sale | null>(null);
 
   // The clock is read again whenever the period or the history changes.
-  const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]);
+  const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]); // eslint-disable-line react-hooks/exhaustive-deps
   const hasPrevious = window_.previous !== null;
   const split = useMemo(() => measured(FIGURES, () => splitByWindow(history, window_)), [history, window_]);
   const figures = useMemo(() => measured(FIGURES, () => periodFigures(split.current, split.previous, productById)), [split, productById]);

@@ -45,7 +45,7 @@ export function QuotesScreen(props: QuotesScreenProps) {
   const [search, setSearch] = useState("");
   const [printing, setPrinting] = useState<Quote | null>(null);
   const [busy, setBusy] = useState<{ id: string; kind: "pdf" | "whatsapp" } | null>(null);
-  const now = useMemo(() => Date.now(), [quotes, period]);
+  const now = useMemo(() => Date.now(), [quotes, period]); // eslint-disable-line react-hooks/exhaustive-deps
   const f = useMemo(() => quoteFigures(quotes, period, customers, now), [quotes, period, customers, now]);
   const list = useMemo(() => filterQuotes(quotes, status, search, customerById, productById), [quotes, status, search, customerById, productById]);
 
