@@ -27,7 +27,7 @@ const zones = [
   ...Object.entries(below).map(([layer, allowed]) => ({
     target: `./${layer}`,
     from: layers.filter((other) => other !== layer && !allowed.includes(other)).map((other) => `./${other}`),
-    message: `${layer}/ imports only ${allowed.length ? allowed.map((l) => `${l}/`).join(", ") : "nothing of ours"}.`,
+    message: allowed.length ? `${layer}/ imports only ${allowed.map((l) => `${l}/`).join(", ")}.` : `${layer}/ imports nothing of ours.`,
   })),
   ...features.map((feature) => ({
     target: `./features/${feature}`,

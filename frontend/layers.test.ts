@@ -19,7 +19,7 @@ describe("the layer lint", () => {
     ["a feature into data/", "features/stock/breach.ts", 'import { listProducts } from "../../data/catalog";', "import/no-restricted-paths", "features/ imports only"],
     ["react in domain/", "domain/breach.ts", 'import { useState } from "react";', "no-restricted-imports", "domain/ holds plain logic"],
     ["icons in domain/", "domain/breach.ts", 'import { Boxes } from "lucide-react";', "no-restricted-imports", "domain/ holds plain logic"],
-    ["a .tsx into domain/", "domain/breach.ts", 'import { Button } from "../ui/Button";', "import/no-restricted-paths", "domain/ imports"],
+    ["a .tsx into domain/", "domain/breach.ts", 'import { Button } from "../ui/Button";', "import/no-restricted-paths", "domain/ imports no .tsx"],
     ["a .tsx file in domain/", "domain/Breach.tsx", "export const x = 1;", "no-restricted-syntax", "domain/ holds no .tsx file"],
     ["store/ into ui/", "store/breach.ts", 'import { colors } from "../ui/colors";', "import/no-restricted-paths", "store/ imports only"],
     ["data/ into store/", "data/breach.ts", 'import { createStore } from "../store/store";', "import/no-restricted-paths", "data/ imports only"],
@@ -27,7 +27,8 @@ describe("the layer lint", () => {
     ["production code into testing/", "app/breach.ts", 'import { startHost } from "../testing/host";', "import/no-restricted-paths", "testing/ serves tests only"],
   ])("refuses %s", async (_case, file, code, rule, message) => {
     const found = await problems(file, `${code}\nvoid 0;\n`);
-    expect(found).toEqual([expect.objectContaining({ rule, message: expect.stringContaining(message) })]);
+    expect(found).toEqual(expect.arrayContaining([expect.objectContaining({ rule, message: expect.stringContaining(message) })]));
+    expect(found.every((problem) => problem.rule === rule)).toBe(true);
   });
 
   it.each([

@@ -71,6 +71,8 @@ function openInFrame(t: StockTestRoot, initial: Product) {
       suppliers: state.suppliers,
       activeProducts: state.products.filter((p) => !p.archived),
       saveProduct: t.act.saveProduct,
+      readPriceHistory: t.act.readPriceHistory,
+      readPackagePriceHistory: t.act.readPackagePriceHistory,
     };
     return <Frame values={values} storage={localStorage} onFrame={(actions) => ((frame = actions), () => undefined)} />;
   }
@@ -165,6 +167,8 @@ describe("the product page against the real host", { timeout: 120_000 }, () => {
     const packBarcodes = () =>
       [...document.querySelectorAll<HTMLElement>("[data-pack]")].map((p) => (within(p).getByLabelText("Código de barras") as HTMLInputElement).value);
     expect([name(), packBarcodes()]).toEqual([original.name, [`DUP-${serial}-6`, `DUP-${serial}-12`]]);
+    // The stored product's history, read through the store's action: its registration.
+    await waitFor(() => expect(within(screen.getByTestId("price-history")).getByText("1 alteração")).toBeTruthy());
 
     press("Duplicar produto");
     // The same page, now on the copy: its fields show the copy.
