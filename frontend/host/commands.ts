@@ -4,15 +4,7 @@
 // the granted shell operations (src/shell/bridge.cpp); a host-backed test
 // calls each key here and fails on one the host does not know.
 import type { IfoodEvent, IfoodIntegrationConfig } from "./ifoodClient";
-import type {
-  PixCharge,
-  PixChargeStatus,
-  PixIntegrationConfig,
-  PlugPagPaymentResult,
-  PlugPagStatus,
-  PointOrderStatus,
-  PointTerminal,
-} from "./paymentClients";
+import type { PixCharge, PixChargeStatus, PixIntegrationConfig, PlugPagPaymentResult, PlugPagStatus, PointOrderStatus, PointTerminal } from "../domain/paymentIntegrations";
 import type { FileDialogOptions, MessageOptions } from "./dialogs";
 import type { ExecuteResult, SqlStatement } from "./sql";
 import type { DownloadEvent, UpdateAnswer } from "./updater";
