@@ -175,38 +175,40 @@ KnownMigrations known_migrations_of(std::vector<shell::sql::Migration> migration
   return known;
 }
 
-Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
-                      const std::string& src) {
-  if (Status path = check_path_text(src); !path.is_ok()) return Outcome::from(path);
-  if (Status allowed = ensure_allowed_extension(src, kBackupEndings); !allowed.is_ok()) return Outcome::from(allowed);
-  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+Result<Json> import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
+                           const std::string& src_text) {
+  auto chosen = page_path(src_text);
+  if (!chosen.is_ok()) return chosen.status();
+  if (Status allowed = ensure_allowed_extension(src_text, kBackupEndings); !allowed.is_ok()) return allowed;
+  const std::filesystem::path& src = *chosen;
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
   const std::filesystem::path live = places.live();
-  if (is_live_or_side_file(live, src)) return Outcome::fail(std::string(kSameAsLiveText));
+  if (is_live_or_side_file(live, src)) return Status::failure(std::string(kSameAsLiveText));
   {
     // The engine's open of a FIFO or a device would block; only a regular file goes on.
     int fd = -1;
     std::uint64_t size = 0;
-    if (Status regular = open_regular_source(src, fd, size); !regular.is_ok()) return Outcome::from(regular);
+    if (Status regular = open_regular_source(src, fd, size); !regular.is_ok()) return regular;
     ::close(fd);
   }
 
   Database source;
-  if (Status opened = open_chosen_database(source, src); !opened.is_ok()) return Outcome::from(opened);
+  if (Status opened = open_chosen_database(source, src); !opened.is_ok()) return opened;
   switch (judge_backup(source, known)) {
-    case Verdict::NotABackup: return Outcome::fail(std::string(kNotABackupText));
-    case Verdict::Newer: return Outcome::fail(std::string(kNewerBackupText));
+    case Verdict::NotABackup: return Status::failure(std::string(kNotABackupText));
+    case Verdict::Newer: return Status::failure(std::string(kNewerBackupText));
     case Verdict::Sound: break;
   }
 
-  if (Status made = make_backups_folder(places); !made.is_ok()) return Outcome::from(made);
+  if (Status made = make_backups_folder(places); !made.is_ok()) return made;
   // The bridge stops before the pre-restore copy, so every write it answered
   // is in that copy; from here on a failure lets it take calls again.
-  if (gate && !gate->suspend()) return Outcome::fail(std::string(kSuspendFailedText));
+  if (gate && !gate->suspend()) return Status::failure(std::string(kSuspendFailedText));
   std::optional<shell::TempFile> temp;
-  auto give_up = [&](const Status& failure) {
+  auto give_up = [&](const Status& failure) -> Result<Json> {
     if (temp) temp->discard();
     if (gate) gate->resume();
-    return Outcome::from(failure);
+    return failure;
   };
   struct stat st {};
   bool live_exists = ::stat(live.c_str(), &st) == 0;
@@ -241,7 +243,7 @@ Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigra
   lock.release();
   // The new file is in place; a failed folder sync cannot undo that, so the
   // bridge stays suspended and the page restarts the program either way.
-  return Outcome::from(shell::sync_folder(places.data_dir));
+  return shell::with_value(shell::sync_folder(places.data_dir), Json(nullptr));
 }
 
 }  // namespace quintavo::backups
