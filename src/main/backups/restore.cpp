@@ -127,36 +127,24 @@ Status prepare_for_install(const TempFile& temp) {
 // locking mode does, since its first access takes the file's exclusive lock.
 class LiveLock {
  public:
-  enum class Result { Held, HeldElsewhere, Failed };
-
-  Result take(const std::filesystem::path& live, Status& error) {
-    if (Status opened = open_live_database(conn_, live); !opened.is_ok()) {
-      error = opened;
-      return Result::Failed;
-    }
+  // Fails with kOtherWindowsText while another process holds the database.
+  Status take(const std::filesystem::path& live) {
+    if (Status opened = open_live_database(conn_, live); !opened.is_ok()) return opened;
     sqlite3_busy_timeout(conn_.handle(), kLockProbeMs);
     // The old log must not be deleted by this connection's close, which comes
     // after the new file is in place and another process may have made a log for it.
     int persist = 1;
     sqlite3_file_control(conn_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    if (!conn_.exec("PRAGMA locking_mode=EXCLUSIVE").is_ok()) {
-      error = database_failure(conn_, live);
-      return Result::Failed;
-    }
+    if (!conn_.exec("PRAGMA locking_mode=EXCLUSIVE").is_ok()) return database_failure(conn_, live);
     int rc = sqlite3_exec(conn_.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Result::HeldElsewhere;
-    if (rc != SQLITE_OK) {
-      error = database_failure(conn_, live);
-      return Result::Failed;
-    }
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+      return Status::failure(std::string(kOtherWindowsText));
+    if (rc != SQLITE_OK) return database_failure(conn_, live);
     // The lock stays after the commit (exclusive locking mode). The checkpoint
     // moves committed log content into the old file, so it is whole should
     // the replacement fail after its log is removed.
-    if (!conn_.exec("COMMIT; PRAGMA wal_checkpoint(TRUNCATE);").is_ok()) {
-      error = database_failure(conn_, live);
-      return Result::Failed;
-    }
-    return Result::Held;
+    if (!conn_.exec("COMMIT; PRAGMA wal_checkpoint(TRUNCATE);").is_ok()) return database_failure(conn_, live);
+    return {};
   }
 
   void release() { conn_.close(); }
@@ -228,12 +216,7 @@ Result<Json> import_backup(const Places& places, DatabaseGate* gate, const Known
 
   LiveLock lock;
   if (live_exists) {
-    Status error;
-    switch (lock.take(live, error)) {
-      case LiveLock::Result::HeldElsewhere: return give_up(Status::failure(std::string(kOtherWindowsText)));
-      case LiveLock::Result::Failed: return give_up(error);
-      case LiveLock::Result::Held: break;
-    }
+    if (Status held = lock.take(live); !held.is_ok()) return give_up(held);
   }
   for (const char* suffix : kSideSuffixes) {
     std::string side = live.native() + suffix;
