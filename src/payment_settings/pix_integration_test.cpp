@@ -44,7 +44,9 @@ class PixSettings : public ::testing::Test {
   std::optional<std::string> stored(std::string_view key) {
     return store.contains(vault.service, key) ? store.get(vault.service, key) : std::nullopt;
   }
-  shell::Result<Json> save(PixIntegrationConfig config) { return save_pix_integration(dir.path(), std::move(config), vault); }
+  shell::Result<Json> save(PixIntegrationConfig config) {
+    return save_pix_integration(dir.path(), std::move(config), vault);
+  }
 };
 
 PixIntegrationConfig mercadopago(std::optional<std::string> token = kToken21) {

@@ -350,8 +350,8 @@ Result<Json> create_pix_charge_for_provider(const PixIntegrationConfig& config, 
   return Status::failure("Confirmação automática ainda não implementada para \"" + config.provider + "\".");
 }
 
-Result<Json> create_pix_charge(const std::filesystem::path& data_dir, double amount, std::optional<std::string> description,
-                               const SecretVault& vault) {
+Result<Json> create_pix_charge(const std::filesystem::path& data_dir, double amount,
+                               std::optional<std::string> description, const SecretVault& vault) {
   auto config = load_pix_integration(data_dir, vault);
   if (!config) return Status::failure(kNoSettings);
   return create_pix_charge_for_provider(*config, amount, description);

@@ -161,7 +161,8 @@ std::optional<std::string> json_value_text(const Json* value) {
   return std::nullopt;
 }
 
-Result<Json> list_mp_point_terminals(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault) {
+Result<Json> list_mp_point_terminals(const std::filesystem::path& data_dir,
+                                     const payment_settings::SecretVault& vault) {
   auto config = payment_settings::load_pix_integration(data_dir, vault);
   if (!config) return Status::failure(kNoSettings);
   auto token = point_access_token(*config);

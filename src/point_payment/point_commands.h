@@ -15,26 +15,28 @@
 
 namespace quintavo::point {
 
+using payment_settings::SecretVault;
+
 inline constexpr int POINT_TERMINAL_LIST_LIMIT = 50;
 
 // Answers an array of PointTerminal {id, operatingMode, posId, storeId, externalPosId}.
 shell::Result<Json> list_mp_point_terminals(const std::filesystem::path& data_dir,
-                                            const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
+                                            const SecretVault& vault = SecretVault::system());
 
 // Puts the terminal in PDV mode; answers null.
 shell::Result<Json> setup_mp_point_terminal(const std::filesystem::path& data_dir, const std::string& terminal_id,
-                                            const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
+                                            const SecretVault& vault = SecretVault::system());
 
 // Answers PointOrderStatus {id, status, statusDetail, paymentMethod}.
 shell::Result<Json> create_mp_point_order(const std::filesystem::path& data_dir, double amount,
                                           const std::string& external_reference,
-                                          const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
+                                          const SecretVault& vault = SecretVault::system());
 shell::Result<Json> check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                                         const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
+                                         const SecretVault& vault = SecretVault::system());
 
 // Answers null.
 shell::Result<Json> cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                                          const payment_settings::SecretVault& vault = payment_settings::SecretVault::system());
+                                          const SecretVault& vault = SecretVault::system());
 
 // The Point's token: mpPointAccessToken when not blank, else mpAccessToken
 // when not blank, exactly as stored.

@@ -339,7 +339,8 @@ TEST_F(PointCommands, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
       auto rise = quintavo::testing::peak_rise_during([&] { outcome = cmd.run(*this); });
       EXPECT_LT(rise, 32u * 1024 * 1024);
       ASSERT_FALSE(outcome.is_ok());
-      EXPECT_EQ(outcome.message(), "O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(cmd.action));
+      EXPECT_EQ(outcome.message(),
+                "O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(cmd.action));
     }
   }
 }

@@ -97,7 +97,9 @@ Result<Json> check_pix_charge(AppHandle& app, const Args& a) {
   return pix::check_pix_charge(app.data_dir(), a.text("paymentId"));
 }
 
-Result<Json> list_mp_point_terminals(AppHandle& app, const Args&) { return point::list_mp_point_terminals(app.data_dir()); }
+Result<Json> list_mp_point_terminals(AppHandle& app, const Args&) {
+  return point::list_mp_point_terminals(app.data_dir());
+}
 
 Result<Json> setup_mp_point_terminal(AppHandle& app, const Args& a) {
   return point::setup_mp_point_terminal(app.data_dir(), a.text("terminalId"));

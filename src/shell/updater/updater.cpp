@@ -108,7 +108,8 @@ Result<std::optional<Release>> check(const Settings& settings) {
   options.timeout = settings.check_time_limit;
   options.max_body_bytes = 1024 * 1024;
   auto client = http::Client::create(options);
-  if (!client.is_ok()) return Status::failure("Não foi possível consultar o serviço de atualizações", client.status().detail());
+  if (!client.is_ok())
+    return Status::failure("Não foi possível consultar o serviço de atualizações", client.status().detail());
   http::Request request;
   request.url = settings.feed_url;
   request.header("Accept", "application/json");
