@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeRefusal, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 const scratch = mkdtempSync(join(tmpdir(), "quintavo-e2e-stock-"));
@@ -149,7 +149,7 @@ describe("the stock dialogs", () => {
     assert.equal(nfeEntry.qty, 24);
   });
 
-  test("labels: search, select the results, 25 typed key by key, printed in ticking order three per row", async () => {
+  test("labels: search, select the results, a fraction refused, 25 typed key by key, printed in ticking order three per row", async () => {
     const { context, page } = await openStock();
     await page.getByRole("button", { name: "Etiquetas", exact: true }).click();
     const dialog = page.getByRole("dialog");
@@ -157,6 +157,12 @@ describe("the stock dialogs", () => {
     await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");
     await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
     const count = dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true });
+    await count.click();
+    await page.keyboard.press("Control+a");
+    // A fraction is no count: it asks for no labels, and once left it is named under the field.
+    await count.pressSequentially("2,5");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "2 etiquetas selecionadas");
+    await seeRefusal(page, count, "Digite um número inteiro.");
     await count.click();
     await page.keyboard.press("Control+a");
     // "5" is a tab key: typed in the field it stays a digit.

@@ -114,6 +114,23 @@ export async function seeToast(page, text) {
   if (!seen) throw new Error(`the toast "${text}" is covered`);
 }
 
+/**
+ * Leaves `field` (Tab) and checks the refusal that reads `text` under it: the
+ * field's description, the field marked invalid, and drawn on top.
+ */
+export async function seeRefusal(page, field, text) {
+  await field.press("Tab");
+  const message = page.getByText(text);
+  await message.waitFor();
+  if ((await field.getAttribute("aria-describedby")) !== (await message.getAttribute("id"))) throw new Error(`"${text}" is not the field's description`);
+  if ((await field.getAttribute("aria-invalid")) !== "true") throw new Error(`the field refused with "${text}" is not marked invalid`);
+  const onTop = await message.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    return el.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+  });
+  if (!onTop) throw new Error(`the refusal "${text}" is covered`);
+}
+
 /** Calls a host command or shell operation over the loopback transport, as the page does. */
 export async function invokeHost(url, cmd, args = {}) {
   const { origin, searchParams } = new URL(url);

@@ -1,10 +1,10 @@
 // Amounts typed key by key the Brazilian way, "4,20" and "1.234,56", in the
-// product page, the cash, the dose, a bill and a store-credit payment, each
+// product page, the cash, the dose, the register, a bill and a store-credit payment, each
 // read back from the database; an unreadable "4,2x" is named under its field
 // and nothing is written.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, seeRefusal, startHost } from "./support.mjs";
 
 const typed = [
   ["4,20", 4.2],
@@ -27,6 +27,7 @@ before(async () => {
     `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, volume_ml)
      VALUES ('vodka', 'Vodka 998ml', 'Smirnoff', 'vodka', 30, 59.9, 3, 'un', 998)`,
   );
+  await sql("INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, barcode) VALUES ('agua', 'Água 500ml', 'Crystal', 'vodka', 1, 10, 5, 'un', '7891000')");
   await sql("INSERT INTO customers (id, name, created_at) VALUES ('cus-bia', 'Bia', '2025-01-05T12:00:00Z')");
   const at = new Date().toISOString();
   await sql(
@@ -64,20 +65,6 @@ async function typeInto(field, text) {
   await field.pressSequentially(text);
 }
 
-/** The refusal under `field` once it is left: visible on top, and the field's description. */
-async function assertRefused(page, field) {
-  await field.press("Tab");
-  const message = page.getByText(refusal);
-  await message.waitFor();
-  assert.equal(await field.getAttribute("aria-describedby"), await message.getAttribute("id"));
-  assert.equal(await field.getAttribute("aria-invalid"), "true");
-  const onTop = await message.evaluate((el) => {
-    const box = el.getBoundingClientRect();
-    return el.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
-  });
-  assert.equal(onTop, true, "the refusal is visible");
-}
-
 describe("amounts typed the Brazilian way", () => {
   test("the product page stores cost and price as typed; 4,2x saves nothing", async () => {
     const { context, page } = await openApp();
@@ -104,7 +91,7 @@ describe("amounts typed the Brazilian way", () => {
     await typeInto(quick.getByLabel("Preço de custo (R$)"), "4,20");
     const price = quick.getByLabel("Preço de venda (R$)");
     await typeInto(price, "4,2x");
-    await assertRefused(page, price);
+    await seeRefusal(page, price, refusal);
     const save = page.getByRole("button", { name: "Salvar produto" });
     if (await save.isEnabled()) await save.click();
     await page.keyboard.press("Control+s");
@@ -139,7 +126,7 @@ describe("amounts typed the Brazilian way", () => {
     const open = page.getByRole("dialog");
     const value = open.getByLabel("Valor de abertura (troco inicial, R$)");
     await typeInto(value, "4,2x");
-    await assertRefused(page, value);
+    await seeRefusal(page, value, refusal);
     assert.equal(await open.getByRole("button", { name: "Abrir caixa" }).isDisabled(), true);
     await value.press("Enter");
     assert.equal((await select("SELECT COUNT(*) AS n FROM cash_sessions"))[0].n, 2);
@@ -176,6 +163,44 @@ describe("amounts typed the Brazilian way", () => {
     await context.close();
   });
 
+  test("the register's discount and payment value: 4,2x is named under the field and adds nothing", async () => {
+    const { context, page } = await openApp();
+    await page.keyboard.press("n");
+    const register = page.getByRole("dialog", { name: "Registrar venda" });
+    await register.waitFor();
+    // Keys typed outside any field go to the barcode field: the scan adds its item.
+    await page.keyboard.type("7891000");
+    await page.keyboard.press("Enter");
+    await register.getByTestId("cart-row").waitFor();
+
+    const discount = register.getByLabel("Desconto (opcional)");
+    await typeInto(discount, "4,2x");
+    await seeRefusal(page, discount, refusal);
+    const total = async () => (await register.getByTestId("sale-total").innerText()).replace(/\s/g, " ");
+    assert.equal(await total(), "R$ 10,00");
+    await typeInto(discount, "4,20");
+    assert.equal(await page.getByText(refusal).count(), 0);
+    assert.equal(await total(), "R$ 9,58");
+
+    // Enter in the value field adds the payment; unreadable, it adds none and names why.
+    const value = register.getByLabel("Valor do pagamento");
+    await typeInto(value, "4,2x");
+    await value.press("Enter");
+    await page.getByText(refusal).waitFor();
+    await seeRefusal(page, value, refusal);
+    assert.equal(await register.getByRole("list", { name: "Pagamentos" }).count(), 0);
+    await typeInto(value, "9,58");
+    await value.press("Enter");
+    await page.getByText("Pagamento completo", { exact: true }).waitFor();
+    await page.keyboard.press("F2");
+    await page.keyboard.press("Enter");
+    await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor();
+    const [line] = await select("SELECT sale_id, value FROM movements WHERE type = 'saida' AND product_id = 'agua'");
+    assert.equal(line.value, 9.58);
+    assert.deepEqual(await select("SELECT method, value FROM sale_payments WHERE sale_id = $1", [line.sale_id]), [{ method: "dinheiro", value: 9.58 }]);
+    await context.close();
+  });
+
   test("a bill and a store-credit payment store typed amounts; 4,2x writes neither", async () => {
     const { context, page } = await openApp();
     await openTab(page, "contas");
@@ -196,7 +221,7 @@ describe("amounts typed the Brazilian way", () => {
     const billValue = form.getByLabel("Valor (R$)");
     await typeInto(billValue, "4,2x");
     await form.getByLabel("Vencimento").fill("2025-03-10");
-    await assertRefused(page, billValue);
+    await seeRefusal(page, billValue, refusal);
     assert.equal(await form.getByRole("button", { name: "Salvar conta" }).isDisabled(), true);
     await billValue.press("Enter");
     assert.deepEqual(await select("SELECT id FROM bills WHERE description = 'Conta recusada'"), []);
@@ -218,7 +243,7 @@ describe("amounts typed the Brazilian way", () => {
     const dialog = page.getByRole("dialog");
     const paid = dialog.getByLabel("Valor pago (R$)");
     await typeInto(paid, "4,2x");
-    await assertRefused(page, paid);
+    await seeRefusal(page, paid, refusal);
     await paid.press("Enter");
     assert.equal((await select("SELECT COUNT(*) AS n FROM customer_payments"))[0].n, 2);
     await context.close();

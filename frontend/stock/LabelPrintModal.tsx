@@ -10,7 +10,7 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
 import { labelPrice, type LabelModel } from "./labelPrices";
-import { labelCount, labelRowsOf, labelSheet, labelTotal, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
+import { labelCount, labelRowsOf, labelSheet, labelTotal, rowLabelCount, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
 import { LabelSheet } from "./LabelSheet";
 import { plural } from "./stockTexts";
 import { NumberInput } from "../shell/NumberInput";
@@ -34,24 +34,26 @@ const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
   // The field keeps what is typed ("", "2" on the way to "25"); a count set
   // from outside (ticking, the bulk quantity) replaces it.
   const [text, setText] = useState(String(count ?? 1));
-  if (count !== undefined && labelCount(text) !== count) setText(String(count));
+  if (count !== undefined && rowLabelCount(text) !== count) setText(String(count));
   return (
     <li data-label-row={row.key} className="flex items-center gap-3 px-3 py-2" style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <input type="checkbox" aria-label={`Selecionar ${row.title}`} checked={ticked} onChange={(e) => onTick(row.key, e.target.checked)} />
       <span className="flex-1" style={{ color: colors.cream }}>{row.title}</span>
       <span style={{ color: colors.mutedSoft, fontSize: 13 }}>{formatCurrency(labelPrice(row.product, row.pack, "preco").price)}</span>
       {ticked ? (
-        <Input
-          type="text"
-          inputMode="numeric"
-          aria-label={`Etiquetas de ${row.title}`}
-          style={{ width: 80 }}
-          value={text}
-          onChange={(e) => {
-            setText(e.target.value);
-            onCount(row.key, e.target.value);
-          }}
-        />
+        // The refusal under the narrow field runs on to its left.
+        <div className="flex w-20 shrink-0 flex-col items-end [&>span]:whitespace-nowrap">
+          <NumberInput
+            kind="whole"
+            optional
+            aria-label={`Etiquetas de ${row.title}`}
+            value={text}
+            onChange={(e) => {
+              setText(e.target.value);
+              onCount(row.key, e.target.value);
+            }}
+          />
+        </div>
       ) : null}
     </li>
   );
@@ -76,7 +78,7 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
     });
   }, []);
   const onCount = useCallback((key: string, value: string) => {
-    setSelection((s) => (s.has(key) ? new Map(s).set(key, labelCount(value)) : s));
+    setSelection((s) => (s.has(key) ? new Map(s).set(key, rowLabelCount(value)) : s));
   }, []);
 
   const allShownTicked = shown.length > 0 && shown.every((r) => selection.has(r.key));

@@ -1,10 +1,12 @@
 // The sale's manual discount (percent or reais) and its addition.
 import { colors } from "../../data/colors";
 import { formatCurrency, formatPercent } from "../../data/money";
-import { Input } from "../../shell/Input";
+import { NumberInput } from "../../shell/NumberInput";
 import type { DiscountMode, SaleTotals } from "./saleTotals";
 
 const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
+// Centred on the field (42 px high), not on the field with a refusal under it.
+export const prefix = "pointer-events-none absolute left-3 top-[21px] -translate-y-1/2 text-sm";
 
 function ModeButton({ active, onClick, children }: { active: boolean; onClick: () => void; children: string }) {
   return (
@@ -25,6 +27,8 @@ export function AdjustmentFields(props: {
   discountMode: DiscountMode;
   discountText: string;
   additionText: string;
+  /** The sale was confirmed over unreadable text: the fields name it. */
+  checked: boolean;
   discountLimitPct: number | null;
   onDiscountMode: (mode: DiscountMode) => void;
   onDiscount: (text: string) => void;
@@ -44,7 +48,18 @@ export function AdjustmentFields(props: {
           <ModeButton active={props.discountMode === "reais"} onClick={() => props.onDiscountMode("reais")}>
             R$
           </ModeButton>
-          <Input id="sale-discount" data-sale-field="discount" inputMode="decimal" placeholder="0" value={props.discountText} onChange={(e) => props.onDiscount(e.target.value)} />
+          <div className="min-w-0 flex-1">
+            <NumberInput
+              kind="amount"
+              optional
+              checked={props.checked}
+              id="sale-discount"
+              data-sale-field="discount"
+              placeholder="0"
+              value={props.discountText}
+              onChange={(e) => props.onDiscount(e.target.value)}
+            />
+          </div>
         </div>
         {totals.quantityPromo > 0 ? (
           <div className="mt-1 text-xs" style={{ color: colors.sage }}>
@@ -67,10 +82,20 @@ export function AdjustmentFields(props: {
           Acréscimo no valor (opcional)
         </label>
         <div className="relative">
-          <span className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-sm" style={{ color: colors.mutedSoft }}>
+          <span className={prefix} style={{ color: colors.mutedSoft }}>
             R$
           </span>
-          <Input id="sale-addition" data-sale-field="addition" inputMode="decimal" className="pl-9" placeholder="0,00" value={props.additionText} onChange={(e) => props.onAddition(e.target.value)} />
+          <NumberInput
+            kind="amount"
+            optional
+            checked={props.checked}
+            id="sale-addition"
+            data-sale-field="addition"
+            className="pl-9"
+            placeholder="0,00"
+            value={props.additionText}
+            onChange={(e) => props.onAddition(e.target.value)}
+          />
         </div>
         {totals.addition > 0 ? (
           <div className="mt-1 text-xs font-semibold" style={{ color: colors.brass }}>

@@ -7,6 +7,8 @@ import { paymentMethodById, paymentMethods } from "../../data/constants";
 import { amountText, formatCurrency } from "../../data/money";
 import { Button } from "../../shell/Button";
 import { Input } from "../../shell/Input";
+import { NumberInput } from "../../shell/NumberInput";
+import { prefix } from "./AdjustmentFields";
 import type { CartPayment } from "../cart";
 import type { terminalButtons } from "./salePayments";
 
@@ -18,6 +20,8 @@ export interface PaymentPanelProps {
   remaining: number;
   method: string;
   valueText: string;
+  /** "Adicionar" met unreadable text: the field names it. */
+  valueChecked: boolean;
   change: number;
   dueDate: string;
   message: string;
@@ -75,16 +79,18 @@ export const PaymentPanel = forwardRef<HTMLInputElement, PaymentPanelProps>(func
           ))}
         </div>
       ) : null}
-      <div className="flex gap-2">
+      <div className="flex items-start gap-2">
         <div className="relative flex-1">
-          <span className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-sm" style={{ color: colors.mutedSoft }}>
+          <span className={prefix} style={{ color: colors.mutedSoft }}>
             R$
           </span>
-          <Input
+          <NumberInput
             ref={valueRef}
+            kind="amount"
+            optional
+            checked={props.valueChecked}
             aria-label="Valor do pagamento"
             data-sale-field="value"
-            inputMode="decimal"
             className="pl-9"
             style={{ fontSize: 16, fontWeight: 700 }}
             placeholder={placeholder}

@@ -5,7 +5,7 @@ import { colors, tint } from "../../data/colors";
 import { formatCurrency, formatPercent } from "../../data/money";
 import type { Product } from "../../data/records";
 import { Button } from "../../shell/Button";
-import { Input } from "../../shell/Input";
+import { NumberInput } from "../../shell/NumberInput";
 import { ProductPicker } from "../../shell/ProductPicker";
 import { effectiveUnitPrice, presentationPrice, presentationSavings } from "../pricing";
 import { activePacks } from "./cartLines";
@@ -98,37 +98,38 @@ export function ProductChooser(props: ProductChooserProps) {
         </div>
       ) : null}
 
-      <div className="flex items-end gap-2">
-        <div className="w-40">
-          <label htmlFor="sale-quantity" className="mb-1.5 block text-xs font-semibold uppercase tracking-wide" style={{ color: colors.mutedSoft }}>
-            Quantidade
-          </label>
-          <div className="flex items-center gap-1">
-            <button
-              type="button"
-              aria-label="Menos"
-              className="inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-xl"
-              style={{ border: `1px solid ${colors.border}`, color: colors.cream }}
-              onClick={() => props.onQuantity(quantityText(Math.max(1, quantity - 1)))}
-            >
-              <Minus size={14} />
-            </button>
-            <Input id="sale-quantity" data-sale-field="quantity" inputMode="decimal" className="text-center" value={props.quantityText} onChange={(e) => props.onQuantity(e.target.value)} />
-            <button
-              type="button"
-              aria-label="Mais"
-              className="inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-xl disabled:cursor-not-allowed disabled:opacity-40"
-              style={{ border: `1px solid ${colors.border}`, color: colors.cream }}
-              disabled={!selected || quantity >= plusCap}
-              onClick={() => props.onQuantity(quantityText(Math.min(plusCap, quantity + 1)))}
-            >
-              <Plus size={14} />
-            </button>
+      <div>
+        <label htmlFor="sale-quantity" className="mb-1.5 block text-xs font-semibold uppercase tracking-wide" style={{ color: colors.mutedSoft }}>
+          Quantidade
+        </label>
+        <div className="flex items-start gap-1">
+          <button
+            type="button"
+            aria-label="Menos"
+            className="inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-xl"
+            style={{ border: `1px solid ${colors.border}`, color: colors.cream }}
+            onClick={() => props.onQuantity(quantityText(Math.max(1, quantity - 1)))}
+          >
+            <Minus size={14} />
+          </button>
+          {/* The refusal runs on under the buttons beside the narrow field. */}
+          <div className="w-[72px] shrink-0 [&>span]:whitespace-nowrap">
+            <NumberInput kind="quantity" id="sale-quantity" data-sale-field="quantity" className="text-center" value={props.quantityText} onChange={(e) => props.onQuantity(e.target.value)} />
           </div>
+          <button
+            type="button"
+            aria-label="Mais"
+            className="inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-xl disabled:cursor-not-allowed disabled:opacity-40"
+            style={{ border: `1px solid ${colors.border}`, color: colors.cream }}
+            disabled={!selected || quantity >= plusCap}
+            onClick={() => props.onQuantity(quantityText(Math.min(plusCap, quantity + 1)))}
+          >
+            <Plus size={14} />
+          </button>
+          <Button className="ml-1 h-10" disabled={!selected || quantity <= 0 || quantity > limit} onClick={props.onAdd}>
+            <Plus size={15} /> Adicionar
+          </Button>
         </div>
-        <Button className="h-10" disabled={!selected || quantity <= 0 || quantity > limit} onClick={props.onAdd}>
-          <Plus size={15} /> Adicionar
-        </Button>
       </div>
       {selected && quantity > limit ? (
         <div className="text-xs font-semibold" style={{ color: colors.red }}>

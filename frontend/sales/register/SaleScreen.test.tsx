@@ -145,6 +145,44 @@ describe("the point of sale on the real host", { timeout: 120_000 }, () => {
     expect(s.root.store.get().movements).toEqual([]);
   });
 
+  it("names an unreadable discount or payment value under its field and writes nothing; corrected, the sale goes through", async () => {
+    await mountSale();
+    scan("7893");
+    scan("7893");
+    const register = within(screen.getByRole("dialog", { name: "Registrar venda" }));
+    const discount = screen.getByLabelText("Desconto (opcional)") as HTMLInputElement;
+    const refusal = (field: HTMLInputElement) => document.getElementById(field.getAttribute("aria-describedby") ?? "")?.textContent ?? null;
+    const invalid = "Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.";
+
+    // Typed, not yet left: the refusal waits for the confirm.
+    fireEvent.change(discount, { target: { value: "4,2x" } });
+    expect(refusal(discount)).toBeNull();
+    fireEvent.click(register.getAllByRole("button", { name: "Adicionar" }).at(-1)!);
+    const before = await snapshot(shops.db());
+    fireEvent.click(confirmButton());
+    expect(refusal(discount)).toBe(invalid);
+    expect(discount.getAttribute("aria-invalid")).toBe("true");
+    expect(await snapshot(shops.db())).toEqual(before);
+    expect(cartRows()).toHaveLength(1);
+
+    fireEvent.click(register.getByRole("button", { name: "Remover pagamento" }));
+    fireEvent.change(discount, { target: { value: "4,20" } });
+    expect(refusal(discount)).toBeNull();
+    expect(screen.getByTestId("sale-total").textContent).toBe(brl(19.16));
+
+    // Enter in the value field adds the payment: unreadable, it adds none.
+    fireEvent.change(valueField(), { target: { value: "4,2x" } });
+    fireEvent.keyDown(valueField(), { key: "Enter" });
+    expect(refusal(valueField())).toBe(invalid);
+    expect(screen.queryByRole("list", { name: "Pagamentos" })).toBeNull();
+    fireEvent.change(valueField(), { target: { value: "19,16" } });
+    expect(refusal(valueField())).toBeNull();
+    fireEvent.keyDown(valueField(), { key: "Enter" });
+    fireEvent.click(confirmButton());
+    await waitFor(() => expect(cartRows()).toEqual([]));
+    expect(await rows("SELECT method, value FROM sale_payments")).toEqual([{ method: "dinheiro", value: 19.16 }]);
+  });
+
   it("registers a product from “Cadastre agora”, closes the form and selects the new product with quantity 1", async () => {
     const { shop: s } = await mountSale();
     fireEvent.click(screen.getByRole("button", { name: "Produto não cadastrado? Cadastre agora" }));

@@ -179,10 +179,11 @@ export function SaleScreen(props: SaleScreenProps) {
                 discountMode={checkout.discountMode}
                 discountText={checkout.discountText}
                 additionText={checkout.additionText}
+                checked={checkout.adjustmentsChecked}
                 discountLimitPct={discountLimitPct}
                 onDiscountMode={sale.setDiscountMode}
-                onDiscount={sale.setDiscountText}
-                onAddition={sale.setAdditionText}
+                onDiscount={sale.typeDiscount}
+                onAddition={sale.typeAddition}
               />
             ) : null}
             <CustomerFields
@@ -201,13 +202,14 @@ export function SaleScreen(props: SaleScreenProps) {
               remaining={totals.remaining}
               method={checkout.method}
               valueText={checkout.valueText}
+              valueChecked={checkout.valueChecked}
               change={cashChange(checkout.valueText, totals.remaining)}
               dueDate={checkout.dueDate}
               message={checkout.paymentMessage}
               payments={checkout.payments}
               buttons={buttons}
               onMethod={sale.setMethod}
-              onValue={sale.setValueText}
+              onValue={sale.typeValue}
               onDueDate={sale.setDueDate}
               onAdd={sale.addPayment}
               onRemove={sale.removePayment}

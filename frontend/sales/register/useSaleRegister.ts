@@ -26,7 +26,8 @@ import { computeSaleTotals, type DiscountMode } from "./saleTotals";
 
 export const saleFailedText = "Não foi possível registrar a venda.";
 
-/** An amount as the value field shows it: "12,50". */
+/** Text typed in an optional amount field that does not read as one. */
+const refused = (text: string) => text.trim() !== "" && readNumber(text, "amount") === null;
 
 export type ChargeOverlay =
   | { kind: "pix"; value: number }
@@ -66,6 +67,9 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   const [discountText, setDiscountText] = useState("");
   const [additionText, setAdditionText] = useState("");
   const [paymentMessage, setPaymentMessage] = useState("");
+  // Set when "Adicionar" or the confirm met unreadable text: its field names the refusal.
+  const [valueChecked, setValueChecked] = useState(false);
+  const [adjustmentsChecked, setAdjustmentsChecked] = useState(false);
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
   const [doseOpen, setDoseOpen] = useState(false);
@@ -160,7 +164,24 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     else setPointsText(String(Math.min(Math.max(0, n), totals.mostUsablePoints)));
   };
 
+  const typeValue = useCallback((text: string) => {
+    setValueChecked(false);
+    setValueText(text);
+  }, []);
+  const typeDiscount = useCallback((text: string) => {
+    setAdjustmentsChecked(false);
+    setDiscountText(text);
+  }, []);
+  const typeAddition = useCallback((text: string) => {
+    setAdjustmentsChecked(false);
+    setAdditionText(text);
+  }, []);
+
   function addPayment(): void {
+    if (refused(valueText)) {
+      setValueChecked(true);
+      return;
+    }
     const result = paymentEntryFor({ method, valueText, remaining: totals.remaining, customer, debt, payments, dueDate });
     if (!result.ok) {
       if (result.message !== null) setPaymentMessage(result.message);
@@ -198,10 +219,16 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     setDiscountText("");
     setAdditionText("");
     setPaymentMessage("");
+    setValueChecked(false);
+    setAdjustmentsChecked(false);
   }
 
   async function confirmSale(): Promise<void> {
     if (!allowed || busyRef.current) return;
+    if (refused(discountText) || refused(additionText)) {
+      setAdjustmentsChecked(true);
+      return;
+    }
     busyRef.current = true;
     setBusy(true);
     setPaymentMessage("");
@@ -250,7 +277,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     loyaltyBalance,
     debt,
     selection: { selectedId, packId, quantityText },
-    checkout: { customerId, pointsText, payments, method, valueText, dueDate, discountMode, discountText, additionText, paymentMessage },
+    checkout: { customerId, pointsText, payments, method, valueText, dueDate, discountMode, discountText, additionText, paymentMessage, valueChecked, adjustmentsChecked },
     overlays: { doseOpen, productFormOpen, charge },
     overlayOpen: doseOpen || productFormOpen || charge !== null,
     addProduct,
@@ -268,11 +295,11 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     typePoints,
     setPointsText,
     setMethod,
-    setValueText,
+    typeValue,
     setDueDate,
     setDiscountMode,
-    setDiscountText,
-    setAdditionText,
+    typeDiscount,
+    typeAddition,
     addPayment,
     addTerminalPayment,
     removePayment,
