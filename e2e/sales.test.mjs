@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeRefusal, startHost, typeInto } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 // Tuesday 11 March 2025, 15:00 in São Paulo.
@@ -163,6 +163,15 @@ describe("quotes and the sales history", () => {
     const conversion = page.getByRole("dialog", { name: "Converter orçamento em venda" });
     await conversion.getByText("Forma de pagamento — falta pagar R$ 25,00").waitFor();
     await conversion.getByRole("button", { name: "PIX" }).click();
+    // Unreadable, the value is named under the field and adds no payment.
+    const value = conversion.getByLabel("Valor do pagamento");
+    await typeInto(value, "25,0x");
+    await seeRefusal(page, value, "Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.");
+    await conversion.getByRole("button", { name: "Adicionar" }).click();
+    assert.equal(await conversion.getByRole("list", { name: "Pagamentos" }).count(), 0);
+    await conversion.getByText("Forma de pagamento — falta pagar R$ 25,00").waitFor();
+    await typeInto(value, "25,00");
+    assert.equal(await conversion.getByRole("alert").count(), 0);
     await conversion.getByRole("button", { name: "Adicionar" }).click();
     await conversion.getByText("falta pagar R$ 0,00").waitFor();
     await conversion.getByRole("button", { name: "Confirmar conversão" }).dblclick();

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, seeRefusal, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeRefusal, startHost, typeInto } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 const scratch = mkdtempSync(join(tmpdir(), "quintavo-e2e-stock-"));
@@ -155,6 +155,13 @@ describe("the stock dialogs", () => {
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("checkbox", { name: "Selecionar Quintal Água Teste", exact: true }).check();
     await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").fill("lata teste");
+    // Refused, the quantity per product selects nothing; read again, it does.
+    const bulk = dialog.getByLabel("Quantidade por produto:");
+    await typeInto(bulk, "1,5");
+    await seeRefusal(page, bulk, "Digite um número inteiro.");
+    await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "1 etiqueta selecionada");
+    await typeInto(bulk, "1");
     await dialog.getByRole("button", { name: "Selecionar resultados da busca" }).click();
     const count = dialog.getByLabel("Etiquetas de Quintal Lata Teste · Fardo 12", { exact: true });
     await count.click();
@@ -170,6 +177,10 @@ describe("the stock dialogs", () => {
     assert.equal(await count.inputValue(), "25");
     assert.ok(await count.evaluate((el) => el === document.activeElement));
     assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), "estoque");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "27 etiquetas selecionadas");
+    await typeInto(bulk, "3x");
+    await dialog.getByRole("button", { name: "Aplicar aos selecionados" }).click();
+    await dialog.getByText("Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.").waitFor();
     assert.equal(await dialog.getByTestId("label-total").innerText(), "27 etiquetas selecionadas");
     await dialog.getByRole("button", { name: "Limpar resultados" }).waitFor();
     await dialog.getByRole("button", { name: "Imprimir etiquetas" }).click();

@@ -114,6 +114,14 @@ export async function seeToast(page, text) {
   if (!seen) throw new Error(`the toast "${text}" is covered`);
 }
 
+/** Clears the field and types `text` into it one key at a time. */
+export async function typeInto(field, text) {
+  await field.click();
+  await field.press("Control+a");
+  await field.press("Backspace");
+  await field.pressSequentially(text);
+}
+
 /**
  * Leaves `field` (Tab) and checks the refusal that reads `text` under it: the
  * field's description, the field marked invalid, and drawn on top.

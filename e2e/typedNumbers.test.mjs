@@ -4,7 +4,7 @@
 // and nothing is written.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, seeRefusal, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, seeRefusal, startHost, typeInto } from "./support.mjs";
 
 const typed = [
   ["4,20", 4.2],
@@ -55,14 +55,6 @@ async function openApp() {
   await page.goto(host.url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
   return { context, page };
-}
-
-/** Clears the field and types `text` into it one key at a time. */
-async function typeInto(field, text) {
-  await field.click();
-  await field.press("Control+a");
-  await field.press("Backspace");
-  await field.pressSequentially(text);
 }
 
 describe("amounts typed the Brazilian way", () => {

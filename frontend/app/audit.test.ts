@@ -56,6 +56,6 @@ describe("audit", () => {
       await fixture("DROP TRIGGER refuse_audit");
     }
     expect(root.store.get().auditLogs).toBe(before);
-    expect(root.logged).toEqual([["warn", "Não foi possível gravar a auditoria", expect.stringContaining("auditoria recusada")]]);
+    expect(root.logged).toEqual([["warn", "Não foi possível gravar a auditoria", expect.objectContaining({ command: "shell:sql.execute", message: expect.stringContaining("auditoria recusada") })]]);
   });
 });

@@ -96,7 +96,7 @@ describe("pollIfood", () => {
       await fixture("DROP TRIGGER refuse_ifood");
     }
     expect(fake.acknowledgments()).toHaveLength(acks);
-    expect(root.logged).toEqual([["error", "Falha ao processar evento do iFood:", expect.stringContaining("disco cheio")]]);
+    expect(root.logged).toEqual([["error", "Falha ao processar evento do iFood:", expect.objectContaining({ command: "shell:sql.execute", message: expect.stringContaining("disco cheio") })]]);
     expect(root.toasts).toEqual([]);
   });
 

@@ -4,14 +4,9 @@ import { expiryBadge } from "../data/badges";
 import { daysUntil } from "../data/dates";
 import type { ProductPackage } from "../data/records";
 import { seedCategories } from "../data/seed";
+import { errorText, unknownFailureText } from "../host/errors";
 import type { RootContext } from "./context";
 import { readItem, tourDoneKey } from "./preferences";
-
-/** The text the failure screen shows for what a start-up rejected with. */
-export function failureText(failure: unknown): string {
-  const text = failure instanceof Error ? failure.message : failure == null ? "" : String(failure);
-  return text === "" ? "Falha desconhecida" : text;
-}
 
 /** A named instant of start-up in the page's performance timeline (read by the start-up benchmark). */
 function mark(name: string): void {
@@ -73,7 +68,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void):
     };
   } catch (failure) {
     log.error("Falha ao iniciar o banco de dados", failure);
-    store.set({ dbError: failureText(failure) });
+    store.set({ dbError: errorText(failure, unknownFailureText) });
     secondBatchDone();
     return;
   }

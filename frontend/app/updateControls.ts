@@ -1,7 +1,7 @@
 // The root's update state: the manual check, the download and installation
 // with its progress, and the silent check once the data has loaded.
+import { errorText, unknownFailureText } from "../host/errors";
 import type { AvailableUpdate } from "../shell/updater";
-import { failureText } from "./startup";
 import type { AppState } from "./state";
 import type { Store } from "./store";
 
@@ -25,7 +25,7 @@ export function createUpdateControls(store: Store<AppState>, service: Pick<Updat
         const update = await service.checkForUpdate();
         store.set({ updateState: update ? { status: "available", update } : { status: "none" } });
       } catch (failure) {
-        store.set({ updateState: { status: "error", message: failureText(failure) } });
+        store.set({ updateState: { status: "error", message: errorText(failure, unknownFailureText) } });
       }
     },
     async installUpdate(update: AvailableUpdate): Promise<void> {
@@ -37,7 +37,7 @@ export function createUpdateControls(store: Store<AppState>, service: Pick<Updat
         );
         store.set({ updateState: { status: "ready" } });
       } catch (failure) {
-        store.set({ updateState: { status: "error", message: failureText(failure) } });
+        store.set({ updateState: { status: "error", message: errorText(failure, unknownFailureText) } });
       }
     },
   };

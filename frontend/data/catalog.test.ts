@@ -163,9 +163,9 @@ describe("products", () => {
   });
 
   it("refuses a product without its required values", async () => {
-    await expect(insertProduct({ id: "p-bad", name: "Sem preço", brand: "X", categoryId: "long_neck", qty: 1, unit: "un" })).rejects.toBe(
-      "NOT NULL constraint failed: products.cost",
-    );
+    await expect(insertProduct({ id: "p-bad", name: "Sem preço", brand: "X", categoryId: "long_neck", qty: 1, unit: "un" })).rejects.toMatchObject({
+      message: "NOT NULL constraint failed: products.cost",
+    });
   });
 });
 

@@ -59,7 +59,8 @@ describe("getDb", () => {
     expect(a.status).toBe("rejected");
     expect(b.status).toBe("rejected");
     const reason = (a as PromiseRejectedResult).reason;
-    expect(typeof reason).toBe("string");
+    // The page's modules are fresh ones here: the error is told by its name.
+    expect(reason).toMatchObject({ name: "HostError", command: "shell:sql.load" });
     expect((b as PromiseRejectedResult).reason).toBe(reason);
 
     rmSync(join(folder, "quintavo.db"), { recursive: true });
@@ -81,7 +82,7 @@ describe("getDb", () => {
     }
     const { getDb } = await freshPage(await hostOn(folder));
     const refusal = "A migração 54 já foi aplicada, mas não existe nesta versão do Quintavo";
-    await expect(getDb()).rejects.toBe(refusal);
-    await expect(getDb()).rejects.toBe(refusal);
+    await expect(getDb()).rejects.toMatchObject({ command: "shell:sql.load", message: refusal });
+    await expect(getDb()).rejects.toMatchObject({ command: "shell:sql.load", message: refusal });
   });
 });

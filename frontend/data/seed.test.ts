@@ -367,7 +367,7 @@ describe("seedIfEmpty on the real host", () => {
        BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`,
     );
     const empty = new MemoryStorage();
-    await expect(seedIfEmpty(empty)).rejects.toContain("recusado pelo gatilho de teste");
+    await expect(seedIfEmpty(empty)).rejects.toThrow("recusado pelo gatilho de teste");
     expect(await fresh.count("products")).toBe(0);
     expect(await fresh.count("categories", "id = 'whisky'")).toBe(0);
     expect(empty.getItem("quintavo-seed-version")).toBeNull();

@@ -56,9 +56,9 @@ describe("suppliers", () => {
   it("writes a supplier by each column's rule, refuses a second one with the same key, and lists active ones first", async () => {
     await insertSupplier({ id: "s-1", name: " Adega Central ", contactName: "", phone: "1133334444", active: undefined, createdAt: now, updatedAt: now });
     await insertSupplier({ id: "s-2", name: "adega bela", active: false, createdAt: now, updatedAt: now });
-    await expect(insertSupplier({ id: "s-3", name: "ADEGA CENTRAL", createdAt: now, updatedAt: now })).rejects.toBe(
-      "UNIQUE constraint failed: suppliers.normalized_name",
-    );
+    await expect(insertSupplier({ id: "s-3", name: "ADEGA CENTRAL", createdAt: now, updatedAt: now })).rejects.toMatchObject({
+      message: "UNIQUE constraint failed: suppliers.normalized_name",
+    });
     expect(await fresh.row("SELECT * FROM suppliers WHERE id = 's-1'")).toMatchObject({
       name: "Adega Central",
       normalized_name: "adega central",
@@ -149,7 +149,7 @@ describe("combos", () => {
     );
     await expect(
       updateCombo({ id: "cb-1", name: "Outro nome", price: 1, items: [{ productId: "p5", qty: 1 }, { productId: "p-bad", qty: 1 }] }),
-    ).rejects.toContain("item recusado");
+    ).rejects.toThrow("item recusado");
     expect((await listCombos()).find((c) => c.id === "cb-1")).toMatchObject({ name: "Churrasco grande", items: [{ productId: "p4", qty: 12 }] });
   });
 

@@ -82,7 +82,7 @@ describe("iFood orders", () => {
   it("rejects an insert that fails for any other reason than a stored order", async () => {
     await fixture("CREATE TRIGGER refuse_ifood BEFORE INSERT ON ifood_orders BEGIN SELECT RAISE(ABORT, 'pedido recusado'); END");
     try {
-      await expect(insertIfoodOrder({ id: "i4", ifoodOrderId: "ghi", raw: {}, receivedAt: at(4) })).rejects.toMatch("pedido recusado");
+      await expect(insertIfoodOrder({ id: "i4", ifoodOrderId: "ghi", raw: {}, receivedAt: at(4) })).rejects.toThrow("pedido recusado");
     } finally {
       await fixture("DROP TRIGGER refuse_ifood");
     }

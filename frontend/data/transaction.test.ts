@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { HostError } from "../host/errors";
 import { insertAuditLog } from "./audit";
 import { insertProduct } from "./catalog";
 import { withTransaction } from "./db";
@@ -48,7 +49,7 @@ describe("withTransaction", () => {
       await insertMovement({ id: "m-t2", type: "entrada", productId: "t2", qty: 10, value: 30, date: "2026-01-01T00:00:00.000Z" }, tx);
       await insertAuditLog({ id: "a-t2", action: "recusar", description: "x", createdAt: "2026-01-01T00:00:00.000Z" }, tx);
     }).catch((e) => e);
-    expect(failure).toContain("recusado pelo gatilho de teste");
+    expect(failure).toMatchObject({ message: expect.stringContaining("recusado pelo gatilho de teste") });
     expect(await snapshot()).toEqual(before);
     // The write lock went with the rollback.
     await insertProduct(product("t2b"));
@@ -93,7 +94,7 @@ describe("withTransaction", () => {
     // Far below the 5 s busy wait: nobody held the lock any more.
     expect(Date.now() - started).toBeLessThan(2000);
     expect(await fresh.count("audit_logs", "id = 'abandoned'")).toBe(0);
-    await expect(fresh.db.sql.commit(tx)).rejects.toEqual(expect.any(String));
+    await expect(fresh.db.sql.commit(tx)).rejects.toBeInstanceOf(HostError);
   });
 });
 
@@ -119,14 +120,14 @@ describe("Db.batch", () => {
     );
     const before = await snapshot();
     const writes = [note("c1"), note("c2"), note("c3"), note("c4", "recusar_lote"), note("c5")];
-    await expect(fresh.db.batch(writes)).rejects.toContain("lote recusado pelo gatilho de teste");
+    await expect(fresh.db.batch(writes)).rejects.toThrow("lote recusado pelo gatilho de teste");
     expect(await snapshot()).toEqual(before);
 
     const failure = await withTransaction(async (tx) => {
       await insertProduct(product("t6"), tx);
       await tx.batch(writes);
     }).catch((e) => e);
-    expect(failure).toContain("lote recusado pelo gatilho de teste");
+    expect(failure).toMatchObject({ command: "shell:sql.batch", message: expect.stringContaining("lote recusado pelo gatilho de teste") });
     expect(await snapshot()).toEqual(before);
   });
 

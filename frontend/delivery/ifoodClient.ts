@@ -18,13 +18,13 @@ export interface IfoodEvent {
 
 /** The stored settings, or {enabled: false} when there are none. */
 export async function getIfoodIntegration(): Promise<IfoodIntegrationConfig> {
-  const config = await invoke<IfoodIntegrationConfig | null>("get_ifood_integration");
+  const config = await invoke("get_ifood_integration");
   return config ?? { enabled: false };
 }
 
 /** The new events; the page acknowledges those it has finished with. */
 export async function pollIfoodEvents(): Promise<IfoodEvent[]> {
-  return (await invoke<IfoodEvent[] | null>("poll_ifood_events")) ?? [];
+  return (await invoke("poll_ifood_events")) ?? [];
 }
 
 /** The order exactly as the merchant service answered it. */

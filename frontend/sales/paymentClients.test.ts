@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { HostError } from "../host/errors";
 import { invoke } from "../shell/invoke";
 import { useHost } from "../shell/transport";
 import { lockCredentialStore, unlockCredentialStore } from "../testing/credentialStoreLock";
@@ -95,9 +96,10 @@ describe("payment commands", () => {
 
   it("rejects a refused save with the host's own text", async () => {
     const failure = await savePixIntegration({ provider: "mercadopago", mpAccessToken: "curto" }).catch((e) => e);
-    expect(typeof failure).toBe("string");
-    expect(failure).not.toBe("");
-    expect(failure).not.toContain("Argumento inválido");
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure.command).toBe("save_pix_integration");
+    expect(failure.message).not.toBe("");
+    expect(failure.message).not.toContain("Argumento inválido");
   });
 
   // Each client names its command and argument keys as the host declares
@@ -118,8 +120,8 @@ describe("payment commands", () => {
       () => "resolved",
       (e: unknown) => e,
     );
-    expect(typeof failure).toBe("string");
-    expect(failure).not.toMatch(/Argumento inválido|Comando não encontrado/);
+    expect(failure).toBeInstanceOf(HostError);
+    expect((failure as HostError).message).not.toMatch(/Argumento inválido|Comando não encontrado/);
   });
 });
 
@@ -198,7 +200,7 @@ describe("the relay base without a test origin", () => {
     const plain = await startHost();
     try {
       useHost(plain.url);
-      const base = await invoke<string>("shell:app.relay_base");
+      const base = await invoke("shell:app.relay_base");
       expect(base).toMatch(/^https:\/\//);
     } finally {
       useHost(host.url);

@@ -82,7 +82,7 @@ export interface PlugPagPaymentResult {
 export type PlugPagMethod = "credit" | "debit";
 
 export async function getPixIntegration(): Promise<PixIntegrationConfig> {
-  const config = await invoke<PixIntegrationConfig | null>("get_pix_integration");
+  const config = await invoke("get_pix_integration");
   return config ?? { provider: "none" };
 }
 
@@ -91,15 +91,15 @@ export async function savePixIntegration(config: PixIntegrationConfig): Promise<
 }
 
 export function createPixCharge(amount: number, description: string): Promise<PixCharge> {
-  return invoke<PixCharge>("create_pix_charge", { amount, description });
+  return invoke("create_pix_charge", { amount, description });
 }
 
 export function checkPixCharge(paymentId: string): Promise<PixChargeStatus> {
-  return invoke<PixChargeStatus>("check_pix_charge", { paymentId });
+  return invoke("check_pix_charge", { paymentId });
 }
 
 export function listMpPointTerminals(): Promise<PointTerminal[]> {
-  return invoke<PointTerminal[]>("list_mp_point_terminals");
+  return invoke("list_mp_point_terminals");
 }
 
 export async function setupMpPointTerminal(terminalId: string): Promise<void> {
@@ -107,11 +107,11 @@ export async function setupMpPointTerminal(terminalId: string): Promise<void> {
 }
 
 export function createMpPointOrder(amount: number, externalReference: string): Promise<PointOrderStatus> {
-  return invoke<PointOrderStatus>("create_mp_point_order", { amount, externalReference });
+  return invoke("create_mp_point_order", { amount, externalReference });
 }
 
 export function checkMpPointOrder(orderId: string): Promise<PointOrderStatus> {
-  return invoke<PointOrderStatus>("check_mp_point_order", { orderId });
+  return invoke("check_mp_point_order", { orderId });
 }
 
 export async function cancelMpPointOrder(orderId: string): Promise<void> {
@@ -119,7 +119,7 @@ export async function cancelMpPointOrder(orderId: string): Promise<void> {
 }
 
 export function checkPlugpag(): Promise<PlugPagStatus> {
-  return invoke<PlugPagStatus>("check_plugpag");
+  return invoke("check_plugpag");
 }
 
 export function createPlugpagPayment(
@@ -128,7 +128,7 @@ export function createPlugpagPayment(
   installments: number,
   reference: string,
 ): Promise<PlugPagPaymentResult> {
-  return invoke<PlugPagPaymentResult>("create_plugpag_payment", { amount, method, installments, reference });
+  return invoke("create_plugpag_payment", { amount, method, installments, reference });
 }
 
 async function pickOne(filterName: string, extensions: string[]): Promise<string | null> {
@@ -176,7 +176,7 @@ const realClock: RelayClock = {
 
 /** The relay's base address, as the host's build (or a test) sets it. */
 export function relayBase(): Promise<string> {
-  return invoke<string>("shell:app.relay_base");
+  return invoke("shell:app.relay_base");
 }
 
 const textOf = (value: unknown): string => (typeof value === "string" ? value : "");

@@ -77,8 +77,9 @@ describe("links through the opener", () => {
     rmSync(log);
     mkdirSync(log);
     try {
-      await expect(openWhatsApp("oi", null)).rejects.toBe("Não foi possível registrar o endereço");
-      await expect(openMailto("a", "b")).rejects.toBe("Não foi possível registrar o endereço");
+      const refusal = { command: "shell:opener.open", message: "Não foi possível registrar o endereço" };
+      await expect(openWhatsApp("oi", null)).rejects.toMatchObject(refusal);
+      await expect(openMailto("a", "b")).rejects.toMatchObject(refusal);
     } finally {
       rmSync(log, { recursive: true });
     }

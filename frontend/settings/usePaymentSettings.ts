@@ -1,7 +1,7 @@
 // The payment section's state and operations. Held by the settings screen, so
 // what was typed survives closing the section and is lost when the screen goes.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { failureText } from "../app/startup";
+import { errorText, unknownFailureText } from "../host/errors";
 import {
   checkPlugpag,
   connectMercadoPagoAccount,
@@ -33,9 +33,9 @@ export const pointTexts = {
   pdvActivated: "Modo PDV ativado. Salve as credenciais e reinicie a maquininha antes do primeiro teste.",
 };
 
-/** The status line of a failure: an error's message, else its text. */
+/** The status line of a failure: its text, else "Falha desconhecida". */
 export function statusOf(failure: unknown): string {
-  return failureText(failure);
+  return errorText(failure, unknownFailureText);
 }
 
 export interface PaymentSettingsState {

@@ -2,11 +2,11 @@ import { invoke } from "./invoke";
 import { transportKind } from "./transport";
 
 export function getVersion(): Promise<string> {
-  return invoke<string>("shell:app.version");
+  return invoke("shell:app.version");
 }
 
 export function getName(): Promise<string> {
-  return invoke<string>("shell:app.name");
+  return invoke("shell:app.name");
 }
 
 /**
@@ -16,7 +16,7 @@ export function getName(): Promise<string> {
  * run's data instead of the old run's memory.
  */
 export async function restartApp(): Promise<void> {
-  await invoke<void>("shell:process.restart");
+  await invoke("shell:process.restart");
   if (transportKind() === "loopback" && typeof window !== "undefined" && typeof window.location?.reload === "function") {
     void reloadWhenBack({ answers: () => getVersion().then(() => true, () => false), reload: () => window.location.reload() });
   }

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
+import { HostError } from "../host/errors";
 import { getName, getVersion } from "./app";
-import { invoke } from "./invoke";
 import { openUrl } from "./opener";
-import { parseHostUrl } from "./transport";
+import { parseHostUrl, send } from "./transport";
 
 describe("host bridge over loopback", () => {
   it("answers the shell's version and name", async () => {
@@ -14,14 +14,16 @@ describe("host bridge over loopback", () => {
     ["an unknown command", "no_such_command", "Comando não encontrado: no_such_command"],
     ["a command in the wrong case", "Auto_Backup", "Comando não encontrado: Auto_Backup"],
     ["an ungranted shell operation", "shell:process.exit", "Operação não permitida: shell:process.exit"],
-  ])("rejects %s with a text", async (_label, cmd, text) => {
-    await expect(invoke(cmd)).rejects.toBe(text);
+  ])("rejects %s with the host's text and the name", async (_label, cmd, text) => {
+    const failure = await send(cmd, {}).catch((e) => e);
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure).toMatchObject({ command: cmd, message: text });
   });
 
   it("refuses a file URL in the opener", async () => {
     const failure = await openUrl("file:///etc/passwd").catch((e) => e);
-    expect(typeof failure).toBe("string");
-    expect(failure).toContain("file:///etc/passwd");
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure).toMatchObject({ command: "shell:opener.open", message: expect.stringContaining("file:///etc/passwd") });
   });
 
   it("reads the token from QUINTAVO_URL", () => {

@@ -1,6 +1,6 @@
 import { invoke } from "./invoke";
 
 /** Opens an http, https, mailto or tel address with the system's handler. */
-export function openUrl(url: string): Promise<void> {
-  return invoke<void>("shell:opener.open", { url });
+export async function openUrl(url: string): Promise<void> {
+  await invoke("shell:opener.open", { url });
 }

@@ -3,6 +3,8 @@
 // for the host's NDJSON reply, and against the real host.
 import { createServer, type Server } from "node:http";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { HostError } from "../host/errors";
+import { invokeStreaming } from "./invoke";
 import { sendStreaming, useHost } from "./transport";
 
 let server: Server;
@@ -34,7 +36,7 @@ async function run(parts: typeof chunks, onEvent: (event: unknown) => void = () 
   useHost(`${origin}/?token=t`);
   const events: unknown[] = [];
   try {
-    const value = await sendStreaming("shell:updater.downloadAndInstall", {}, (e) => {
+    const value = await invokeStreaming("shell:updater.downloadAndInstall", {}, (e) => {
       events.push(e);
       onEvent(e);
     });
@@ -81,15 +83,17 @@ describe("sendStreaming", () => {
   it.each([
     ["a line that is not JSON", [`${started}\n`, "{oops\n", '{"ok":true,"value":null}\n']],
     ["no answer after the events", [`${started}\n`, `${progress}\n`]],
-  ])("rejects with a plain text on %s", async (_case, parts) => {
+  ])("rejects with the transport's text on %s", async (_case, parts) => {
     const { failure } = await run(parts);
-    expect(failure).toBe("Resposta inválida do Quintavo");
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure).toMatchObject({ command: "shell:updater.downloadAndInstall", message: "Resposta inválida do Quintavo" });
   });
 
   it("rejects with the host's text after the events it sent", async () => {
     const { events, failure } = await run([`${started}\n`, '{"ok":false,"error":"Assinatura inválida"}\n']);
     expect(events).toHaveLength(1);
-    expect(failure).toBe("Assinatura inválida");
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure).toMatchObject({ command: "shell:updater.downloadAndInstall", message: "Assinatura inválida" });
   });
 
   it("in the window, takes the events of its own stream only, until the reply", async () => {

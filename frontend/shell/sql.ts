@@ -16,16 +16,17 @@ export class SqlDatabase {
   constructor(readonly path: string) {}
 
   static async load(connection: string): Promise<SqlDatabase> {
-    const path = await invoke<string>("shell:sql.load", { db: connection });
+    const path = await invoke("shell:sql.load", { db: connection });
     return new SqlDatabase(path);
   }
 
   execute(query: string, values: unknown[] = [], tx?: string): Promise<ExecuteResult> {
-    return invoke<ExecuteResult>("shell:sql.execute", { db: this.path, query, values, ...(tx ? { tx } : {}) });
+    return invoke("shell:sql.execute", { db: this.path, query, values, ...(tx ? { tx } : {}) });
   }
 
   select<T = Record<string, unknown>>(query: string, values: unknown[] = [], tx?: string): Promise<T[]> {
-    return invoke<T[]>("shell:sql.select", { db: this.path, query, values, ...(tx ? { tx } : {}) });
+    // The rows' shape is the query's: the caller names it.
+    return invoke("shell:sql.select", { db: this.path, query, values, ...(tx ? { tx } : {}) }) as Promise<T[]>;
   }
 
   /**
@@ -35,23 +36,23 @@ export class SqlDatabase {
    * failure's text; answers one result per statement.
    */
   batch(statements: SqlStatement[], tx?: string): Promise<ExecuteResult[]> {
-    return invoke<ExecuteResult[]>("shell:sql.batch", { db: this.path, statements, ...(tx ? { tx } : {}) });
+    return invoke("shell:sql.batch", { db: this.path, statements, ...(tx ? { tx } : {}) });
   }
 
   async begin(): Promise<string> {
-    const { tx } = await invoke<{ tx: string }>("shell:sql.begin", { db: this.path });
+    const { tx } = await invoke("shell:sql.begin", { db: this.path });
     return tx;
   }
 
-  commit(tx: string): Promise<void> {
-    return invoke<void>("shell:sql.commit", { tx });
+  async commit(tx: string): Promise<void> {
+    await invoke("shell:sql.commit", { tx });
   }
 
-  rollback(tx: string): Promise<void> {
-    return invoke<void>("shell:sql.rollback", { tx });
+  async rollback(tx: string): Promise<void> {
+    await invoke("shell:sql.rollback", { tx });
   }
 
-  close(): Promise<boolean> {
-    return invoke<boolean>("shell:sql.close", { db: this.path });
+  async close(): Promise<void> {
+    await invoke("shell:sql.close", { db: this.path });
   }
 }

@@ -1,7 +1,8 @@
 // How the page reaches the host: the desktop window's script-message handler,
 // or loopback HTTP (a browser page opened with ?token=..., or Node with
 // QUINTAVO_URL). Every answer is {ok, value} or {ok, error}; a failure is
-// always rejected as a plain string.
+// always rejected as a HostError carrying the host's text and the command.
+import { HostError } from "../host/errors";
 
 export type HostAnswer = { ok: true; value: unknown } | { ok: false; error: string };
 
@@ -70,23 +71,44 @@ export function transportKind(): TransportKind {
   return loopbackTarget() ? "loopback" : "none";
 }
 
-function settle(answer: unknown): unknown {
-  const a = (typeof answer === "string" ? JSON.parse(answer) : answer) as HostAnswer;
+const invalidAnswerText = "Resposta inválida do Quintavo";
+const unreachableText = "Não foi possível falar com o Quintavo";
+
+/** A read of the answer; a connection cut meanwhile rejects like one never made. */
+async function unlessCut<T>(cmd: string, read: () => Promise<T>): Promise<T> {
+  try {
+    return await read();
+  } catch {
+    throw new HostError(cmd, unreachableText);
+  }
+}
+
+function parsed(cmd: string, text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new HostError(cmd, invalidAnswerText);
+  }
+}
+
+function settle(cmd: string, answer: unknown): unknown {
+  const a = (typeof answer === "string" ? parsed(cmd, answer) : answer) as HostAnswer;
   if (a && a.ok === true) return a.value;
-  throw a && typeof a.error === "string" ? a.error : "Resposta inválida do Quintavo";
+  throw new HostError(cmd, a && typeof a.error === "string" ? a.error : invalidAnswerText);
 }
 
 export async function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
   const desktop = desktopHandler();
   if (desktop) {
-    return settle(await desktop.postMessage({ cmd, args, page: pageId }));
+    return settle(cmd, await unlessCut(cmd, () => desktop.postMessage({ cmd, args, page: pageId })));
   }
-  return settle(await (await postLoopback(cmd, args)).text());
+  const response = await postLoopback(cmd, args);
+  return settle(cmd, await unlessCut(cmd, () => response.text()));
 }
 
 async function postLoopback(cmd: string, args: Record<string, unknown>): Promise<Response> {
   const target = loopbackTarget();
-  if (!target) throw "O Quintavo não está disponível nesta página";
+  if (!target) throw new HostError(cmd, "O Quintavo não está disponível nesta página");
   let response: Response;
   try {
     response = await fetch(`${target.origin}/ipc/invoke`, {
@@ -99,9 +121,9 @@ async function postLoopback(cmd: string, args: Record<string, unknown>): Promise
       body: JSON.stringify({ cmd, args }),
     });
   } catch {
-    throw "Não foi possível falar com o Quintavo";
+    throw new HostError(cmd, unreachableText);
   }
-  if (response.status === 403) throw "Acesso negado pelo Quintavo";
+  if (response.status === 403) throw new HostError(cmd, "Acesso negado pelo Quintavo");
   return response;
 }
 
@@ -117,25 +139,17 @@ export async function sendStreaming(
   onEvent: (event: unknown) => void,
 ): Promise<unknown> {
   const desktop = desktopHandler();
-  if (desktop) return settle(await postStreaming(desktop, cmd, args, onEvent));
-  const lines = splitLines(await postLoopback(cmd, args));
+  if (desktop) return settle(cmd, await postStreaming(desktop, cmd, args, onEvent));
+  const lines = splitLines(cmd, await postLoopback(cmd, args));
   let answer: unknown = undefined;
   for await (const line of lines) {
-    const parsed = parseLine(line);
+    const value = parsed(cmd, line);
     // The answer is the object with `ok`; every other line is an event, handed on as its newline arrives.
-    if (isAnswer(parsed)) answer = parsed;
-    else if (answer === undefined) onEvent(parsed);
+    if (isAnswer(value)) answer = value;
+    else if (answer === undefined) onEvent(value);
   }
-  if (answer === undefined) throw "Resposta inválida do Quintavo";
-  return settle(answer);
-}
-
-function parseLine(line: string): unknown {
-  try {
-    return JSON.parse(line);
-  } catch {
-    throw "Resposta inválida do Quintavo";
-  }
+  if (answer === undefined) throw new HostError(cmd, invalidAnswerText);
+  return settle(cmd, answer);
 }
 
 const isAnswer = (value: unknown): boolean => typeof value === "object" && value !== null && "ok" in value;
@@ -155,22 +169,22 @@ async function postStreaming(
   };
   target.addEventListener("quintavo:event", listener);
   try {
-    return await desktop.postMessage({ cmd, args, page: pageId, stream });
+    return await unlessCut(cmd, () => desktop.postMessage({ cmd, args, page: pageId, stream }));
   } finally {
     target.removeEventListener("quintavo:event", listener);
   }
 }
 
-async function* splitLines(response: Response): AsyncGenerator<string> {
+async function* splitLines(cmd: string, response: Response): AsyncGenerator<string> {
   if (!response.body) {
-    for (const line of (await response.text()).split("\n")) if (line.trim() !== "") yield line;
+    for (const line of (await unlessCut(cmd, () => response.text())).split("\n")) if (line.trim() !== "") yield line;
     return;
   }
   const reader = response.body.getReader();
   const decoder = new TextDecoder();
   let pending = "";
   for (;;) {
-    const { value, done } = await reader.read();
+    const { value, done } = await unlessCut(cmd, () => reader.read());
     pending += decoder.decode(value ?? new Uint8Array(), { stream: !done });
     let cut = pending.indexOf("\n");
     while (cut >= 0) {

@@ -1,7 +1,6 @@
 // The page's wrappers of the shell's version and update services.
 import { getVersion } from "./app";
-import { invoke } from "./invoke";
-import { sendStreaming } from "./transport";
+import { invoke, invokeStreaming } from "./invoke";
 
 export { restartApp } from "./app";
 
@@ -36,14 +35,15 @@ export function progressTracker(onProgress?: DownloadProgress): (event: Download
   };
 }
 
-interface UpdateAnswer {
+/** What the update check answers when a newer release is offered. */
+export interface UpdateAnswer {
   version: string;
   body?: string | null;
 }
 
 /** Asks the update service for a newer release; null when there is none. */
 export async function checkForUpdate(): Promise<AvailableUpdate | null> {
-  const answer = await invoke<UpdateAnswer | null>("shell:updater.check");
+  const answer = await invoke("shell:updater.check");
   if (!answer) return null;
   const version = answer.version;
   return {
@@ -51,7 +51,7 @@ export async function checkForUpdate(): Promise<AvailableUpdate | null> {
     body: typeof answer.body === "string" ? answer.body : "",
     async download(onProgress) {
       const track = progressTracker(onProgress);
-      await sendStreaming("shell:updater.downloadAndInstall", { version }, (event) => track(event as DownloadEvent));
+      await invokeStreaming("shell:updater.downloadAndInstall", { version }, track);
     },
   };
 }

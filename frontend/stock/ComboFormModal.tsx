@@ -4,6 +4,7 @@ import { useMemo, useRef, useState } from "react";
 import { colors, tint } from "../data/colors";
 import { formatCurrency, oneDecimal, readNumber } from "../data/money";
 import type { Combo, ComboItem, Product } from "../data/records";
+import { errorText } from "../host/errors";
 import { Button } from "../shell/Button";
 import { Field } from "../shell/Field";
 import { Input } from "../shell/Input";
@@ -69,7 +70,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
     try {
       await onSave({ ...(initial?.id ? { id: initial.id } : {}), name: name.trim(), price, items });
     } catch (failure) {
-      setError((failure instanceof Error && failure.message) || saveFailedText);
+      setError(errorText(failure, saveFailedText, { hideSqlRefusal: true }));
     } finally {
       busy.current = false;
       setSaving(false);

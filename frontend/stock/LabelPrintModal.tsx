@@ -10,7 +10,7 @@ import { Input } from "../shell/Input";
 import { Modal } from "../shell/Modal";
 import { Select } from "../shell/Select";
 import { labelPrice, type LabelModel } from "./labelPrices";
-import { labelCount, labelRowsOf, labelSheet, labelTotal, rowLabelCount, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
+import { labelRowsOf, labelSheet, labelTotal, rowLabelCount, searchLabelRows, type LabelRow, type LabelSelection } from "./labelRows";
 import { LabelSheet } from "./LabelSheet";
 import { plural } from "./stockTexts";
 import { NumberInput } from "../shell/NumberInput";
@@ -67,7 +67,14 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
   const [bulkText, setBulkText] = useState("1");
   const [selection, setSelection] = useState<LabelSelection>(new Map());
   const shown = useMemo(() => searchLabelRows(rows, query), [rows, query]);
-  const bulk = labelCount(bulkText);
+  // 0 while the typed quantity is refused: the buttons that apply it then apply nothing.
+  const bulk = rowLabelCount(bulkText);
+  const [bulkChecked, setBulkChecked] = useState(false);
+  /** Whether the bulk quantity may be applied; refused, its field names why. */
+  const bulkReads = () => {
+    if (bulk === 0) setBulkChecked(true);
+    return bulk > 0;
+  };
 
   const onTick = useCallback((key: string, ticked: boolean) => {
     setSelection((s) => {
@@ -84,19 +91,23 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
   const allShownTicked = shown.length > 0 && shown.every((r) => selection.has(r.key));
   const anyShownTicked = shown.some((r) => selection.has(r.key));
   const searching = query.trim() !== "";
-  const toggleShown = () =>
+  const toggleShown = () => {
+    if (!allShownTicked && !bulkReads()) return;
     setSelection((s) => {
       const next = new Map(s);
       if (allShownTicked) for (const r of shown) next.delete(r.key);
       else for (const r of shown) if (!next.has(r.key)) next.set(r.key, bulk);
       return next;
     });
-  const applyBulk = () =>
+  };
+  const applyBulk = () => {
+    if (!bulkReads()) return;
     setSelection((s) => {
       const next = new Map(s);
       for (const r of shown) if (next.has(r.key)) next.set(r.key, bulk);
       return next;
     });
+  };
 
   const total = labelTotal(selection);
   const sheet = useMemo(() => labelSheet(selection, rowByKey), [selection, rowByKey]);
@@ -143,7 +154,17 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
         </Button>
         <label className="flex items-center gap-2 text-sm" style={{ color: colors.cream }}>
           Quantidade por produto:
-          <NumberInput kind="whole" style={{ width: 80 }} value={bulkText} onChange={(e) => setBulkText(e.target.value)} />
+          <NumberInput
+            kind="whole"
+            optional
+            checked={bulkChecked}
+            style={{ width: 80 }}
+            value={bulkText}
+            onChange={(e) => {
+              setBulkChecked(false);
+              setBulkText(e.target.value);
+            }}
+          />
         </label>
         <Button variant="ghost" disabled={!anyShownTicked} onClick={applyBulk}>Aplicar aos selecionados</Button>
       </div>

@@ -50,7 +50,7 @@ const product = (fields: Record<string, unknown>) => ({ status: 200, body: { cod
 
 describe("the lookup's base address", () => {
   it("is the test origin when one is set", async () => {
-    expect(await invoke<string>("shell:app.lookup_base")).toBe(fake.origin);
+    expect(await invoke("shell:app.lookup_base")).toBe(fake.origin);
   });
 
   it("is the build's https address without a test origin, and with one that is not 127.0.0.1", async () => {
@@ -59,7 +59,7 @@ describe("the lookup's base address", () => {
       const plain = await startHost(env);
       try {
         useHost(plain.url);
-        expect(await invoke<string>("shell:app.lookup_base")).toMatch(/^https:\/\//);
+        expect(await invoke("shell:app.lookup_base")).toMatch(/^https:\/\//);
       } finally {
         useHost(host.url);
         await plain.stop();

@@ -56,7 +56,7 @@ export interface LookupOptions {
 
 /** The lookup's base address, as the host's build (or a test) sets it. */
 export function lookupBase(): Promise<string> {
-  return invoke<string>("shell:app.lookup_base");
+  return invoke("shell:app.lookup_base");
 }
 
 const textOf = (value: unknown): string => (typeof value === "string" ? value.trim() : "");

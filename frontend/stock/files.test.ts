@@ -26,8 +26,8 @@ describe("file wrappers over the real host", () => {
 
   it("rejects with the host's text while there is no database", async () => {
     const missing = `Arquivo não encontrado: ${join(host.dataDir, "quintavo.db")}`;
-    await expect(autoBackupIfDue()).rejects.toBe(missing);
-    await expect(runAutoBackup()).rejects.toBe(missing);
+    await expect(autoBackupIfDue()).rejects.toMatchObject({ command: "auto_backup_if_due", message: missing });
+    await expect(runAutoBackup()).rejects.toMatchObject({ command: "auto_backup", message: missing });
     const info = await getAppInfo();
     expect(Object.keys(info)).toEqual(["dataDir", "lastAutoBackupMs", "autoBackupCount"]);
     expect(info).toEqual({ dataDir: host.dataDir, lastAutoBackupMs: null, autoBackupCount: 0 });
@@ -55,7 +55,7 @@ describe("file wrappers over the real host", () => {
     expect(await exportBackupDialog()).toBeNull();
 
     dialogsAnswer(join(host.scratch, "backup.txt"));
-    await expect(exportBackupDialog()).rejects.toBe("Extensão de arquivo não permitida (esperado: .db)");
+    await expect(exportBackupDialog()).rejects.toMatchObject({ command: "export_backup", message: "Extensão de arquivo não permitida (esperado: .db)" });
     expect(existsSync(join(host.scratch, "backup.txt"))).toBe(false);
   });
 
@@ -70,9 +70,10 @@ describe("file wrappers over the real host", () => {
     dialogsAnswer(null);
     expect(await saveCsvFile("x", "a.csv")).toBeNull();
     dialogsAnswer(join(host.scratch, "sem-pasta", "a.csv"));
-    await expect(saveCsvFile("x", "a.csv")).rejects.toBe(
-      `Arquivo não encontrado: ${join(host.scratch, "sem-pasta", "a.csv")}`,
-    );
+    await expect(saveCsvFile("x", "a.csv")).rejects.toMatchObject({
+      command: "export_text_file",
+      message: `Arquivo não encontrado: ${join(host.scratch, "sem-pasta", "a.csv")}`,
+    });
   });
 
   it("saves a PDF from its base64 text", async () => {
@@ -98,9 +99,10 @@ describe("file wrappers over the real host", () => {
     const copy = await backupToCloudFolder(cloud);
     expect(copy).toMatch(new RegExp(`^${cloud}/Quintavo-nuvem-\\d{13}\\.db$`));
     expect(readdirSync(cloud)).toHaveLength(1);
-    await expect(backupToCloudFolder(join(host.scratch, "nao-existe"))).rejects.toBe(
-      "Escolha uma pasta existente para o backup em nuvem",
-    );
+    await expect(backupToCloudFolder(join(host.scratch, "nao-existe"))).rejects.toMatchObject({
+      command: "backup_to_cloud_folder",
+      message: "Escolha uma pasta existente para o backup em nuvem",
+    });
   });
 
   it("restores nothing when cancelled or when the file is not a backup", async () => {
@@ -109,7 +111,7 @@ describe("file wrappers over the real host", () => {
     const fake = join(host.scratch, "planilha.db");
     writeFileSync(fake, "id;nome\r\n1;Cerveja\r\n");
     dialogsAnswer(fake);
-    await expect(restoreBackupDialog()).rejects.toBe("Este arquivo não é um backup válido do Quintavo");
+    await expect(restoreBackupDialog()).rejects.toMatchObject({ command: "import_backup", message: "Este arquivo não é um backup válido do Quintavo" });
     expect(readFileSync(join(host.dataDir, "quintavo.db")).length).toBe(0);
   });
 });

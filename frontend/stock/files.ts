@@ -37,7 +37,7 @@ export async function runAutoBackup(): Promise<void> {
 
 /** An automatic copy when none exists or the newest is a day old; true when one was made. */
 export function autoBackupIfDue(): Promise<boolean> {
-  return invoke<boolean>("auto_backup_if_due");
+  return invoke("auto_backup_if_due");
 }
 
 /** The folder picker; the chosen folder, or null when none (or more than one path) came back. */
@@ -49,11 +49,11 @@ export async function chooseBackupFolder(): Promise<string | null> {
 /** A copy into the cloud-synchronised folder; its path, or null at once without a folder. */
 export async function backupToCloudFolder(folder: string | null | undefined): Promise<string | null> {
   if (!folder) return null;
-  return invoke<string>("backup_to_cloud_folder", { folder });
+  return invoke("backup_to_cloud_folder", { folder });
 }
 
 export function getAppInfo(): Promise<AppInfo> {
-  return invoke<AppInfo>("get_app_info");
+  return invoke("get_app_info");
 }
 
 /**

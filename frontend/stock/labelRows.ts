@@ -47,7 +47,7 @@ export function labelCount(value: unknown): number {
   return n !== null && Number.isFinite(n) && n >= 1 ? n : 1;
 }
 
-/** The labels a row's typed count asks for: none while the text is not a whole number; empty asks for 1. */
+/** The labels a typed count asks for: none while the text is not a whole number; empty asks for 1. */
 export function rowLabelCount(text: string): number {
   return text.trim() !== "" && readNumber(text, "whole") === null ? 0 : labelCount(text);
 }

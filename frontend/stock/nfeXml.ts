@@ -120,5 +120,5 @@ export function parseNfeXml(text: string): NfeInvoice {
 export async function pickNfeXmlFile(): Promise<string | null> {
   const src = await openDialog({ multiple: false, filters: [XML_FILTER] });
   if (typeof src !== "string" || src === "") return null;
-  return invoke<string>("import_text_file", { src });
+  return invoke("import_text_file", { src });
 }

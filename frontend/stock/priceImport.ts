@@ -65,5 +65,5 @@ export function readProductPrices(text: string): ProductPrices {
 export async function importProductPricesCsv(): Promise<ProductPrices | null> {
   const src = await openDialog({ multiple: false, filters: [CSV_FILTER] });
   if (typeof src !== "string" || src === "") return null;
-  return readProductPrices(await invoke<string>("import_text_file", { src }));
+  return readProductPrices(await invoke("import_text_file", { src }));
 }

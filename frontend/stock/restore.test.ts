@@ -27,7 +27,7 @@ it("restores the exported backup for the next start", async () => {
   await addCategory(db, "B");
 
   expect(await restoreBackupDialog()).toBe(backup);
-  await expect(testCategories(db)).rejects.toBe("Banco de dados em restauração; reinicie o Quintavo");
+  await expect(testCategories(db)).rejects.toMatchObject({ command: "shell:sql.select", message: "Banco de dados em restauração; reinicie o Quintavo" });
 
   await invoke("shell:process.restart");
   let again: SqlDatabase | null = null;

@@ -80,7 +80,9 @@ describe("the manual backup and the cloud folder", () => {
     host.dialogsAnswer(join(host.scratch, "copia.txt"));
     await actions.exportBackup();
     expect(root.toasts).toEqual(["Backup salvo com sucesso", "Não foi possível salvar o backup"]);
-    expect(root.logged).toEqual([["error", "Não foi possível salvar o backup", "Extensão de arquivo não permitida (esperado: .db)"]]);
+    expect(root.logged).toEqual([
+      ["error", "Não foi possível salvar o backup", expect.objectContaining({ command: "export_backup", message: "Extensão de arquivo não permitida (esperado: .db)" })],
+    ]);
   });
 
   it("asks for a folder first, keeps the one chosen, copies into it, and says when the folder is gone", async () => {

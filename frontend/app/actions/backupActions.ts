@@ -1,5 +1,6 @@
 // Backups from the settings screen: the manual copy, the cloud folder and its
 // copy, and the restore, which ends the run with a restart.
+import { errorText } from "../../host/errors";
 import { backupToCloudFolder, chooseBackupFolder, exportBackupDialog, restoreBackupDialog } from "../../stock/files";
 import type { ActionRoot } from "./actionRoot";
 import { createGuard } from "./guard";
@@ -9,10 +10,6 @@ export const restoreQuestion =
 export const restoreFailedText = "Não foi possível restaurar o backup";
 export const restartFailedText =
   "Backup restaurado, mas o Quintavo não conseguiu reiniciar. Feche e abra o programa novamente.";
-
-/** The host's own text of a refusal, when it gave one. */
-const hostText = (failure: unknown, fallback: string) =>
-  typeof failure === "string" && failure.trim() !== "" ? failure : fallback;
 
 export function backupActions(root: ActionRoot) {
   // One dialog at a time per action: a second press while one is open does nothing.
@@ -72,7 +69,7 @@ export function backupActions(root: ActionRoot) {
         } catch (failure) {
           // Refused before its first copy: the live database is unchanged.
           root.ctx.log.error(restoreFailedText, failure);
-          root.notify(hostText(failure, restoreFailedText), "error");
+          root.notify(errorText(failure, restoreFailedText), "error");
           return;
         }
         if (!restored) return;

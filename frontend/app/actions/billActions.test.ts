@@ -85,7 +85,7 @@ describe("createBill", () => {
     try {
       const before = await snapshot(fresh.db);
       const billsBefore = root.store.get().bills;
-      await expect(act.createBill(form({ installments: 3 }))).rejects.toMatch("recusado pelo gatilho de teste");
+      await expect(act.createBill(form({ installments: 3 }))).rejects.toThrow("recusado pelo gatilho de teste");
       expect(await snapshot(fresh.db)).toEqual(before);
       expect(root.store.get().bills).toBe(billsBefore);
       expect(notices).toEqual([[saveFailedText, "error"]]);
@@ -166,7 +166,7 @@ describe("payBill", () => {
     try {
       const before = await snapshot(fresh.db);
       const state = root.store.get();
-      await expect(act.payBill(state.bills[0])).rejects.toMatch("recusado");
+      await expect(act.payBill(state.bills[0])).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
       expect(root.store.get().bills).toBe(state.bills);
       expect(root.store.get().movements).toBe(state.movements);

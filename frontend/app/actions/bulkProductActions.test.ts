@@ -50,7 +50,7 @@ describe("bulkAdjustPrice", () => {
     const drop = await refuseWrites("product_price_history", `NEW.product_id = '${b.id}'`);
     const before = await snapshot(fresh.db);
     try {
-      await expect(t.act.bulkAdjustPrice([a.id, b.id], 50)).rejects.toContain("recusado");
+      await expect(t.act.bulkAdjustPrice([a.id, b.id], 50)).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
     } finally {
       await drop();
@@ -85,7 +85,7 @@ describe("bulkAdjustQty", () => {
     const drop = await refuseWrites("product_lots", `NEW.product_id = '${b.id}'`);
     const before = await snapshot(fresh.db);
     try {
-      await expect(t.act.bulkAdjustQty([a.id, b.id], 3)).rejects.toContain("recusado");
+      await expect(t.act.bulkAdjustQty([a.id, b.id], 3)).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
     } finally {
       await drop();

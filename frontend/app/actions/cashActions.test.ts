@@ -134,7 +134,7 @@ describe("cash session", () => {
     try {
       const before = await snapshot(fresh.db);
       const sessions = root.store.get().cashSessions;
-      await expect(act.closeCash(90, "falta")).rejects.toMatch("recusado");
+      await expect(act.closeCash(90, "falta")).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
       expect(root.store.get().cashSessions).toBe(sessions);
       expect(notices.slice(1)).toEqual([[saveFailedText, "error"]]);

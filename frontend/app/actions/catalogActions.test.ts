@@ -101,7 +101,7 @@ describe("requests", () => {
     const t = await startStockRoot();
     const drop = await refuseWrites("requests");
     try {
-      await expect(t.act.createRequest({ productName: "Gin" })).rejects.toContain("recusado");
+      await expect(t.act.createRequest({ productName: "Gin" })).rejects.toThrow("recusado");
     } finally {
       await drop();
     }

@@ -4,17 +4,13 @@ import { checkedCombo, deleteCombo, insertCombo, updateCombo } from "../../data/
 import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
 import type { Category, Combo } from "../../data/records";
+import { errorText } from "../../host/errors";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail } from "./commit";
 import { createGuard } from "./guard";
 
 const comboFailedText = "Não foi possível salvar o combo. Seus dados não foram apagados.";
 export const categoryInUseText = "Mova os produtos dessa categoria antes de excluí-la";
-
-/** The message a failure carries; none for a refusal of the SQL bridge, which is plain text. */
-function messageOf(failure: unknown): string {
-  return failure instanceof Error ? failure.message : "";
-}
 
 export function catalogActions(root: ActionRoot) {
   const guard = createGuard();
@@ -30,7 +26,7 @@ export function catalogActions(root: ActionRoot) {
         await root.transaction((tx) => (editing ? updateCombo(record, tx) : insertCombo(record, tx)));
       } catch (failure) {
         root.ctx.log.error("Falha ao salvar combo", failure);
-        root.notify(messageOf(failure) || comboFailedText, "error");
+        root.notify(errorText(failure, comboFailedText, { hideSqlRefusal: true }), "error");
         throw failure;
       }
       root.store.set((s) => ({

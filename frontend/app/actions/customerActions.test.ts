@@ -120,7 +120,7 @@ describe("store credit and loyalty", () => {
     try {
       const before = await snapshot(fresh.db);
       const payments = root.store.get().customerPayments;
-      await expect(act.receiveFiadoPayment("maria", 40, "")).rejects.toMatch("recusado");
+      await expect(act.receiveFiadoPayment("maria", 40, "")).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
       expect(root.store.get().customerPayments).toBe(payments);
       expect(notices).toEqual([[saveFailedText, "error"]]);

@@ -21,6 +21,7 @@ import type { DeliverySaveExtras } from "../../delivery/deliverySave";
 import { sendIfoodConfirmation } from "../../delivery/ifoodClient";
 import { itemUnits, unitsByProduct } from "../../delivery/orderUnits";
 import { freePublicCode } from "../../delivery/publicCode";
+import { errorText } from "../../host/errors";
 import { hashPin, isPlainPin } from "../../shell/pin";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, productLabel, Refusal, REFUSED } from "./commit";
@@ -208,7 +209,7 @@ export function deliveryActions(root: ActionRoot) {
         root.notify("Pedido do iFood confirmado!");
       } catch (failure) {
         root.ctx.log.error("Falha ao confirmar pedido do iFood", failure);
-        root.notify(typeof failure === "string" && failure ? failure : "Não foi possível confirmar o pedido no iFood", "error");
+        root.notify(errorText(failure, "Não foi possível confirmar o pedido no iFood"), "error");
       } finally {
         root.store.set({ ifoodConfirmingId: null });
       }

@@ -68,7 +68,7 @@ describe("expenses", () => {
     try {
       const before = await snapshot(fresh.db);
       const movements = root.store.get().movements;
-      await expect(act.editExpense(movements[0].id, { categoria: "Outros", value: 13 })).rejects.toMatch("recusado");
+      await expect(act.editExpense(movements[0].id, { categoria: "Outros", value: 13 })).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
       expect(root.store.get().movements).toBe(movements);
       expect(notices.slice(1)).toEqual([[saveFailedText, "error"]]);

@@ -167,7 +167,7 @@ describe("switching the operator", () => {
     await team([owner("dona")]);
     await fixture("CREATE TRIGGER refuse_stamp BEFORE UPDATE ON operators BEGIN SELECT RAISE(ABORT, 'recusado'); END");
     try {
-      await expect(actions.switchOperator("dona")).rejects.toContain("recusado");
+      await expect(actions.switchOperator("dona")).rejects.toThrow("recusado");
     } finally {
       await fixture("DROP TRIGGER refuse_stamp");
     }

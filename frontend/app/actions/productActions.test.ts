@@ -215,8 +215,8 @@ describe("saveProduct", () => {
     const memory = t.root.store.get();
     try {
       const edit = { ...product, price: 9, qty: 8, packages: [{ name: "Pack 6", unitsPerPresentation: 6 }] };
-      await expect(t.act.saveProduct(edit)).rejects.toContain("recusado pelo gatilho de teste");
-      if (table !== "products") await expect(t.act.saveProduct(draft({ qty: 4, packages: edit.packages }))).rejects.toContain("recusado");
+      await expect(t.act.saveProduct(edit)).rejects.toThrow("recusado pelo gatilho de teste");
+      if (table !== "products") await expect(t.act.saveProduct(draft({ qty: 4, packages: edit.packages }))).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
     } finally {
       await drop();

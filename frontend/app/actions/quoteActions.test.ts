@@ -230,7 +230,7 @@ describe("convertQuote", () => {
     s.frameCalls.length = 0;
     const before = await snapshot(fresh.db);
     const memory = s.root.store.get();
-    await expect(act(s, "convertQuote")(quote, [{ method: "pix", value: 24 }])).rejects.toMatch(/recusado pelo gatilho de teste/);
+    await expect(act(s, "convertQuote")(quote, [{ method: "pix", value: 24 }])).rejects.toThrow(/recusado pelo gatilho de teste/);
     expect(await snapshot(fresh.db)).toEqual(before);
     const now = s.root.store.get();
     for (const list of ["movements", "salePayments", "products", "lots", "quotes", "auditLogs"] as const) expect(now[list]).toBe(memory[list]);

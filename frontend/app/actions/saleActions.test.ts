@@ -407,7 +407,7 @@ describe("a failed write leaves every table as it was", () => {
     s.notices.length = 0;
     const before = await snapshot(fresh.db);
     const memory = s.root.store.get();
-    await expect(act(s, action)(...args)).rejects.toMatch(/recusado pelo gatilho de teste/);
+    await expect(act(s, action)(...args)).rejects.toThrow(/recusado pelo gatilho de teste/);
     expect(await snapshot(fresh.db)).toEqual(before);
     const now = s.root.store.get();
     for (const list of ["movements", "salePayments", "products", "lots", "loyaltyRedemptions", "cancelledSales", "auditLogs"] as const) {

@@ -89,7 +89,7 @@ describe("importStock", () => {
     writeFileSync(file("dois.csv"), `${header}\r\nskol;;;;;;1;2;\r\nvodka;;;;;;3;4;\r\n`);
     const before = await snapshot(shops.db());
     host.dialogsAnswer(file("dois.csv"));
-    await expect(act(s, "importStock")()).rejects.toContain("recusado pelo gatilho de teste");
+    await expect(act(s, "importStock")()).rejects.toThrow("recusado pelo gatilho de teste");
     expect(await snapshot(shops.db())).toEqual(before);
     expect(s.root.store.get().products.find((p) => p.id === "skol")?.cost).toBe(2.5);
     expect(s.notices).toEqual([["error", "Não foi possível salvar. Nada foi alterado."]]);

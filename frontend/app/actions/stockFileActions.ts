@@ -7,6 +7,7 @@ import { parseNfeXml, pickNfeXmlFile } from "../../stock/nfeXml";
 import { importProductPricesCsv, type ProductPrices } from "../../stock/priceImport";
 import { buildProductCsv, saveProductCsv } from "../../stock/productCsv";
 import type { Product } from "../../data/records";
+import { errorText } from "../../host/errors";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, pluralS, refusedWith } from "./commit";
 import { createGuard } from "./guard";
@@ -76,7 +77,7 @@ export function stockFileActions(root: ActionRoot) {
       try {
         root.frame.openDialog("nfeImport", parseNfeXml(text));
       } catch (failure) {
-        root.failed(failure, failure instanceof Error && failure.message ? failure.message : nfeUnreadableText);
+        root.failed(failure, errorText(failure, nfeUnreadableText));
       }
     });
   }

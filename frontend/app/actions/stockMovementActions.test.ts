@@ -159,7 +159,7 @@ describe("saveInventory", () => {
     const drop = await refuseWrites("product_lots", `NEW.product_id = '${b.id}'`);
     const before = await snapshot(fresh.db);
     try {
-      await expect(t.act.saveInventory({ [a.id]: 1, [b.id]: 9 })).rejects.toContain("recusado pelo gatilho de teste");
+      await expect(t.act.saveInventory({ [a.id]: 1, [b.id]: 9 })).rejects.toThrow("recusado pelo gatilho de teste");
       expect(await snapshot(fresh.db)).toEqual(before);
     } finally {
       await drop();
@@ -235,7 +235,7 @@ describe("registerLoss", () => {
     const drop = await refuseWrites(table, "1", event);
     const before = await snapshot(fresh.db);
     try {
-      await expect(t.act.registerLoss({ productId: p.id, qty: 6, reason: "Quebra" })).rejects.toContain("recusado");
+      await expect(t.act.registerLoss({ productId: p.id, qty: 6, reason: "Quebra" })).rejects.toThrow("recusado");
       expect(await snapshot(fresh.db)).toEqual(before);
     } finally {
       await drop();

@@ -4,6 +4,7 @@ import { nowIso } from "../../data/convert";
 import { newId } from "../../data/ids";
 import type { Supplier } from "../../data/records";
 import { deleteSupplier, insertSupplier, SUPPLIER_NAME_REQUIRED, updateSupplier } from "../../data/suppliers";
+import { errorText } from "../../host/errors";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail } from "./commit";
 import { createGuard } from "./guard";
@@ -36,7 +37,7 @@ export function supplierActions(root: ActionRoot) {
         );
       } catch (failure) {
         root.ctx.log.error(supplierFailedText, failure);
-        root.notify((failure instanceof Error && failure.message) || supplierFailedText, "error");
+        root.notify(errorText(failure, supplierFailedText, { hideSqlRefusal: true }), "error");
         throw failure;
       }
       root.store.set((s) => ({

@@ -3,7 +3,7 @@
 // adds the PIX payment on the point-of-sale screen once it shows confirmed.
 import { ClipboardCopy, QrCode } from "lucide-react";
 import { useEffect, useState } from "react";
-import { failureText } from "../../app/startup";
+import { errorText, unknownFailureText } from "../../host/errors";
 import { colors } from "../../data/colors";
 import { filled } from "../../settings/paymentReadiness";
 import { Button } from "../../shell/Button";
@@ -59,7 +59,7 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
         setCharge({ paymentId: created.paymentId, image: `data:image/png;base64,${created.qrCodeBase64}`, code: created.qrCode });
         setStatus("pending");
       },
-      (failure: unknown) => current && setError(failureText(failure)),
+      (failure: unknown) => current && setError(errorText(failure, unknownFailureText)),
     );
     return () => void (current = false);
   }, [configured, value]);

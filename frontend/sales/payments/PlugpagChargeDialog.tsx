@@ -4,7 +4,7 @@
 // cannot be closed.
 import { CreditCard } from "lucide-react";
 import { useEffect, useId, useLayoutEffect, useRef, useState } from "react";
-import { failureText } from "../../app/startup";
+import { errorText, unknownFailureText } from "../../host/errors";
 import { colors, tint } from "../../data/colors";
 import { Button } from "../../shell/Button";
 import { Modal } from "../../shell/Modal";
@@ -71,7 +71,7 @@ export function PlugpagChargeDialog({ value, defaultMethod = "credit", onApprove
         },
         (failure: unknown) => {
           if (!open.current) return;
-          setError(failureText(failure));
+          setError(errorText(failure, unknownFailureText));
           setPhase("error");
         },
       )

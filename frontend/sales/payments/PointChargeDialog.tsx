@@ -4,7 +4,7 @@
 // dialog stops watching it.
 import { CreditCard } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { failureText } from "../../app/startup";
+import { errorText, unknownFailureText } from "../../host/errors";
 import { colors } from "../../data/colors";
 import { Button } from "../../shell/Button";
 import { Modal } from "../../shell/Modal";
@@ -59,7 +59,7 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
       },
       (failure: unknown) => {
         if (!current) return;
-        setError(failureText(failure));
+        setError(errorText(failure, unknownFailureText));
         setStatus("error");
       },
     );

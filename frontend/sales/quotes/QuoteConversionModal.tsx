@@ -6,8 +6,8 @@ import { paymentMethods } from "../../data/constants";
 import { amountText, formatCurrency, formatQuantity, readNumber } from "../../data/money";
 import type { Product, Quote } from "../../data/records";
 import { Button } from "../../shell/Button";
-import { Input } from "../../shell/Input";
 import { Modal } from "../../shell/Modal";
+import { NumberInput } from "../../shell/NumberInput";
 import { methodLabel } from "../history/historyInsights";
 import { productLabel } from "../history/productSalesStats";
 import { paymentState, paymentToAdd, type DraftPayment } from "./quoteDraft";
@@ -27,6 +27,8 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
   const [payments, setPayments] = useState<DraftPayment[]>([]);
   const [method, setMethod] = useState<string>(paymentMethods[0].id);
   const [valueText, setValueText] = useState("");
+  // Set when "Adicionar" met unreadable text: the field names it.
+  const [valueChecked, setValueChecked] = useState(false);
   const [confirming, setConfirming] = useState(false);
   const { remaining } = paymentState(total, payments);
 
@@ -35,7 +37,12 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
   }, [remaining]);
 
   const add = () => {
-    const value = paymentToAdd(readNumber(valueText, "amount"), remaining);
+    const typed = readNumber(valueText, "amount");
+    if (typed === null && valueText.trim() !== "") {
+      setValueChecked(true);
+      return;
+    }
+    const value = paymentToAdd(typed, remaining);
     if (value === null) return;
     setPayments([...payments, { method, value }]);
     setValueText("");
@@ -79,8 +86,21 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
           </button>
         ))}
       </div>
-      <div className="mb-3 flex gap-2">
-        <Input aria-label="Valor do pagamento" inputMode="decimal" placeholder={remaining > 0 ? amountText(remaining) : "0"} value={valueText} onChange={(e) => setValueText(e.target.value)} />
+      <div className="mb-3 flex items-start gap-2">
+        <div className="min-w-0 flex-1">
+          <NumberInput
+            kind="amount"
+            optional
+            checked={valueChecked}
+            aria-label="Valor do pagamento"
+            placeholder={remaining > 0 ? amountText(remaining) : "0"}
+            value={valueText}
+            onChange={(e) => {
+              setValueChecked(false);
+              setValueText(e.target.value);
+            }}
+          />
+        </div>
         <Button disabled={remaining <= 0} onClick={add}><Plus size={15} /> Adicionar</Button>
       </div>
       {payments.length > 0 ? (

@@ -4,7 +4,7 @@ import { numberOrNull } from "../../data/convert";
 import { formatCurrency } from "../../data/money";
 import type { Customer } from "../../data/records";
 import { Button } from "../../shell/Button";
-import { Input } from "../../shell/Input";
+import { NumberInput } from "../../shell/NumberInput";
 import { Select } from "../../shell/Select";
 import type { SaleTotals } from "./saleTotals";
 
@@ -17,6 +17,8 @@ export function CustomerFields(props: {
   loyaltyBalance: number;
   pointValue: number;
   pointsText: string;
+  /** The sale was confirmed over unreadable points: the field names it. */
+  checked: boolean;
   totals: SaleTotals;
   onCustomer: (id: string | null) => void;
   onPoints: (text: string) => void;
@@ -67,8 +69,19 @@ export function CustomerFields(props: {
           <label htmlFor="sale-points" className={caption} style={{ color: colors.mutedSoft }}>
             Pontos de fidelidade — saldo: {props.loyaltyBalance} (até {formatCurrency(props.loyaltyBalance * props.pointValue)})
           </label>
-          <div className="flex gap-2">
-            <Input id="sale-points" data-sale-field="points" inputMode="numeric" placeholder="0" value={props.pointsText} onChange={(e) => props.onPoints(e.target.value)} />
+          <div className="flex items-start gap-2">
+            <div className="min-w-0 flex-1">
+              <NumberInput
+                kind="whole"
+                optional
+                checked={props.checked}
+                id="sale-points"
+                data-sale-field="points"
+                placeholder="0"
+                value={props.pointsText}
+                onChange={(e) => props.onPoints(e.target.value)}
+              />
+            </div>
             <Button variant="ghost" onClick={() => props.onPoints(String(totals.mostUsablePoints))}>
               Usar máximo
             </Button>

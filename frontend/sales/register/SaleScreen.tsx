@@ -193,6 +193,7 @@ export function SaleScreen(props: SaleScreenProps) {
               loyaltyBalance={sale.loyaltyBalance}
               pointValue={pointValue}
               pointsText={checkout.pointsText}
+              checked={checkout.adjustmentsChecked}
               totals={totals}
               onCustomer={sale.setCustomerId}
               onPoints={sale.typePoints}

@@ -256,6 +256,32 @@ describe("checkout fields", () => {
     expect(points.value).toBe("200");
   });
 
+  it("names unreadable points under the field, uses none of them and blocks the confirm until corrected", async () => {
+    const { onSave } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    scan("111");
+    scan("111");
+    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
+    const refusal = () => document.getElementById(points.getAttribute("aria-describedby") ?? "")?.textContent ?? null;
+    fireEvent.click(addPaymentButton());
+    for (const [typed, named] of [
+      ["1,5", "Digite um número inteiro."],
+      ["2x", "Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56."],
+    ]) {
+      fireEvent.change(points, { target: { value: typed } });
+      expect(points.value).toBe(typed);
+      expect(screen.getByTestId("sale-total").textContent).toBe(brl(10));
+      expect(refusal()).toBeNull();
+      await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" })));
+      expect(refusal()).toBe(named);
+      expect(points.getAttribute("aria-invalid")).toBe("true");
+    }
+    expect(onSave).not.toHaveBeenCalled();
+    fireEvent.change(points, { target: { value: "20" } });
+    expect(refusal()).toBeNull();
+    expect(screen.getByTestId("sale-total").textContent).toBe(brl(9));
+  });
+
   it("refuses fiado over the limit with R$ 20,00 available, and a fiado without customer cannot be confirmed", () => {
     mount({ customers: [ana], customerStats: () => ({ saldoDevedor: 80 }) });
     for (let i = 0; i < 6; i++) scan("111");

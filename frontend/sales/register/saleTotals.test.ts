@@ -166,7 +166,7 @@ describe("loyalty points in the totals", () => {
       { mostUsablePoints: 200, pointsUsed: 200, pointsValue: 10, discountTotal: 10, total: 0 },
     ],
     ["typing fewer uses those", { pointsText: "40" }, { mostUsablePoints: 200, pointsUsed: 40, pointsValue: 2, total: 8 }],
-    ["a fraction of a point is not spent", { pointsText: "40,9" }, { pointsUsed: 40, pointsValue: 2 }],
+    ["a fraction of a point is refused: none are spent", { pointsText: "40,9" }, { pointsUsed: 0, pointsValue: 0, total: 10 }],
     ["a negative or unreadable count uses none", { pointsText: "-5" }, { pointsUsed: 0, pointsValue: 0, total: 10 }],
     ["the balance caps the points", { loyaltyBalance: 60, pointsText: "500" }, { mostUsablePoints: 60, pointsUsed: 60, pointsValue: 3 }],
     [

@@ -93,8 +93,8 @@ export function computeSaleTotals(input: SaleTotalsInput): SaleTotals {
   let pointsUsed = 0;
   if (input.customerId) {
     usable = mostUsablePoints(input.loyaltyBalance, Math.max(0, subtotal - manualDiscount - quantityPromo), input.pointValue);
-    // Points are spent whole.
-    pointsUsed = Math.min(usable, Math.max(0, Math.floor(readNumber(input.pointsText, "quantity") ?? 0)));
+    // Points are spent whole; unreadable text uses none.
+    pointsUsed = Math.min(usable, Math.max(0, readNumber(input.pointsText, "whole") ?? 0));
   }
   const pointsValue = round2(pointsUsed * input.pointValue);
 

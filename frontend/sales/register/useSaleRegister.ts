@@ -3,8 +3,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { paymentMethods } from "../../data/constants";
 import { newId } from "../../data/ids";
-import { amountText, readNumber } from "../../data/money";
+import { amountText, readNumber, type NumberKind } from "../../data/money";
 import type { Product } from "../../data/records";
+import { errorText } from "../../host/errors";
 import type { CartItem, CartPayment } from "../cart";
 import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
@@ -26,8 +27,8 @@ import { computeSaleTotals, type DiscountMode } from "./saleTotals";
 
 export const saleFailedText = "Não foi possível registrar a venda.";
 
-/** Text typed in an optional amount field that does not read as one. */
-const refused = (text: string) => text.trim() !== "" && readNumber(text, "amount") === null;
+/** Text typed in an optional field that does not read as its kind. */
+const refused = (text: string, kind: NumberKind = "amount") => text.trim() !== "" && readNumber(text, kind) === null;
 
 export type ChargeOverlay =
   | { kind: "pix"; value: number }
@@ -157,10 +158,11 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     setPointsText("");
   };
 
-  /** The points field, held within 0 and the most usable. */
+  /** The points field, held within 0 and the most usable; unreadable text stays to be named. */
   const typePoints = (text: string) => {
-    const n = readNumber(text, "quantity") ?? 0;
-    if (text.trim() === "" || (n >= 0 && n <= totals.mostUsablePoints)) setPointsText(text);
+    setAdjustmentsChecked(false);
+    const n = readNumber(text, "whole");
+    if (n === null || (n >= 0 && n <= totals.mostUsablePoints)) setPointsText(text);
     else setPointsText(String(Math.min(Math.max(0, n), totals.mostUsablePoints)));
   };
 
@@ -225,7 +227,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
 
   async function confirmSale(): Promise<void> {
     if (!allowed || busyRef.current) return;
-    if (refused(discountText) || refused(additionText)) {
+    if (refused(discountText) || refused(additionText) || refused(pointsText, "whole")) {
       setAdjustmentsChecked(true);
       return;
     }
@@ -247,8 +249,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
         afterSale();
       }
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "";
-      setPaymentMessage(message || saleFailedText);
+      setPaymentMessage(errorText(failure, saleFailedText));
     } finally {
       busyRef.current = false;
       setBusy(false);
