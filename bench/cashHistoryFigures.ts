@@ -1,8 +1,8 @@
 // What "Caixas anteriores" computes from the root's lists, without drawing:
 // the bench runs it alone in Node beside the tab's click-to-paint figure.
 import { mapCashMovement, mapCashSession, mapMovement, mapOperator, mapSalePayment } from "../frontend/data/mappers";
-import { buildCashIndex, cashExpectedForSession } from "../frontend/app/derived/cashRegister";
-import { salesHistory } from "../frontend/app/derived/salesHistory";
+import { buildCashIndex, cashExpectedForSession } from "../frontend/domain/derived/cashRegister";
+import { salesHistory } from "../frontend/domain/derived/salesHistory";
 import {
   allHistoryFilters,
   buildSalesIndex,
@@ -14,7 +14,7 @@ import {
   monthlyCommissions,
   monthSales,
   operatorCashDifferences,
-} from "../frontend/finance/cash/cashHistory";
+} from "../frontend/features/finance/cash/cashHistory";
 
 type Row = Record<string, unknown>;
 

@@ -1,6 +1,6 @@
 /** @type {import('tailwindcss').Config} */
 export default {
-  content: ["./index.html", "./{app,shell,stock,sales,finance,delivery,settings,gallery}/**/*.{ts,tsx}", "./gallery/index.html", "./main.tsx"],
+  content: ["./index.html", "./{domain,host,ui,store,features,app,gallery}/**/*.{ts,tsx}", "./gallery/index.html", "./main.tsx"],
   theme: {
     extend: {
       fontFamily: {

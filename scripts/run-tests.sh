@@ -35,7 +35,8 @@ ct_failed=$(grep -Eo '[0-9]+ tests failed out of' "$logs/ctest.log" | grep -Eo '
 passed=$((passed + ${ct_total:-0} - ${ct_failed:-0}))
 failed=$((failed + ${ct_failed:-0}))
 
-run_suite vitest bash -c 'cd frontend && npx vitest run'
+# npm test lints the layers first, then runs Vitest.
+run_suite vitest bash -c 'cd frontend && npm test --silent'
 vt=$(sed 's/\x1b\[[0-9;]*m//g' "$logs/vitest.log" | grep -E '^ +Tests ' | tail -1)
 passed=$((passed + $(echo "$vt" | grep -Eo '[0-9]+ passed' | grep -Eo '[0-9]+' || echo 0)))
 failed=$((failed + $(echo "$vt" | grep -Eo '[0-9]+ failed' | grep -Eo '[0-9]+' || echo 0)))

@@ -8,22 +8,22 @@ import {
   paymentTotals, paymentsInPeriod, peakHourData, periodComparison, periodEnd, periodStart, productById,
   productsWithSalesDrop, saleIdsWithPayments, saleLinesOf, salesDetail, salesTrend, slowMovingProducts, stats,
   topProducts,
-} from "../../frontend/app/derived";
+} from "../../frontend/domain/derived";
 import {
   mapBill, mapCancelledSale, mapCashMovement, mapCashSession, mapCustomer, mapMovement, mapProduct, mapSalePayment,
   mapSalesGoal,
 } from "../../frontend/data/mappers";
-import type { Category } from "../../frontend/data/records";
-import { todayActions } from "../../frontend/finance/dashboard/todayActions";
-import { valueAtRisk } from "../../frontend/finance/dashboard/valueAtRisk";
-import { recentMovementEntries } from "../../frontend/finance/dashboard/movementList";
-import { customerClasses } from "../../frontend/finance/dashboard/customerClasses";
-import { paymentRows } from "../../frontend/finance/dashboard/paymentRows";
-import { revenueDetail } from "../../frontend/finance/dashboard/details/revenueDetail";
-import { stockValueDetail } from "../../frontend/finance/dashboard/details/stockValueDetail";
-import { expensesDetail, expenseSumsByCategory } from "../../frontend/finance/dashboard/details/expensesDetail";
-import { netProfitComposition } from "../../frontend/finance/dashboard/details/netProfitComposition";
-import { cancelledSalesDetail } from "../../frontend/finance/dashboard/details/cancelledSalesDetail";
+import type { Category } from "../../frontend/domain/records";
+import { todayActions } from "../../frontend/features/finance/dashboard/todayActions";
+import { valueAtRisk } from "../../frontend/features/finance/dashboard/valueAtRisk";
+import { recentMovementEntries } from "../../frontend/features/finance/dashboard/movementList";
+import { customerClasses } from "../../frontend/features/finance/dashboard/customerClasses";
+import { paymentRows } from "../../frontend/features/finance/dashboard/paymentRows";
+import { revenueDetail } from "../../frontend/features/finance/dashboard/details/revenueDetail";
+import { stockValueDetail } from "../../frontend/features/finance/dashboard/details/stockValueDetail";
+import { expensesDetail, expenseSumsByCategory } from "../../frontend/features/finance/dashboard/details/expensesDetail";
+import { netProfitComposition } from "../../frontend/features/finance/dashboard/details/netProfitComposition";
+import { cancelledSalesDetail } from "../../frontend/features/finance/dashboard/details/cancelledSalesDetail";
 
 type Rows = Record<string, Record<string, unknown>[]>;
 

@@ -1,13 +1,13 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
-import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
-import { LoadingScreen } from "../shell/LoadingScreen";
+import { DatabaseErrorScreen } from "./DatabaseErrorScreen";
+import { LoadingScreen } from "./LoadingScreen";
 import { AppFrame } from "./AppFrame";
-import { writePreferences, type Preferences } from "./preferences";
-import { createAppRoot } from "./root";
-import type { AppState } from "./state";
-import { useDerivedValues } from "./derived/useDerivedValues";
-import { createActionRoot, createFrameHolder } from "./actions/actionRoot";
-import { createActions } from "./actions";
+import { writePreferences, type Preferences } from "../store/preferences";
+import { createAppRoot } from "../store/root";
+import type { AppState } from "../store/state";
+import { useDerivedValues } from "../store/useDerivedValues";
+import { createActionRoot, createFrameHolder } from "../store/actions/actionRoot";
+import { createActions } from "../store/actions";
 
 function preferencesOf(s: AppState): Preferences {
   return {

@@ -1,16 +1,16 @@
 import { useMemo } from "react";
-import { restartApp } from "../shell/app";
-import { ReleaseNotesDialog } from "../shell/ReleaseNotesDialog";
-import { releaseNotesVersion } from "../shell/releaseNotes";
-import { TourOverlay } from "../shell/TourOverlay";
-import { tourSteps } from "../shell/tourSteps";
-import { UpdateBanner, type UpdateBannerState } from "../shell/UpdateBanner";
-import type { AvailableUpdate } from "../shell/updater";
-import type { DerivedValues } from "./derived/useDerivedValues";
+import { restartApp } from "../host/app";
+import { ReleaseNotesDialog } from "./ReleaseNotesDialog";
+import { releaseNotesVersion } from "../store/releaseNotesOpens";
+import { TourOverlay } from "../features/navigation/TourOverlay";
+import { tourSteps } from "../domain/tourSteps";
+import { UpdateBanner, type UpdateBannerState } from "./UpdateBanner";
+import type { AvailableUpdate } from "../host/updater";
+import type { DerivedValues } from "../store/useDerivedValues";
 import { Frame, type FrameProps } from "./Frame";
 import { frameValues } from "./frameValues";
-import type { AppRoot } from "./root";
-import type { AppState } from "./state";
+import type { AppRoot } from "../store/root";
+import type { AppState } from "../store/state";
 
 export interface AppFrameProps {
   root: AppRoot;

@@ -1,5 +1,5 @@
 import { dialogRoutes } from "./dialogRoutes";
-import { dialogSlotOrder, isSlotOpen } from "./dialogSlots";
+import { dialogSlotOrder, isSlotOpen } from "../store/dialogSlots";
 import { ScreenBoundary } from "./ScreenBoundary";
 import { wireProps, type WiringContext } from "./wiring";
 

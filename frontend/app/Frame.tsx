@@ -1,10 +1,10 @@
 import { useEffect, useRef, type ReactNode } from "react";
-import type { Operator } from "../data/records";
-import "../shell/frame.css";
-import { ToastBox, type ToastView } from "../shell/ToastBox";
-import { LayerRoot } from "../shell/useLayer";
-import { tourSteps } from "../shell/tourSteps";
-import { LeaveGuardContext } from "../shell/useLeaveGuard";
+import type { Operator } from "../domain/records";
+import "./frame.css";
+import { ToastBox, type ToastView } from "../ui/ToastBox";
+import { LayerRoot } from "../ui/useLayer";
+import { tourSteps } from "../domain/tourSteps";
+import { LeaveGuardContext } from "../store/useLeaveGuard";
 import { startTab } from "./frameState";
 import { deliveryRoute, productFormRoute } from "./pageRoutes";
 import { ScreenBoundary } from "./ScreenBoundary";

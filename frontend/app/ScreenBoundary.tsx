@@ -3,8 +3,8 @@
 // touched, so nothing the operator stored is lost.
 import { AlertTriangle } from "lucide-react";
 import { Component, type ErrorInfo, type ReactNode } from "react";
-import { colors } from "../data/colors";
-import { Button } from "../shell/Button";
+import { colors } from "../ui/colors";
+import { Button } from "../ui/Button";
 
 export const screenFailedText = "Algo deu errado nesta tela. Seus dados não foram alterados.";
 

@@ -1,9 +1,9 @@
 import type { ReactNode } from "react";
-import type { Operator } from "../data/records";
-import { ShortcutsDialog } from "../shell/ShortcutsDialog";
-import { Sidebar } from "../shell/Sidebar";
-import { sidebarGroups } from "../shell/sidebarGroups";
-import { WideMenuButton } from "../shell/WideMenuButton";
+import type { Operator } from "../domain/records";
+import { ShortcutsDialog } from "../features/navigation/ShortcutsDialog";
+import { Sidebar } from "../features/navigation/Sidebar";
+import { sidebarGroups } from "../features/navigation/sidebarGroups";
+import { WideMenuButton } from "../ui/WideMenuButton";
 import { DialogHost } from "./DialogHost";
 import { dialogRoutes } from "./dialogRoutes";
 import { isWideView } from "./shellView";

@@ -1,4 +1,4 @@
-import { mayOpenTab } from "../shell/navigationTabs";
+import { mayOpenTab } from "../domain/tabs";
 import { startTab } from "./frameState";
 import { ScreenBoundary } from "./ScreenBoundary";
 import { tabRoutes } from "./tabRoutes";

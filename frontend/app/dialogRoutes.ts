@@ -1,31 +1,32 @@
 // Each dialog slot's dialog and the props wired to it; every dialog's
 // `onClose` clears its own slot.
 import type { ComponentType } from "react";
-import { formatMonthLabel, monthKey } from "../data/dates";
-import { SalesGoalDialog } from "./SalesGoalDialog";
-import { BillForm } from "../finance/BillForm";
-import { RedeemPointsDialog } from "../finance/RedeemPointsDialog";
-import { FiadoPaymentDialog } from "../finance/FiadoPaymentDialog";
-import { CustomerForm } from "../finance/CustomerForm";
-import { ExpenseForm } from "../finance/ExpenseForm";
-import { TeamPanel } from "../shell/team/TeamPanel";
-import { LabelPrintModal } from "../stock/LabelPrintModal";
-import { LegacyPackReviewModal } from "../stock/LegacyPackReviewModal";
-import { LossModal } from "../stock/LossModal";
-import { NfeImportModal } from "../stock/NfeImportModal";
-import { StockEntryModal } from "../stock/StockEntryModal";
-import { CategoryFormModal } from "../stock/CategoryFormModal";
-import { ComboFormModal } from "../stock/ComboFormModal";
-import { RequestFormModal } from "../stock/RequestFormModal";
-import { SupplierFormModal } from "../stock/SupplierFormModal";
-import { CashMovementDialog } from "../finance/cash/CashMovementDialog";
-import { CloseCashDialog } from "../finance/cash/CloseCashDialog";
-import { OpenCashDialog } from "../finance/cash/OpenCashDialog";
-import { QuoteConversionModal } from "../sales/quotes/QuoteConversionModal";
-import { QuoteFormModal } from "../sales/quotes/QuoteFormModal";
-import { SaleReceiptModal } from "../sales/receipt/SaleReceiptModal";
-import { SaleScreen } from "../sales/register/SaleScreen";
-import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "./dialogSlots";
+import { formatMonthLabel, monthKey } from "../domain/dates";
+import { SalesGoalDialog } from "../features/finance/SalesGoalDialog";
+import { BillForm } from "../features/finance/BillForm";
+import { RedeemPointsDialog } from "../features/finance/RedeemPointsDialog";
+import { FiadoPaymentDialog } from "../features/finance/FiadoPaymentDialog";
+import { CustomerForm } from "../features/finance/CustomerForm";
+import { ExpenseForm } from "../features/finance/ExpenseForm";
+import { TeamPanel } from "../features/team/TeamPanel";
+import { LabelPrintModal } from "../features/stock/LabelPrintModal";
+import { LegacyPackReviewModal } from "../features/stock/LegacyPackReviewModal";
+import { LossModal } from "../features/stock/LossModal";
+import { NfeImportModal } from "../features/stock/NfeImportModal";
+import { StockEntryModal } from "../features/stock/StockEntryModal";
+import { CategoryFormModal } from "../features/stock/CategoryFormModal";
+import { ComboFormModal } from "../features/stock/ComboFormModal";
+import { RequestFormModal } from "../features/stock/RequestFormModal";
+import { SupplierFormModal } from "../features/stock/SupplierFormModal";
+import { ProductFormModal } from "../features/stock/productForm/ProductFormModal";
+import { CashMovementDialog } from "../features/finance/cash/CashMovementDialog";
+import { CloseCashDialog } from "../features/finance/cash/CloseCashDialog";
+import { OpenCashDialog } from "../features/finance/cash/OpenCashDialog";
+import { QuoteConversionModal } from "../features/sales/quotes/QuoteConversionModal";
+import { QuoteFormModal } from "../features/sales/quotes/QuoteFormModal";
+import { SaleReceiptModal } from "../features/sales/receipt/SaleReceiptModal";
+import { SaleScreen } from "../features/sales/register/SaleScreen";
+import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "../store/dialogSlots";
 import { same, wired, type WiringContext, type Wiring } from "./wiring";
 
 export interface DialogRoute {
@@ -85,6 +86,7 @@ export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
         (values.activeOperator as { discountLimitPct?: number | null } | null)?.discountLimitPct ?? null,
       onSave: "registerSale",
       onCreateProduct: "createProduct",
+      productForm: () => ProductFormModal,
     },
   },
   expense: {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { Product } from "../data/records";
-import { createLeaveGuards, discardPaymentsQuestion, type LeaveGuardState } from "../shell/leaveGuard";
-import { closedDialogSlots, dialogSlotOrder, isSlotOpen, type DialogSlots } from "./dialogSlots";
+import type { Product } from "../domain/records";
+import { createLeaveGuards, discardPaymentsQuestion, type LeaveGuardState } from "../store/leaveGuard";
+import { closedDialogSlots, dialogSlotOrder, isSlotOpen, type DialogSlots } from "../store/dialogSlots";
 import { createFrameActions, type FrameStore } from "./frameActions";
 import { initialFrameState, type FrameState } from "./frameState";
 

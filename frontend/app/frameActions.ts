@@ -1,14 +1,15 @@
 // The shell's operations on its state: `navigate`, Escape, the key handler,
 // the dialog openers and closers. Plain functions of a store, so that they
 // always act on the values current at the moment they run.
-import { handleShortcutKey, preventsDefault, type KeyPress } from "../shell/handleShortcutKey";
-import { createLayers, type Layers } from "../shell/layers";
-import type { LeaveGuards } from "../shell/leaveGuard";
-import { normalizeNavigationLayout } from "../shell/navigationLayout";
-import { mayOpenTab, tabRefusal } from "../shell/navigationTabs";
-import type { ShortcutMap } from "../shell/shortcuts";
-import { guardedSlots, isSlotOpen, slotsAfterNavigate, type DialogSlotId, type DialogSlots } from "./dialogSlots";
-import { duplicateProduct, type FrameState, type ProductFormTarget } from "./frameState";
+import { handleShortcutKey, preventsDefault, type KeyPress } from "../features/navigation/handleShortcutKey";
+import { createLayers, type Layers } from "../ui/layers";
+import type { LeaveGuards } from "../store/leaveGuard";
+import { normalizeNavigationLayout } from "../features/navigation/navigationLayout";
+import { mayOpenTab, tabRefusal } from "../domain/tabs";
+import type { ShortcutMap } from "../features/navigation/shortcuts";
+import { guardedSlots, isSlotOpen, slotsAfterNavigate, type DialogSlotId, type DialogSlots } from "../store/dialogSlots";
+import { duplicateProduct, type FrameState } from "./frameState";
+import { type ProductFormTarget } from "../store/dialogSlots";
 
 export interface FrameStore {
   get(): FrameState;

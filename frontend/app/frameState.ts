@@ -1,14 +1,10 @@
 // The shell's own state in the root: navigation, the shortcut map, the
 // product form page and the dialog slots.
-import type { Product } from "../data/records";
-import { parseNavigationLayout, type NavigationLayout } from "../shell/navigationLayout";
-import { parseShortcuts, type ShortcutMap } from "../shell/shortcuts";
-import { closedDialogSlots, type DialogSlots } from "./dialogSlots";
+import type { Product } from "../domain/records";
+import { parseNavigationLayout, type NavigationLayout } from "../features/navigation/navigationLayout";
+import { parseShortcuts, type ShortcutMap } from "../features/navigation/shortcuts";
+import { closedDialogSlots, type DialogSlots, type ProductDraft, type ProductFormTarget } from "../store/dialogSlots";
 
-/** A product being duplicated: its fields without the id. */
-export type ProductDraft = Omit<Product, "id"> & { id?: undefined };
-
-export type ProductFormTarget = "new" | Product | ProductDraft;
 
 export interface FrameState {
   /** Not checked against the tab table: an id without a screen shows an empty main area. */

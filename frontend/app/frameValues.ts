@@ -1,8 +1,8 @@
 // The named values the frame hands to the screens: the root's state, the
 // derived values, the root's actions, and a setter for each state the screens
 // change directly.
-import type { Operator } from "../data/records";
-import { activeOperatorOf } from "./state";
+import type { Operator } from "../domain/records";
+import { activeOperatorOf } from "../store/state";
 
 export interface FrameRoot {
   can(permission: string): boolean;

@@ -1,7 +1,7 @@
 // The two views that take the whole window: the product form page and the delivery page.
-import type { Product } from "../data/records";
-import { ProductFormPage } from "../stock/productForm/ProductFormPage";
-import { DeliveryScreen } from "../delivery/DeliveryScreen";
+import type { Product } from "../domain/records";
+import { ProductFormPage } from "../features/stock/productForm/ProductFormPage";
+import { DeliveryScreen } from "../features/delivery/DeliveryScreen";
 import type { Route } from "./tabRoutes";
 import { same, wired } from "./wiring";
 
@@ -15,6 +15,7 @@ export const productFormRoute: Route = {
     onSave: "saveProduct",
     onDuplicate: ({ frame }) => (product: Product) => frame.duplicateProduct(product),
     prefillName: ({ state }) => state.productFormPrefill,
+    ...same("readPriceHistory", "readPackagePriceHistory"),
   },
 };
 

@@ -1,22 +1,24 @@
 // Each tab's screen and the props wired to it.
-import type { ComponentType } from "react";
-import { navigationTabs } from "../shell/navigationTabs";
-import { SettingsScreen } from "../settings/SettingsScreen";
-import { CashRegisterScreen } from "../finance/cash/CashRegisterScreen";
-import { DashboardScreen } from "../finance/dashboard/DashboardScreen";
-import { BillsScreen } from "../finance/BillsScreen";
-import { FinancialReportScreen } from "../finance/FinancialReportScreen";
-import { ReceivablesScreen } from "../finance/ReceivablesScreen";
-import { CustomersScreen } from "../finance/CustomersScreen";
-import { ExpensesScreen } from "../finance/ExpensesScreen";
-import { CategoriesScreen } from "../stock/CategoriesScreen";
-import { CombosScreen } from "../stock/CombosScreen";
-import { RequestsScreen } from "../stock/RequestsScreen";
-import { StockScreen } from "../stock/StockScreen";
-import { SuppliersScreen } from "../stock/SuppliersScreen";
-import { OpportunitiesTab } from "./OpportunitiesTab";
-import { SalesHistoryScreen } from "../sales/history/SalesHistoryScreen";
-import { QuotesScreen } from "../sales/quotes/QuotesScreen";
+import { createElement, type ComponentType } from "react";
+import { navigationTabs } from "../features/navigation/navigationTabs";
+import { SidebarMenuEditor } from "../features/navigation/SidebarMenuEditor";
+import { SettingsScreen } from "../features/settings/SettingsScreen";
+import { CashRegisterScreen } from "../features/finance/cash/CashRegisterScreen";
+import { DashboardScreen } from "../features/finance/dashboard/DashboardScreen";
+import { BillsScreen } from "../features/finance/BillsScreen";
+import { FinancialReportScreen } from "../features/finance/FinancialReportScreen";
+import { ReceivablesScreen } from "../features/finance/ReceivablesScreen";
+import { CustomersScreen } from "../features/finance/CustomersScreen";
+import { ExpensesScreen } from "../features/finance/ExpensesScreen";
+import { CategoriesScreen } from "../features/stock/CategoriesScreen";
+import { CombosScreen } from "../features/stock/CombosScreen";
+import { IfoodOrdersPanel } from "../features/delivery/IfoodOrdersPanel";
+import { RequestsScreen } from "../features/stock/RequestsScreen";
+import { StockScreen } from "../features/stock/StockScreen";
+import { SuppliersScreen } from "../features/stock/SuppliersScreen";
+import { OpportunitiesTab } from "../features/stock/OpportunitiesTab";
+import { SalesHistoryScreen } from "../features/sales/history/SalesHistoryScreen";
+import { QuotesScreen } from "../features/sales/quotes/QuotesScreen";
 import { same, wired, type Wiring } from "./wiring";
 
 export interface Route {
@@ -219,6 +221,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
       ...same("requests", "ifoodOrders"),
       ifoodConfirming: "ifoodConfirmingId",
       onConfirmIfoodOrder: "confirmIfoodOrder",
+      ordersPanel: () => IfoodOrdersPanel,
       onNew: ({ frame }) => () => frame.openDialog("request", true),
       onMarkStatus: "setRequestStatus",
       onDelete: "removeRequest",
@@ -243,10 +246,13 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
       ...same("pointsPerReal", "setPointsPerReal", "pointValue", "setPointValue", "printerSettings", "setPrinterSettings"),
       onReplayTour: "startTour",
       onShowReleaseNotes: "showReleaseNotes",
-      navigationTabs: () => navigationTabs.map(({ id, label }) => ({ id, label })),
-      navigationLayout: ({ state }) => state.navigationLayout,
-      onNavigationLayoutChange: ({ frame }) => frame.setNavigationLayout,
-      onNavigationLayoutReset: ({ frame }) => frame.resetNavigationLayout,
+      menuEditor: ({ state, frame }) =>
+        createElement(SidebarMenuEditor, {
+          navigationTabs: navigationTabs.map(({ id, label }) => ({ id, label })),
+          navigationLayout: state.navigationLayout,
+          onNavigationLayoutChange: frame.setNavigationLayout,
+          onNavigationLayoutReset: frame.resetNavigationLayout,
+        }),
       updateState: "updateState",
       onCheckUpdate: "checkUpdates",
       onInstallUpdate: "installUpdate",

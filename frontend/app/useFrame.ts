@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
-import { createLayers, type Layers } from "../shell/layers";
-import { createLeaveGuards, type LeaveGuards } from "../shell/leaveGuard";
-import { navigationLayoutKey } from "../shell/navigationLayout";
-import { shortcutsKey } from "../shell/shortcuts";
+import { createLayers, type Layers } from "../ui/layers";
+import { createLeaveGuards, type LeaveGuards } from "../store/leaveGuard";
+import { navigationLayoutKey } from "../features/navigation/navigationLayout";
+import { shortcutsKey } from "../features/navigation/shortcuts";
 import { createFrameActions, type FrameActions } from "./frameActions";
 import { initialFrameState, type FrameState } from "./frameState";
-import { readItem } from "./preferences";
-import { createStore, type Store } from "./store";
+import { readItem } from "../store/preferences";
+import { createStore, type Store } from "../store/store";
 
 export interface FrameInputs {
   storage: Storage;

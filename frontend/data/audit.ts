@@ -1,7 +1,7 @@
 // The audit log of operators' actions.
-import { asPassed, blankToNull } from "./convert";
+import { asPassed, blankToNull } from "../domain/convert";
 import { handleOf, type Db } from "./db";
-import type { AuditLog, Row } from "./records";
+import type { AuditLog, Row } from "../domain/records";
 
 /** The newest `limit` entries, newest first. */
 export async function listAuditLogs(limit: number = 100, db?: Db): Promise<AuditLog[]> {

@@ -1,8 +1,8 @@
 // Bills payable.
-import { asPassed, blankToNull, setFlag } from "./convert";
+import { asPassed, blankToNull, setFlag } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import { mapBill } from "./mappers";
-import type { Bill } from "./records";
+import type { Bill } from "../domain/records";
 
 export async function listBills(db?: Db): Promise<Bill[]> {
   return (await (await handleOf(db)).select("SELECT * FROM bills ORDER BY due_date")).map(mapBill);

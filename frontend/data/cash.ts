@@ -1,8 +1,8 @@
 // Cash sessions (shifts) and their withdrawals and deposits.
-import { asPassed, blankToNull } from "./convert";
+import { asPassed, blankToNull } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import { mapCashMovement, mapCashSession } from "./mappers";
-import type { CashMovement, CashSession } from "./records";
+import type { CashMovement, CashSession } from "../domain/records";
 
 export async function listCashSessions(db?: Db): Promise<CashSession[]> {
   const rows = await (await handleOf(db)).select("SELECT * FROM cash_sessions ORDER BY opened_at DESC");

@@ -21,8 +21,8 @@ import {
   updateCategory,
   updateProduct,
 } from "./catalog";
-import { plainCents } from "./money";
-import type { Product, ProductPackage } from "./records";
+import { plainCents } from "../domain/money";
+import type { Product, ProductPackage } from "../domain/records";
 import { useFreshDb } from "./testing/freshDb";
 
 const fresh = useFreshDb();

@@ -1,10 +1,10 @@
 // Categories, products, their presentations (packs) and price histories.
-import { activeFlag, blankToNull, missingToNull, nowIso, numberOrNull } from "./convert";
-import type { SqlStatement } from "../shell/sql";
+import { activeFlag, blankToNull, missingToNull, nowIso, numberOrNull } from "../domain/convert";
+import type { SqlStatement } from "../host/sql";
 import { handleOf, withTransaction, type Db } from "./db";
-import { newUuid, randomUuid } from "./ids";
+import { newUuid, randomUuid } from "../domain/ids";
 import { mapPackage, mapProduct } from "./mappers";
-import type { Category, PackagePriceHistoryRow, PriceHistoryRow, Product, ProductPackage, Row } from "./records";
+import type { Category, PackagePriceHistoryRow, PriceHistoryRow, Product, ProductPackage, Row } from "../domain/records";
 
 export async function listCategories(db?: Db): Promise<Category[]> {
   return (await handleOf(db)).select<Category>("SELECT * FROM categories ORDER BY rowid");

@@ -1,8 +1,8 @@
 // Combos: several products sold together at one price.
-import type { SqlStatement } from "../shell/sql";
+import type { SqlStatement } from "../host/sql";
 import { handleOf, type Db } from "./db";
-import { newUuid } from "./ids";
-import type { Combo, ComboItem, Row } from "./records";
+import { newUuid } from "../domain/ids";
+import type { Combo, ComboItem, Row } from "../domain/records";
 
 export const COMBO_INVALID = "Confira o nome e o preço do combo antes de salvar.";
 export const COMBO_WITHOUT_ITEMS = "Adicione pelo menos um produto válido ao combo.";

@@ -1,8 +1,8 @@
 // Customers, their store-credit payments and loyalty redemptions.
-import { asPassed, blankToNull, missingToNull, nowIso, numberOrNull } from "./convert";
+import { asPassed, blankToNull, missingToNull, nowIso, numberOrNull } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import { mapCustomer, mapCustomerPayment, mapLoyaltyRedemption } from "./mappers";
-import type { Customer, CustomerPayment, LoyaltyRedemption } from "./records";
+import type { Customer, CustomerPayment, LoyaltyRedemption } from "../domain/records";
 
 export async function listCustomers(db?: Db): Promise<Customer[]> {
   return (await (await handleOf(db)).select("SELECT * FROM customers ORDER BY name")).map(mapCustomer);

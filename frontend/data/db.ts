@@ -1,5 +1,5 @@
 // The front-end's one database handle, and transactions over it.
-import { SqlDatabase, type ExecuteResult, type SqlStatement } from "../shell/sql";
+import { SqlDatabase, type ExecuteResult, type SqlStatement } from "../host/sql";
 
 export const CONNECTION = "sqlite:quintavo.db";
 

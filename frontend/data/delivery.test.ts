@@ -1,13 +1,6 @@
 import { describe, expect, it } from "vitest";
-import {
-  defaultDeliverySettings,
-  insertDeliveryOrder,
-  listDeliveryOrders,
-  loadDeliverySettings,
-  parseJsonOr,
-  updateDeliveryOrderStatus,
-  upsertDeliverySettings,
-} from "./delivery";
+import { insertDeliveryOrder, listDeliveryOrders, loadDeliverySettings, parseJsonOr, updateDeliveryOrderStatus, upsertDeliverySettings } from "./delivery";
+import { defaultDeliverySettings } from "../domain/delivery";
 import { useFreshDb } from "./testing/freshDb";
 
 const fresh = useFreshDb();

@@ -28,7 +28,7 @@ async function hostOn(folder?: string): Promise<RunningHost> {
 /** A data layer as a page has it when it loads: no handle yet, talking to `host`. */
 async function freshPage(host: RunningHost) {
   vi.resetModules();
-  (await import("../shell/transport")).useHost(host.url);
+  (await import("../host/transport")).useHost(host.url);
   return import("./db");
 }
 

@@ -1,8 +1,8 @@
 // Monthly sales goals, one per month.
 import { handleOf, type Db } from "./db";
-import { randomUuid } from "./ids";
+import { randomUuid } from "../domain/ids";
 import { mapSalesGoal } from "./mappers";
-import type { SalesGoal } from "./records";
+import type { SalesGoal } from "../domain/records";
 
 export async function listSalesGoals(db?: Db): Promise<SalesGoal[]> {
   return (await (await handleOf(db)).select("SELECT * FROM sales_goals")).map(mapSalesGoal);

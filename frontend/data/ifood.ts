@@ -1,8 +1,8 @@
 // Orders received from the iFood merchant service.
-import { asPassed, jsonText } from "./convert";
+import { asPassed, jsonText } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import { mapIfoodOrder } from "./mappers";
-import type { IfoodOrder } from "./records";
+import type { IfoodOrder } from "../domain/records";
 
 /** Fails as a whole when a row's order data is not valid JSON. */
 export async function listIfoodOrders(db?: Db): Promise<IfoodOrder[]> {

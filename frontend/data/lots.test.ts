@@ -9,7 +9,7 @@ import {
   migrateStockToLots,
   restoreLotAllocations,
 } from "./lots";
-import type { Lot } from "./records";
+import type { Lot } from "../domain/records";
 import { countCalls, useFreshDb } from "./testing/freshDb";
 import { fixture } from "../testing/fixture";
 

@@ -1,13 +1,11 @@
 // Stock lots: what came in together, consumed earliest expiry first.
-import { nowIso, numberOrNull, roundMillionth } from "./convert";
+import { nowIso, numberOrNull, roundMillionth } from "../domain/convert";
 import { handleOf, withTransaction, type Db } from "./db";
-import { newUuid } from "./ids";
+import { LOT_TOLERANCE } from "../domain/constants";
+import { newUuid } from "../domain/ids";
 import { mapLot } from "./mappers";
-import type { Lot, LotAllocation, Product } from "./records";
-import type { SqlStatement } from "../shell/sql";
-
-/** Quantities closer than this (a millionth of a unit) are equal. */
-export const LOT_TOLERANCE = 0.000001;
+import type { Lot, LotAllocation, Product } from "../domain/records";
+import type { SqlStatement } from "../host/sql";
 
 export const LOTS_UNDER_REVIEW =
   "Os lotes deste produto estão em conferência. Ajuste o estoque pelo inventário antes de concluir a venda.";

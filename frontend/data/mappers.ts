@@ -1,6 +1,6 @@
 // Row → record: snake_case columns become camelCase keys, with the defaults
 // each record gives for empty columns. Columns not listed are not read.
-import { parseJson } from "./convert";
+import { parseJson } from "../domain/convert";
 import type {
   Bill,
   CancelledSale,
@@ -22,7 +22,7 @@ import type {
   SalePayment,
   SalesGoal,
   Supplier,
-} from "./records";
+} from "../domain/records";
 
 type Value = any;
 

@@ -1,8 +1,8 @@
 // Stock and money movements, sale payments and cancelled sales.
-import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "./convert";
+import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "../domain/convert";
 import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
-import type { CancelledSale, Movement, SalePayment } from "./records";
+import type { CancelledSale, Movement, SalePayment } from "../domain/records";
 
 export async function listMovements(db?: Db): Promise<Movement[]> {
   return (await (await handleOf(db)).select("SELECT * FROM movements ORDER BY date DESC")).map(mapMovement);

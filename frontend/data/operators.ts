@@ -1,8 +1,8 @@
 // The shop's operators (the team).
-import { activeFlag, asPassed, blankToNull, jsonText, missingToNull, setFlag } from "./convert";
+import { activeFlag, asPassed, blankToNull, jsonText, missingToNull, setFlag } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import { mapOperator } from "./mappers";
-import type { Operator } from "./records";
+import type { Operator } from "../domain/records";
 
 export async function listOperators(db?: Db): Promise<Operator[]> {
   return (await (await handleOf(db)).select("SELECT * FROM operators ORDER BY name ASC")).map(mapOperator);

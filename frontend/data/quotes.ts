@@ -1,8 +1,8 @@
 // Quotes: price offers that may later become sales.
-import { asPassed, blankToNull, jsonText } from "./convert";
+import { asPassed, blankToNull, jsonText } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import { mapQuote } from "./mappers";
-import type { Quote } from "./records";
+import type { Quote } from "../domain/records";
 
 /** Fails as a whole when a row's items are not valid JSON. */
 export async function listQuotes(db?: Db): Promise<Quote[]> {

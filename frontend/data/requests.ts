@@ -1,8 +1,8 @@
 // Customers' requests for products the shop does not have yet.
-import { asPassed, blankToNull } from "./convert";
+import { asPassed, blankToNull } from "../domain/convert";
 import { handleOf, placeholders, type Db } from "./db";
 import { mapRequest } from "./mappers";
-import type { Request } from "./records";
+import type { Request } from "../domain/records";
 
 export async function listRequests(db?: Db): Promise<Request[]> {
   return (await (await handleOf(db)).select("SELECT * FROM requests ORDER BY created_at DESC")).map(mapRequest);

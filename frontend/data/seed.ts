@@ -2,7 +2,7 @@
 // keep an older installation's catalogue in line with it.
 import { countProducts, insertCategory, insertProduct, listCategories, listProducts, setProductCategory } from "./catalog";
 import { withTransaction, type Db } from "./db";
-import type { Category, Product } from "./records";
+import type { Category, Product } from "../domain/records";
 
 export const seedCategories: Category[] = [
   { id: "cachaca", name: "Cachaça", icon: "Martini", color: "#A6813F" },

@@ -1,10 +1,10 @@
 // Suppliers, keyed by their normalised name.
-import { activeFlag, asPassed, blankToNull, nowIso } from "./convert";
-import type { SqlStatement } from "../shell/sql";
+import { activeFlag, asPassed, blankToNull, nowIso } from "../domain/convert";
+import type { SqlStatement } from "../host/sql";
 import { handleOf, withTransaction, type Db } from "./db";
-import { newUuid } from "./ids";
+import { newUuid } from "../domain/ids";
 import { mapSupplier } from "./mappers";
-import type { Supplier } from "./records";
+import type { Supplier } from "../domain/records";
 
 export const SUPPLIER_NAME_REQUIRED = "Informe o nome do fornecedor.";
 

@@ -2,8 +2,8 @@
 // beside a control that shows the rest of the page still answers.
 import { useState, type ComponentType } from "react";
 import { ScreenBoundary } from "../app/ScreenBoundary";
-import { Button } from "../shell/Button";
-import { Modal } from "../shell/Modal";
+import { Button } from "../ui/Button";
+import { Modal } from "../ui/Modal";
 
 function Broken(): JSX.Element {
   throw new Error("falha de desenho para o teste");

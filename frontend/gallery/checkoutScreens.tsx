@@ -2,15 +2,15 @@
 // dialogs reach a real host through the gallery's /ipc proxy (the page is
 // opened with its token); each screen shows what the dialog handed back.
 import { useEffect, useState, type ReactNode } from "react";
-import { movement } from "../app/derived/testing/records";
-import type { Movement } from "../data/records";
-import { PixChargeDialog } from "../sales/payments/PixChargeDialog";
-import { PlugpagChargeDialog } from "../sales/payments/PlugpagChargeDialog";
-import { PointChargeDialog } from "../sales/payments/PointChargeDialog";
-import type { TerminalPaymentDetails } from "../sales/payments/terminalPayment";
-import { SaleReceiptModal } from "../sales/receipt/SaleReceiptModal";
-import { createLeaveGuards } from "../shell/leaveGuard";
-import { LeaveGuardContext } from "../shell/useLeaveGuard";
+import { movement } from "../domain/derived/testing/records";
+import type { Movement } from "../domain/records";
+import { PixChargeDialog } from "../features/sales/payments/PixChargeDialog";
+import { PlugpagChargeDialog } from "../features/sales/payments/PlugpagChargeDialog";
+import { PointChargeDialog } from "../features/sales/payments/PointChargeDialog";
+import type { TerminalPaymentDetails } from "../features/sales/payments/terminalPayment";
+import { SaleReceiptModal } from "../features/sales/receipt/SaleReceiptModal";
+import { createLeaveGuards } from "../store/leaveGuard";
+import { LeaveGuardContext } from "../store/useLeaveGuard";
 
 const query = () => new URLSearchParams(location.search);
 const queryValue = () => Number(query().get("value") ?? "25.5");

@@ -1,10 +1,10 @@
 // Screens for the browser tests of the camera scanner, the image downscaler
 // and the barcode lookup (`?base=ORIGIN`), each with its outcome shown as text.
 import { useState, type ChangeEvent } from "react";
-import { Button } from "../shell/Button";
-import { downscaleImage } from "../shell/downscaleImage";
-import { CameraBarcodeScanner } from "../stock/CameraBarcodeScanner";
-import { lookupBarcode } from "../stock/barcodeLookup";
+import { Button } from "../ui/Button";
+import { downscaleImage } from "../ui/downscaleImage";
+import { CameraBarcodeScanner } from "../features/stock/CameraBarcodeScanner";
+import { lookupBarcode } from "../features/stock/barcodeLookup";
 
 export function CameraScreen() {
   const [open, setOpen] = useState(false);

@@ -1,7 +1,7 @@
 // The dose builder alone, for a look in both themes: a stocked shop and one without bottle volumes.
 import type { ComponentType } from "react";
-import { DoseBuilderPage } from "../sales/dose/DoseBuilderPage";
-import { cachaca, doseShop, peanuts } from "../sales/dose/testing/doseShop";
+import { DoseBuilderPage } from "../features/sales/dose/DoseBuilderPage";
+import { cachaca, doseShop, peanuts } from "../features/sales/dose/testing/doseShop";
 
 const none = () => {};
 

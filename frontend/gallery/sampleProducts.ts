@@ -1,4 +1,4 @@
-import type { Product } from "../data/records";
+import type { Product } from "../domain/records";
 
 function product(id: string, brand: string, name: string, qty: number, price: number): Product {
   return {

@@ -1,7 +1,7 @@
 // Whole-window screens, each shown alone by `?screen=NAME`.
 import type { ComponentType } from "react";
-import { DatabaseErrorScreen } from "../shell/DatabaseErrorScreen";
-import { LoadingScreen } from "../shell/LoadingScreen";
+import { DatabaseErrorScreen } from "../app/DatabaseErrorScreen";
+import { LoadingScreen } from "../app/LoadingScreen";
 import { boundaryScreens } from "./boundaryScreens";
 import { checkoutScreens } from "./checkoutScreens";
 import { CameraScreen, PhotoScreen } from "./deviceScreens";

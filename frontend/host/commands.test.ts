@@ -1,7 +1,7 @@
 // The command map against the real host: every key reaches a command or shell
 // operation the host has, so the map and the host's tables cannot drift.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { send, useHost } from "../shell/transport";
+import { send, useHost } from "./transport";
 import { startHost, type RunningHost } from "../testing/host";
 import type { HostCommand } from "./commands";
 import { HostError } from "./errors";

@@ -3,20 +3,12 @@
 // tables are the command table (src/main/commands/invoke_handler.cpp) and
 // the granted shell operations (src/shell/bridge.cpp); a host-backed test
 // calls each key here and fails on one the host does not know.
-import type { IfoodEvent, IfoodIntegrationConfig } from "../delivery/ifoodClient";
-import type {
-  PixCharge,
-  PixChargeStatus,
-  PixIntegrationConfig,
-  PlugPagPaymentResult,
-  PlugPagStatus,
-  PointOrderStatus,
-  PointTerminal,
-} from "../sales/paymentClients";
-import type { FileDialogOptions, MessageOptions } from "../shell/dialogs";
-import type { ExecuteResult, SqlStatement } from "../shell/sql";
-import type { DownloadEvent, UpdateAnswer } from "../shell/updater";
-import type { AppInfo } from "../stock/files";
+import type { IfoodEvent, IfoodIntegrationConfig } from "./ifoodClient";
+import type { PixCharge, PixChargeStatus, PixIntegrationConfig, PlugPagPaymentResult, PlugPagStatus, PointOrderStatus, PointTerminal } from "../domain/paymentIntegrations";
+import type { FileDialogOptions, MessageOptions } from "./dialogs";
+import type { ExecuteResult, SqlStatement } from "./sql";
+import type { DownloadEvent, UpdateAnswer } from "./updater";
+import type { AppInfo } from "./files";
 
 /** No argument keys. */
 type None = Record<string, never>;

@@ -1,7 +1,7 @@
 // The domain actions on a test root: confirm answers and the restart are
 // injected, and the frame's calls are recorded instead of drawn.
-import { createActionRoot, type ActionRootOptions, type FramePort } from "../app/actions/actionRoot";
-import { createActions, type Actions } from "../app/actions";
+import { createActionRoot, type ActionRootOptions, type FramePort } from "../store/actions/actionRoot";
+import { createActions, type Actions } from "../store/actions";
 import type { TestRoot } from "./rootHarness";
 
 export interface ActionHarness {

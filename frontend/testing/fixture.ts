@@ -4,7 +4,7 @@
 // build with QUINTAVO_TEST_FIXTURES=ON has (scripts/run-tests.sh makes one).
 import { CONNECTION } from "../data/db";
 import { HostError } from "../host/errors";
-import { send } from "../shell/transport";
+import { send } from "../host/transport";
 
 /** Runs `sql` (one or more statements) on the test host's database. */
 export async function fixture(sql: string): Promise<void> {

@@ -1,8 +1,8 @@
 // A tab's screen drawn as the frame draws it: the root's state, its derived
 // values and the bound actions, wired by the routing table.
 import { useSyncExternalStore } from "react";
-import type { Actions } from "../app/actions";
-import { useDerivedValues } from "../app/derived/useDerivedValues";
+import type { Actions } from "../store/actions";
+import { useDerivedValues } from "../store/useDerivedValues";
 import { frameValues } from "../app/frameValues";
 import { TabScreen } from "../app/TabScreen";
 import type { WiringContext } from "../app/wiring";

@@ -2,10 +2,10 @@
 // actions close their own dialog through this frame, so a dialog that stays
 // open after a failed action stays open here too.
 import { useSyncExternalStore } from "react";
-import { createActions, type Actions } from "../app/actions";
-import { createActionRoot, type FramePort } from "../app/actions/actionRoot";
+import { createActions, type Actions } from "../store/actions";
+import { createActionRoot, type FramePort } from "../store/actions/actionRoot";
 import { DialogHost } from "../app/DialogHost";
-import { useDerivedValues } from "../app/derived/useDerivedValues";
+import { useDerivedValues } from "../store/useDerivedValues";
 import { frameValues } from "../app/frameValues";
 import { TabScreen } from "../app/TabScreen";
 import type { WiringContext } from "../app/wiring";

@@ -1,7 +1,7 @@
 // An application root for tests: real data functions against the test's host,
 // nothing sent to the usage-report service, no backups, no iFood.
-import { createAppRoot, type AppRoot, type RootDependencies } from "../app/root";
-import type { AppState } from "../app/state";
+import { createAppRoot, type AppRoot, type RootDependencies } from "../store/root";
+import type { AppState } from "../store/state";
 import { MemoryStorage } from "./memoryStorage";
 
 export interface TestRoot extends AppRoot {

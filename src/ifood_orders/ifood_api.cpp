@@ -17,6 +17,8 @@ namespace {
 
 namespace http = shell::http;
 using Clock = std::chrono::steady_clock;
+using shell::Result;
+using shell::Status;
 
 constexpr const char* kTestApiBase = "QUINTAVO_TEST_IFOOD_API_BASE";
 constexpr const char* kTokenPath = "/authentication/v1.0/oauth/token";
@@ -49,18 +51,17 @@ void drop_token(const std::string& token) {
   if (cache.token == token) cache.token.reset();
 }
 
-std::optional<http::Client> ifood_http_client() {
+Result<http::Client> ifood_http_client() {
   http::ClientOptions options;
   options.timeout = std::chrono::seconds(QUINTAVO_IFOOD_HTTP_TIMEOUT_SECS);
   options.max_body_bytes = http::kServiceAnswerLimit;
   if (http::loopback_override(kTestApiBase)) {  // a test origin may shorten it
     if (auto limit = http::test_timeout_override()) options.timeout = *limit;
   }
-  std::string error;
-  if (auto client = http::Client::create(options, error)) return client;
+  if (auto client = http::Client::create(options); client.is_ok()) return client;
   http::ClientOptions fallback;  // no time limit
   fallback.max_body_bytes = http::kServiceAnswerLimit;
-  return http::Client::create(fallback, error);
+  return http::Client::create(fallback);
 }
 
 // The client secret as configured and as the token request form carries it.
@@ -138,42 +139,32 @@ struct Session {
 
 // The steps every command runs first: its settings, the check of an order id
 // (when it has one) before anything is sent, then the token and its own client.
-std::optional<Session> begin(const IfoodContext& context, std::string& error,
-                             const std::string* order_id = nullptr) {
-  auto settings = require_ifood_settings(context.data_dir, *context.store, error);
-  if (!settings) return std::nullopt;
-  if (order_id && order_id->empty()) {
-    error = kInvalidOrderIdText;
-    return std::nullopt;
-  }
-  TokenResult token = ifood_access_token(*settings);
-  if (!token.token) {
-    error = token.error;
-    return std::nullopt;
-  }
+Result<Session> begin(const IfoodContext& context, const std::string* order_id = nullptr) {
+  auto settings = require_ifood_settings(context.data_dir, *context.store);
+  if (!settings.is_ok()) return settings.status();
+  if (order_id && order_id->empty()) return Status::failure(kInvalidOrderIdText);
+  auto token = ifood_access_token(*settings);
+  if (!token.is_ok()) return token.status();
   auto client = ifood_http_client();
-  if (!client) {
-    error = kConnectFailedText;
-    return std::nullopt;
-  }
-  return Session{std::move(*token.token), std::move(*client), credential_secrets(*settings)};
+  if (!client.is_ok()) return Status::failure(kConnectFailedText);
+  return Session{std::move(*token), std::move(*client), credential_secrets(*settings)};
 }
 
 // An answer past the size limit is unreadable whatever its status: the
 // diagnostic line, then the command's text for an unreadable answer.
-std::optional<Outcome> oversized(const Session& session, const http::Response& response, const char* unreadable) {
-  if (!response.over_limit) return std::nullopt;
+Status oversized(const Session& session, const http::Response& response, const char* unreadable) {
+  if (!response.over_limit) return {};
   session.diagnostic("iFood answer over the size limit (" + http::status_text(response.status) + "): " + response.error);
-  return Outcome::fail(unreadable);
+  return Status::failure(unreadable);
 }
 
 // A status outside 2xx: the diagnostic line with the body, then the
 // operator's text with the status.
-Outcome refused(const Session& session, const http::Response& response, const std::string& diagnostic,
+Status refused(const Session& session, const http::Response& response, const std::string& diagnostic,
                const std::string& text) {
   std::string status = http::status_text(response.status);
   session.diagnostic(diagnostic + " (" + status + "): " + body_text(response));
-  return Outcome::fail(text + " (status " + status + ")");
+  return Status::failure(text + " (status " + status + ")");
 }
 
 std::string order_url(const std::string& order_id, const char* suffix = "") {
@@ -197,42 +188,42 @@ std::chrono::seconds token_lifetime(std::int64_t expires_in) {
   return std::chrono::seconds(expires_in >= 121 ? expires_in - 60 : 60);
 }
 
-TokenResult ifood_access_token(const IfoodIntegrationConfig& settings) {
+Result<std::string> ifood_access_token(const IfoodIntegrationConfig& settings) {
   auto& cache = token_cache();
   {
     std::lock_guard lock(cache.mu);
     if (cache.token && Clock::now() < cache.valid_until && cache.client_id == settings.client_id &&
         cache.client_secret == settings.client_secret)
-      return {cache.token, {}};
+      return *cache.token;
   }
   if (!settings.client_id || shell::is_blank(*settings.client_id))
-    return {std::nullopt, "Client ID do iFood não configurado"};
+    return Status::failure("Client ID do iFood não configurado");
   if (!settings.client_secret || shell::is_blank(*settings.client_secret))
-    return {std::nullopt, "Client Secret do iFood não configurado"};
+    return Status::failure("Client Secret do iFood não configurado");
 
   auto client = ifood_http_client();
-  if (!client) return {std::nullopt, kConnectFailedText};
+  if (!client.is_ok()) return Status::failure(kConnectFailedText);
   http::Request request = request_to("POST", ifood_api_base() + kTokenPath);
   request.header("Content-Type", "application/x-www-form-urlencoded");
   request.body = "grantType=client_credentials&clientId=" + http::encode_form_component(*settings.client_id) +
                  "&clientSecret=" + http::encode_form_component(*settings.client_secret);
   http::Response response = client->send(request);
-  if (!response.answered) return {std::nullopt, kConnectFailedText};
+  if (!response.answered) return Status::failure(kConnectFailedText);
   constexpr const char* kUnreadable = "Resposta inesperada da autenticação do iFood";
   if (response.over_limit) {  // unreadable whatever its status
     diagnostic("iFood auth answer over the size limit (" + http::status_text(response.status) + "): " + response.error,
                credential_secrets(settings));
-    return {std::nullopt, kUnreadable};
+    return Status::failure(kUnreadable);
   }
   if (!response.success()) {
     std::string status = http::status_text(response.status);
     diagnostic("iFood auth failed (" + status + "): " + body_text(response), credential_secrets(settings));
-    return {std::nullopt, "iFood recusou a autenticação (status " + status +
-                              ") — confira o Client ID e Client Secret nas Configurações"};
+    return Status::failure("iFood recusou a autenticação (status " + status +
+                           ") — confira o Client ID e Client Secret nas Configurações");
   }
   std::optional<DecodedToken> decoded;
   if (response.body_complete) decoded = decode_token_response(response.body);
-  if (!decoded) return {std::nullopt, kUnreadable};
+  if (!decoded) return Status::failure(kUnreadable);
 
   Clock::time_point valid_until = deadline_after(Clock::now(), token_lifetime(decoded->expires_in));
   std::lock_guard lock(cache.mu);
@@ -240,72 +231,69 @@ TokenResult ifood_access_token(const IfoodIntegrationConfig& settings) {
   cache.valid_until = valid_until;
   cache.client_id = settings.client_id;
   cache.client_secret = settings.client_secret;
-  return {std::move(decoded->access_token), {}};
+  return std::move(decoded->access_token);
 }
 
-Outcome poll_ifood_events(const IfoodContext& context) {
-  std::string error;
-  auto session = begin(context, error);
-  if (!session) return Outcome::fail(error);
+Result<Json> poll_ifood_events(const IfoodContext& context) {
+  auto session = begin(context);
+  if (!session.is_ok()) return session.status();
   http::Response response = session->send(request_to("GET", ifood_api_base() + kEventsPath));
-  if (!response.answered) return Outcome::fail(kConnectFailedText);
+  if (!response.answered) return Status::failure(kConnectFailedText);
   constexpr const char* kUnreadable = "Resposta inesperada da consulta de pedidos do iFood";
-  if (auto failure = oversized(*session, response, kUnreadable)) return *failure;
-  if (response.status == 204) return Outcome::ok(Json::array());
+  if (Status over = oversized(*session, response, kUnreadable); !over.is_ok()) return over;
+  if (response.status == 204) return Json::array();
   if (!response.success())
     return refused(*session, response, "iFood events:polling failed", "iFood recusou a consulta de pedidos");
   Json events = read_body(response);
-  if (!events.is_array()) return Outcome::fail(kUnreadable);
+  if (!events.is_array()) return Status::failure(kUnreadable);
   // Nothing is acknowledged here: the page acknowledges the events it has stored.
-  return Outcome::ok(std::move(events));
+  return events;
 }
 
-Outcome acknowledge_ifood_events(const IfoodContext& context, const std::vector<std::string>& event_ids) {
-  std::string error;
+Result<Json> acknowledge_ifood_events(const IfoodContext& context, const std::vector<std::string>& event_ids) {
   if (event_ids.empty()) {
-    if (!require_ifood_settings(context.data_dir, *context.store, error)) return Outcome::fail(error);
-    return Outcome::ok();  // nothing to send
+    if (auto settings = require_ifood_settings(context.data_dir, *context.store); !settings.is_ok())
+      return settings.status();
+    return Json(nullptr);  // nothing to send
   }
-  auto session = begin(context, error);
-  if (!session) return Outcome::fail(error);
+  auto session = begin(context);
+  if (!session.is_ok()) return session.status();
   Json body = Json::array();
   for (const auto& id : event_ids) body.push_back(Json{{"id", id}});
   http::Request request = request_to("POST", ifood_api_base() + kAcknowledgmentPath);
   request.json(body);
   http::Response response = session->send(std::move(request));
-  if (response.answered && response.success()) return Outcome::ok();
+  if (response.answered && response.success()) return Json(nullptr);
   const std::string line = "iFood events:acknowledgment falhou (não vai travar o app): ";
   if (!response.answered)
     session->diagnostic(line + response.error);
   else
     session->diagnostic(line + "status " + http::status_text(response.status) + ": " + body_text(response));
-  return Outcome::fail(kAcknowledgmentFailedText);
+  return Status::failure(kAcknowledgmentFailedText);
 }
 
-Outcome get_ifood_order_details(const IfoodContext& context, const std::string& order_id) {
-  std::string error;
-  auto session = begin(context, error, &order_id);
-  if (!session) return Outcome::fail(error);
+Result<Json> get_ifood_order_details(const IfoodContext& context, const std::string& order_id) {
+  auto session = begin(context, &order_id);
+  if (!session.is_ok()) return session.status();
   http::Response response = session->send(request_to("GET", order_url(order_id)));
-  if (!response.answered) return Outcome::fail(kConnectFailedText);
+  if (!response.answered) return Status::failure(kConnectFailedText);
   constexpr const char* kUnreadable = "Resposta inesperada ao buscar detalhes do pedido no iFood";
-  if (auto failure = oversized(*session, response, kUnreadable)) return *failure;
+  if (Status over = oversized(*session, response, kUnreadable); !over.is_ok()) return over;
   if (!response.success())
     return refused(*session, response, "iFood get order details failed", "iFood recusou a consulta do pedido");
   Json order = read_body(response);
-  if (order.is_discarded()) return Outcome::fail(kUnreadable);
-  return Outcome::ok(std::move(order));
+  if (order.is_discarded()) return Status::failure(kUnreadable);
+  return order;
 }
 
-Outcome confirm_ifood_order(const IfoodContext& context, const std::string& order_id) {
-  std::string error;
-  auto session = begin(context, error, &order_id);
-  if (!session) return Outcome::fail(error);
+Result<Json> confirm_ifood_order(const IfoodContext& context, const std::string& order_id) {
+  auto session = begin(context, &order_id);
+  if (!session.is_ok()) return session.status();
   http::Response response = session->send(request_to("POST", order_url(order_id, "/confirm")));
-  if (!response.answered) return Outcome::fail(kConnectFailedText);
+  if (!response.answered) return Status::failure(kConnectFailedText);
   if (!response.success())
     return refused(*session, response, "iFood confirm order failed", "iFood recusou a confirmação do pedido");
-  return Outcome::ok();
+  return Json(nullptr);
 }
 
 void start_poll_ifood_events(IfoodContext context, shell::Responder responder) {

@@ -14,7 +14,7 @@
 #include "shell/credentials/credential_store.h"
 #include "ifood_orders/ifood_settings.h"
 #include "shell/json.h"
-#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::ifood {
 
@@ -27,11 +27,7 @@ std::string ifood_api_base();
 
 // The bearer token for these settings' credentials: the cached one while it
 // is valid, else a new one from the token endpoint. Failure: the operator's text.
-struct TokenResult {
-  std::optional<std::string> token;
-  std::string error;
-};
-TokenResult ifood_access_token(const IfoodIntegrationConfig& settings);
+shell::Result<std::string> ifood_access_token(const IfoodIntegrationConfig& settings);
 
 // Where the commands find their settings.
 struct IfoodContext {
@@ -40,10 +36,10 @@ struct IfoodContext {
 };
 
 // The command bodies; they block on the network.
-Outcome poll_ifood_events(const IfoodContext& context);
-Outcome acknowledge_ifood_events(const IfoodContext& context, const std::vector<std::string>& event_ids);
-Outcome get_ifood_order_details(const IfoodContext& context, const std::string& order_id);
-Outcome confirm_ifood_order(const IfoodContext& context, const std::string& order_id);
+shell::Result<Json> poll_ifood_events(const IfoodContext& context);
+shell::Result<Json> acknowledge_ifood_events(const IfoodContext& context, const std::vector<std::string>& event_ids);
+shell::Result<Json> get_ifood_order_details(const IfoodContext& context, const std::string& order_id);
+shell::Result<Json> confirm_ifood_order(const IfoodContext& context, const std::string& order_id);
 
 // The async commands: each body runs on the blocking pool and settles `responder`.
 void start_poll_ifood_events(IfoodContext context, shell::Responder responder);

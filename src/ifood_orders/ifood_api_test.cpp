@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using shell::Result;
 using quintavo::testing::FakeAnswer;
 using quintavo::testing::FakeProvider;
 using quintavo::testing::RecordedRequest;
@@ -71,7 +72,7 @@ struct Ifood : ::testing::Test {
   }
 };
 
-std::string failure(const Outcome& o) { return o.is_ok() ? "<ok: " + o.value().dump() + ">" : o.error(); }
+std::string failure(const Result<Json>& o) { return o.is_ok() ? "<ok: " + o.value().dump() + ">" : o.message(); }
 
 TEST_F(Ifood, TheTokenRequestIsAPercentEncodedFormAndItsTokenIsReused) {
   configure(true, "merchant-1", client_id + "/+1", "a&b=c d");
@@ -101,16 +102,16 @@ TEST_F(Ifood, TheExactRequestsOfEachCommand) {
   api.push(status_answer(204));
   api.push(status_answer(202, "accepted"));
 
-  Outcome details = get_ifood_order_details(context(), "abc-1");
-  ASSERT_TRUE(details.is_ok()) << details.error();
+  Result<Json> details = get_ifood_order_details(context(), "abc-1");
+  ASSERT_TRUE(details.is_ok()) << details.message();
   EXPECT_EQ(details.value().dump(), R"({"id":"abc-1","total":{"orderAmount":59.9},"items":[{"name":"Cerveja"}]})");
   for (int i = 0; i < 2; ++i) {
-    Outcome confirmed = confirm_ifood_order(context(), "abc-1");
-    ASSERT_TRUE(confirmed.is_ok()) << confirmed.error();
+    Result<Json> confirmed = confirm_ifood_order(context(), "abc-1");
+    ASSERT_TRUE(confirmed.is_ok()) << confirmed.message();
     EXPECT_TRUE(confirmed.value().is_null());
   }
-  Outcome acknowledged = acknowledge_ifood_events(context(), {"ev-1", "ev \"2\""});
-  ASSERT_TRUE(acknowledged.is_ok()) << acknowledged.error();
+  Result<Json> acknowledged = acknowledge_ifood_events(context(), {"ev-1", "ev \"2\""});
+  ASSERT_TRUE(acknowledged.is_ok()) << acknowledged.message();
   EXPECT_TRUE(acknowledged.value().is_null());
 
   auto r = requests();
@@ -149,8 +150,8 @@ TEST_F(Ifood, PollingAnswersTheEventsAsReceivedAndAcknowledgesNothing) {
       R"({"code":"CFM","metadata":{"orderId":"o2"}},"odd",{"id":3,"orderId":"o3"}])";
   api.push(token_answer("tok-4"));
   api.push(FakeAnswer::json(200, events));
-  Outcome polled = poll_ifood_events(context());
-  ASSERT_TRUE(polled.is_ok()) << polled.error();
+  Result<Json> polled = poll_ifood_events(context());
+  ASSERT_TRUE(polled.is_ok()) << polled.message();
   EXPECT_EQ(polled.value().dump(), events);
   EXPECT_EQ(api.request_count(), 2u);  // the token and the events; no acknowledgment
 
@@ -167,8 +168,8 @@ TEST_F(Ifood, PollingAnswersTheEventsAsReceivedAndAcknowledgesNothing) {
   };
   for (auto& c : cases) {
     api.push(c.answer);
-    Outcome o = poll_ifood_events(context());
-    EXPECT_EQ(o.is_ok() ? o.value().dump() : o.error(), c.result) << c.answer.body;
+    Result<Json> o = poll_ifood_events(context());
+    EXPECT_EQ(o.is_ok() ? o.value().dump() : o.message(), c.result) << c.answer.body;
   }
   FakeAnswer cut = FakeAnswer::json(200, R"([{"id":"e1"},{"id":"e2"}])");
   cut.body_split = 5;
@@ -211,10 +212,10 @@ TEST_F(Ifood, RefusedAndUnreadableAnswers) {
   for (auto& c : cases) {
     api.push(c.answer);
     StderrCapture err;
-    Outcome o = c.command == "poll"      ? poll_ifood_events(context())
-                : c.command == "details" ? get_ifood_order_details(context(), "o1")
-                : c.command == "confirm" ? confirm_ifood_order(context(), "o1")
-                                         : acknowledge_ifood_events(context(), {"e1"});
+    Result<Json> o = c.command == "poll"      ? poll_ifood_events(context())
+                     : c.command == "details" ? get_ifood_order_details(context(), "o1")
+                     : c.command == "confirm" ? confirm_ifood_order(context(), "o1")
+                                              : acknowledge_ifood_events(context(), {"e1"});
     EXPECT_EQ(failure(o), c.text) << c.command;
     EXPECT_EQ(err.finish(), c.line) << c.command;
   }
@@ -250,7 +251,7 @@ TEST_F(Ifood, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
     if (!c.fresh_token) api.push(token_answer("tok-6"));
     api.push(c.answer);
     StderrCapture err;
-    Outcome o = Outcome::ok();
+    Result<Json> o = Json(nullptr);
     auto rise = quintavo::testing::peak_rise_during([&] {
       o = c.command == std::string("poll") ? poll_ifood_events(context()) : get_ifood_order_details(context(), "o1");
     });

@@ -30,22 +30,12 @@ shell::SecretPlace place(shell::CredentialStore& store) { return {&store, kSecre
 
 Json to_json(const IfoodIntegrationConfig& config) { return settings().to_json(config); }
 
-std::optional<IfoodIntegrationConfig> decode_ifood_config(const Json& value, std::string& error) {
-  return settings().decode(value, error);
-}
-
-Outcome ifood_integration_path(const fs::path& data_dir) {
-  std::string error;
-  auto path = settings().path(data_dir, error);
-  if (!path) return Outcome::fail(error);
-  return Outcome::ok(path->string());
-}
+shell::Result<IfoodIntegrationConfig> decode_ifood_config(const Json& value) { return settings().decode(value); }
 
 std::optional<IfoodIntegrationConfig> load_ifood_integration(const fs::path& data_dir,
                                                              shell::CredentialStore& store) {
-  std::string error;
-  auto path = settings().path(data_dir, error);
-  if (!path) return std::nullopt;
+  auto path = settings().path(data_dir);
+  if (!path.is_ok()) return std::nullopt;
   return settings().load(*path, place(store)).record;
 }
 
@@ -55,25 +45,20 @@ Json get_ifood_integration(const fs::path& data_dir, shell::CredentialStore& sto
   return settings().page_json(std::move(*config));
 }
 
-Outcome save_ifood_integration(const fs::path& data_dir, shell::CredentialStore& store,
-                               IfoodIntegrationConfig config) {
-  return settings().save(data_dir, place(store), std::move(config));
+shell::Result<Json> save_ifood_integration(const fs::path& data_dir, shell::CredentialStore& store,
+                                           IfoodIntegrationConfig config) {
+  return shell::with_value(settings().save(data_dir, place(store), std::move(config)), Json(nullptr));
 }
 
-std::optional<IfoodIntegrationConfig> require_ifood_settings(const fs::path& data_dir,
-                                                             shell::CredentialStore& store,
-                                                             std::string& error) {
+shell::Result<IfoodIntegrationConfig> require_ifood_settings(const fs::path& data_dir,
+                                                             shell::CredentialStore& store) {
+  using shell::Status;
   auto config = load_ifood_integration(data_dir, store);
-  if (!config) {
-    error = "Integração com o iFood não configurada";
-  } else if (!config->enabled) {
-    error = "Integração com o iFood está desativada nas Configurações";
-  } else if (!config->merchant_id || shell::is_blank(*config->merchant_id)) {
-    error = "Merchant ID do iFood não configurado";
-  } else {
-    return config;
-  }
-  return std::nullopt;
+  if (!config) return Status::failure("Integração com o iFood não configurada");
+  if (!config->enabled) return Status::failure("Integração com o iFood está desativada nas Configurações");
+  if (!config->merchant_id || shell::is_blank(*config->merchant_id))
+    return Status::failure("Merchant ID do iFood não configurado");
+  return std::move(*config);
 }
 
 }  // namespace quintavo::ifood

@@ -11,8 +11,8 @@
 
 #include "shell/credentials/credential_store.h"
 #include "shell/json.h"
-#include "shell/outcome.h"
 #include "shell/secret_settings/secret_settings.h"
+#include "shell/status.h"
 
 namespace quintavo::ifood {
 
@@ -34,11 +34,8 @@ struct IfoodIntegrationConfig {
 Json to_json(const IfoodIntegrationConfig& config);
 
 // Decodes an object with the camelCase keys (unknown keys ignored) or the four
-// values as an array. On failure answers nothing and says why in `error`.
-std::optional<IfoodIntegrationConfig> decode_ifood_config(const Json& value, std::string& error);
-
-// The settings file's full path; creates the folder. Failure: the system's text.
-Outcome ifood_integration_path(const std::filesystem::path& data_dir);
+// values as an array. A failure says why.
+shell::Result<IfoodIntegrationConfig> decode_ifood_config(const Json& value);
 
 // The stored settings with the real client secret, or nothing when there is no
 // usable file. Never fails: a store problem only leaves the secret out.
@@ -51,13 +48,12 @@ Json get_ifood_integration(const std::filesystem::path& data_dir, shell::Credent
 
 // save_ifood_integration: the secret first (the marker keeps the stored one),
 // then the file, replaced whole. Answers null or the failure text.
-Outcome save_ifood_integration(const std::filesystem::path& data_dir, shell::CredentialStore& store,
-                               IfoodIntegrationConfig config);
+shell::Result<Json> save_ifood_integration(const std::filesystem::path& data_dir, shell::CredentialStore& store,
+                                           IfoodIntegrationConfig config);
 
 // The settings an iFood call needs: configured, enabled, with a merchant id.
-// On failure answers nothing with the operator's text in `error`.
-std::optional<IfoodIntegrationConfig> require_ifood_settings(const std::filesystem::path& data_dir,
-                                                             shell::CredentialStore& store,
-                                                             std::string& error);
+// A failure carries the operator's text.
+shell::Result<IfoodIntegrationConfig> require_ifood_settings(const std::filesystem::path& data_dir,
+                                                             shell::CredentialStore& store);
 
 }  // namespace quintavo::ifood

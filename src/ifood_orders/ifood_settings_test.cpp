@@ -10,6 +10,7 @@ namespace quintavo::ifood {
 namespace {
 
 namespace fs = std::filesystem;
+using shell::Result;
 using shell::MemoryCredentialStore;
 
 const std::string kMarker(kKeptSecretMarker);
@@ -25,8 +26,8 @@ struct Settings : ::testing::Test {
 };
 
 TEST_F(Settings, SaveWritesTheFileWithoutTheSecretAndKeepsTheSecretInTheStore) {
-  Outcome saved = save_ifood_integration(dir.path(), store, {true, "merchant-1", "client-1", "  s3cr&t  "});
-  ASSERT_TRUE(saved.is_ok()) << saved.error();
+  Result<Json> saved = save_ifood_integration(dir.path(), store, {true, "merchant-1", "client-1", "  s3cr&t  "});
+  ASSERT_TRUE(saved.is_ok()) << saved.message();
   EXPECT_TRUE(saved.value().is_null());
   EXPECT_EQ(read_file(file()), R"({"enabled":true,"merchantId":"merchant-1","clientId":"client-1","clientSecret":null})");
   EXPECT_EQ(stored_secret(), "  s3cr&t  ");  // exactly as given
@@ -72,7 +73,7 @@ TEST_F(Settings, ASecretThatCannotBeStoredFailsTheSaveAndLeavesTheFile) {
   };
   for (const auto& c : cases) {
     store.fail(c.failing);
-    EXPECT_EQ(save_ifood_integration(dir.path(), store, {true, "new", "c", c.secret}).error(), kSecretNotStoredText);
+    EXPECT_EQ(save_ifood_integration(dir.path(), store, {true, "new", "c", c.secret}).message(), kSecretNotStoredText);
     store.heal();
     EXPECT_EQ(read_file(file()), before);
     EXPECT_EQ(stored_secret(), "kept");
@@ -82,9 +83,9 @@ TEST_F(Settings, ASecretThatCannotBeStoredFailsTheSaveAndLeavesTheFile) {
 TEST_F(Settings, FileFailuresAreAnsweredInPortugueseWithTheFileName) {
   // The settings path is taken by a folder: the replacement cannot land.
   fs::create_directories(file());
-  Outcome o = save_ifood_integration(dir.path(), store, {true, "m", "c", "s"});
+  Result<Json> o = save_ifood_integration(dir.path(), store, {true, "m", "c", "s"});
   EXPECT_FALSE(o.is_ok());
-  EXPECT_EQ(o.error(), "Falha ao acessar " + file().string() + ": é uma pasta, não um arquivo");
+  EXPECT_EQ(o.message(), "Falha ao acessar " + file().string() + ": é uma pasta, não um arquivo");
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename(), kSettingsFileName) << "a temporary file was left behind";
 
@@ -92,7 +93,7 @@ TEST_F(Settings, FileFailuresAreAnsweredInPortugueseWithTheFileName) {
   write_file(dir.path() / "not-a-folder", "x");
   o = save_ifood_integration(dir.path() / "not-a-folder" / "app", store, {true, "m", "c", "s"});
   EXPECT_FALSE(o.is_ok());
-  EXPECT_EQ(o.error(), "Not a directory");
+  EXPECT_EQ(o.message(), "Not a directory");
   EXPECT_TRUE(get_ifood_integration(dir.path() / "not-a-folder" / "app", store).is_null());
 }
 
@@ -164,14 +165,13 @@ TEST_F(Settings, WhatTheCommandsRequire) {
   for (const auto& c : cases) {
     if (c.file) write_file(file(), *c.file);
     else fs::remove(file());
-    std::string error;
-    auto settings = require_ifood_settings(dir.path(), store, error);
+    auto settings = require_ifood_settings(dir.path(), store);
     if (c.error.empty()) {
-      ASSERT_TRUE(settings) << error;
+      ASSERT_TRUE(settings.is_ok()) << settings.message();
       EXPECT_EQ(settings->client_secret, "s");
     } else {
-      EXPECT_FALSE(settings);
-      EXPECT_EQ(error, c.error);
+      EXPECT_FALSE(settings.is_ok());
+      EXPECT_EQ(settings.message(), c.error);
     }
   }
 }
@@ -190,10 +190,9 @@ TEST(IfoodConfigArgument, DecodesLikeTheFile) {
       {Json::parse(R"([true])"), "a lista deve ter 4 valores"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    auto config = decode_ifood_config(c.value, error);
-    EXPECT_EQ(config.has_value(), c.error.empty()) << c.value.dump();
-    EXPECT_EQ(error, c.error) << c.value.dump();
+    auto config = decode_ifood_config(c.value);
+    EXPECT_EQ(config.is_ok(), c.error.empty()) << c.value.dump();
+    EXPECT_EQ(config.message(), c.error) << c.value.dump();
   }
 }
 

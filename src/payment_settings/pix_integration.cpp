@@ -61,16 +61,16 @@ bool is_production_token(const std::optional<std::string>& token) {
 }
 
 // The Mercado Pago checks of a save, on the tidied secrets.
-std::optional<std::string> refuse_incomplete_tokens(const PixIntegrationConfig& config) {
+shell::Status refuse_incomplete_tokens(const PixIntegrationConfig& config) {
   const std::string prefix(mercadopago::MP_PRODUCTION_TOKEN_PREFIX);
   if (config.provider == "mercadopago" && !is_production_token(config.mp_access_token))
-    return "Cole o Access Token de produção completo, iniciado por " + prefix + ".";
+    return shell::Status::failure("Cole o Access Token de produção completo, iniciado por " + prefix + ".");
   if (config.mp_point_enabled == true) {
     const auto& tested = config.mp_point_access_token ? config.mp_point_access_token : config.mp_access_token;
     if (tested && !is_production_token(tested))
-      return "Cole o Access Token completo da conta da Point, iniciado por " + prefix + ".";
+      return shell::Status::failure("Cole o Access Token completo da conta da Point, iniciado por " + prefix + ".");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -81,11 +81,7 @@ std::optional<std::string>& secret_field(PixIntegrationConfig& config, std::stri
 
 std::vector<std::string> secret_values(const PixIntegrationConfig& config) { return settings().secret_values(config); }
 
-ConfigDecoding decode_pix_integration(const Json& value) {
-  ConfigDecoding out;
-  out.config = settings().decode(value, out.error);
-  return out;
-}
+shell::Result<PixIntegrationConfig> decode_pix_integration(const Json& value) { return settings().decode(value); }
 
 std::optional<PixIntegrationConfig> read_pix_integration_text(std::string_view text) {
   return settings().read_text(text);
@@ -93,15 +89,14 @@ std::optional<PixIntegrationConfig> read_pix_integration_text(std::string_view t
 
 Json pix_integration_json(const PixIntegrationConfig& config) { return settings().to_json(config); }
 
-std::optional<std::filesystem::path> pix_integration_path(const std::filesystem::path& data_dir, std::string& error) {
-  return settings().path(data_dir, error);
+shell::Result<std::filesystem::path> pix_integration_path(const std::filesystem::path& data_dir) {
+  return settings().path(data_dir);
 }
 
 std::optional<PixIntegrationConfig> load_pix_integration(const std::filesystem::path& data_dir,
                                                          const SecretVault& vault) {
-  std::string error;
-  auto path = pix_integration_path(data_dir, error);
-  if (!path) return std::nullopt;
+  auto path = pix_integration_path(data_dir);
+  if (!path.is_ok()) return std::nullopt;
   return cached_record(*path, vault, [&] {
     auto loaded = settings().load(*path, place(vault));
     return LoadedRecord{std::move(loaded.record), loaded.all_secrets_read};
@@ -114,8 +109,8 @@ Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVaul
   return settings().page_json(std::move(*config));
 }
 
-Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
-                             const SecretVault& vault) {
+shell::Result<Json> save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
+                                         const SecretVault& vault) {
   struct DropOnExit {
     ~DropOnExit() { drop_cached_records(); }
   } drop;
@@ -124,8 +119,9 @@ Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrati
   if (const auto& path = config.pb_dll_path; path && !shell::is_blank(*path) &&
                                              !shell::answered_by_open_dialog(*path, "dll") &&
                                              stored_library_path(data_dir) != path)
-    return Outcome::fail(std::string(PICK_PLUGPAG_LIBRARY_TEXT));
-  return settings().save(data_dir, place(vault), std::move(config), refuse_incomplete_tokens);
+    return shell::Status::failure(std::string(PICK_PLUGPAG_LIBRARY_TEXT));
+  return shell::with_value(settings().save(data_dir, place(vault), std::move(config), refuse_incomplete_tokens),
+                           Json(nullptr));
 }
 
 }  // namespace quintavo::payment_settings

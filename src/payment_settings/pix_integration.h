@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/json.h"
-#include "shell/outcome.h"
+#include "shell/status.h"
 #include "payment_settings/secret_vault.h"
 #include "shell/secret_settings/secret_settings.h"
 
@@ -65,12 +65,8 @@ std::vector<std::string> secret_values(const PixIntegrationConfig& config);
 
 // Decodes the record from a JSON object (keys in any order, unknown keys
 // ignored, missing or null meaning absent) or from the positional form (an
-// array of exactly 22 values in declaration order). `error` names the key.
-struct ConfigDecoding {
-  std::optional<PixIntegrationConfig> config;
-  std::string error;
-};
-ConfigDecoding decode_pix_integration(const Json& value);
+// array of exactly 22 values in declaration order). A failure names the key.
+shell::Result<PixIntegrationConfig> decode_pix_integration(const Json& value);
 
 // Reads the settings file's text: the strict reader (a key given twice or
 // trailing garbage refuses it), then decode_pix_integration; the secret keys
@@ -80,9 +76,9 @@ std::optional<PixIntegrationConfig> read_pix_integration_text(std::string_view t
 // All 22 keys in declaration order, absent values as null.
 Json pix_integration_json(const PixIntegrationConfig& config);
 
-// The file's full path; the folder is created first. Empty with `error` set
-// when the folder cannot be made.
-std::optional<std::filesystem::path> pix_integration_path(const std::filesystem::path& data_dir, std::string& error);
+// The file's full path; the folder is created first. Fails when the folder
+// cannot be made.
+shell::Result<std::filesystem::path> pix_integration_path(const std::filesystem::path& data_dir);
 
 // How a save tidies each secret: white space, then quotation marks and
 // apostrophes, at both ends.
@@ -106,8 +102,8 @@ Json get_pix_integration(const std::filesystem::path& data_dir, const SecretVaul
 // sent as KEPT_SECRET_MARKER keeps the stored value; then normalisation, the Mercado Pago token checks, the
 // secrets to the store (a failure refuses the save before the file is
 // touched) and the file, replaced atomically. Answers null. Whatever its
-// outcome, the save drops the loaded records of the process.
-Outcome save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
+// result, the save drops the loaded records of the process.
+shell::Result<Json> save_pix_integration(const std::filesystem::path& data_dir, PixIntegrationConfig config,
                              const SecretVault& vault = SecretVault::system());
 
 }  // namespace quintavo::payment_settings

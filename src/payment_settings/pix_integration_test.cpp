@@ -44,7 +44,9 @@ class PixSettings : public ::testing::Test {
   std::optional<std::string> stored(std::string_view key) {
     return store.contains(vault.service, key) ? store.get(vault.service, key) : std::nullopt;
   }
-  Outcome save(PixIntegrationConfig config) { return save_pix_integration(dir.path(), std::move(config), vault); }
+  shell::Result<Json> save(PixIntegrationConfig config) {
+    return save_pix_integration(dir.path(), std::move(config), vault);
+  }
 };
 
 PixIntegrationConfig mercadopago(std::optional<std::string> token = kToken21) {
@@ -207,9 +209,9 @@ TEST_F(PixSettings, MarkerSentBackKeepsTheStoredSecret) {
   auto page = get_pix_integration(dir.path(), vault);
   page["mpTerminalId"] = "T-2";
   auto decoded = decode_pix_integration(page);
-  ASSERT_TRUE(decoded.config) << decoded.error;
-  auto saved = save(*decoded.config);
-  ASSERT_TRUE(saved.is_ok()) << saved.error();
+  ASSERT_TRUE(decoded.is_ok()) << decoded.message();
+  auto saved = save(*decoded);
+  ASSERT_TRUE(saved.is_ok()) << saved.message();
   auto loaded = load_pix_integration(dir.path(), vault);
   ASSERT_TRUE(loaded);
   expect_secret(loaded->mp_access_token, kToken21, "mpAccessToken");
@@ -232,7 +234,7 @@ TEST_F(PixSettings, MarkerWithAnUnreadableStoreRefusesTheSave) {
   c.mp_terminal_id = "T-9";
   auto saved = save(c);
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_EQ(saved.error(), VAULT_FAILURE_TEXT);
+  EXPECT_EQ(saved.message(), VAULT_FAILURE_TEXT);
   EXPECT_EQ(file_text(file()), before);
   store.heal();
   expect_secret(stored("mpAccessToken"), kToken21, "the stored token survives");
@@ -287,11 +289,11 @@ TEST_P(TokenChecks, RefuseIncompleteTokensAndWriteNothing) {
   store.set(vault.service, "efiClientSecret", "kept");
   auto saved = save(c.config);
   if (!c.error) {
-    EXPECT_TRUE(saved.is_ok()) << saved.error();
+    EXPECT_TRUE(saved.is_ok()) << saved.message();
     return;
   }
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_EQ(saved.error(), c.error);
+  EXPECT_EQ(saved.message(), c.error);
   EXPECT_EQ(file_text(file()), R"({"provider":"none"})");
   EXPECT_TRUE(store.contains(vault.service, "efiClientSecret")) << "a refused save changes no secret";
   EXPECT_EQ(store.size(), 1u);
@@ -348,7 +350,7 @@ TEST_F(PixSettings, FailedStoreWriteRefusesTheSaveAndLeavesTheFile) {
   c.mp_terminal_id = "T-NEW";
   auto saved = save(c);
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_EQ(saved.error(), VAULT_FAILURE_TEXT);
+  EXPECT_EQ(saved.message(), VAULT_FAILURE_TEXT);
   EXPECT_EQ(file_text(file()), before);
 }
 
@@ -360,7 +362,7 @@ TEST_F(PixSettings, RemovalFailsTheSaveOnlyWhenTheEntryMayRemain) {
   none.provider = "none";
   auto saved = save(none);  // mpAccessToken exists and cannot be deleted
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_EQ(saved.error(), VAULT_FAILURE_TEXT);
+  EXPECT_EQ(saved.message(), VAULT_FAILURE_TEXT);
   EXPECT_EQ(file_text(file()), before);
 
   store.heal();
@@ -368,7 +370,7 @@ TEST_F(PixSettings, RemovalFailsTheSaveOnlyWhenTheEntryMayRemain) {
   store.fail(Op::Remove);  // nothing is stored now: deleting missing entries is no failure
   none.mp_terminal_id = "T-3";
   saved = save(none);
-  EXPECT_TRUE(saved.is_ok()) << saved.error();
+  EXPECT_TRUE(saved.is_ok()) << saved.message();
   EXPECT_NE(file_text(file()).find("T-3"), std::string::npos);
 }
 
@@ -390,13 +392,13 @@ TEST_F(PixSettings, FileSystemFailuresNameTheFileInPortuguese) {
   std::filesystem::create_directory(file());
   auto saved = save(mercadopago());
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_EQ(saved.error(), "Falha ao acessar " + file().string() + ": é uma pasta, não um arquivo");
+  EXPECT_EQ(saved.message(), "Falha ao acessar " + file().string() + ": é uma pasta, não um arquivo");
   expect_secret(stored("mpAccessToken"), kToken21, "the store keeps the new secret");
   // The data folder cannot be made: a file stands where a parent should be.
   write_file(dir.path() / "plain", "x");
   saved = save_pix_integration(dir.path() / "plain" / "data", mercadopago(), vault);
   ASSERT_FALSE(saved.is_ok());
-  EXPECT_FALSE(saved.error().empty());
+  EXPECT_FALSE(saved.message().empty());
 }
 
 TEST_F(PixSettings, SaveCreatesTheMissingDataFolder) {
@@ -423,12 +425,12 @@ TEST(PixSettingsDecoding, NamesTheKeyConcerned) {
   };
   for (const auto& c : cases) {
     auto decoded = decode_pix_integration(c.value);
-    EXPECT_FALSE(decoded.config) << c.value.dump();
-    EXPECT_NE(decoded.error.find(c.names), std::string::npos) << decoded.error;
+    EXPECT_FALSE(decoded.is_ok()) << c.value.dump();
+    EXPECT_NE(decoded.message().find(c.names), std::string::npos) << decoded.message();
   }
   auto ok = decode_pix_integration(Json{{"provider", "efi"}, {"efiSandbox", true}, {"extra", {1, 2}}});
-  ASSERT_TRUE(ok.config) << ok.error;
-  EXPECT_EQ(ok.config->efi_sandbox, true);
+  ASSERT_TRUE(ok.is_ok()) << ok.message();
+  EXPECT_EQ(ok->efi_sandbox, true);
 }
 
 TEST(PixSecretStore, RealSecretServiceRoundTrip) {
@@ -451,8 +453,8 @@ TEST(PixSecretStore, RealSecretServiceRoundTrip) {
 
   // The marker keeps the token through a save.
   auto back = decode_pix_integration(get_pix_integration(dir.path(), vault));
-  ASSERT_TRUE(back.config);
-  ASSERT_TRUE(save_pix_integration(dir.path(), *back.config, vault).is_ok());
+  ASSERT_TRUE(back.is_ok());
+  ASSERT_TRUE(save_pix_integration(dir.path(), *back, vault).is_ok());
   expect_secret(load_pix_integration(dir.path(), vault)->mp_access_token, kToken21, "token after a marker save");
 
   PixIntegrationConfig none;

@@ -39,7 +39,7 @@ class LoadedSettings : public ::testing::Test {
     c.mp_access_token = token;
     c.mp_terminal_id = terminal;
     auto saved = save_pix_integration(dir.path(), c, vault);
-    ASSERT_TRUE(saved.is_ok()) << saved.error();
+    ASSERT_TRUE(saved.is_ok()) << saved.message();
   }
 };
 

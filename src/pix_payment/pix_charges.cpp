@@ -23,15 +23,17 @@ using mercadopago::mp_api_endpoint;
 using payment_settings::load_pix_integration;
 using payment_settings::normalize_secret;
 
-constexpr std::string_view kNoSettings = "Nenhuma integração Pix configurada";
-constexpr std::string_view kNoMpToken = mercadopago::NO_ACCESS_TOKEN_TEXT;
-constexpr std::string_view kMpUnreachable = "Não foi possível conectar ao Mercado Pago. Verifique sua internet.";
-constexpr std::string_view kMpUnexpected = "Resposta inesperada do Mercado Pago";
-constexpr std::string_view kInvalidPaymentId = "Identificador de cobrança inválido";
-constexpr std::string_view kNoAutoCheck = "Confirmação automática não disponível para este provedor";
-constexpr std::string_view kQrFailed = "Link gerado, mas não foi possível montar o QR Code.";
+using shell::Result;
+using shell::Status;
 
-Outcome fail(std::string_view text) { return Outcome::fail(std::string(text)); }
+constexpr const char* kNoSettings = "Nenhuma integração Pix configurada";
+constexpr const char* kMpUnreachable = "Não foi possível conectar ao Mercado Pago. Verifique sua internet.";
+constexpr const char* kMpUnexpected = "Resposta inesperada do Mercado Pago";
+constexpr const char* kInvalidPaymentId = "Identificador de cobrança inválido";
+constexpr const char* kNoAutoCheck = "Confirmação automática não disponível para este provedor";
+constexpr const char* kQrFailed = "Link gerado, mas não foi possível montar o QR Code.";
+
+Status no_mp_token() { return Status::failure(std::string(mercadopago::NO_ACCESS_TOKEN_TEXT)); }
 
 // A standard-error line, every configured secret in it masked.
 void diagnostic(const PixIntegrationConfig& config, std::string line) {
@@ -40,20 +42,19 @@ void diagnostic(const PixIntegrationConfig& config, std::string line) {
 
 // A client bounded by the PIX time limit, or, when that cannot be built, one
 // with the library's defaults.
-std::optional<http::Client> pix_http_client(const Endpoint& endpoint) {
+Result<http::Client> pix_http_client(const Endpoint& endpoint) {
   http::ClientOptions options;
   options.timeout = http::request_time_limit(endpoint, pix_http_timeout_setting());
   options.max_body_bytes = http::kServiceAnswerLimit;
-  std::string error;
-  if (auto client = http::Client::create(options, error)) return client;
+  if (auto client = http::Client::create(options); client.is_ok()) return client;
   http::ClientOptions fallback;
   fallback.max_body_bytes = http::kServiceAnswerLimit;
-  return http::Client::create(fallback, error);
+  return http::Client::create(fallback);
 }
 
 http::Response send(const Endpoint& endpoint, const http::Request& request) {
   auto client = pix_http_client(endpoint);
-  if (!client) {
+  if (!client.is_ok()) {
     http::Response none;
     none.error = "cliente HTTP indisponível";
     return none;
@@ -150,12 +151,12 @@ Json charge(std::string payment_id, std::string qr_code, std::string qr_code_bas
   return out;
 }
 
-Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amount,
-                                  const std::optional<std::string>& description) {
-  if (!config.mp_access_token) return fail(kNoMpToken);
+Result<Json> create_mercadopago_charge(const PixIntegrationConfig& config, double amount,
+                                       const std::optional<std::string>& description) {
+  if (!config.mp_access_token) return no_mp_token();
   auto token = normalize_secret(config.mp_access_token).value_or("");
   if (!mercadopago::is_production_token(token))
-    return Outcome::fail("Access Token inválido. Use a credencial de produção iniciada por " +
+    return Status::failure("Access Token inválido. Use a credencial de produção iniciada por " +
                          std::string(mercadopago::MP_PRODUCTION_TOKEN_PREFIX) + ".");
 
   const auto endpoint = mp_api_endpoint();
@@ -171,26 +172,26 @@ Outcome create_mercadopago_charge(const PixIntegrationConfig& config, double amo
   request.bearer(token).header("X-Idempotency-Key", new_external_reference()).json(body);
 
   auto response = send(endpoint, request);
-  if (!response.answered) return fail(kMpUnreachable);
-  if (oversized(config, response)) return fail(kMpUnexpected);
+  if (!response.answered) return Status::failure(kMpUnreachable);
+  if (oversized(config, response)) return Status::failure(kMpUnexpected);
   const std::string status = http::status_text(response.status);
   if (!response.success()) {
     diagnostic(config, "Mercado Pago rejected charge (" + status + "): " + body_text(response));
     if (response.status == 403)
-      return fail(
+      return Status::failure(
           "O Mercado Pago bloqueou esta credencial para criar cobranças (403). Confirme a identidade e as permissões "
           "da conta ou renove o Access Token de produção.");
     if (response.status == 401)
-      return fail(
+      return Status::failure(
           "O Mercado Pago não reconheceu o Access Token. Gere uma nova credencial de produção e salve novamente.");
-    return Outcome::fail("Mercado Pago recusou a cobrança (status " + status + ")");
+    return Status::failure("Mercado Pago recusou a cobrança (status " + status + ")");
   }
   auto payment = read_mp_payment(response);
   // The id becomes the path of every later check: only a plain number is taken.
-  if (!payment || !is_non_negative_integer(payment->id)) return fail(kMpUnexpected);
-  if (!payment->has_transaction_data) return fail("Mercado Pago não retornou os dados do QR Code");
-  if (!payment->qr_code || !payment->qr_code_base64) return fail("QR Code ausente na resposta");
-  return Outcome::ok(charge(payment->id.dump(), *payment->qr_code, *payment->qr_code_base64));
+  if (!payment || !is_non_negative_integer(payment->id)) return Status::failure(kMpUnexpected);
+  if (!payment->has_transaction_data) return Status::failure("Mercado Pago não retornou os dados do QR Code");
+  if (!payment->qr_code || !payment->qr_code_base64) return Status::failure("QR Code ausente na resposta");
+  return charge(payment->id.dump(), *payment->qr_code, *payment->qr_code_base64);
 }
 
 struct LinkAnswer {
@@ -213,10 +214,10 @@ std::optional<LinkAnswer> read_link_answer(std::string_view text) {
   return answer;
 }
 
-Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amount,
-                                  const std::optional<std::string>& description) {
+Result<Json> create_infinitepay_charge(const PixIntegrationConfig& config, double amount,
+                                       const std::optional<std::string>& description) {
   if (!config.infinite_handle || shell::is_blank(*config.infinite_handle))
-    return fail("Handle da InfinitePay não configurado");
+    return Status::failure("Handle da InfinitePay não configurado");
   const std::string& stored = *config.infinite_handle;
   const auto first = stored.find_first_not_of('$');
   const std::string handle = first == std::string::npos ? std::string() : stored.substr(first);
@@ -237,55 +238,55 @@ Outcome create_infinitepay_charge(const PixIntegrationConfig& config, double amo
   request.json(body);
 
   auto response = send(endpoint, request);
-  if (!response.answered) return fail("Não foi possível conectar à InfinitePay. Verifique sua internet.");
+  if (!response.answered) return Status::failure("Não foi possível conectar à InfinitePay. Verifique sua internet.");
   const std::string status = http::status_text(response.status);
   const std::string text = body_text(response);
   auto answer = read_link_answer(text);
   if (!answer) {
     diagnostic(config, "InfinitePay: resposta inesperada (" + status + "): " + text);
-    return fail("Resposta inesperada da InfinitePay");
+    return Status::failure("Resposta inesperada da InfinitePay");
   }
   if (!response.success() || answer->success == false) {
     diagnostic(config, "InfinitePay recusou o link (" + status + "): " + text);
-    if (answer->message) return Outcome::fail(*answer->message);
-    return Outcome::fail("InfinitePay recusou a criação do link (status " + status + ")");
+    if (answer->message) return Status::failure(*answer->message);
+    return Status::failure("InfinitePay recusou a criação do link (status " + status + ")");
   }
-  if (!answer->url) return fail("InfinitePay não retornou o link de pagamento");
+  if (!answer->url) return Status::failure("InfinitePay não retornou o link de pagamento");
   auto png = qr_code_png(*answer->url);
-  if (!png) return fail(kQrFailed);
+  if (!png) return Status::failure(kQrFailed);
 
   Json id = Json::object();
   id["order_nsu"] = order_nsu;
   id["slug"] = answer->slug ? Json(*answer->slug) : Json(nullptr);
   id["handle"] = handle;
-  return Outcome::ok(charge(id.dump(), *answer->url, base64_encode(*png)));
+  return charge(id.dump(), *answer->url, base64_encode(*png));
 }
 
 Json charge_status(std::string_view status) { return Json{{"status", status}}; }
 
-Outcome check_mercadopago_charge(const PixIntegrationConfig& config, const std::string& payment_id) {
-  if (!config.mp_access_token) return fail(kNoMpToken);
-  if (!all_digits(payment_id)) return fail(kInvalidPaymentId);
+Result<Json> check_mercadopago_charge(const PixIntegrationConfig& config, const std::string& payment_id) {
+  if (!config.mp_access_token) return no_mp_token();
+  if (!all_digits(payment_id)) return Status::failure(kInvalidPaymentId);
   const auto endpoint = mp_api_endpoint();
   http::Request request;
   request.url = endpoint.origin + "/v1/payments/" + http::encode_path_segment(payment_id);
   request.bearer(*config.mp_access_token);
   auto response = send(endpoint, request);
-  if (!response.answered) return fail(kMpUnreachable);
-  if (oversized(config, response)) return fail(kMpUnexpected);
+  if (!response.answered) return Status::failure(kMpUnreachable);
+  if (oversized(config, response)) return Status::failure(kMpUnexpected);
   if (!response.success()) {
     const std::string status = http::status_text(response.status);
     diagnostic(config, "Mercado Pago status check failed (" + status + ") for payment " + payment_id);
-    return Outcome::fail("Mercado Pago retornou erro (status " + status + ") ao consultar o status");
+    return Status::failure("Mercado Pago retornou erro (status " + status + ") ao consultar o status");
   }
   auto payment = read_mp_payment(response);
-  if (!payment) return fail(kMpUnexpected);
+  if (!payment) return Status::failure(kMpUnexpected);
   const std::string& s = payment->status;
-  if (s == "approved") return Outcome::ok(charge_status("approved"));
-  if (s == "pending" || s == "in_process") return Outcome::ok(charge_status("pending"));
-  if (s == "rejected") return Outcome::ok(charge_status("rejected"));
-  if (s == "cancelled") return Outcome::ok(charge_status("cancelled"));
-  return Outcome::ok(charge_status("unknown"));
+  if (s == "approved") return charge_status("approved");
+  if (s == "pending" || s == "in_process") return charge_status("pending");
+  if (s == "rejected") return charge_status("rejected");
+  if (s == "cancelled") return charge_status("cancelled");
+  return charge_status("unknown");
 }
 
 struct InfinitePayHandle {
@@ -308,9 +309,9 @@ std::optional<InfinitePayHandle> read_infinitepay_handle(std::string_view text) 
   return out;
 }
 
-Outcome check_infinitepay_charge(const std::string& payment_id) {
+Result<Json> check_infinitepay_charge(const std::string& payment_id) {
   auto id = read_infinitepay_handle(payment_id);
-  if (!id) return fail(kInvalidPaymentId);
+  if (!id) return Status::failure(kInvalidPaymentId);
   const auto endpoint = infinitepay_endpoint();
   Json body = Json::object();
   body["handle"] = id->handle;
@@ -323,14 +324,14 @@ Outcome check_infinitepay_charge(const std::string& payment_id) {
   request.json(body);
   auto response = send(endpoint, request);
   const Json pending = charge_status("pending");
-  if (!response.answered) return Outcome::ok(pending);
+  if (!response.answered) return pending;
   auto value = shell::read_strict_json(body_text(response));
-  if (!value || !value->is_object()) return Outcome::ok(pending);
+  if (!value || !value->is_object()) return pending;
   const Json *success, *paid;
   if (!optional_key(*value, "success", Kind::Boolean, success) || !optional_key(*value, "paid", Kind::Boolean, paid))
-    return Outcome::ok(pending);
-  if (success && success->get<bool>() && paid && paid->get<bool>()) return Outcome::ok(charge_status("approved"));
-  return Outcome::ok(pending);
+    return pending;
+  if (success && success->get<bool>() && paid && paid->get<bool>()) return charge_status("approved");
+  return pending;
 }
 
 }  // namespace
@@ -341,28 +342,28 @@ std::string new_external_reference() {
   return "quintavo-" + std::to_string(ns > 0 ? ns : 0);
 }
 
-Outcome create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,
-                                       const std::optional<std::string>& description) {
-  if (config.provider == "none") return fail(kNoSettings);
+Result<Json> create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,
+                                            const std::optional<std::string>& description) {
+  if (config.provider == "none") return Status::failure(kNoSettings);
   if (config.provider == "mercadopago") return create_mercadopago_charge(config, amount, description);
   if (config.provider == "infinitepay") return create_infinitepay_charge(config, amount, description);
-  return Outcome::fail("Confirmação automática ainda não implementada para \"" + config.provider + "\".");
+  return Status::failure("Confirmação automática ainda não implementada para \"" + config.provider + "\".");
 }
 
-Outcome create_pix_charge(const std::filesystem::path& data_dir, double amount, std::optional<std::string> description,
-                          const SecretVault& vault) {
+Result<Json> create_pix_charge(const std::filesystem::path& data_dir, double amount,
+                               std::optional<std::string> description, const SecretVault& vault) {
   auto config = load_pix_integration(data_dir, vault);
-  if (!config) return fail(kNoSettings);
+  if (!config) return Status::failure(kNoSettings);
   return create_pix_charge_for_provider(*config, amount, description);
 }
 
-Outcome check_pix_charge(const std::filesystem::path& data_dir, const std::string& payment_id,
-                         const SecretVault& vault) {
+Result<Json> check_pix_charge(const std::filesystem::path& data_dir, const std::string& payment_id,
+                              const SecretVault& vault) {
   auto config = load_pix_integration(data_dir, vault);
-  if (!config) return fail(kNoSettings);
+  if (!config) return Status::failure(kNoSettings);
   if (config->provider == "mercadopago") return check_mercadopago_charge(*config, payment_id);
   if (config->provider == "infinitepay") return check_infinitepay_charge(payment_id);
-  return fail(kNoAutoCheck);
+  return Status::failure(kNoAutoCheck);
 }
 
 }  // namespace quintavo::pix

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/outcome.h"
+#include "shell/json.h"
+#include "shell/status.h"
 #include "payment_settings/pix_integration.h"
 
 namespace quintavo::pix {
@@ -18,16 +19,17 @@ using payment_settings::SecretVault;
 inline constexpr std::string_view DEFAULT_CHARGE_DESCRIPTION = "Venda Quintavo";
 
 // The command create_pix_charge: answers PixCharge {paymentId, qrCode, qrCodeBase64}.
-Outcome create_pix_charge(const std::filesystem::path& data_dir, double amount, std::optional<std::string> description,
-                          const SecretVault& vault = SecretVault::system());
+shell::Result<Json> create_pix_charge(const std::filesystem::path& data_dir, double amount,
+                                      std::optional<std::string> description,
+                                      const SecretVault& vault = SecretVault::system());
 
 // The work of create_pix_charge once the settings are loaded.
-Outcome create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,
-                                       const std::optional<std::string>& description);
+shell::Result<Json> create_pix_charge_for_provider(const PixIntegrationConfig& config, double amount,
+                                                   const std::optional<std::string>& description);
 
 // The command check_pix_charge: answers PixChargeStatus {status}.
-Outcome check_pix_charge(const std::filesystem::path& data_dir, const std::string& payment_id,
-                         const SecretVault& vault = SecretVault::system());
+shell::Result<Json> check_pix_charge(const std::filesystem::path& data_dir, const std::string& payment_id,
+                                     const SecretVault& vault = SecretVault::system());
 
 // "quintavo-" and the nanoseconds since 1970 (0 before that).
 std::string new_external_reference();

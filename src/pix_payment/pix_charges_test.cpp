@@ -27,6 +27,7 @@ namespace {
 using payment_settings::PIX_SECRET_KEYS;
 using payment_settings::PIX_SECRET_SERVICE;
 
+using shell::Result;
 using namespace std::chrono_literals;
 using quintavo::testing::FakeAnswer;
 using quintavo::testing::FakeProvider;
@@ -76,10 +77,10 @@ class PixCharges : public ::testing::Test {
   void infinitepay(const std::string& handle = "loja") {
     settings(Json{{"provider", "infinitepay"}, {"infiniteHandle", handle}}.dump());
   }
-  Outcome create(double amount = 10.125, std::optional<std::string> description = std::nullopt) {
+  Result<Json> create(double amount = 10.125, std::optional<std::string> description = std::nullopt) {
     return create_pix_charge(dir.path(), amount, std::move(description), vault);
   }
-  Outcome check(const std::string& id) { return check_pix_charge(dir.path(), id, vault); }
+  Result<Json> check(const std::string& id) { return check_pix_charge(dir.path(), id, vault); }
   RecordedRequest only_request() {
     auto seen = fake.requests();
     EXPECT_EQ(seen.size(), 1u);
@@ -92,7 +93,7 @@ TEST_F(PixCharges, MercadoPagoChargeRequestAndAnswer) {
   fake.push(FakeAnswer::json(201, mp_payment()));
   auto started = std::chrono::system_clock::now().time_since_epoch();
   auto outcome = create(10.125);
-  ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+  ASSERT_TRUE(outcome.is_ok()) << outcome.message();
   EXPECT_EQ(outcome.value().dump(),
             R"({"paymentId":"123456789","qrCode":"00020126PIXCODE","qrCodeBase64":"iVBORw0KGgo="})");
 
@@ -167,7 +168,7 @@ TEST_P(MercadoPagoAnswers, BecomeTheirTexts) {
   auto outcome = create();
   auto diagnostics = err.finish();
   ASSERT_FALSE(outcome.is_ok());
-  EXPECT_EQ(outcome.error(), c.error);
+  EXPECT_EQ(outcome.message(), c.error);
   EXPECT_EQ(diagnostics, c.diagnostic);
   EXPECT_EQ(fake.request_count(), 1u);
 }
@@ -252,7 +253,7 @@ TEST_F(PixCharges, SecretsNeverReachStandardError) {
   store.set(vault.service, "mpRefreshToken", "TG-refresh-9");
   fake.push(FakeAnswer::json(400, R"({"message":"bad token )" + kToken + R"(","refresh":"TG-refresh-9"})"));
   StderrCapture err;
-  EXPECT_EQ(create().error(), "Mercado Pago recusou a cobrança (status 400 Bad Request)");
+  EXPECT_EQ(create().message(), "Mercado Pago recusou a cobrança (status 400 Bad Request)");
   EXPECT_EQ(err.finish(), "Mercado Pago rejected charge (400 Bad Request): {\"message\":\"bad token " + marker +
                               "\",\"refresh\":\"" + marker + "\"}\n");
 
@@ -268,10 +269,10 @@ TEST_F(PixCharges, SecretsNeverReachStandardError) {
 TEST_F(PixCharges, ClosedPortIsUnreachable) {
   ScopedEnv closed("QUINTAVO_TEST_MP_API_BASE", quintavo::testing::closed_port_origin());
   mercadopago();
-  EXPECT_EQ(create().error(), kMpUnreachable);
+  EXPECT_EQ(create().message(), kMpUnreachable);
   ScopedEnv closed_ip("QUINTAVO_TEST_INFINITEPAY_API_BASE", quintavo::testing::closed_port_origin());
   infinitepay();
-  EXPECT_EQ(create().error(), kIpUnreachable);
+  EXPECT_EQ(create().message(), kIpUnreachable);
 }
 
 TEST_F(PixCharges, RefusalsBeforeAnyRequest) {
@@ -336,9 +337,9 @@ TEST_F(PixCharges, RefusalsBeforeAnyRequest) {
     std::filesystem::remove(dir.path() / "pix_integration.json");
     for (auto key : PIX_SECRET_KEYS) store.remove(vault.service, key);
     if (!c.file.empty()) settings(c.file, c.secrets);
-    EXPECT_EQ(create().error(), c.create_error);
+    EXPECT_EQ(create().message(), c.create_error);
     if (c.check_error) {
-      EXPECT_EQ(check("123").error(), c.check_error);
+      EXPECT_EQ(check("123").message(), c.check_error);
     }
   }
   EXPECT_EQ(fake.request_count(), 0u);
@@ -346,8 +347,8 @@ TEST_F(PixCharges, RefusalsBeforeAnyRequest) {
 
 TEST_F(PixCharges, TokenWithALineBreakSendsNothing) {
   mercadopago(kToken + "\r\nX-Evil: 1");
-  EXPECT_EQ(create().error(), kMpUnreachable);
-  EXPECT_EQ(check("123").error(), kMpUnreachable);
+  EXPECT_EQ(create().message(), kMpUnreachable);
+  EXPECT_EQ(check("123").message(), kMpUnreachable);
   EXPECT_EQ(fake.request_count(), 0u);
 }
 
@@ -360,7 +361,7 @@ TEST_F(PixCharges, MercadoPagoCheckRequestAndStatuses) {
   for (const auto& [provider_status, status] : cases) {
     fake.push(FakeAnswer::json(200, mp_payment("987", provider_status)));
     auto outcome = check("987");
-    ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+    ASSERT_TRUE(outcome.is_ok()) << outcome.message();
     EXPECT_EQ(outcome.value().dump(), std::string(R"({"status":")") + status + "\"}");
     auto r = fake.requests().back();
     EXPECT_EQ(r.method, "GET");
@@ -393,7 +394,7 @@ TEST_F(PixCharges, TenStatusChecksReadTheStoreOnceAndASaveDropsTheSettings) {
   counting.reads = 0;
   for (int i = 0; i < 10; ++i) {
     auto status = check_pix_charge(dir.path(), "987", counted);
-    ASSERT_TRUE(status.is_ok()) << status.error();
+    ASSERT_TRUE(status.is_ok()) << status.message();
   }
   EXPECT_EQ(counting.reads, static_cast<int>(PIX_SECRET_KEYS.size())) << "the six secrets were read once";
 
@@ -409,10 +410,10 @@ TEST_F(PixCharges, MercadoPagoPaymentIdRoundTrip) {
   mercadopago();
   fake.push(FakeAnswer::json(201, mp_payment("31415926535")));
   auto charge = create();
-  ASSERT_TRUE(charge.is_ok()) << charge.error();
+  ASSERT_TRUE(charge.is_ok()) << charge.message();
   fake.push(FakeAnswer::json(200, mp_payment("31415926535", "approved")));
   auto status = check(charge.value()["paymentId"].get<std::string>());
-  ASSERT_TRUE(status.is_ok()) << status.error();
+  ASSERT_TRUE(status.is_ok()) << status.message();
   EXPECT_EQ(status.value()["status"], "approved");
   EXPECT_EQ(fake.requests().back().target, "/v1/payments/31415926535");
 }
@@ -449,7 +450,7 @@ TEST_F(PixCharges, MercadoPagoCheckFailures) {
     auto outcome = check("555");
     EXPECT_EQ(err.finish(), c.diagnostic);
     ASSERT_FALSE(outcome.is_ok());
-    EXPECT_EQ(outcome.error(), c.error);
+    EXPECT_EQ(outcome.message(), c.error);
   }
   EXPECT_EQ(fake.request_count(), std::size(cases));
 }
@@ -458,7 +459,7 @@ TEST_F(PixCharges, MercadoPagoCheckRefusesIdsThatAreNotNumbers) {
   mercadopago();
   for (const char* id :
        {"", "12/../../v1/users/me", "123?x=1", "123#", "%31", "..", "\"123\"", " 123", "12a", "123\n"}) {
-    EXPECT_EQ(check(id).error(), "Identificador de cobrança inválido") << id;
+    EXPECT_EQ(check(id).message(), "Identificador de cobrança inválido") << id;
   }
   EXPECT_EQ(fake.request_count(), 0u);
 }
@@ -467,7 +468,7 @@ TEST_F(PixCharges, InfinitePayLinkRequestAnswerAndQrCode) {
   infinitepay("$$loja");
   fake.push(FakeAnswer::json(200, R"({"slug":"abc123","url":")" + kLink + R"("})"));
   auto outcome = create(10.125, "Vinho tinto");
-  ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+  ASSERT_TRUE(outcome.is_ok()) << outcome.message();
 
   auto r = only_request();
   EXPECT_EQ(r.method, "POST");
@@ -523,11 +524,11 @@ TEST_P(InfinitePayAnswers, BecomeTheirTexts) {
   auto outcome = create();
   EXPECT_EQ(err.finish(), c.diagnostic);
   if (!c.error) {
-    EXPECT_TRUE(outcome.is_ok()) << outcome.error();
+    EXPECT_TRUE(outcome.is_ok()) << outcome.message();
     return;
   }
   ASSERT_FALSE(outcome.is_ok());
-  EXPECT_EQ(outcome.error(), c.error);
+  EXPECT_EQ(outcome.message(), c.error);
 }
 
 FakeAnswer ip_slow_head() { return FakeAnswer::json(200, R"({"url":"https://x"})").delayed(2s); }
@@ -586,12 +587,12 @@ TEST_F(PixCharges, InfinitePayPaymentIdRoundTrip) {
     SCOPED_TRACE(c.name);
     fake.push(FakeAnswer::json(200, c.link_answer));
     auto charge = create();
-    ASSERT_TRUE(charge.is_ok()) << charge.error();
+    ASSERT_TRUE(charge.is_ok()) << charge.message();
     auto id = charge.value()["paymentId"].get<std::string>();
     auto order_nsu = Json::parse(id)["order_nsu"].get<std::string>();
     fake.push(FakeAnswer::json(200, R"({"success":true,"paid":true})"));
     auto status = check(id);
-    ASSERT_TRUE(status.is_ok()) << status.error();
+    ASSERT_TRUE(status.is_ok()) << status.message();
     EXPECT_EQ(status.value().dump(), R"({"status":"approved"})");
     auto r = fake.requests().back();
     EXPECT_EQ(r.method, "POST");
@@ -625,7 +626,7 @@ TEST_F(PixCharges, InfinitePayCheckAnswers) {
     StderrCapture err;
     auto outcome = check(id);
     EXPECT_EQ(err.finish(), "");
-    ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+    ASSERT_TRUE(outcome.is_ok()) << outcome.message();
     EXPECT_EQ(outcome.value()["status"], status);
   }
   EXPECT_EQ(fake.request_count(), std::size(cases));
@@ -636,7 +637,7 @@ TEST_F(PixCharges, InfinitePayCheckRefusesForeignIds) {
   for (const char* id : {"123", "", R"({"handle":"loja"})", R"({"order_nsu":"q-1"})", R"({"order_nsu":1,"handle":"l"})",
                          R"({"order_nsu":"q","handle":"l","slug":3})", R"({"order_nsu":"q","handle":"l"}x)",
                          R"({"order_nsu":"q","order_nsu":"r","handle":"l"})"}) {
-    EXPECT_EQ(check(id).error(), "Identificador de cobrança inválido") << id;
+    EXPECT_EQ(check(id).message(), "Identificador de cobrança inválido") << id;
   }
   EXPECT_EQ(fake.request_count(), 0u);
   // slug may be missing altogether.
@@ -669,7 +670,7 @@ TEST_F(PixCharges, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
     const char* name;
     bool mercadopago;
     FakeAnswer answer;
-    std::function<Outcome()> call;
+    std::function<Result<Json>()> call;
     const char* text;  // empty: the check answers "pending"
   };
   auto create_charge = [this] { return create(); };
@@ -693,15 +694,15 @@ TEST_F(PixCharges, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
     else infinitepay();
     fake.push(c.answer);
     StderrCapture err;
-    Outcome outcome = Outcome::ok();
+    Result<Json> outcome = Json(nullptr);
     auto rise = quintavo::testing::peak_rise_during([&] { outcome = c.call(); });
     err.finish();
     EXPECT_LT(rise, 32u * 1024 * 1024);
     if (*c.text) {
       ASSERT_FALSE(outcome.is_ok());
-      EXPECT_EQ(outcome.error(), c.text);
+      EXPECT_EQ(outcome.message(), c.text);
     } else {
-      ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+      ASSERT_TRUE(outcome.is_ok()) << outcome.message();
       EXPECT_EQ(outcome.value()["status"], "pending");
     }
   }

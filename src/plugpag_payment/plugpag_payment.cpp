@@ -23,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using shell::is_blank;
+using shell::Result;
+using shell::Status;
 using shell::trim_white_space;
 
 // The vendor's exports: C calling convention, 32-bit signed integers, every
@@ -119,16 +121,12 @@ bool inside(const fs::path& file, const fs::path& folder) {
   return !rel.empty() && *rel.begin() != "..";
 }
 
-// Resolves and loads the library; on failure answers the text in `error`.
-shell::DynamicLibrary load_plugpag_library(const std::string& pb_dll_path, const fs::path& data_dir, std::string& error) {
-  Outcome path = resolve_plugpag_dll(pb_dll_path, data_dir);
-  if (!path.is_ok()) {
-    error = path.error();
-    return {};
-  }
-  std::string loader_error;
-  auto library = shell::DynamicLibrary::open(path.value().get<std::string>(), loader_error);
-  if (!library) error = "Não foi possível carregar o PlugPag: " + loader_error;
+// Resolves and loads the library; the loader's own text follows ours.
+Result<shell::DynamicLibrary> load_plugpag_library(const std::string& pb_dll_path, const fs::path& data_dir) {
+  auto path = resolve_plugpag_dll(pb_dll_path, data_dir);
+  if (!path.is_ok()) return path.status();
+  auto library = shell::DynamicLibrary::open(*path);
+  if (!library.is_ok()) return Status::failure("Não foi possível carregar o PlugPag: " + library.status().detail());
   return library;
 }
 
@@ -154,17 +152,17 @@ std::string c_string_to_trimmed(const char* text, std::size_t limit) {
   return std::string(trim_white_space(shell::repair_utf8(std::string_view(text, length))));
 }
 
-Outcome resolve_plugpag_dll(const std::string& pb_dll_path, const fs::path& data_dir) {
+Result<fs::path> resolve_plugpag_dll(const std::string& pb_dll_path, const fs::path& data_dir) {
   std::error_code ec;
   // Loaded by absolute path only, so the loader never searches for it.
   fs::path path = fs::absolute(fs::path(pb_dll_path), ec);
   if (ec) path = fs::path(pb_dll_path);
   if (fs::is_directory(path, ec)) path /= kLibraryFileName;
   if (!fs::exists(path, ec))
-    return Outcome::fail("PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag.");
+    return Status::failure("PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag.");
   fs::path companion = path.parent_path() / kCompanionFileName;
   if (!fs::exists(companion, ec))
-    return Outcome::fail("BTSerial.dll não encontrada na mesma pasta da PPPagSeguro.dll.");
+    return Status::failure("BTSerial.dll não encontrada na mesma pasta da PPPagSeguro.dll.");
   // Native code runs in the host once loaded: neither file may be one the
   // page could have made, in the data folder or through an export.
   fs::path library = fs::canonical(path, ec);
@@ -174,39 +172,39 @@ Outcome resolve_plugpag_dll(const std::string& pb_dll_path, const fs::path& data
   fs::path data = fs::weakly_canonical(fs::absolute(data_dir, ec), ec);
   for (const fs::path& file : {library, real_companion})
     if ((!data.empty() && inside(file, data)) || shell::written_by_host(file))
-      return Outcome::fail(PLUGPAG_OUTSIDE_DATA_TEXT);
-  return Outcome::ok(library.string());
+      return Status::failure(PLUGPAG_OUTSIDE_DATA_TEXT);
+  return library;
 }
 
-Outcome plugpag_status(const std::string& pb_dll_path, const fs::path& data_dir) {
-  std::string error;
-  auto library = load_plugpag_library(pb_dll_path, data_dir, error);
-  if (!library) return Outcome::fail(error);
+Result<Json> plugpag_status(const std::string& pb_dll_path, const fs::path& data_dir) {
+  auto loaded = load_plugpag_library(pb_dll_path, data_dir);
+  if (!loaded.is_ok()) return loaded.status();
+  shell::DynamicLibrary& library = *loaded;
   auto* get_version = library.function<GetVersionLibFn>("GetVersionLib");
-  if (!get_version) return Outcome::fail("Biblioteca PlugPag incompatível: GetVersionLib ausente");
+  if (!get_version) return Status::failure("Biblioteca PlugPag incompatível: GetVersionLib ausente");
   PlugPagStatus status;
   status.version = c_string_to_trimmed(get_version());  // copied while the library is loaded
   status.message = "PlugPag pronto para uso";
   library.close();
-  return Outcome::ok(to_json(status));
+  return to_json(status);
 }
 
-Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
-                            const PlugPagPaymentRequest& request, const fs::path& data_dir) {
+Result<Json> run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
+                                 const PlugPagPaymentRequest& request, const fs::path& data_dir) {
   const double amount = request.amount;
   const std::uint32_t count = request.installments;
   if (!std::isfinite(amount) || amount < 1.0)
-    return Outcome::fail("O PagBank aceita cobranças PlugPag a partir de R$ 1,00");
-  if (count < 1 || count > 12) return Outcome::fail("Escolha entre 1 e 12 parcelas");
+    return Status::failure("O PagBank aceita cobranças PlugPag a partir de R$ 1,00");
+  if (count < 1 || count > 12) return Status::failure("Escolha entre 1 e 12 parcelas");
   if (count >= 2 && amount / static_cast<double>(count) < 5.0)
-    return Outcome::fail("Cada parcela deve ter valor mínimo de R$ 5,00");
+    return Status::failure("Cada parcela deve ter valor mínimo de R$ 5,00");
   std::int32_t transaction_type = 0;
   if (request.method == "credit") transaction_type = 1;
   else if (request.method == "debit") transaction_type = 2;
   else if (request.method == "voucher") transaction_type = 3;
-  else return Outcome::fail("Forma de pagamento PlugPag inválida");
+  else return Status::failure("Forma de pagamento PlugPag inválida");
   if (transaction_type != 1 && count != 1)
-    return Outcome::fail("Débito e voucher devem ser pagos à vista");
+    return Status::failure("Débito e voucher devem ser pagos à vista");
   const std::int32_t installment_type = count == 1 ? 1 : 2;
 
   Field<kValueWidth> value;
@@ -214,27 +212,27 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
   Field<kPortWidth> port;
   Field<kVersionWidth> version;
   Field<kNameWidth> name;
-  if (!fill_field(centavos_text(amount), value)) return Outcome::fail(invalid_field_text("Valor"));
+  if (!fill_field(centavos_text(amount), value)) return Status::failure(invalid_field_text("Valor"));
   if (!fill_field(reference_text(request.reference), reference))
-    return Outcome::fail(invalid_field_text("Referência"));
-  if (!fill_field(port_text(pb_com_port), port)) return Outcome::fail(invalid_field_text("Porta COM"));
-  if (!fill_field(kApplicationVersion, version)) return Outcome::fail(invalid_field_text("Versão"));
-  if (!fill_field(kApplicationName, name)) return Outcome::fail(invalid_field_text("Nome"));
+    return Status::failure(invalid_field_text("Referência"));
+  if (!fill_field(port_text(pb_com_port), port)) return Status::failure(invalid_field_text("Porta COM"));
+  if (!fill_field(kApplicationVersion, version)) return Status::failure(invalid_field_text("Versão"));
+  if (!fill_field(kApplicationName, name)) return Status::failure(invalid_field_text("Nome"));
 
-  std::string error;
-  auto library = load_plugpag_library(pb_dll_path, data_dir, error);
-  if (!library) return Outcome::fail(error);
+  auto loaded = load_plugpag_library(pb_dll_path, data_dir);
+  if (!loaded.is_ok()) return loaded.status();
+  shell::DynamicLibrary& library = *loaded;
   auto* init_bt = library.function<InitBTConnectionFn>("InitBTConnection");
-  if (!init_bt) return Outcome::fail("InitBTConnection ausente na biblioteca");
+  if (!init_bt) return Status::failure("InitBTConnection ausente na biblioteca");
   auto* set_version = library.function<SetVersionNameFn>("SetVersionName");
-  if (!set_version) return Outcome::fail("SetVersionName ausente na biblioteca");
+  if (!set_version) return Status::failure("SetVersionName ausente na biblioteca");
   auto* pay = library.function<SimplePaymentTransactionFn>("SimplePaymentTransaction");
-  if (!pay) return Outcome::fail("SimplePaymentTransaction ausente na biblioteca");
+  if (!pay) return Status::failure("SimplePaymentTransaction ausente na biblioteca");
 
   if (std::int32_t r = set_version(name.data(), version.data()); r != 0)
-    return Outcome::fail("PlugPag não aceitou a identificação do aplicativo" + code_suffix(r));
+    return Status::failure("PlugPag não aceitou a identificação do aplicativo" + code_suffix(r));
   if (std::int32_t r = init_bt(port.data()); r != 0)
-    return Outcome::fail("Não foi possível conectar à maquininha pela " + pb_com_port + code_suffix(r));
+    return Status::failure("Não foi possível conectar à maquininha pela " + pb_com_port + code_suffix(r));
 
   auto buffer = std::make_unique<std::array<char, PLUGPAG_RESULT_BUFFER_BYTES>>();
   buffer->fill(0);
@@ -244,7 +242,7 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
   if (rc != 0) {
     std::string text = return_code_text(rc);
     if (!message.empty()) text += ": " + message;
-    return Outcome::fail(text + code_suffix(rc));
+    return Status::failure(text + code_suffix(rc));
   }
   PlugPagPaymentResult result;
   result.message = std::move(message);
@@ -252,33 +250,33 @@ Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& p
   result.host_nsu = buffer_text(*buffer, kHostNsuOffset);
   result.card_brand = buffer_text(*buffer, kCardBrandOffset);
   result.terminal_serial_number = buffer_text(*buffer, kTerminalSerialOffset);
-  return Outcome::ok(to_json(result));
+  return to_json(result);
 }
 
-Outcome check_plugpag(const fs::path& data_dir) {
+Result<Json> check_plugpag(const fs::path& data_dir) {
   auto settings = payment_settings::load_pix_integration(data_dir);
-  if (!settings) return Outcome::fail(kNoSettings);
-  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
+  if (!settings) return Status::failure(kNoSettings);
+  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Status::failure(kNoLibraryPath);
   return plugpag_status(*settings->pb_dll_path, data_dir);
 }
 
-Outcome pay_with_plugpag(const fs::path& data_dir, const PlugPagPaymentRequest& request) {
+Result<Json> pay_with_plugpag(const fs::path& data_dir, const PlugPagPaymentRequest& request) {
   auto settings = payment_settings::load_pix_integration(data_dir);
-  if (!settings) return Outcome::fail(kNoSettings);
-  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Outcome::fail(kNoLibraryPath);
+  if (!settings) return Status::failure(kNoSettings);
+  if (!settings->pb_dll_path || is_blank(*settings->pb_dll_path)) return Status::failure(kNoLibraryPath);
   if (!settings->pb_com_port || is_blank(*settings->pb_com_port))
-    return Outcome::fail("Informe a porta COM da maquininha");
+    return Status::failure("Informe a porta COM da maquininha");
   try {
     return run_plugpag_payment(*settings->pb_dll_path, *settings->pb_com_port, request, data_dir);
   } catch (const std::exception& e) {
-    return Outcome::fail(std::string("Falha ao executar o PlugPag: ") + e.what());
+    return Status::failure(std::string("Falha ao executar o PlugPag: ") + e.what());
   } catch (...) {
-    return Outcome::fail("Falha ao executar o PlugPag: erro desconhecido");
+    return Status::failure("Falha ao executar o PlugPag: erro desconhecido");
   }
 }
 
 void create_plugpag_payment(const fs::path& data_dir, PlugPagPaymentRequest request,
-                            std::function<void(Outcome)> done) {
+                            std::function<void(Result<Json>)> done) {
   shell::Runtime::instance().spawn_blocking(
       [data_dir, request = std::move(request), done = std::move(done)] { done(pay_with_plugpag(data_dir, request)); });
 }

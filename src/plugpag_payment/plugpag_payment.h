@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shell/json.h"
-#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::plugpag {
 
@@ -53,29 +53,30 @@ inline constexpr const char* PLUGPAG_OUTSIDE_DATA_TEXT =
 // links resolved, or the failure text when it or its companion is missing, or
 // when either lies inside `data_dir` or was written by the host's own file
 // commands this run (nothing is loaded then).
-Outcome resolve_plugpag_dll(const std::string& pb_dll_path, const std::filesystem::path& data_dir);
+shell::Result<std::filesystem::path> resolve_plugpag_dll(const std::string& pb_dll_path,
+                                                         const std::filesystem::path& data_dir);
 
 // Loads the library, asks its version and releases it.
-Outcome plugpag_status(const std::string& pb_dll_path, const std::filesystem::path& data_dir);
+shell::Result<Json> plugpag_status(const std::string& pb_dll_path, const std::filesystem::path& data_dir);
 
 // The blocking payment: validation, fields, the three library calls.
-Outcome run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
-                            const PlugPagPaymentRequest& request, const std::filesystem::path& data_dir);
+shell::Result<Json> run_plugpag_payment(const std::string& pb_dll_path, const std::string& pb_com_port,
+                                        const PlugPagPaymentRequest& request, const std::filesystem::path& data_dir);
 
 // The two commands read `pbDllPath` and `pbComPort` of the payment settings
 // afresh on every call.
 
 // check_plugpag: runs on the calling thread.
-Outcome check_plugpag(const std::filesystem::path& data_dir);
+shell::Result<Json> check_plugpag(const std::filesystem::path& data_dir);
 
 // One payment on the calling thread, which waits for the terminal (a thread
 // of the blocking pool): reads the settings, then runs the payment.
-Outcome pay_with_plugpag(const std::filesystem::path& data_dir, const PlugPagPaymentRequest& request);
+shell::Result<Json> pay_with_plugpag(const std::filesystem::path& data_dir, const PlugPagPaymentRequest& request);
 
 // create_plugpag_payment: hands pay_with_plugpag to the runtime's blocking
 // pool and returns; `done` is called once, from that pool, with the answer.
 void create_plugpag_payment(const std::filesystem::path& data_dir, PlugPagPaymentRequest request,
-                            std::function<void(Outcome)> done);
+                            std::function<void(shell::Result<Json>)> done);
 
 // A NUL-terminated text as UTF-8 (invalid sequences become U+FFFD), trimmed;
 // null gives the empty text. `limit` bounds the bytes read.

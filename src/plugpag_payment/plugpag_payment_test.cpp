@@ -23,6 +23,7 @@ namespace quintavo::plugpag {
 namespace {
 
 namespace fs = std::filesystem;
+using shell::Result;
 using namespace std::chrono_literals;
 
 using testing::read_file;
@@ -96,24 +97,24 @@ class Terminal {
     return read_file("/proc/self/maps").find(library().string()) != std::string::npos;
   }
 
-  Outcome pay(double amount, const std::string& method, std::uint32_t installments,
+  Result<Json> pay(double amount, const std::string& method, std::uint32_t installments,
               const std::string& reference = "ref") const {
-    std::promise<Outcome> promise;
+    std::promise<Result<Json>> promise;
     auto answer = promise.get_future();
     create_plugpag_payment(data_dir_, {amount, method, installments, reference},
-                           [&promise](Outcome o) { promise.set_value(std::move(o)); });
+                           [&promise](Result<Json> o) { promise.set_value(std::move(o)); });
     if (answer.wait_for(30s) != std::future_status::ready) throw std::runtime_error("payment never answered");
     return answer.get();
   }
 
-  Outcome check() const { return check_plugpag(data_dir_); }
+  Result<Json> check() const { return check_plugpag(data_dir_); }
 
  private:
   testing::TempDir dir_;
   fs::path root_, data_dir_, lib_dir_;
 };
 
-std::string failure(const Outcome& o) { return o.is_ok() ? "<ok: " + o.value().dump() + ">" : o.error(); }
+std::string failure(const Result<Json>& o) { return o.is_ok() ? "<ok: " + o.value().dump() + ">" : o.message(); }
 
 // The folders under `root` where a copy of the test library ran its constructor.
 std::vector<std::string> constructed_in(const fs::path& root) {
@@ -139,8 +140,8 @@ TEST(PlugPagPayment, CreditInThreeInstalmentsSendsTheFixedWidthFields) {
              {"hostNsu", "000123"},
              {"cardBrand", "VISA"},
              {"terminalSerialNumber", "PB0123456"}});
-  Outcome o = t.pay(150.0, "credit", 3, "mo4x_a7-Kq9zP2wL8");
-  ASSERT_TRUE(o.is_ok()) << o.error();
+  Result<Json> o = t.pay(150.0, "credit", 3, "mo4x_a7-Kq9zP2wL8");
+  ASSERT_TRUE(o.is_ok()) << o.message();
   EXPECT_EQ(o.value().dump(),
             R"({"approved":true,"message":"APROVADA","transactionCode":"TX-991","hostNsu":"000123",)"
             R"("cardBrand":"VISA","terminalSerialNumber":"PB0123456"})");
@@ -180,8 +181,8 @@ TEST(PlugPagPayment, AmountsMethodsAndReferencesAsTheLibrarySeesThem) {
   for (const auto& c : cases) {
     Terminal t;
     t.settings(t.lib_dir().string(), c.port);
-    Outcome o = t.pay(c.amount, c.method, c.installments, c.reference);
-    ASSERT_TRUE(o.is_ok()) << c.amount << ": " << o.error();
+    Result<Json> o = t.pay(c.amount, c.method, c.installments, c.reference);
+    ASSERT_TRUE(o.is_ok()) << c.amount << ": " << o.message();
     auto calls = t.calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[1]["port"], field_hex(c.port_field, 9)) << c.port;
@@ -273,8 +274,8 @@ TEST(PlugPagPayment, LibraryPathAndCompanion) {
   };
   for (const auto& c : cases) {
     t.settings(c.path, "COM3");
-    Outcome check = t.check();
-    Outcome pay = t.pay(10, "credit", 1);
+    Result<Json> check = t.check();
+    Result<Json> pay = t.pay(10, "credit", 1);
     if (c.text.empty()) {
       EXPECT_TRUE(check.is_ok()) << c.path << ": " << failure(check);
       EXPECT_TRUE(pay.is_ok()) << c.path << ": " << failure(pay);
@@ -286,7 +287,7 @@ TEST(PlugPagPayment, LibraryPathAndCompanion) {
 
   // A file that is not a library: the loader's own text follows ours.
   t.settings((t.root() / "garbage").string(), "COM3");
-  for (const Outcome& o : {t.check(), t.pay(10, "credit", 1)}) {
+  for (const Result<Json>& o : {t.check(), t.pay(10, "credit", 1)}) {
     const std::string prefix = "Não foi possível carregar o PlugPag: ";
     ASSERT_EQ(failure(o).rfind(prefix, 0), 0u) << failure(o);
     EXPECT_NE(failure(o).find((t.root() / "garbage" / kLibraryFileName).string()), std::string::npos) << failure(o);
@@ -365,8 +366,8 @@ TEST(PlugPagPayment, RelativeLibraryPathIsTakenFromTheCurrentFolder) {
   fs::path before = fs::current_path();
   fs::current_path(t.root());
   t.settings("PlugPag", "COM3");
-  Outcome check = t.check();
-  Outcome pay = t.pay(10, "credit", 1);
+  Result<Json> check = t.check();
+  Result<Json> pay = t.pay(10, "credit", 1);
   fs::current_path(before);
   EXPECT_TRUE(check.is_ok()) << failure(check);
   EXPECT_TRUE(pay.is_ok()) << failure(pay);
@@ -422,8 +423,8 @@ TEST(PlugPagPayment, ResultTextsAreDecodedAndBounded) {
   std::vector<int> message = {' ', 'C', 'a', 'f', 0xE9, ' ', 0xC3, 0x28, ' ', 0, 'X', 'Y'};
   std::string serial(PLUGPAG_RESULT_BUFFER_BYTES - 66687, 'S');  // up to the last byte, unterminated
   t.control({{"messageBytes", message}, {"terminalSerialNumber", serial}});
-  Outcome o = t.pay(10, "credit", 1);
-  ASSERT_TRUE(o.is_ok()) << o.error();
+  Result<Json> o = t.pay(10, "credit", 1);
+  ASSERT_TRUE(o.is_ok()) << o.message();
   EXPECT_EQ(o.value()["message"], "Caf\xEF\xBF\xBD \xEF\xBF\xBD(");
   EXPECT_EQ(o.value()["terminalSerialNumber"], serial);
   EXPECT_EQ(o.value()["transactionCode"], "");
@@ -445,8 +446,8 @@ TEST(PlugPagPayment, MissingExports) {
   };
   for (const auto& c : cases) {
     Terminal t(c.variant);
-    Outcome check = t.check();
-    Outcome pay = t.pay(10, "credit", 1);
+    Result<Json> check = t.check();
+    Result<Json> pay = t.pay(10, "credit", 1);
     if (c.check_text.empty()) EXPECT_TRUE(check.is_ok()) << c.variant << failure(check);
     else EXPECT_EQ(failure(check), c.check_text);
     if (c.pay_text.empty()) {
@@ -473,8 +474,8 @@ TEST(PlugPagCheck, AnswersTheVersionAndReleasesTheLibrary) {
     Terminal t;
     t.settings(t.lib_dir().string(), std::nullopt);  // the check needs no port
     t.control({{"version", c.version}});
-    Outcome o = t.check();
-    ASSERT_TRUE(o.is_ok()) << o.error();
+    Result<Json> o = t.check();
+    ASSERT_TRUE(o.is_ok()) << o.message();
     EXPECT_EQ(o.value().dump(), c.answer);
     EXPECT_EQ(t.call_names(), std::vector<std::string>{"GetVersionLib"});
     EXPECT_FALSE(t.library_mapped());
@@ -483,13 +484,12 @@ TEST(PlugPagCheck, AnswersTheVersionAndReleasesTheLibrary) {
 
 TEST(PlugPagCheck, TheMappingProbeSeesAHeldLibrary) {
   Terminal t;
-  std::string error;
-  auto held = shell::DynamicLibrary::open(t.library(), error);
-  ASSERT_TRUE(held) << error;
+  auto held = shell::DynamicLibrary::open(t.library());
+  ASSERT_TRUE(held.is_ok()) << held.status().diagnostic();
   EXPECT_TRUE(t.library_mapped());
   EXPECT_TRUE(t.check().is_ok());
   EXPECT_TRUE(t.library_mapped());  // a call releases only its own reference
-  held.close();
+  held->close();
   EXPECT_FALSE(t.library_mapped());
 }
 
@@ -500,19 +500,19 @@ TEST(PlugPagConcurrency, SlowPaymentsHoldNoTaskWorkerAndNeverWaitForEachOther) {
   std::this_thread::sleep_for(100ms);
   t.control({{"delayMs", 1500}, {"message", "ok"}});
   const unsigned payments = shell::Runtime::instance().workers() + 1;
-  std::vector<std::promise<Outcome>> promises(payments);
-  std::vector<std::future<Outcome>> answers;
+  std::vector<std::promise<Result<Json>>> promises(payments);
+  std::vector<std::future<Result<Json>>> answers;
   auto started = std::chrono::steady_clock::now();
   for (unsigned i = 0; i < payments; ++i) {
     answers.push_back(promises[i].get_future());
     create_plugpag_payment(t.data_dir(), {10, "credit", 1, "r"},
-                           [&p = promises[i]](Outcome o) { p.set_value(std::move(o)); });
+                           [&p = promises[i]](Result<Json> o) { p.set_value(std::move(o)); });
   }
   // Handing the payments over returns at once.
   EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
 
   // A check started as a task now runs on a free worker while every payment waits.
-  std::promise<Outcome> check;
+  std::promise<Result<Json>> check;
   auto check_answer = check.get_future();
   shell::Runtime::instance().spawn([&] { check.set_value(t.check()); });
   ASSERT_EQ(check_answer.wait_for(1000ms), std::future_status::ready);
@@ -522,8 +522,8 @@ TEST(PlugPagConcurrency, SlowPaymentsHoldNoTaskWorkerAndNeverWaitForEachOther) {
   }
   for (auto& a : answers) {
     ASSERT_EQ(a.wait_for(20s), std::future_status::ready);
-    Outcome o = a.get();
-    EXPECT_TRUE(o.is_ok()) << o.error();
+    Result<Json> o = a.get();
+    EXPECT_TRUE(o.is_ok()) << o.message();
   }
   auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_GE(elapsed, 1500ms);

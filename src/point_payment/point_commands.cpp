@@ -16,49 +16,29 @@ namespace {
 
 namespace http = shell::http;
 
-constexpr std::string_view kNoOrderSettings = "Configure o Mercado Pago em Configurações";
-constexpr std::string_view kNoSettings = "Configure o Mercado Pago primeiro";
-constexpr std::string_view kUnreachable = "Não foi possível conectar ao Mercado Pago";
-constexpr std::string_view kInvalidOrderId = "Identificador de cobrança inválido";
+using shell::Result;
+using shell::Status;
 
-Outcome fail(std::string_view text) { return Outcome::fail(std::string(text)); }
+constexpr const char* kNoOrderSettings = "Configure o Mercado Pago em Configurações";
+constexpr const char* kNoSettings = "Configure o Mercado Pago primeiro";
+constexpr const char* kUnreachable = "Não foi possível conectar ao Mercado Pago";
+constexpr const char* kInvalidOrderId = "Identificador de cobrança inválido";
 
 struct OrderSettings {
   std::string token;
   std::string terminal_id;
 };
 
-// Either the settings or the failure that stops the command.
-struct OrderSettingsResult {
-  std::optional<OrderSettings> settings;
-  Outcome failure = Outcome::ok();
-};
-
-OrderSettingsResult load_point_order_settings(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault) {
-  OrderSettingsResult out;
+Result<OrderSettings> load_point_order_settings(const std::filesystem::path& data_dir,
+                                                const payment_settings::SecretVault& vault) {
   auto config = payment_settings::load_pix_integration(data_dir, vault);
-  if (!config) {
-    out.failure = fail(kNoOrderSettings);
-    return out;
-  }
+  if (!config) return Status::failure(kNoOrderSettings);
   auto token = point_access_token(*config);
-  if (!token) {
-    out.failure = fail(mercadopago::NO_ACCESS_TOKEN_TEXT);
-    return out;
-  }
-  if (!config->mp_terminal_id || shell::is_blank(*config->mp_terminal_id)) {
-    out.failure = fail("Selecione uma maquininha Point nas Configurações");
-    return out;
-  }
-  out.settings = OrderSettings{*token, *config->mp_terminal_id};
-  return out;
+  if (!token) return Status::failure(std::string(mercadopago::NO_ACCESS_TOKEN_TEXT));
+  if (!config->mp_terminal_id || shell::is_blank(*config->mp_terminal_id))
+    return Status::failure("Selecione uma maquininha Point nas Configurações");
+  return OrderSettings{*token, *config->mp_terminal_id};
 }
-
-// What one request gave: the answer's JSON value, or the command's failure.
-struct Exchange {
-  std::optional<Json> value;
-  Outcome failure = Outcome::ok();
-};
 
 Json member(const Json& value, const char* key) {
   if (!value.is_object()) return nullptr;
@@ -87,58 +67,41 @@ std::optional<std::string> text_at(const Json& value, std::initializer_list<std:
   return at->is_string() ? std::optional<std::string>(at->get<std::string>()) : std::nullopt;
 }
 
-Exchange read_point_response(const http::Response& response, std::string_view action) {
-  Exchange out;
+// The answer's JSON value, or the command's failure.
+Result<Json> read_point_response(const http::Response& response, std::string_view action) {
   Json value = response.body_complete ? Json::parse(response.body, nullptr, false) : Json(Json::value_t::discarded);
-  if (value.is_discarded()) {
-    out.failure = Outcome::fail("O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(action));
-    return out;
-  }
-  if (response.success()) {
-    out.value = std::move(value);
-    return out;
-  }
-  if (response.status == 401) {
-    out.failure = fail(
+  if (value.is_discarded())
+    return Status::failure("O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(action));
+  if (response.success()) return value;
+  if (response.status == 401)
+    return Status::failure(
         "Access Token inválido ou pertencente a outra conta. Use o Access Token de produção da mesma conta em que a "
         "Point está cadastrada.");
-    return out;
-  }
-  if (response.status == 403) {
-    out.failure = fail(
+  if (response.status == 403)
+    return Status::failure(
         "A conta ou a aplicação não tem permissão para usar a integração Point. Confirme a identidade da conta e "
         "habilite Point Management nas permissões da aplicação.");
-    return out;
-  }
   auto reason = text_at(value, {"message"});
   if (!reason) reason = text_at(value, {"error"});
   if (!reason) reason = text_at(value, {"cause", "0", "description"});
-  out.failure = Outcome::fail("Mercado Pago: " + reason.value_or("operação recusada") + " (" +
-                              http::status_text(response.status) + ")");
-  return out;
+  return Status::failure("Mercado Pago: " + reason.value_or("operação recusada") + " (" +
+                         http::status_text(response.status) + ")");
 }
 
 // One request with a client of its own; `no_answer` is the command's text when
 // nothing came back, `action` completes the text for an unreadable answer.
-Exchange exchange(http::Request request, std::string_view path, std::string_view no_answer, std::string_view action) {
-  Exchange out;
+Result<Json> exchange(http::Request request, std::string_view path, std::string_view no_answer,
+                      std::string_view action) {
   const auto endpoint = mercadopago::mp_api_endpoint();
   const auto limit = http::request_time_limit(endpoint, std::chrono::seconds(QUINTAVO_POINT_HTTP_TIMEOUT_SECS));
-  std::string error;
   http::ClientOptions options;
   options.timeout = limit;
   options.max_body_bytes = http::kServiceAnswerLimit;  // past it the answer is unreadable
-  auto client = http::Client::create(options, error);
-  if (!client) {
-    out.failure = Outcome::fail(error);  // no fallback client here
-    return out;
-  }
+  auto client = http::Client::create(options);
+  if (!client.is_ok()) return client.status();  // no fallback client here
   request.url = endpoint.origin + std::string(path);
   auto response = client->send(request);
-  if (!response.answered) {
-    out.failure = fail(no_answer);
-    return out;
-  }
+  if (!response.answered) return Status::failure(std::string(no_answer));
   return read_point_response(response, action);
 }
 
@@ -169,16 +132,16 @@ Json collect_point_terminals(const Json& list) {
   return out;
 }
 
-Outcome parse_point_order(const Json& value) {
+Result<Json> parse_point_order(const Json& value) {
   auto id = text_at(value, {"id"});
-  if (!id) return fail("Mercado Pago não retornou o código da cobrança");
+  if (!id) return Status::failure("Mercado Pago não retornou o código da cobrança");
   Json order = Json::object();
   order["id"] = *id;
   order["status"] = text_at(value, {"status"}).value_or("created");
   order["statusDetail"] = text_at(value, {"status_detail"}).value_or("");
   auto method = text_at(value, {"transactions", "payments", "0", "payment_method", "type"});
   order["paymentMethod"] = method ? Json(*method) : Json(nullptr);
-  return Outcome::ok(std::move(order));
+  return order;
 }
 
 }  // namespace
@@ -198,33 +161,34 @@ std::optional<std::string> json_value_text(const Json* value) {
   return std::nullopt;
 }
 
-Outcome list_mp_point_terminals(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault) {
+Result<Json> list_mp_point_terminals(const std::filesystem::path& data_dir,
+                                     const payment_settings::SecretVault& vault) {
   auto config = payment_settings::load_pix_integration(data_dir, vault);
-  if (!config) return fail(kNoSettings);
+  if (!config) return Status::failure(kNoSettings);
   auto token = point_access_token(*config);
-  if (!token) return fail("Informe e salve o Access Token do Mercado Pago");
+  if (!token) return Status::failure("Informe e salve o Access Token do Mercado Pago");
   http::Request request;
   request.bearer(*token);
   auto result = exchange(std::move(request), "/terminals/v1/list?limit=" + std::to_string(POINT_TERMINAL_LIST_LIMIT),
                          kUnreachable, "buscar as maquininhas");
-  if (!result.value) return result.failure;
-  const Json& answer = *result.value;
+  if (!result.is_ok()) return result;
+  const Json& answer = *result;
   const Json nested = member(member(answer, "data"), "terminals");
   const Json terminals = member(answer, "terminals");
   const Json data = member(answer, "data");
-  if (nested.is_array()) return Outcome::ok(collect_point_terminals(nested));
-  if (terminals.is_array()) return Outcome::ok(collect_point_terminals(terminals));
-  if (data.is_array()) return Outcome::ok(collect_point_terminals(data));
-  if (answer.is_array()) return Outcome::ok(collect_point_terminals(answer));
-  return Outcome::ok(Json::array());
+  if (nested.is_array()) return collect_point_terminals(nested);
+  if (terminals.is_array()) return collect_point_terminals(terminals);
+  if (data.is_array()) return collect_point_terminals(data);
+  if (answer.is_array()) return collect_point_terminals(answer);
+  return Json::array();
 }
 
-Outcome setup_mp_point_terminal(const std::filesystem::path& data_dir, const std::string& terminal_id,
-                                const payment_settings::SecretVault& vault) {
+Result<Json> setup_mp_point_terminal(const std::filesystem::path& data_dir, const std::string& terminal_id,
+                                     const payment_settings::SecretVault& vault) {
   auto config = payment_settings::load_pix_integration(data_dir, vault);
-  if (!config) return fail(kNoSettings);
+  if (!config) return Status::failure(kNoSettings);
   auto token = point_access_token(*config);
-  if (!token) return fail("Access Token da Point não configurado");
+  if (!token) return Status::failure("Access Token da Point não configurado");
   Json terminal = Json::object();
   terminal["id"] = terminal_id;
   terminal["operating_mode"] = "PDV";
@@ -232,20 +196,20 @@ Outcome setup_mp_point_terminal(const std::filesystem::path& data_dir, const std
   request.method = "PATCH";
   request.bearer(*token).json(Json{{"terminals", Json::array({terminal})}});
   auto result = exchange(std::move(request), "/terminals/v1/setup", kUnreachable, "ativar o modo PDV");
-  if (!result.value) return result.failure;
-  return Outcome::ok(nullptr);
+  if (!result.is_ok()) return result;
+  return Json(nullptr);
 }
 
-Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amount,
-                              const std::string& external_reference, const payment_settings::SecretVault& vault) {
-  if (!std::isfinite(amount) || amount <= 0) return fail("Informe um valor válido");
+Result<Json> create_mp_point_order(const std::filesystem::path& data_dir, double amount,
+                                   const std::string& external_reference, const payment_settings::SecretVault& vault) {
+  if (!std::isfinite(amount) || amount <= 0) return Status::failure("Informe um valor válido");
   auto loaded = load_point_order_settings(data_dir, vault);
-  if (!loaded.settings) return loaded.failure;
+  if (!loaded.is_ok()) return loaded.status();
 
   Json config = Json::object();
   config["payment_method"] =
       Json{{"default_installments", 1}, {"default_type", "credit_card"}, {"installments_cost", "seller"}};
-  config["point"] = Json{{"print_on_terminal", "no_ticket"}, {"terminal_id", loaded.settings->terminal_id}};
+  config["point"] = Json{{"print_on_terminal", "no_ticket"}, {"terminal_id", loaded->terminal_id}};
   Json body = Json::object();
   body["config"] = std::move(config);
   body["description"] = "Venda Quintavo";
@@ -256,53 +220,46 @@ Outcome create_mp_point_order(const std::filesystem::path& data_dir, double amou
 
   http::Request request;
   request.method = "POST";
-  request.bearer(loaded.settings->token).header("X-Idempotency-Key", "quintavo-" + external_reference).json(body);
+  request.bearer(loaded->token).header("X-Idempotency-Key", "quintavo-" + external_reference).json(body);
   auto result =
       exchange(std::move(request), "/v1/orders", "Não foi possível enviar a cobrança para a Point", "criar a cobrança");
-  if (!result.value) return result.failure;
-  return parse_point_order(*result.value);
+  if (!result.is_ok()) return result;
+  return parse_point_order(*result);
 }
 
 namespace {
 
 // Check and cancel: the order settings, an id that is not empty, then one
 // request to "/v1/orders/<id><suffix>" with the id as one path segment.
-Exchange order_exchange(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault,
-                        const std::string& order_id, const char* method, std::string_view suffix,
-                        std::string_view no_answer, std::string_view action) {
-  Exchange out;
+Result<Json> order_exchange(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault,
+                            const std::string& order_id, const char* method, std::string_view suffix,
+                            std::string_view no_answer, std::string_view action) {
   auto loaded = load_point_order_settings(data_dir, vault);
-  if (!loaded.settings) {
-    out.failure = loaded.failure;
-    return out;
-  }
-  if (order_id.empty()) {
-    out.failure = fail(kInvalidOrderId);
-    return out;
-  }
+  if (!loaded.is_ok()) return loaded.status();
+  if (order_id.empty()) return Status::failure(kInvalidOrderId);
   http::Request request;
   request.method = method;
-  request.bearer(loaded.settings->token);
+  request.bearer(loaded->token);
   return exchange(std::move(request), "/v1/orders/" + http::encode_path_segment(order_id) + std::string(suffix),
                   no_answer, action);
 }
 
 }  // namespace
 
-Outcome check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                             const payment_settings::SecretVault& vault) {
+Result<Json> check_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
+                                  const payment_settings::SecretVault& vault) {
   auto result = order_exchange(data_dir, vault, order_id, "GET", "", "Não foi possível consultar a cobrança",
                                "consultar a cobrança");
-  if (!result.value) return result.failure;
-  return parse_point_order(*result.value);
+  if (!result.is_ok()) return result;
+  return parse_point_order(*result);
 }
 
-Outcome cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
-                              const payment_settings::SecretVault& vault) {
+Result<Json> cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
+                                   const payment_settings::SecretVault& vault) {
   auto result = order_exchange(data_dir, vault, order_id, "POST", "/cancel", "Não foi possível cancelar a cobrança",
                                "cancelar a cobrança");
-  if (!result.value) return result.failure;
-  return Outcome::ok(nullptr);
+  if (!result.is_ok()) return result;
+  return Json(nullptr);
 }
 
 }  // namespace quintavo::point

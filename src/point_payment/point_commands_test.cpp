@@ -18,6 +18,7 @@
 namespace quintavo::point {
 namespace {
 
+using shell::Result;
 using namespace std::chrono_literals;
 using quintavo::testing::FakeAnswer;
 using quintavo::testing::FakeProvider;
@@ -53,18 +54,18 @@ class PointCommands : public ::testing::Test {
   }
   void ready() { settings(Json{{"provider", "none"}, {"mpTerminalId", kTerminal}}); }
 
-  Outcome list() { return list_mp_point_terminals(dir.path(), vault); }
-  Outcome setup(const std::string& id = kTerminal) { return setup_mp_point_terminal(dir.path(), id, vault); }
-  Outcome create(double amount = 12.5, const std::string& reference = "venda_abc") {
+  Result<Json> list() { return list_mp_point_terminals(dir.path(), vault); }
+  Result<Json> setup(const std::string& id = kTerminal) { return setup_mp_point_terminal(dir.path(), id, vault); }
+  Result<Json> create(double amount = 12.5, const std::string& reference = "venda_abc") {
     return create_mp_point_order(dir.path(), amount, reference, vault);
   }
-  Outcome check(const std::string& id = "ORD01") { return check_mp_point_order(dir.path(), id, vault); }
-  Outcome cancel(const std::string& id = "ORD01") { return cancel_mp_point_order(dir.path(), id, vault); }
+  Result<Json> check(const std::string& id = "ORD01") { return check_mp_point_order(dir.path(), id, vault); }
+  Result<Json> cancel(const std::string& id = "ORD01") { return cancel_mp_point_order(dir.path(), id, vault); }
 };
 
 struct Command {
   const char* name;
-  std::function<Outcome(PointCommands&)> run;
+  std::function<Result<Json>(PointCommands&)> run;
   const char* method;
   std::string target;
   std::optional<std::string> content_type;
@@ -102,7 +103,7 @@ TEST_F(PointCommands, EachCommandSendsExactlyItsRequest) {
     SCOPED_TRACE(c.name);
     fake.push(FakeAnswer::json(200, kOrder));
     auto outcome = c.run(*this);
-    EXPECT_TRUE(outcome.is_ok()) << outcome.error();
+    EXPECT_TRUE(outcome.is_ok()) << outcome.message();
     auto r = fake.requests().back();
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.target, c.target);
@@ -192,14 +193,14 @@ TEST_F(PointCommands, SettingsFailuresComeBeforeAnyRequest) {
     auto l = list();
     auto s = setup();
     if (c.list) {
-      EXPECT_EQ(l.error(), c.list);
-      EXPECT_EQ(s.error(), c.setup);
+      EXPECT_EQ(l.message(), c.list);
+      EXPECT_EQ(s.message(), c.setup);
     } else {
       EXPECT_TRUE(l.is_ok() && s.is_ok()) << "list and setup need no terminal";
     }
-    EXPECT_EQ(create().error(), c.order);
-    EXPECT_EQ(check().error(), c.order);
-    EXPECT_EQ(cancel().error(), c.order);
+    EXPECT_EQ(create().message(), c.order);
+    EXPECT_EQ(check().message(), c.order);
+    EXPECT_EQ(cancel().message(), c.order);
     EXPECT_EQ(fake.request_count() - before, c.list ? 0u : 2u);
   }
 }
@@ -207,7 +208,7 @@ TEST_F(PointCommands, SettingsFailuresComeBeforeAnyRequest) {
 TEST_F(PointCommands, AmountIsTestedBeforeTheSettings) {
   for (double amount : {0.0, -0.0, -12.5, std::nan(""), std::numeric_limits<double>::infinity(),
                         -std::numeric_limits<double>::infinity()}) {
-    EXPECT_EQ(create(amount).error(), "Informe um valor válido") << amount;
+    EXPECT_EQ(create(amount).message(), "Informe um valor válido") << amount;
   }
   EXPECT_EQ(fake.request_count(), 0u);
 }
@@ -234,7 +235,7 @@ TEST_F(PointCommands, AmountTravelsAsTextWithTwoDecimals) {
 TEST_F(PointCommands, TinyAmountRefusedByTheProviderComesBackAsItsText) {
   ready();
   fake.push(FakeAnswer::json(400, R"({"errors":[],"message":"amount must be greater than 0"})"));
-  EXPECT_EQ(create(0.004).error(), "Mercado Pago: amount must be greater than 0 (400 Bad Request)");
+  EXPECT_EQ(create(0.004).message(), "Mercado Pago: amount must be greater than 0 (400 Bad Request)");
 }
 
 struct AnswerCase {
@@ -271,7 +272,7 @@ TEST_P(PointAnswers, BecomeTheSameTextsForEveryCommand) {
     }
     auto outcome = cmd.run(*this);
     ASSERT_FALSE(outcome.is_ok());
-    EXPECT_EQ(outcome.error(), expected);
+    EXPECT_EQ(outcome.message(), expected);
   }
 }
 
@@ -334,11 +335,12 @@ TEST_F(PointCommands, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
     for (const auto& [name, answer] : answers) {
       SCOPED_TRACE(std::string(cmd.name) + ", " + name);
       fake.push(answer);
-      Outcome outcome = Outcome::ok();
+      Result<Json> outcome = Json(nullptr);
       auto rise = quintavo::testing::peak_rise_during([&] { outcome = cmd.run(*this); });
       EXPECT_LT(rise, 32u * 1024 * 1024);
       ASSERT_FALSE(outcome.is_ok());
-      EXPECT_EQ(outcome.error(), "O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(cmd.action));
+      EXPECT_EQ(outcome.message(),
+                "O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(cmd.action));
     }
   }
 }
@@ -346,7 +348,7 @@ TEST_F(PointCommands, AnswersPastTheSizeLimitAreUnreadableAndNeverHeld) {
 TEST_F(PointCommands, ClosedPortIsNoAnswer) {
   ScopedEnv closed("QUINTAVO_TEST_MP_API_BASE", quintavo::testing::closed_port_origin());
   ready();
-  for (const auto& cmd : commands()) EXPECT_EQ(cmd.run(*this).error(), cmd.no_answer) << cmd.name;
+  for (const auto& cmd : commands()) EXPECT_EQ(cmd.run(*this).message(), cmd.no_answer) << cmd.name;
 }
 
 TEST_F(PointCommands, OrderAnswers) {
@@ -368,7 +370,7 @@ TEST_F(PointCommands, OrderAnswers) {
     for (auto* run : {+[](PointCommands& t) { return t.create(); }, +[](PointCommands& t) { return t.check(); }}) {
       fake.push(FakeAnswer::json(200, answer));
       auto outcome = run(*this);
-      EXPECT_EQ(outcome.is_ok() ? outcome.value().dump() : outcome.error(), expected) << answer;
+      EXPECT_EQ(outcome.is_ok() ? outcome.value().dump() : outcome.message(), expected) << answer;
     }
   }
 }
@@ -400,7 +402,7 @@ TEST_F(PointCommands, TerminalListShapes) {
   for (const auto& [answer, list_json] : shapes) {
     fake.push(FakeAnswer::json(200, answer));
     auto outcome = list();
-    ASSERT_TRUE(outcome.is_ok()) << outcome.error();
+    ASSERT_TRUE(outcome.is_ok()) << outcome.message();
     EXPECT_EQ(outcome.value().dump(), list_json) << answer;
   }
 }
@@ -421,18 +423,18 @@ TEST_F(PointCommands, OrderIdsStayOneSegment) {
     EXPECT_EQ(fake.requests().back().target, std::string("/v1/orders/") + segment + "/cancel");
   }
   const std::size_t sent = fake.request_count();
-  EXPECT_EQ(check("").error(), "Identificador de cobrança inválido");
-  EXPECT_EQ(cancel("").error(), "Identificador de cobrança inválido");
+  EXPECT_EQ(check("").message(), "Identificador de cobrança inválido");
+  EXPECT_EQ(cancel("").message(), "Identificador de cobrança inválido");
   EXPECT_EQ(fake.request_count(), sent);
 }
 
 TEST_F(PointCommands, ReferenceWithALineBreakSendsNothing) {
   ready();
-  EXPECT_EQ(create(12.5, "venda_1\r\nX-Evil: 1").error(), "Não foi possível enviar a cobrança para a Point");
-  EXPECT_EQ(create(12.5, "venda_1\n").error(), "Não foi possível enviar a cobrança para a Point");
+  EXPECT_EQ(create(12.5, "venda_1\r\nX-Evil: 1").message(), "Não foi possível enviar a cobrança para a Point");
+  EXPECT_EQ(create(12.5, "venda_1\n").message(), "Não foi possível enviar a cobrança para a Point");
   // A token with a control character cannot travel either.
   store.set(vault.service, "mpAccessToken", kMainToken + "\n");
-  EXPECT_EQ(check().error(), "Não foi possível consultar a cobrança");
+  EXPECT_EQ(check().message(), "Não foi possível consultar a cobrança");
   EXPECT_FALSE(fake.wait_for_requests(1, 200ms));
 }
 

@@ -103,7 +103,7 @@ class OpenerService final : public Service {
         call.responder.reject("Argumento url ausente para shell:opener.open");
         return;
       }
-      call.responder.settle(open_url(url->get<std::string>()));
+      call.responder.settle(Outcome::from(open_url(url->get<std::string>())));
     });
   }
 };

@@ -21,22 +21,22 @@ bool opener_allows(std::string_view url) {
   return false;
 }
 
-Outcome open_url(std::string_view url) {
-  if (!opener_allows(url)) return Outcome::fail("Endereço não permitido: " + std::string(url));
+Status open_url(std::string_view url) {
+  if (!opener_allows(url)) return Status::failure("Endereço não permitido: " + std::string(url));
   if (const char* log = std::getenv("QUINTAVO_OPENER_LOG"); log && *log) {
     std::ofstream out(log, std::ios::app);
     out << url << '\n';
-    if (!out) return Outcome::fail("Não foi possível registrar o endereço");
-    return Outcome::ok();
+    if (!out) return Status::failure("Não foi possível registrar o endereço");
+    return {};
   }
   std::string target(url);
   char* argv[] = {const_cast<char*>("xdg-open"), target.data(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
-    return Outcome::fail("Não foi possível abrir o endereço");
+    return Status::failure("Não foi possível abrir o endereço");
   // xdg-open hands the address over and exits; reap it off the main thread's way.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  return Outcome::ok();
+  return {};
 }
 
 }  // namespace quintavo::shell

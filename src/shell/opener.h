@@ -3,12 +3,11 @@
 // "mailto:", "tel:", "http://" and "https://" addresses are accepted.
 #include <string_view>
 
-#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::shell {
 
-
 // With QUINTAVO_OPENER_LOG set, the URL is appended to that file instead.
-Outcome open_url(std::string_view url);
+Status open_url(std::string_view url);
 
 }  // namespace quintavo::shell

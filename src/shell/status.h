@@ -2,7 +2,7 @@
 // "Value or error" across the host. A failure carries the message the user
 // reads (Portuguese) and, apart, the system's detail for the standard-error
 // line. The bridge's wire form is Outcome (outcome.h), made from these at the
-// edge by answer().
+// edge by answer() (answer.h).
 #include <cassert>
 #include <optional>
 #include <string>
@@ -52,5 +52,12 @@ class [[nodiscard]] Result {
   std::optional<T> value_;
   Status status_;
 };
+
+// `value` when `status` is a success, else that failure.
+template <class T>
+Result<T> with_value(Status status, T value) {
+  if (!status.is_ok()) return status;
+  return value;
+}
 
 }  // namespace quintavo::shell

@@ -1,6 +1,6 @@
 // A test file's own host with a fresh, migrated database, shared by its tests.
 import { afterAll, beforeAll } from "vitest";
-import { useHost } from "../../shell/transport";
+import { useHost } from "../../host/transport";
 import { startHost, type RunningHost } from "../../testing/host";
 import { getDb, type Db } from "../db";
 

@@ -1,5 +1,5 @@
 // A whole operator record for tests, every field at its plain default.
-import type { Operator } from "../records";
+import type { Operator } from "../../domain/records";
 
 export function operatorRecord(over: Partial<Operator> = {}): Operator {
   return {

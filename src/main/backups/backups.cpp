@@ -48,7 +48,7 @@ std::optional<std::int64_t> newest_time_of(const std::vector<AutoBackupEntry>& e
   return newest;
 }
 
-bool is_directory(const std::string& path) {
+bool is_folder(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -162,22 +162,22 @@ Status create_auto_backup(const Places& places) {
   return {};
 }
 
-Outcome auto_backup(const Places& places) { return Outcome::from(create_auto_backup(places)); }
+Result<Json> auto_backup(const Places& places) { return shell::with_value(create_auto_backup(places), Json(nullptr)); }
 
-Outcome auto_backup_if_due(const Places& places) {
-  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+Result<Json> auto_backup_if_due(const Places& places) {
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
   auto newest = newest_auto_backup_time(places.backups());
   if (newest) {
     std::int64_t now = now_nanos();
-    if (*newest > now) return Outcome::ok(false);
+    if (*newest > now) return Json(false);
     std::int64_t age_secs = (now - *newest) / 1'000'000'000;
-    if (age_secs <= AUTO_BACKUP_INTERVAL_SECS - 1) return Outcome::ok(false);
+    if (age_secs <= AUTO_BACKUP_INTERVAL_SECS - 1) return Json(false);
   }
-  return Outcome::from(create_auto_backup(places), true);
+  return shell::with_value(create_auto_backup(places), Json(true));
 }
 
-Outcome get_app_info(const Places& places) {
-  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+Result<Json> get_app_info(const Places& places) {
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
   std::vector<AutoBackupEntry> entries;
   Json last = nullptr;
   if (auto listed = list_auto_backups(places.backups()); listed.is_ok()) {
@@ -189,71 +189,77 @@ Outcome get_app_info(const Places& places) {
   info["dataDir"] = display_path(places.data_dir);
   info["lastAutoBackupMs"] = last;
   info["autoBackupCount"] = entries.size();
-  return Outcome::ok(std::move(info));
+  return info;
 }
 
 namespace {
 
 // A file the page's command wrote is noted as such, so it is never taken for
-// one the user installed (file_origins.h).
-Status noted(Status written, const std::filesystem::path& file) {
-  if (written.is_ok()) shell::remember_written_file(file);
-  return written;
+// one the user installed (file_origins.h); the command answers null.
+Result<Json> noted(Status written, const std::filesystem::path& file) {
+  if (!written.is_ok()) return written;
+  shell::remember_written_file(file);
+  return Json(nullptr);
 }
 
 }  // namespace
 
-Outcome export_backup(const Places& places, const std::string& dest) {
-  if (Status path = check_path_text(dest); !path.is_ok()) return Outcome::from(path);
-  if (Status allowed = ensure_allowed_extension(dest, kBackupEndings); !allowed.is_ok()) return Outcome::from(allowed);
-  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
-  return Outcome::from(noted(snapshot_live_database(places.live(), dest), dest));
+Result<Json> export_backup(const Places& places, const std::string& dest) {
+  auto path = page_path(dest);
+  if (!path.is_ok()) return path.status();
+  if (Status allowed = ensure_allowed_extension(dest, kBackupEndings); !allowed.is_ok()) return allowed;
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
+  return noted(snapshot_live_database(places.live(), *path), *path);
 }
 
-Outcome backup_to_cloud_folder(const Places& places, const std::string& folder) {
-  if (Status path = check_path_text(folder); !path.is_ok()) return Outcome::from(path);
-  if (!is_directory(folder)) return Outcome::fail(std::string(kCloudFolderText));
-  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
-  std::error_code ec;
-  std::filesystem::path target = std::filesystem::absolute(folder, ec);
-  if (ec) return Outcome::from(file_failure(ec.value(), folder));
-  target /= std::string(kCloudPrefix) + timestamp_millis() + ".db";
-  return Outcome::from(noted(snapshot_live_database(places.live(), target), target), display_path(target));
+Result<Json> backup_to_cloud_folder(const Places& places, const std::string& folder) {
+  if (folder.empty()) return Status::failure(std::string(kCloudFolderText));  // no folder chosen
+  auto path = page_path(folder);
+  if (!path.is_ok()) return path.status();
+  if (!is_folder(*path)) return Status::failure(std::string(kCloudFolderText));
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
+  std::filesystem::path target = *path / (std::string(kCloudPrefix) + timestamp_millis() + ".db");
+  auto written = noted(snapshot_live_database(places.live(), target), target);
+  if (!written.is_ok()) return written;
+  return Json(display_path(target));
 }
 
-Outcome export_text_file(const std::string& dest, const std::string& contents) {
-  if (Status path = check_path_text(dest); !path.is_ok()) return Outcome::from(path);
-  if (Status allowed = ensure_allowed_extension(dest, kTextExportEndings); !allowed.is_ok()) return Outcome::from(allowed);
-  if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kTextTooLargeText));
-  return Outcome::from(noted(shell::replace_file_atomically(dest, contents), dest));
+Result<Json> export_text_file(const std::string& dest, const std::string& contents) {
+  auto path = page_path(dest);
+  if (!path.is_ok()) return path.status();
+  if (Status allowed = ensure_allowed_extension(dest, kTextExportEndings); !allowed.is_ok()) return allowed;
+  if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Status::failure(std::string(kTextTooLargeText));
+  return noted(shell::replace_file_atomically(*path, contents), *path);
 }
 
-Outcome import_text_file(const std::string& src) {
-  if (Status path = check_path_text(src); !path.is_ok()) return Outcome::from(path);
-  if (Status allowed = ensure_allowed_extension(src, kTextImportEndings); !allowed.is_ok()) return Outcome::from(allowed);
+Result<Json> import_text_file(const std::string& src) {
+  auto path = page_path(src);
+  if (!path.is_ok()) return path.status();
+  if (Status allowed = ensure_allowed_extension(src, kTextImportEndings); !allowed.is_ok()) return allowed;
   int fd = -1;
   std::uint64_t size = 0;
-  if (Status opened = open_regular_source(src, fd, size); !opened.is_ok()) return Outcome::from(opened);
+  if (Status opened = open_regular_source(*path, fd, size); !opened.is_ok()) return opened;
   if (size > MAX_EXCHANGE_FILE_BYTES) {
     ::close(fd);
-    return Outcome::fail(std::string(kImportTooLargeText));
+    return Status::failure(std::string(kImportTooLargeText));
   }
-  shell::Result<std::string> read = shell::read_fd_limited(fd, src, MAX_EXCHANGE_FILE_BYTES);
-  if (!read.is_ok()) return Outcome::from(read.status());
+  Result<std::string> read = shell::read_fd_limited(fd, *path, MAX_EXCHANGE_FILE_BYTES);
+  if (!read.is_ok()) return read.status();
   std::string text = std::move(*read);
   // The file may have grown since its size was read.
-  if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kImportTooLargeText));
-  if (!shell::is_valid_utf8(text)) return Outcome::from(file_failure(EILSEQ, src));
-  return Outcome::ok(std::move(text));
+  if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Status::failure(std::string(kImportTooLargeText));
+  if (!shell::is_valid_utf8(text)) return file_failure(EILSEQ, *path);
+  return Json(std::move(text));
 }
 
-Outcome export_binary_file(const std::string& dest, const std::string& base64_contents) {
-  if (Status path = check_path_text(dest); !path.is_ok()) return Outcome::from(path);
-  if (Status allowed = ensure_allowed_extension(dest, kBinaryExportEndings); !allowed.is_ok()) return Outcome::from(allowed);
-  std::string bytes;
-  if (auto failure = decode_base64(base64_contents, bytes)) return Outcome::fail(*failure);
-  if (bytes.size() > MAX_EXCHANGE_FILE_BYTES) return Outcome::fail(std::string(kBinaryTooLargeText));
-  return Outcome::from(noted(shell::replace_file_atomically(dest, bytes), dest));
+Result<Json> export_binary_file(const std::string& dest, const std::string& base64_contents) {
+  auto path = page_path(dest);
+  if (!path.is_ok()) return path.status();
+  if (Status allowed = ensure_allowed_extension(dest, kBinaryExportEndings); !allowed.is_ok()) return allowed;
+  auto bytes = decode_base64(base64_contents);
+  if (!bytes.is_ok()) return bytes.status();
+  if (bytes->size() > MAX_EXCHANGE_FILE_BYTES) return Status::failure(std::string(kBinaryTooLargeText));
+  return noted(shell::replace_file_atomically(*path, *bytes), *path);
 }
 
 }  // namespace quintavo::backups

@@ -14,12 +14,13 @@
 
 #include "main/app_config.h"
 #include "main/backups/file_io.h"
-#include "shell/outcome.h"
+#include "shell/json.h"
 #include "shell/sql/sql_bridge.h"
 #include "shell/status.h"
 
 namespace quintavo::backups {
 
+using shell::Result;
 using shell::Status;
 
 inline constexpr std::size_t AUTO_BACKUP_KEEP = 15;
@@ -100,17 +101,18 @@ Status snapshot_live_database(const std::filesystem::path& live, const std::file
 // Creates the backups folder (and the data folder) when missing.
 Status make_backups_folder(const Places& places);
 
-// The commands and the shared automatic copy.
+// The shared automatic copy, and the commands: each answers its JSON value
+// (null when it has none). A path from the page must be absolute (page_path).
 Status create_auto_backup(const Places& places);
-Outcome auto_backup(const Places& places);
-Outcome auto_backup_if_due(const Places& places);
-Outcome get_app_info(const Places& places);
-Outcome export_backup(const Places& places, const std::string& dest);
-Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
-                      const std::string& src);
-Outcome backup_to_cloud_folder(const Places& places, const std::string& folder);
-Outcome export_text_file(const std::string& dest, const std::string& contents);
-Outcome import_text_file(const std::string& src);
-Outcome export_binary_file(const std::string& dest, const std::string& base64_contents);
+Result<Json> auto_backup(const Places& places);
+Result<Json> auto_backup_if_due(const Places& places);
+Result<Json> get_app_info(const Places& places);
+Result<Json> export_backup(const Places& places, const std::string& dest);
+Result<Json> import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
+                           const std::string& src);
+Result<Json> backup_to_cloud_folder(const Places& places, const std::string& folder);
+Result<Json> export_text_file(const std::string& dest, const std::string& contents);
+Result<Json> import_text_file(const std::string& src);
+Result<Json> export_binary_file(const std::string& dest, const std::string& base64_contents);
 
 }  // namespace quintavo::backups

@@ -135,7 +135,7 @@ TEST_F(Backups, ExportHoldsRowsStillInTheWriteAheadLog) {
   std::filesystem::create_directories(dest.parent_path());
 
   auto result = export_backup(places, dest.string());
-  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_TRUE(result.is_ok()) << result.message();
   EXPECT_TRUE(result.value().is_null());
   // The copy stands alone: no side file, no temporary file left beside it.
   EXPECT_EQ(names_in(dest.parent_path()), std::vector<std::string>{dest.filename().string()});
@@ -165,7 +165,7 @@ TEST_F(Backups, ExportWhileAnotherThreadWritesHoldsEveryEarlierCommit) {
     std::int64_t before = committed;
     auto dest = scratch.path() / ("copia-" + std::to_string(round) + ".db");
     auto result = export_backup(places, dest.string());
-    ASSERT_TRUE(result.is_ok()) << result.error();
+    ASSERT_TRUE(result.is_ok()) << result.message();
     TestDb copy(dest, false, false);
     EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
     std::int64_t rows = copy.scalar("SELECT count(*) FROM sales");
@@ -185,7 +185,7 @@ TEST_F(Backups, LiveDatabaseIsNeverATarget) {
   for (const auto& target : {places.live(), scratch.path() / "atalho.db", scratch.path() / "log.db", scratch.path() / "mesmo.db"}) {
     auto result = export_backup(places, target.string());
     ASSERT_FALSE(result.is_ok()) << target;
-    EXPECT_EQ(result.error(), kSameAsLiveText) << target;
+    EXPECT_EQ(result.message(), kSameAsLiveText) << target;
   }
   EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "atalho.db"));
   EXPECT_EQ(live->scalar("SELECT count(*) FROM sales"), 3);
@@ -196,7 +196,7 @@ TEST_F(Backups, NoLiveDatabaseMeansNoCopyAndNoNewFile) {
   auto dest = scratch.path() / "backup.db";
   auto result = export_backup(places, dest.string());
   ASSERT_FALSE(result.is_ok());
-  EXPECT_EQ(result.error(), "Arquivo não encontrado: " + places.live().string());
+  EXPECT_EQ(result.message(), "Arquivo não encontrado: " + places.live().string());
   EXPECT_FALSE(std::filesystem::exists(dest));
 
   auto automatic = create_auto_backup(places);
@@ -286,7 +286,7 @@ TEST_F(Backups, DueWhenTheNewestCopyIsADayOld) {
     }
     auto before = auto_copies(places.backups()).size();
     auto result = auto_backup_if_due(places);
-    ASSERT_TRUE(result.is_ok()) << c.what << ": " << result.error();
+    ASSERT_TRUE(result.is_ok()) << c.what << ": " << result.message();
     EXPECT_EQ(result.value(), Json(c.due)) << c.what;
     EXPECT_EQ(auto_copies(places.backups()).size(), before + (c.due ? 1 : 0)) << c.what;
   }
@@ -323,7 +323,7 @@ TEST_F(Backups, CloudCopyAddsOneFileAndDeletesNothing) {
   for (int i = 0; i < 20; ++i) touch(cloud / ("Quintavo-nuvem-16000000000" + std::to_string(10 + i) + ".db"));
 
   auto result = backup_to_cloud_folder(places, cloud.string());
-  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_TRUE(result.is_ok()) << result.message();
   std::filesystem::path copy = result.value().get<std::string>();
   EXPECT_EQ(copy.parent_path(), cloud);
   EXPECT_TRUE(copy.filename().string().starts_with("Quintavo-nuvem-"));
@@ -334,7 +334,7 @@ TEST_F(Backups, CloudCopyAddsOneFileAndDeletesNothing) {
   for (const auto& folder : {scratch.path() / "nao-existe", copy, std::filesystem::path()}) {
     auto refused = backup_to_cloud_folder(places, folder.string());
     ASSERT_FALSE(refused.is_ok()) << folder;
-    EXPECT_EQ(refused.error(), kCloudFolderText);
+    EXPECT_EQ(refused.message(), kCloudFolderText);
   }
 }
 
@@ -381,7 +381,7 @@ TEST_F(Backups, CopyFailingPartWayLeavesNothingUnderTheFinalName) {
   for (const auto& c : cases) {
     auto manual = run_in_child_with_file_limit(256 * 1024, c.ignore_sigxfsz, [&] {
       auto r = export_backup(places, dest.string());
-      return !r.is_ok() && r.error() == "Arquivo grande demais: " + dest.string();
+      return !r.is_ok() && r.message() == "Arquivo grande demais: " + dest.string();
     });
     auto automatic = run_in_child_with_file_limit(256 * 1024, c.ignore_sigxfsz, [&] {
       return !create_auto_backup(places).is_ok();
@@ -403,7 +403,7 @@ TEST_F(Backups, CopyFailingPartWayLeavesNothingUnderTheFinalName) {
     EXPECT_TRUE(entries->empty()) << c.what;
     auto due = auto_backup_if_due(places);
     // No partial copy counts as the newest: the next check still finds one due.
-    ASSERT_TRUE(due.is_ok()) << due.error();
+    ASSERT_TRUE(due.is_ok()) << due.message();
     EXPECT_EQ(due.value(), Json(true));
     std::filesystem::remove_all(places.backups());
   }

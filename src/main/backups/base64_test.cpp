@@ -18,10 +18,9 @@ TEST(Base64, DecodesCanonicalPaddedText) {
       {"+/+/", "\xfb\xff\xbf"},
   };
   for (const auto& c : cases) {
-    std::string out;
-    auto error = decode_base64(c.text, out);
-    EXPECT_FALSE(error.has_value()) << c.text << ": " << error.value_or("");
-    EXPECT_EQ(out, c.bytes) << c.text;
+    auto out = decode_base64(c.text);
+    ASSERT_TRUE(out.is_ok()) << c.text << ": " << out.message();
+    EXPECT_EQ(*out, c.bytes) << c.text;
   }
 }
 
@@ -46,10 +45,9 @@ TEST(Base64, RefusesWithTheReason) {
       {"non-zero trailing bits after two bytes", "QUJ=", "Conteúdo base64 inválido: último símbolo 74 na posição 2"},
   };
   for (const auto& c : cases) {
-    std::string out;
-    auto error = decode_base64(c.text, out);
-    ASSERT_TRUE(error.has_value()) << c.what;
-    EXPECT_EQ(*error, c.refusal) << c.what;
+    auto out = decode_base64(c.text);
+    ASSERT_FALSE(out.is_ok()) << c.what;
+    EXPECT_EQ(out.message(), c.refusal) << c.what;
   }
 }
 

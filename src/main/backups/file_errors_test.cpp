@@ -19,6 +19,7 @@
 
 #include "main/backups/backups.h"
 #include "main/testing/sqlite_files.h"
+#include "shell/answer.h"
 #include "shell/testing/temp_dir.h"
 
 namespace quintavo::backups {
@@ -56,7 +57,7 @@ struct Answer {
 };
 
 Answer run_in_child(Restriction restriction, const std::filesystem::path& scratch,
-                    const std::function<Outcome()>& body) {
+                    const std::function<Result<Json>()>& body) {
   const auto log = scratch / "stderr.txt";
   int pipe_fds[2];
   EXPECT_EQ(::pipe(pipe_fds), 0);
@@ -81,7 +82,8 @@ Answer run_in_child(Restriction restriction, const std::filesystem::path& scratc
       }
       case Restriction::DiskFull: fail_writes_as_on_a_full_disk(); break;
     }
-    Outcome outcome = body();
+    // The command table's edge writes the standard-error line.
+    Outcome outcome = shell::answer(body());
     std::string text = outcome.is_ok() ? "(ok)" : outcome.error();
     ssize_t written = ::write(kReportFd, text.data(), text.size());
     ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 93);
@@ -128,7 +130,7 @@ TEST(FileErrors, PortugueseMessagesNameTheFileAndTheSystemTextGoesToStandardErro
   struct Case {
     const char* what;
     Restriction restriction;
-    std::function<Outcome()> body;
+    std::function<Result<Json>()> body;
     std::string error;
     std::string detail;  // the system's text on the standard-error line
   } cases[] = {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -19,10 +20,18 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-Status check_path_text(std::string_view path) {
-  for (char c : path)
+shell::Result<std::filesystem::path> page_path(std::string_view text) {
+  for (char c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return Status::failure(std::string(kInvalidPathText));
-  return Status();
+  if (!text.starts_with('/')) return Status::failure(std::string(kInvalidPathText));
+  std::string normal;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find('/', at), text.size());
+    std::string_view segment = text.substr(at, end - at);
+    if (!segment.empty() && segment != ".") normal.append("/").append(segment);
+    at = end + 1;
+  }
+  return std::filesystem::path(normal.empty() ? "/" : normal);
 }
 
 namespace {

@@ -16,10 +16,13 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 using shell::Status;
 
-// Refusal of a path holding a NUL byte or another control character, whose
-// checks would not see the bytes the system opens.
+// A path the page sent to a file command: absolute, and without a NUL byte or
+// another control character (whose checks would not see the bytes the system
+// opens), else kInvalidPathText; nothing relative to the working folder is
+// ever opened. Answers it without "." segments and repeated separators; ".."
+// stays, as the system resolves it through links.
 inline constexpr std::string_view kInvalidPathText = "Caminho inválido";
-Status check_path_text(std::string_view path);
+shell::Result<std::filesystem::path> page_path(std::string_view text);
 
 // Opens a source for reading without ever blocking: a path that is not a
 // regular file is refused before it is opened (a folder with the file-error

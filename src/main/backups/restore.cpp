@@ -127,36 +127,24 @@ Status prepare_for_install(const TempFile& temp) {
 // locking mode does, since its first access takes the file's exclusive lock.
 class LiveLock {
  public:
-  enum class Result { Held, HeldElsewhere, Failed };
-
-  Result take(const std::filesystem::path& live, Status& error) {
-    if (Status opened = open_live_database(conn_, live); !opened.is_ok()) {
-      error = opened;
-      return Result::Failed;
-    }
+  // Fails with kOtherWindowsText while another process holds the database.
+  Status take(const std::filesystem::path& live) {
+    if (Status opened = open_live_database(conn_, live); !opened.is_ok()) return opened;
     sqlite3_busy_timeout(conn_.handle(), kLockProbeMs);
     // The old log must not be deleted by this connection's close, which comes
     // after the new file is in place and another process may have made a log for it.
     int persist = 1;
     sqlite3_file_control(conn_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    if (!conn_.exec("PRAGMA locking_mode=EXCLUSIVE").is_ok()) {
-      error = database_failure(conn_, live);
-      return Result::Failed;
-    }
+    if (!conn_.exec("PRAGMA locking_mode=EXCLUSIVE").is_ok()) return database_failure(conn_, live);
     int rc = sqlite3_exec(conn_.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Result::HeldElsewhere;
-    if (rc != SQLITE_OK) {
-      error = database_failure(conn_, live);
-      return Result::Failed;
-    }
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+      return Status::failure(std::string(kOtherWindowsText));
+    if (rc != SQLITE_OK) return database_failure(conn_, live);
     // The lock stays after the commit (exclusive locking mode). The checkpoint
     // moves committed log content into the old file, so it is whole should
     // the replacement fail after its log is removed.
-    if (!conn_.exec("COMMIT; PRAGMA wal_checkpoint(TRUNCATE);").is_ok()) {
-      error = database_failure(conn_, live);
-      return Result::Failed;
-    }
-    return Result::Held;
+    if (!conn_.exec("COMMIT; PRAGMA wal_checkpoint(TRUNCATE);").is_ok()) return database_failure(conn_, live);
+    return {};
   }
 
   void release() { conn_.close(); }
@@ -175,38 +163,40 @@ KnownMigrations known_migrations_of(std::vector<shell::sql::Migration> migration
   return known;
 }
 
-Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
-                      const std::string& src) {
-  if (Status path = check_path_text(src); !path.is_ok()) return Outcome::from(path);
-  if (Status allowed = ensure_allowed_extension(src, kBackupEndings); !allowed.is_ok()) return Outcome::from(allowed);
-  if (places.data_dir.empty()) return Outcome::fail(std::string(kNoDataFolderText));
+Result<Json> import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
+                           const std::string& src_text) {
+  auto chosen = page_path(src_text);
+  if (!chosen.is_ok()) return chosen.status();
+  if (Status allowed = ensure_allowed_extension(src_text, kBackupEndings); !allowed.is_ok()) return allowed;
+  const std::filesystem::path& src = *chosen;
+  if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
   const std::filesystem::path live = places.live();
-  if (is_live_or_side_file(live, src)) return Outcome::fail(std::string(kSameAsLiveText));
+  if (is_live_or_side_file(live, src)) return Status::failure(std::string(kSameAsLiveText));
   {
     // The engine's open of a FIFO or a device would block; only a regular file goes on.
     int fd = -1;
     std::uint64_t size = 0;
-    if (Status regular = open_regular_source(src, fd, size); !regular.is_ok()) return Outcome::from(regular);
+    if (Status regular = open_regular_source(src, fd, size); !regular.is_ok()) return regular;
     ::close(fd);
   }
 
   Database source;
-  if (Status opened = open_chosen_database(source, src); !opened.is_ok()) return Outcome::from(opened);
+  if (Status opened = open_chosen_database(source, src); !opened.is_ok()) return opened;
   switch (judge_backup(source, known)) {
-    case Verdict::NotABackup: return Outcome::fail(std::string(kNotABackupText));
-    case Verdict::Newer: return Outcome::fail(std::string(kNewerBackupText));
+    case Verdict::NotABackup: return Status::failure(std::string(kNotABackupText));
+    case Verdict::Newer: return Status::failure(std::string(kNewerBackupText));
     case Verdict::Sound: break;
   }
 
-  if (Status made = make_backups_folder(places); !made.is_ok()) return Outcome::from(made);
+  if (Status made = make_backups_folder(places); !made.is_ok()) return made;
   // The bridge stops before the pre-restore copy, so every write it answered
   // is in that copy; from here on a failure lets it take calls again.
-  if (gate && !gate->suspend()) return Outcome::fail(std::string(kSuspendFailedText));
+  if (gate && !gate->suspend()) return Status::failure(std::string(kSuspendFailedText));
   std::optional<shell::TempFile> temp;
-  auto give_up = [&](const Status& failure) {
+  auto give_up = [&](const Status& failure) -> Result<Json> {
     if (temp) temp->discard();
     if (gate) gate->resume();
-    return Outcome::from(failure);
+    return failure;
   };
   struct stat st {};
   bool live_exists = ::stat(live.c_str(), &st) == 0;
@@ -226,12 +216,7 @@ Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigra
 
   LiveLock lock;
   if (live_exists) {
-    Status error;
-    switch (lock.take(live, error)) {
-      case LiveLock::Result::HeldElsewhere: return give_up(Status::failure(std::string(kOtherWindowsText)));
-      case LiveLock::Result::Failed: return give_up(error);
-      case LiveLock::Result::Held: break;
-    }
+    if (Status held = lock.take(live); !held.is_ok()) return give_up(held);
   }
   for (const char* suffix : kSideSuffixes) {
     std::string side = live.native() + suffix;
@@ -241,7 +226,7 @@ Outcome import_backup(const Places& places, DatabaseGate* gate, const KnownMigra
   lock.release();
   // The new file is in place; a failed folder sync cannot undo that, so the
   // bridge stays suspended and the page restarts the program either way.
-  return Outcome::from(shell::sync_folder(places.data_dir));
+  return shell::with_value(shell::sync_folder(places.data_dir), Json(nullptr));
 }
 
 }  // namespace quintavo::backups

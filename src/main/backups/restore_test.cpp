@@ -141,7 +141,7 @@ TEST_F(Restore, InstallsTheChosenDatabaseAndKeepsTheOldOneAside) {
     write_shop(chosen, "B", all_known());
   }
   auto result = import_backup(places, &gate, known(), src.string());
-  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_TRUE(result.is_ok()) << result.message();
   EXPECT_TRUE(result.value().is_null());
   EXPECT_EQ(gate.suspends, 1);
   EXPECT_EQ(gate.resumes, 0);  // stays suspended until the program restarts
@@ -263,7 +263,7 @@ TEST_F(Restore, RefusesWhatIsNotASoundBackupLeavingEverythingUntouched) {
     if (c.make) c.make(src);
     auto result = import_backup(places, &gate, known(), src.string());
     ASSERT_FALSE(result.is_ok()) << c.what;
-    EXPECT_EQ(result.error(), c.refusal) << c.what;
+    EXPECT_EQ(result.message(), c.refusal) << c.what;
     EXPECT_EQ(gate.suspends, 0) << c.what;
     EXPECT_FALSE(std::filesystem::exists(places.backups())) << c.what;
     EXPECT_EQ(temporary_files(), std::vector<std::string>{}) << c.what;
@@ -311,14 +311,14 @@ TEST_F(Restore, RefusedWhileAnotherProcessHoldsTheDatabase) {
   ::waitpid(child, &status, 0);
 
   ASSERT_FALSE(result.is_ok());
-  EXPECT_EQ(result.error(), kOtherWindowsText);
+  EXPECT_EQ(result.message(), kOtherWindowsText);
   EXPECT_EQ(gate.suspends, 1);
   EXPECT_EQ(gate.resumes, 1);
   EXPECT_EQ(temporary_files(), std::vector<std::string>{});
   EXPECT_EQ(labels_of(places.live()), kLiveLabels);
   // Once the other window is gone the same restore goes through.
   auto again = import_backup(places, &gate, known(), src.string());
-  ASSERT_TRUE(again.is_ok()) << again.error();
+  ASSERT_TRUE(again.is_ok()) << again.message();
   EXPECT_EQ(labels_of(places.live()), (std::vector<std::string>{"B", "B"}));
 }
 
@@ -331,7 +331,7 @@ TEST_F(Restore, RefusedWhenTheBridgeCannotBeSuspended) {
   gate.refuse = true;
   auto result = import_backup(places, &gate, known(), src.string());
   ASSERT_FALSE(result.is_ok());
-  EXPECT_EQ(result.error(), kSuspendFailedText);
+  EXPECT_EQ(result.message(), kSuspendFailedText);
   EXPECT_EQ(gate.resumes, 0);
   EXPECT_EQ(temporary_files(), std::vector<std::string>{});
   EXPECT_EQ(bridge->column("SELECT label FROM sales ORDER BY id"), kLiveLabels);
@@ -347,7 +347,7 @@ TEST_F(Restore, WithoutALiveDatabaseInstallsTheChosenFile) {
     write_shop(chosen, "B", all_known());
   }
   auto result = import_backup(places, nullptr, known(), src.string());
-  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_TRUE(result.is_ok()) << result.message();
   EXPECT_EQ(labels_of(places.live()), (std::vector<std::string>{"B", "B"}));
   EXPECT_TRUE(std::filesystem::is_directory(places.backups()));
   EXPECT_TRUE(before_restore_copies().empty());
@@ -362,7 +362,7 @@ TEST_F(Restore, AnOlderCopyIsRestoredAsItWas) {
     write_shop(chosen, "B", {{1}, {2}});
   }
   auto result = import_backup(places, &gate, known(), src.string());
-  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_TRUE(result.is_ok()) << result.message();
   EXPECT_EQ(labels_of(places.live()), (std::vector<std::string>{"B", "B"}));
   TestDb restored(places.live(), false, false);
   EXPECT_EQ(restored.column("SELECT name FROM pragma_table_info('sales') ORDER BY cid"),
@@ -445,11 +445,11 @@ TEST(RestoreWithBridge, NoAnsweredWriteIsLost) {
       }
     });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  Outcome result = import_backup(places, &gate, k, src.string());
+  Result<Json> result = import_backup(places, &gate, k, src.string());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   done = true;
   for (auto& t : writers) t.join();
-  ASSERT_TRUE(result.is_ok()) << result.error();
+  ASSERT_TRUE(result.is_ok()) << result.message();
   ASSERT_GT(answered.size(), 0u);
   std::string aside;
   for (auto& e : std::filesystem::directory_iterator(places.backups()))

@@ -55,8 +55,12 @@ std::string argument_error(std::string_view command, std::string_view key, std::
          std::string(reason);
 }
 
-std::optional<std::string> decode_arguments(std::string_view command, std::span<const ArgumentKey> keys,
-                                            const Json& args, Args& out) {
+shell::Result<Args> decode_arguments(std::string_view command, std::span<const ArgumentKey> keys, const Json& args) {
+  using shell::Status;
+  auto refusal = [command](std::string_view key, std::string_view reason) {
+    return Status::failure(argument_error(command, key, reason));
+  };
+  Args out;
   constexpr const char* kOutOfRange = "fora do intervalo: esperado inteiro de 0 a 4294967295";
   for (const auto& key : keys) {
     auto it = args.find(key.name);
@@ -66,10 +70,10 @@ std::optional<std::string> decode_arguments(std::string_view command, std::span<
         out.add(key.name, text_value(std::nullopt));
         continue;
       }
-      if (it == args.end()) return argument_error(command, key.name, "ausente");
+      if (it == args.end()) return refusal(key.name, "ausente");
     }
     const Json& v = *it;
-    auto refuse = [&] { return argument_error(command, key.name, wrong_type(expected_name(key.kind), v)); };
+    auto refuse = [&] { return refusal(key.name, wrong_type(expected_name(key.kind), v)); };
     Args::Value value;
     switch (key.kind) {
       case Kind::Text:
@@ -85,11 +89,11 @@ std::optional<std::string> decode_arguments(std::string_view command, std::span<
         // An integer literal: the reader keeps 3.0 and 1e2 as floating-point
         // values (as it does integers beyond 64 bits), so they fail with 2.5.
         if (v.is_number_float())
-          return argument_error(command, key.name, "valor inválido: esperado número inteiro, sem fração nem expoente");
-        if (v.is_number_integer() && v.get<std::int64_t>() < 0) return argument_error(command, key.name, kOutOfRange);
+          return refusal(key.name, "valor inválido: esperado número inteiro, sem fração nem expoente");
+        if (v.is_number_integer() && v.get<std::int64_t>() < 0) return refusal(key.name, kOutOfRange);
         if (!v.is_number()) return refuse();
         if (v.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
-          return argument_error(command, key.name, kOutOfRange);
+          return refusal(key.name, kOutOfRange);
         value.count = static_cast<std::uint32_t>(v.get<std::uint64_t>());
         break;
       case Kind::Record:
@@ -106,7 +110,7 @@ std::optional<std::string> decode_arguments(std::string_view command, std::span<
     }
     out.add(key.name, std::move(value));
   }
-  return std::nullopt;
+  return out;
 }
 
 }  // namespace quintavo::commands

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/json.h"
+#include "shell/status.h"
 
 namespace quintavo::commands {
 
@@ -53,10 +54,9 @@ class Args {
   std::vector<std::pair<std::string_view, Value>> values_;
 };
 
-// Decodes `keys` from `args` in order; answers the argument error on the first
-// key that fails (`args` is a JSON object: the bridge refuses anything else).
-std::optional<std::string> decode_arguments(std::string_view command, std::span<const ArgumentKey> keys,
-                                            const Json& args, Args& out);
+// Decodes `keys` from `args` in order; fails with the argument error on the
+// first key that fails (`args` is a JSON object: the bridge refuses anything else).
+shell::Result<Args> decode_arguments(std::string_view command, std::span<const ArgumentKey> keys, const Json& args);
 
 // The shell's argument error: names the key and the command, then the reason.
 std::string argument_error(std::string_view command, std::string_view key, std::string_view reason);

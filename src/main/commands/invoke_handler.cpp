@@ -10,6 +10,7 @@
 #include "pix_payment/pix_charges.h"
 #include "plugpag_payment/plugpag_payment.h"
 #include "point_payment/point_commands.h"
+#include "shell/answer.h"
 #include "shell/runtime.h"
 #include "main/usage/activity_report.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 using shell::AppHandle;
 using shell::Responder;
+using shell::Result;
+using shell::Status;
 
 // Argument keys of each command, in decoding order.
 constexpr ArgumentKey kDest[] = {{"dest", Kind::Text}};
@@ -40,83 +43,85 @@ constexpr std::span<const ArgumentKey> none() { return {}; }
 
 // ---- File commands -------------------------------------------------------
 
-Outcome auto_backup(AppHandle& app, const Args&) { return backups::auto_backup(backups::places_of(app)); }
+Result<Json> auto_backup(AppHandle& app, const Args&) { return backups::auto_backup(backups::places_of(app)); }
 
-Outcome get_app_info(AppHandle& app, const Args&) { return backups::get_app_info(backups::places_of(app)); }
+Result<Json> get_app_info(AppHandle& app, const Args&) { return backups::get_app_info(backups::places_of(app)); }
 
-Outcome export_backup(AppHandle& app, const Args& a) {
+Result<Json> export_backup(AppHandle& app, const Args& a) {
   return backups::export_backup(backups::places_of(app), a.text("dest"));
 }
 
-Outcome import_backup(AppHandle& app, const Args& a) {
+Result<Json> import_backup(AppHandle& app, const Args& a) {
   auto gate = backups::database_gate(app);
   return backups::import_backup(backups::places_of(app), gate.get(), backups::known_migrations(), a.text("src"));
 }
 
-Outcome export_text_file(AppHandle&, const Args& a) {
+Result<Json> export_text_file(AppHandle&, const Args& a) {
   return backups::export_text_file(a.text("dest"), a.text("contents"));
 }
 
-Outcome import_text_file(AppHandle&, const Args& a) { return backups::import_text_file(a.text("src")); }
+Result<Json> import_text_file(AppHandle&, const Args& a) { return backups::import_text_file(a.text("src")); }
 
-Outcome export_binary_file(AppHandle&, const Args& a) {
+Result<Json> export_binary_file(AppHandle&, const Args& a) {
   return backups::export_binary_file(a.text("dest"), a.text("base64Contents"));
 }
 
-Outcome auto_backup_if_due(AppHandle& app, const Args&) {
+Result<Json> auto_backup_if_due(AppHandle& app, const Args&) {
   return backups::auto_backup_if_due(backups::places_of(app));
 }
 
-Outcome backup_to_cloud_folder(AppHandle& app, const Args& a) {
+Result<Json> backup_to_cloud_folder(AppHandle& app, const Args& a) {
   return backups::backup_to_cloud_folder(backups::places_of(app), a.text("folder"));
 }
 
 // ---- PIX settings and charges, Point terminals ---------------------------
 
-Outcome get_pix_integration(AppHandle& app, const Args&) {
-  return Outcome::ok(payment_settings::get_pix_integration(app.data_dir()));
+Result<Json> get_pix_integration(AppHandle& app, const Args&) {
+  return payment_settings::get_pix_integration(app.data_dir());
 }
 
-Outcome save_pix_integration(AppHandle& app, const Args& a) {
+Result<Json> save_pix_integration(AppHandle& app, const Args& a) {
   auto decoded = payment_settings::decode_pix_integration(a.record("config"));
-  if (!decoded.config) return Outcome::fail(argument_error("save_pix_integration", "config", decoded.error));
-  return payment_settings::save_pix_integration(app.data_dir(), std::move(*decoded.config));
+  if (!decoded.is_ok()) return Status::failure(argument_error("save_pix_integration", "config", decoded.message()));
+  return payment_settings::save_pix_integration(app.data_dir(), std::move(*decoded));
 }
 
 // ---- Bodies that wait on a provider, the terminal or its library ----------
 // They run on the blocking pool, so neither the window nor a worker waits.
 
-Outcome create_pix_charge(AppHandle& app, const Args& a) {
+Result<Json> create_pix_charge(AppHandle& app, const Args& a) {
   return pix::create_pix_charge(app.data_dir(), a.number("amount"), a.optional_text("description"));
 }
 
-Outcome check_pix_charge(AppHandle& app, const Args& a) {
+Result<Json> check_pix_charge(AppHandle& app, const Args& a) {
   return pix::check_pix_charge(app.data_dir(), a.text("paymentId"));
 }
 
-Outcome list_mp_point_terminals(AppHandle& app, const Args&) { return point::list_mp_point_terminals(app.data_dir()); }
+Result<Json> list_mp_point_terminals(AppHandle& app, const Args&) {
+  return point::list_mp_point_terminals(app.data_dir());
+}
 
-Outcome setup_mp_point_terminal(AppHandle& app, const Args& a) {
+Result<Json> setup_mp_point_terminal(AppHandle& app, const Args& a) {
   return point::setup_mp_point_terminal(app.data_dir(), a.text("terminalId"));
 }
 
-Outcome create_mp_point_order(AppHandle& app, const Args& a) {
+Result<Json> create_mp_point_order(AppHandle& app, const Args& a) {
   return point::create_mp_point_order(app.data_dir(), a.number("amount"), a.text("externalReference"));
 }
 
-Outcome check_mp_point_order(AppHandle& app, const Args& a) {
+Result<Json> check_mp_point_order(AppHandle& app, const Args& a) {
   return point::check_mp_point_order(app.data_dir(), a.text("orderId"));
 }
 
-Outcome cancel_mp_point_order(AppHandle& app, const Args& a) {
+Result<Json> cancel_mp_point_order(AppHandle& app, const Args& a) {
   return point::cancel_mp_point_order(app.data_dir(), a.text("orderId"));
 }
 
 // ---- PlugPag card terminal -------------------------------------------------
 
-Outcome check_plugpag(AppHandle& app, const Args&) { return plugpag::check_plugpag(app.data_dir()); }
+Result<Json> check_plugpag(AppHandle& app, const Args&) { return plugpag::check_plugpag(app.data_dir()); }
 
-Outcome create_plugpag_payment(AppHandle& app, const Args& a) {
+Result<Json> create_plugpag_payment(AppHandle& app, const Args& a) {
   return plugpag::pay_with_plugpag(app.data_dir(),
                                    {a.number("amount"), a.text("method"), a.count("installments"), a.text("reference")});
 }
@@ -125,34 +130,33 @@ Outcome create_plugpag_payment(AppHandle& app, const Args& a) {
 
 ifood::IfoodContext ifood_context(AppHandle& app) { return {app.data_dir(), &shell::system_credential_store()}; }
 
-Outcome get_ifood_integration(AppHandle& app, const Args&) {
-  return Outcome::ok(ifood::get_ifood_integration(app.data_dir(), shell::system_credential_store()));
+Result<Json> get_ifood_integration(AppHandle& app, const Args&) {
+  return ifood::get_ifood_integration(app.data_dir(), shell::system_credential_store());
 }
 
-Outcome save_ifood_integration(AppHandle& app, const Args& a) {
-  std::string reason;
-  auto config = ifood::decode_ifood_config(a.record("config"), reason);
-  if (!config) return Outcome::fail(argument_error("save_ifood_integration", "config", reason));
+Result<Json> save_ifood_integration(AppHandle& app, const Args& a) {
+  auto config = ifood::decode_ifood_config(a.record("config"));
+  if (!config.is_ok()) return Status::failure(argument_error("save_ifood_integration", "config", config.message()));
   return ifood::save_ifood_integration(app.data_dir(), shell::system_credential_store(), std::move(*config));
 }
 
-Outcome poll_ifood_events(AppHandle& app, const Args&) { return ifood::poll_ifood_events(ifood_context(app)); }
+Result<Json> poll_ifood_events(AppHandle& app, const Args&) { return ifood::poll_ifood_events(ifood_context(app)); }
 
-Outcome acknowledge_ifood_events(AppHandle& app, const Args& a) {
+Result<Json> acknowledge_ifood_events(AppHandle& app, const Args& a) {
   return ifood::acknowledge_ifood_events(ifood_context(app), a.texts("eventIds"));
 }
 
-Outcome confirm_ifood_order(AppHandle& app, const Args& a) {
+Result<Json> confirm_ifood_order(AppHandle& app, const Args& a) {
   return ifood::confirm_ifood_order(ifood_context(app), a.text("orderId"));
 }
 
-Outcome get_ifood_order_details(AppHandle& app, const Args& a) {
+Result<Json> get_ifood_order_details(AppHandle& app, const Args& a) {
   return ifood::get_ifood_order_details(ifood_context(app), a.text("orderId"));
 }
 
 // ---- Usage reports -------------------------------------------------------
 
-Outcome report_app_activity(AppHandle& app, const Args& a) {
+Result<Json> report_app_activity(AppHandle& app, const Args& a) {
   return usage::report_app_activity(app.data_dir(), app.config().version, a.text("event"), a.optional_text("operatorLabel"),
                                     usage::default_destination());
 }
@@ -202,10 +206,10 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-// Runs a decoded body and settles the call with its outcome.
+// Runs a decoded body and settles the call with its result.
 void run(const Command& command, AppHandle& app, const Args& args, Responder& responder) {
   try {
-    responder.settle(command.body(app, args));
+    responder.settle(shell::answer(command.body(app, args)));
   } catch (const std::exception& e) {
     responder.reject(e.what());
   } catch (...) {
@@ -220,16 +224,16 @@ std::span<const Command> command_table() { return kCommands; }
 bool invoke_handler(AppHandle& app, shell::Call& call) {
   const Command* command = find_command(call.name);
   if (!command) return false;
-  Args args;
-  if (auto error = decode_arguments(command->name, command->keys, call.args, args)) {
-    call.responder.reject(std::move(*error));
+  auto decoded = decode_arguments(command->name, command->keys, call.args);
+  if (!decoded.is_ok()) {
+    call.responder.settle(Outcome::from(decoded.status()));
     return true;
   }
   if (command->runs == Runs::Main) {
-    run(*command, app, args, call.responder);
+    run(*command, app, *decoded, call.responder);
   } else {
     shell::Runtime::instance().spawn_blocking(
-        [command, app = &app, args = std::move(args), responder = call.responder]() mutable {
+        [command, app = &app, args = std::move(*decoded), responder = call.responder]() mutable {
           run(*command, *app, args, responder);
         });
   }

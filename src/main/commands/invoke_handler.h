@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "shell/application.h"
+#include "shell/json.h"
+#include "shell/status.h"
 #include "main/commands/arguments.h"
 
 namespace quintavo::commands {
@@ -23,8 +25,9 @@ bool invoke_handler(shell::AppHandle& app, shell::Call& call);
 // in no order between them.
 enum class Runs { Main, Blocking };
 
-// A command body: answers its outcome on the thread it runs on.
-using Body = Outcome (*)(shell::AppHandle&, const Args&);
+// A command body: answers its JSON value (null when it has none) or its
+// failure, on the thread it runs on; the table turns it into the bridge's answer.
+using Body = shell::Result<Json> (*)(shell::AppHandle&, const Args&);
 
 struct Command {
   std::string_view name;

@@ -67,9 +67,11 @@ Destination default_destination() {
   return d;
 }
 
-Outcome report_app_activity(const std::filesystem::path& data_dir, std::string_view version, const std::string& event,
-                            const std::optional<std::string>& label, const Destination& destination) {
-  if (!is_known_event(event)) return Outcome::fail(std::string(kInvalidEventText));
+shell::Result<Json> report_app_activity(const std::filesystem::path& data_dir, std::string_view version,
+                                        const std::string& event, const std::optional<std::string>& label,
+                                        const Destination& destination) {
+  using shell::Status;
+  if (!is_known_event(event)) return Status::failure(std::string(kInvalidEventText));
 
   std::optional<std::filesystem::path> marker;
   if (!data_dir.empty()) marker = data_dir / kMarkerFileName;
@@ -84,9 +86,8 @@ Outcome report_app_activity(const std::filesystem::path& data_dir, std::string_v
   options.timeout = destination.timeout;
   options.read_body = false;
   options.max_body_bytes = shell::http::kServiceAnswerLimit;
-  std::string error;
-  auto client = shell::http::Client::create(options, error);
-  if (!client) return Outcome::fail(std::string(kClientFailure));
+  auto client = shell::http::Client::create(options);
+  if (!client.is_ok()) return Status::failure(std::string(kClientFailure));
 
   shell::http::Request request;
   request.method = "POST";
@@ -94,15 +95,15 @@ Outcome report_app_activity(const std::filesystem::path& data_dir, std::string_v
   request.header("Content-Type", "application/json");
   request.body = std::move(body);
   auto response = client->send(request);
-  if (!response.answered) return Outcome::fail(std::string(kOfflineFailure));
-  if (!response.success()) return Outcome::fail(std::string(kServerFailure));
+  if (!response.answered) return Status::failure(std::string(kOfflineFailure));
+  if (!response.success()) return Status::failure(std::string(kServerFailure));
 
   if (first_open) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     std::ofstream(*marker, std::ios::binary | std::ios::trunc) << "1";
   }
-  return Outcome::ok(nullptr);
+  return Json(nullptr);
 }
 
 }  // namespace quintavo::usage

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "shell/json.h"
-#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::usage {
 
@@ -46,7 +46,9 @@ Destination default_destination();
 
 // Runs one report to the end; blocks on the network (call it on the blocking pool).
 // `data_dir` empty: the folder cannot be resolved, so no marker is looked at or written.
-Outcome report_app_activity(const std::filesystem::path& data_dir, std::string_view version, const std::string& event,
-                            const std::optional<std::string>& label, const Destination& destination);
+// Answers null.
+shell::Result<Json> report_app_activity(const std::filesystem::path& data_dir, std::string_view version,
+                                        const std::string& event, const std::optional<std::string>& label,
+                                        const Destination& destination);
 
 }  // namespace quintavo::usage

@@ -225,11 +225,11 @@ TEST(UsageReport, WritesNothingToStandardError) {
   TempDir scratch;
   Destination to{fake.origin() + "/v1/activity", std::chrono::milliseconds(2000)};
   quintavo::testing::StderrCapture captured;
-  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "app_open", std::nullopt, to).error(), "telemetry_server");
-  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "app_open", std::nullopt, to).error(), "telemetry_offline");
+  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "app_open", std::nullopt, to).message(), "telemetry_server");
+  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "app_open", std::nullopt, to).message(), "telemetry_offline");
   Destination nowhere{quintavo::testing::closed_port_origin() + "/v1/activity", std::chrono::milliseconds(2000)};
-  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "heartbeat", "Ana", nowhere).error(), "telemetry_offline");
-  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "x", "Ana", nowhere).error(), "Evento inválido");
+  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "heartbeat", "Ana", nowhere).message(), "telemetry_offline");
+  EXPECT_EQ(report_app_activity(scratch.path(), "1.1.81", "x", "Ana", nowhere).message(), "Evento inválido");
   EXPECT_EQ(captured.finish(), "");
   // Without an application folder the event goes unchanged and no marker is written.
   fake.push(FakeAnswer::json(204, ""));

@@ -2,7 +2,8 @@
 // A shared library loaded by path for the length of one use: the handle is
 // released when the object goes away. Exports are looked up by name.
 #include <filesystem>
-#include <string>
+
+#include "shell/status.h"
 
 namespace quintavo::shell {
 
@@ -16,9 +17,9 @@ class DynamicLibrary {
   DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
   // Loads the library at `path`, resolving all its symbols at once; its own
-  // dependencies are found by the system's default rules. On failure the
-  // result is empty and `error` holds the loader's text.
-  static DynamicLibrary open(const std::filesystem::path& path, std::string& error);
+  // dependencies are found by the system's default rules. A failure carries
+  // the loader's text as its detail.
+  static Result<DynamicLibrary> open(const std::filesystem::path& path);
 
   explicit operator bool() const { return handle_ != nullptr; }
 

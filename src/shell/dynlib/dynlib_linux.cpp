@@ -19,15 +19,13 @@ DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
   return *this;
 }
 
-DynamicLibrary DynamicLibrary::open(const std::filesystem::path& path, std::string& error) {
+Result<DynamicLibrary> DynamicLibrary::open(const std::filesystem::path& path) {
   dlerror();  // clear a stale text of this thread
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* text = dlerror();
-    error = text ? text : "erro desconhecido do carregador";
-    return DynamicLibrary();
+    return Status::failure("Não foi possível carregar a biblioteca", text ? text : "erro desconhecido do carregador");
   }
-  error.clear();
   return DynamicLibrary(handle);
 }
 

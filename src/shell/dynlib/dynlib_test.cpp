@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 
 TEST(DynamicLibrary, LoadsALibraryAndFindsItsExports) {
-  std::string error = "stale";
-  auto lib = DynamicLibrary::open("libm.so.6", error);
-  ASSERT_TRUE(lib) << error;
-  EXPECT_EQ(error, "");
+  auto opened = DynamicLibrary::open("libm.so.6");
+  ASSERT_TRUE(opened.is_ok()) << opened.status().diagnostic();
+  DynamicLibrary lib = std::move(*opened);
+  ASSERT_TRUE(lib);
   auto* cosine = lib.function<double(double)>("cos");
   ASSERT_NE(cosine, nullptr);
   EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
@@ -42,11 +42,10 @@ TEST(DynamicLibrary, FailuresCarryTheLoaderText) {
     fs::path path;
   } cases[] = {{not_a_library}, {missing}, {dir.path()}};
   for (const auto& c : cases) {
-    std::string error;
-    auto lib = DynamicLibrary::open(c.path, error);
-    EXPECT_FALSE(lib) << c.path;
+    auto lib = DynamicLibrary::open(c.path);
+    EXPECT_FALSE(lib.is_ok()) << c.path;
     // The loader names the file it could not load.
-    EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+    EXPECT_NE(lib.status().detail().find(c.path.string()), std::string::npos) << lib.status().diagnostic();
   }
 }
 

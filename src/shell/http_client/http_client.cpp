@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "shell/answer.h"
 #include "shell/runtime.h"
 #include "shell/strict_json/strict_json.h"
 #include "shell/text/hex.h"
@@ -149,21 +150,13 @@ Client::Client(Client&&) noexcept = default;
 Client& Client::operator=(Client&&) noexcept = default;
 Client::~Client() = default;
 
-std::optional<Client> Client::create(const ClientOptions& options, std::string& error) {
-  if (CURLcode code = global_init(); code != CURLE_OK) {
-    error = curl_easy_strerror(code);
-    return std::nullopt;
-  }
-  if (options.timeout.count() < 0) {
-    error = "tempo limite inválido";
-    return std::nullopt;
-  }
+Result<Client> Client::create(const ClientOptions& options) {
+  constexpr const char* kNotBuilt = "Não foi possível preparar a conexão";
+  if (CURLcode code = global_init(); code != CURLE_OK) return Status::failure(kNotBuilt, curl_easy_strerror(code));
+  if (options.timeout.count() < 0) return Status::failure(kNotBuilt, "tempo limite inválido");
   auto impl = std::make_unique<Impl>();
   impl->curl = curl_easy_init();
-  if (!impl->curl) {
-    error = curl_easy_strerror(CURLE_FAILED_INIT);
-    return std::nullopt;
-  }
+  if (!impl->curl) return Status::failure(kNotBuilt, curl_easy_strerror(CURLE_FAILED_INIT));
   impl->options = options;
   return Client(std::move(impl));
 }
@@ -367,10 +360,10 @@ std::string encode_form_component(std::string_view text) {
   return out;
 }
 
-void run_on_blocking_pool(Responder responder, std::function<Outcome()> body) {
+void run_on_blocking_pool(Responder responder, std::function<Result<Json>()> body) {
   Runtime::instance().spawn_blocking([responder, body = std::move(body)]() mutable {
     try {
-      responder.settle(body());
+      responder.settle(answer(body()));
     } catch (const std::exception& e) {
       responder.reject(e.what());
     } catch (...) {

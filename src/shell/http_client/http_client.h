@@ -20,7 +20,7 @@
 
 #include "shell/bridge.h"
 #include "shell/json.h"
-#include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::shell::http {
 
@@ -95,8 +95,8 @@ struct ClientOptions {
 
 class Client {
  public:
-  // Builds a client, or answers nothing with the library's text in `error`.
-  static std::optional<Client> create(const ClientOptions& options, std::string& error);
+  // Builds a client; a failure carries the library's text as its detail.
+  static Result<Client> create(const ClientOptions& options);
 
   Client(Client&&) noexcept;
   Client& operator=(Client&&) noexcept;
@@ -126,9 +126,9 @@ std::string encode_form_component(std::string_view text);
 using shell::write_diagnostic_line;
 
 // Runs `body` (which may wait on the network) on the runtime's blocking pool
-// and settles `responder` with its outcome; returns at once. An exception
-// from the body settles the call with its text.
-void run_on_blocking_pool(Responder responder, std::function<Outcome()> body);
+// and settles `responder` with its result (answer.h); returns at once. An
+// exception from the body settles the call with its text.
+void run_on_blocking_pool(Responder responder, std::function<Result<Json>()> body);
 
 // Test overrides of the build settings. An environment variable
 // QUINTAVO_TEST_... is honoured only when it holds http://127.0.0.1:PORT.

@@ -18,11 +18,10 @@ using quintavo::testing::FakeProvider;
 using quintavo::testing::ScopedEnv;
 
 Client make_client(std::chrono::milliseconds timeout = 5s) {
-  std::string error;
   ClientOptions options;
   options.timeout = timeout;
-  auto c = Client::create(options, error);
-  if (!c) throw std::runtime_error(error);
+  auto c = Client::create(options);
+  if (!c.is_ok()) throw std::runtime_error(c.status().diagnostic());
   return std::move(*c);
 }
 
@@ -147,9 +146,8 @@ Streamed stream_from(FakeProvider& fake, ClientOptions options, const std::strin
       ++out.chunk_calls;
       return true;
     };
-  std::string error;
-  auto client = Client::create(options, error);
-  if (!client) throw std::runtime_error(error);
+  auto client = Client::create(options);
+  if (!client.is_ok()) throw std::runtime_error(client.status().diagnostic());
   Request r;
   r.url = fake.origin() + path;
   out.response = client->send(r);
@@ -325,7 +323,8 @@ TEST(Client, TransfersOnTheBlockingPoolDoNotHoldTheWorkers) {
         Request r;
         r.url = fake.origin() + "/call/" + std::to_string(i);
         auto response = make_client().send(r);
-        return response.answered ? Outcome::ok(response.status) : Outcome::fail(response.error);
+        if (!response.answered) return Result<Json>(Status::failure(response.error));
+        return Result<Json>(Json(response.status));
       },
       2s);
   ASSERT_EQ(run.outcomes.size(), calls);
@@ -337,7 +336,7 @@ TEST(Client, TransfersOnTheBlockingPoolDoNotHoldTheWorkers) {
 TEST(Client, RunOnBlockingPoolTurnsAnExceptionIntoAFailure) {
   std::promise<Outcome> done;
   Responder responder([&](const Outcome& o) { done.set_value(o); });
-  run_on_blocking_pool(responder, []() -> Outcome { throw std::runtime_error("falhou aqui"); });
+  run_on_blocking_pool(responder, []() -> Result<Json> { throw std::runtime_error("falhou aqui"); });
   auto f = done.get_future();
   ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
   auto outcome = f.get();

@@ -71,14 +71,10 @@ bool write_secret(const SecretPlace& place, std::string_view key, const std::opt
   }
 }
 
-std::optional<std::filesystem::path> settings_path(const std::filesystem::path& data_dir, std::string_view file_name,
-                                                   std::string& error) {
+Result<std::filesystem::path> settings_path(const std::filesystem::path& data_dir, std::string_view file_name) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
+  if (ec) return Status::failure(ec.message());
   return data_dir / file_name;
 }
 

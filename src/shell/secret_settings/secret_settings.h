@@ -20,7 +20,6 @@
 
 #include "shell/credentials/credential_store.h"
 #include "shell/json.h"
-#include "shell/outcome.h"
 #include "shell/status.h"
 
 namespace quintavo::shell {
@@ -70,9 +69,8 @@ std::optional<std::string> tidy(const std::optional<std::string>& secret, Secret
 bool write_secret(const SecretPlace& place, std::string_view key, const std::optional<std::string>& value);
 
 // The folder joined with `file_name`; the folder is created first. Failure:
-// the system's text in `error`.
-std::optional<std::filesystem::path> settings_path(const std::filesystem::path& data_dir, std::string_view file_name,
-                                                   std::string& error);
+// the system's text.
+Result<std::filesystem::path> settings_path(const std::filesystem::path& data_dir, std::string_view file_name);
 
 // Decoding failures, naming the key.
 std::string missing_field(std::string_view key);
@@ -96,8 +94,8 @@ class SecretSettings {
     bool secret = false;  // only an optional text may be secret
   };
 
-  // A record that refuses itself answers the operator's text.
-  using Check = std::function<std::optional<std::string>(const Record&)>;
+  // A record that refuses itself fails with the operator's text.
+  using Check = std::function<Status(const Record&)>;
 
   SecretSettings(std::string_view file_name, std::vector<Field> fields, SecretText secret_text)
       : file_name_(file_name), fields_(std::move(fields)), secret_text_(secret_text) {}
@@ -133,31 +131,24 @@ class SecretSettings {
 
   // From a JSON object (keys in any order, unknown keys ignored, a missing or
   // null optional field absent) or from the positional form (an array of one
-  // value per field, in table order). `error` names the key.
-  std::optional<Record> decode(const Json& value, std::string& error) const {
+  // value per field, in table order). A failure names the key.
+  Result<Record> decode(const Json& value) const {
     Record record{};
     if (value.is_object()) {
       for (const auto& f : fields_) {
         auto it = value.find(std::string(f.key));
         if (it == value.end()) {
-          if (required(f)) {
-            error = secret_settings::missing_field(f.key);
-            return std::nullopt;
-          }
+          if (required(f)) return Status::failure(secret_settings::missing_field(f.key));
           continue;
         }
-        if (!decode_field(f, *it, record, error)) return std::nullopt;
+        if (Status decoded = decode_field(f, *it, record); !decoded.is_ok()) return decoded;
       }
     } else if (value.is_array()) {
-      if (value.size() != fields_.size()) {
-        error = secret_settings::wrong_count(fields_.size());
-        return std::nullopt;
-      }
+      if (value.size() != fields_.size()) return Status::failure(secret_settings::wrong_count(fields_.size()));
       for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (!decode_field(fields_[i], value.at(i), record, error)) return std::nullopt;
+        if (Status decoded = decode_field(fields_[i], value.at(i), record); !decoded.is_ok()) return decoded;
     } else {
-      error = secret_settings::not_an_object();
-      return std::nullopt;
+      return Status::failure(secret_settings::not_an_object());
     }
     return record;
   }
@@ -184,8 +175,8 @@ class SecretSettings {
   // secret fields are discarded, whatever they hold.
   std::optional<Record> read_text(std::string_view text) const;
 
-  std::optional<std::filesystem::path> path(const std::filesystem::path& data_dir, std::string& error) const {
-    return secret_settings::settings_path(data_dir, file_name_, error);
+  Result<std::filesystem::path> path(const std::filesystem::path& data_dir) const {
+    return secret_settings::settings_path(data_dir, file_name_);
   }
 
   // The file's record with its secrets from the store, or nothing without a
@@ -206,22 +197,20 @@ class SecretSettings {
     return to_json(record);
   }
 
-  // The save: markers, tidying, `check`, the secrets, then the file. Answers null.
-  Outcome save(const std::filesystem::path& data_dir, const SecretPlace& place, Record record,
-               const Check& check = {}) const;
+  // The save: markers, tidying, `check`, the secrets, then the file.
+  Status save(const std::filesystem::path& data_dir, const SecretPlace& place, Record record,
+              const Check& check = {}) const;
 
  private:
   static bool required(const Field& f) {
     return std::holds_alternative<RequiredText>(f.member) || std::holds_alternative<RequiredFlag>(f.member);
   }
 
-  static bool decode_field(const Field& f, const Json& value, Record& record, std::string& error) {
+  static Status decode_field(const Field& f, const Json& value, Record& record) {
     const bool text = std::holds_alternative<RequiredText>(f.member) || std::holds_alternative<OptionalText>(f.member);
-    if (value.is_null() && !required(f)) return true;
-    if (text ? !value.is_string() : !value.is_boolean()) {
-      error = secret_settings::wrong_type(f.key, text, required(f));
-      return false;
-    }
+    if (value.is_null() && !required(f)) return {};
+    if (text ? !value.is_string() : !value.is_boolean())
+      return Status::failure(secret_settings::wrong_type(f.key, text, required(f)));
     std::visit(
         [&](auto member) {
           using Value = std::remove_cvref_t<decltype(record.*member)>;
@@ -231,7 +220,7 @@ class SecretSettings {
             record.*member = value.get<bool>();
         },
         f.member);
-    return true;
+    return {};
   }
 
   std::string_view file_name_;
@@ -250,11 +239,10 @@ template <class Record>
 std::optional<Record> SecretSettings<Record>::read_text(std::string_view text) const {
   auto value = secret_settings::read_settings_text(text);
   if (!value) return std::nullopt;
-  std::string error;
-  auto record = decode(*value, error);
-  if (!record) return std::nullopt;
+  auto record = decode(*value);
+  if (!record.is_ok()) return std::nullopt;
   for (auto key : secret_keys()) secret(*record, key).reset();
-  return record;
+  return std::move(*record);
 }
 
 template <class Record>
@@ -274,27 +262,26 @@ typename SecretSettings<Record>::Loaded SecretSettings<Record>::load(const std::
 }
 
 template <class Record>
-Outcome SecretSettings<Record>::save(const std::filesystem::path& data_dir, const SecretPlace& place, Record record,
-                                     const Check& check) const {
+Status SecretSettings<Record>::save(const std::filesystem::path& data_dir, const SecretPlace& place, Record record,
+                                    const Check& check) const {
   const auto keys = secret_keys();
   // A marker sent back keeps what is stored; if the store cannot say what
   // that is, nothing is saved rather than losing the secret.
   for (auto key : keys)
     if (!secret_settings::resolve_marker(place, key, secret(record, key)))
-      return Outcome::fail(std::string(VAULT_FAILURE_TEXT));
+      return Status::failure(std::string(VAULT_FAILURE_TEXT));
   for (auto key : keys) secret(record, key) = secret_settings::tidy(secret(record, key), secret_text_);
   if (check) {
-    if (auto refusal = check(record)) return Outcome::fail(*refusal);
+    if (Status refusal = check(record); !refusal.is_ok()) return refusal;
   }
   for (auto key : keys)
     if (!secret_settings::write_secret(place, key, secret(record, key)))
-      return Outcome::fail(std::string(VAULT_FAILURE_TEXT));
+      return Status::failure(std::string(VAULT_FAILURE_TEXT));
 
   for (auto key : keys) secret(record, key).reset();
-  std::string error;
-  auto file = path(data_dir, error);
-  if (!file) return Outcome::fail(error);
-  return Outcome::from(secret_settings::write_settings_file(*file, to_json(record)));
+  auto file = path(data_dir);
+  if (!file.is_ok()) return file.status();
+  return secret_settings::write_settings_file(*file, to_json(record));
 }
 
 }  // namespace quintavo::shell

@@ -9,7 +9,7 @@
 
 namespace quintavo::testing {
 
-ConcurrentCalls run_concurrent_calls(unsigned calls, const std::function<Outcome(unsigned call)>& body,
+ConcurrentCalls run_concurrent_calls(unsigned calls, const std::function<shell::Result<Json>(unsigned call)>& body,
                                      std::chrono::milliseconds limit) {
   std::vector<std::future<Outcome>> pending;
   const auto started = std::chrono::steady_clock::now();

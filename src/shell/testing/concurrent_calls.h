@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "shell/json.h"
 #include "shell/outcome.h"
+#include "shell/status.h"
 
 namespace quintavo::testing {
 
@@ -15,7 +17,7 @@ struct ConcurrentCalls {
   std::chrono::steady_clock::duration elapsed{};  // until the last one finished (or the limit)
 };
 
-ConcurrentCalls run_concurrent_calls(unsigned calls, const std::function<Outcome(unsigned call)>& body,
+ConcurrentCalls run_concurrent_calls(unsigned calls, const std::function<shell::Result<Json>(unsigned call)>& body,
                                      std::chrono::milliseconds limit);
 
 }  // namespace quintavo::testing

@@ -1,6 +1,6 @@
 #pragma once
 // Rounding to two decimals on a number's shortest decimal text, the rule the
-// page's round2 (frontend/data/money.ts) uses: exact halves go towards +∞, so
+// page's round2 (frontend/domain/money.ts) uses: exact halves go towards +∞, so
 // a written 1.005 becomes 1.01 although its double lies just under the half,
 // and -0.005 becomes -0. Host and page thus agree on every amount.
 #include <cstdint>

@@ -12,7 +12,7 @@
 namespace quintavo::shell {
 namespace {
 
-// The rows the page's round2 is tested with too (frontend/data/money.test.ts).
+// The rows the page's round2 is tested with too (frontend/domain/money.test.ts).
 Json centavos_cases() {
   std::ifstream in(QUINTAVO_CENTAVOS_CASES);
   return Json::parse(in);

@@ -107,9 +107,9 @@ Result<std::optional<Release>> check(const Settings& settings) {
   http::ClientOptions options;
   options.timeout = settings.check_time_limit;
   options.max_body_bytes = 1024 * 1024;
-  std::string error;
-  auto client = http::Client::create(options, error);
-  if (!client) return Status::failure("Não foi possível consultar o serviço de atualizações", error);
+  auto client = http::Client::create(options);
+  if (!client.is_ok())
+    return Status::failure("Não foi possível consultar o serviço de atualizações", client.status().detail());
   http::Request request;
   request.url = settings.feed_url;
   request.header("Accept", "application/json");
@@ -178,9 +178,8 @@ Status download_and_install(const Settings& settings, const Release& release, co
     emit(Json{{"event", "Progress"}, {"data", {{"chunkLength", chunk.size()}}}});
     return true;
   };
-  std::string error;
-  auto client = http::Client::create(options, error);
-  if (!client) return Status::failure("Não foi possível baixar a atualização", error);
+  auto client = http::Client::create(options);
+  if (!client.is_ok()) return Status::failure("Não foi possível baixar a atualização", client.status().detail());
   http::Request request;
   request.url = release.url;
   auto response = client->send(request);
@@ -224,49 +223,49 @@ class UpdaterService final : public Service {
 
   void install(AppHandle& app) override {
     app.bridge().add_operation("shell:updater.check", [this](Call& call) {
-      http::run_on_blocking_pool(call.responder, [this] {
+      http::run_on_blocking_pool(call.responder, [this]() -> Result<Json> {
         auto found = check(settings_);
-        if (!found.is_ok()) return Outcome::from(found.status());
+        if (!found.is_ok()) return found.status();
         std::lock_guard lock(mu_);
         offered_ = *found;
-        if (!offered_) return Outcome::ok(nullptr);
-        return Outcome::ok(Json{{"version", offered_->version}, {"body", offered_->notes}});
+        if (!offered_) return Json(nullptr);
+        return Json{{"version", offered_->version}, {"body", offered_->notes}};
       });
     });
     app.bridge().add_operation("shell:updater.downloadAndInstall", [this](Call& call) {
       std::optional<std::string> wanted;
       if (auto v = call.args.find("version"); v != call.args.end() && v->is_string()) wanted = v->get<std::string>();
       Responder responder = call.responder;
-      http::run_on_blocking_pool(responder, [this, wanted, responder]() mutable {
+      http::run_on_blocking_pool(responder, [this, wanted, responder]() mutable -> Result<Json> {
         std::optional<Release> release;
         {
           std::lock_guard lock(mu_);
-          if (installing_) return Outcome::fail("Uma atualização já está sendo instalada");
+          if (installing_) return Status::failure("Uma atualização já está sendo instalada");
           release = offered_;
         }
         if (!release || (wanted && *wanted != release->version)) {
           auto found = check(settings_);
-          if (!found.is_ok()) return Outcome::from(found.status());
+          if (!found.is_ok()) return found.status();
           release = *found;
         }
-        if (!release) return Outcome::fail("Nenhuma atualização disponível");
+        if (!release) return Status::failure("Nenhuma atualização disponível");
         if (wanted && *wanted != release->version)
-          return Outcome::fail("A versão " + *wanted + " não é mais a oferecida; verifique de novo");
+          return Status::failure("A versão " + *wanted + " não é mais a oferecida; verifique de novo");
         {
           std::lock_guard lock(mu_);
-          if (installing_) return Outcome::fail("Uma atualização já está sendo instalada");
+          if (installing_) return Status::failure("Uma atualização já está sendo instalada");
           installing_ = true;
         }
         auto done = download_and_install(settings_, *release, [&responder](const Json& e) { responder.emit(e); });
         if (!done.is_ok()) {
           std::lock_guard lock(mu_);
           installing_ = false;
-          return Outcome::from(done);
+          return done;
         }
         // The new program runs: answer, then leave like a restart.
         responder.resolve(nullptr);
         if (settings_.exit) settings_.exit();
-        return Outcome::ok(nullptr);  // already settled
+        return Json(nullptr);  // already settled
       });
     });
   }

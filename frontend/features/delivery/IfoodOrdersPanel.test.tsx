@@ -1,0 +1,39 @@
+// @vitest-environment jsdom
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { IfoodOrder } from "../../domain/records";
+import { IfoodOrdersPanel } from "./IfoodOrdersPanel";
+
+afterEach(cleanup);
+
+const order = (id: string, status: string, receivedAt: string): IfoodOrder => ({
+  id,
+  ifoodOrderId: `uuid-${id}`,
+  raw: { displayId: id.toUpperCase(), items: [{ quantity: 1, name: "Skol" }], total: { orderAmount: 10 } },
+  status,
+  receivedAt,
+});
+const orders = [order("a1", "pendente", "2026-12-16T10:00:00Z"), order("b2", "confirmado", "2026-12-16T11:00:00Z"), order("c3", "pendente", "2026-12-16T12:00:00Z")];
+
+describe("IfoodOrdersPanel", () => {
+  it("lists the newest first and confirms a pending order", () => {
+    const pressed: string[] = [];
+    render(<IfoodOrdersPanel orders={orders} confirming={null} onConfirm={(o) => void pressed.push(o.id)} />);
+    const panel = screen.getByRole("region", { name: "Pedidos do iFood" });
+    const rows = Array.from(panel.querySelectorAll("[data-ifood-order]"), (el) => el.getAttribute("data-ifood-order"));
+    expect(rows).toEqual(["c3", "b2", "a1"]);
+    const buttons = screen.getAllByRole("button", { name: "Confirmar no iFood" });
+    expect(buttons).toHaveLength(2);
+    fireEvent.click(buttons[1]);
+    expect(pressed).toEqual(["a1"]);
+  });
+
+  it("disables every confirmation while one runs, and draws nothing without orders", () => {
+    render(<IfoodOrdersPanel orders={orders} confirming="c3" onConfirm={() => undefined} />);
+    expect(screen.getByRole("button", { name: "Confirmando…" })).toHaveProperty("disabled", true);
+    expect(screen.getByRole("button", { name: "Confirmar no iFood" })).toHaveProperty("disabled", true);
+    cleanup();
+    const { container } = render(<IfoodOrdersPanel orders={[]} confirming={null} onConfirm={() => undefined} />);
+    expect(container.innerHTML).toBe("");
+  });
+});

@@ -1,0 +1,101 @@
+// Money that left the shop outside the sales: figures, chart and the list.
+import { Download, Layers, Pencil, Plus, Receipt, Trash2, TrendingDown, Wallet } from "lucide-react";
+import { useMemo, useState } from "react";
+import { colors } from "../../ui/colors";
+import { formatDateTime } from "../../domain/dates";
+import { formatCurrency } from "../../domain/money";
+import type { Movement } from "../../domain/records";
+import { Button } from "../../ui/Button";
+import { Card } from "../../ui/Card";
+import { DeltaBadge } from "../../ui/DeltaBadge";
+import { EmptyState } from "../../ui/EmptyState";
+import { IconBadge } from "../../ui/IconBadge";
+import { Input } from "../../ui/Input";
+import { KpiCard } from "../../ui/KpiCard";
+import { VirtualList } from "../../ui/VirtualList";
+import { Select } from "../../ui/Select";
+import { saveCsvFile } from "../../host/files";
+import { nextSort, sortArrow, type SortKey } from "./billFigures";
+import { CategoryBars } from "./CategoryBars";
+import { expenseCategoriesIn, expenseFigures, filterExpenses, type ExpenseSortKey } from "./expenseFigures";
+import { expensesCsv, expensesCsvName } from "./financeCsv";
+import { IconButton } from "../../ui/IconButton";
+import { ScreenHeader } from "../../ui/ScreenHeader";
+import { ToggleButton } from "../../ui/ToggleButton";
+
+export interface ExpensesScreenProps {
+  history: readonly Movement[];
+  onNew: () => void;
+  onEdit: (expense: Movement) => void;
+  onDelete: (expenseId: string) => unknown;
+}
+
+const entries = (n: number) => `${n} ${n === 1 ? "lançamento" : "lançamentos"}`;
+const expenseKey = (expense: Movement) => expense.id;
+
+export function ExpensesScreen({ history = [], onNew, onEdit, onDelete }: ExpensesScreenProps) {
+  const [category, setCategory] = useState("all");
+  const [search, setSearch] = useState("");
+  const [sort, setSort] = useState<SortKey<ExpenseSortKey>>({ key: "date", ascending: false });
+  const f = useMemo(() => expenseFigures(history), [history]);
+  const categories = useMemo(() => expenseCategoriesIn(history), [history]);
+  const list = useMemo(() => filterExpenses(history, { category, search, sort }), [history, category, search, sort]);
+  const exportCsv = () => saveCsvFile(expensesCsv(history), expensesCsvName).catch((e) => console.error("despesas CSV:", e));
+
+  return (
+    <section data-screen="ExpensesScreen" className="flex flex-col gap-4">
+      <ScreenHeader title="Despesas" line={`${entries(f.count)} · ${formatCurrency(f.total)}`}>
+        <Button variant="ghost" onClick={exportCsv}><Download size={15} /> Exportar CSV</Button>
+        <Button onClick={onNew}><Plus size={15} /> Nova despesa</Button>
+      </ScreenHeader>
+
+      <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(12rem, 1fr))" }}>
+        <KpiCard icon={TrendingDown} label="Total no mês" tone="bad"
+          value={<span style={{ color: colors.red }}>{formatCurrency(f.thisMonth)}</span>}
+          sub={
+            <span className="flex items-center gap-1">
+              {f.change !== null ? <DeltaBadge pct={f.change} invert /> : null}
+              <span style={{ color: colors.mutedSoft }}>vs. mês anterior</span>
+            </span>
+          } />
+        <KpiCard icon={Layers} label="Maior categoria" value={f.largest ? formatCurrency(f.largest.value) : "—"} sub={f.largest ? f.largest.name : "sem lançamentos"} />
+        <KpiCard icon={Receipt} label="Ticket médio" value={formatCurrency(f.average)} sub="por lançamento" tone={colors.mutedSoft} />
+        <KpiCard icon={Wallet} label="Total geral" tone="bad" value={<span style={{ color: colors.red }}>{formatCurrency(f.total)}</span>} sub={entries(f.count)} />
+      </div>
+
+      {history.length > 0 ? <CategoryBars title="Gasto por categoria" data={f.byCategory} color={colors.red} /> : null}
+
+      <div className="flex flex-wrap items-center gap-2">
+        <div className="min-w-[14rem] flex-1">
+          <Input placeholder="Buscar por categoria, descrição..." value={search} onChange={(e) => setSearch(e.target.value)} />
+        </div>
+        <div className="w-56">
+          <Select aria-label="Categoria" value={category} onChange={(e) => setCategory(e.target.value)}>
+            <option value="all">Todas as categorias</option>
+            {categories.map((c) => <option key={c} value={c}>{c}</option>)}
+          </Select>
+        </div>
+        <ToggleButton active={sort.key === "date"} onClick={() => setSort(nextSort(sort, "date", false))}>{`Data${sortArrow(sort, "date")}`}</ToggleButton>
+        <ToggleButton active={sort.key === "value"} onClick={() => setSort(nextSort(sort, "value", false))}>{`Valor${sortArrow(sort, "value")}`}</ToggleButton>
+      </div>
+
+      {list.length === 0 ? (
+        <EmptyState icon={Wallet} title="Nenhuma despesa encontrada" subtitle="Ajuste os filtros ou registre uma nova despesa."
+          action={<Button onClick={onNew}><Plus size={15} /> Nova despesa</Button>} />
+      ) : (
+        <VirtualList label="Despesas" items={list} itemKey={expenseKey} estimateSize={64} gap={8} renderItem={(e) => (
+            <Card className="flex items-center gap-3 px-4 py-3">
+              <IconBadge icon={Wallet} color={colors.red} size={34} />
+              <div data-expense={e.id} className="min-w-0 flex-1">
+                <div className="font-semibold" style={{ color: colors.cream }}>{e.categoria}</div>
+                <div className="truncate text-xs" style={{ color: colors.mutedSoft }}>{`${e.description || "—"} · ${formatDateTime(e.date)}`}</div>
+              </div>
+              <span className="font-bold" style={{ color: colors.red }}>{`-${formatCurrency(e.value)}`}</span>
+              <IconButton title="Editar" onClick={() => onEdit(e)}><Pencil size={15} /></IconButton>
+              <IconButton title="Excluir" onClick={() => onDelete(e.id)}><Trash2 size={15} /></IconButton>
+            </Card>
+          )} />
+      )}
+    </section>
+  );
+}

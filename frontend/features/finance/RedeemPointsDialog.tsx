@@ -1,0 +1,60 @@
+// Redeeming loyalty points for a discount.
+import { Star } from "lucide-react";
+import { useId, useState } from "react";
+import { colors } from "../../ui/colors";
+import type { Customer } from "../../domain/records";
+import { Button } from "../../ui/Button";
+import { Field } from "../../ui/Field";
+import { Input } from "../../ui/Input";
+import { Modal } from "../../ui/Modal";
+import { usePendingAction } from "../../ui/usePendingAction";
+import { redeemProposal } from "./redeemProposal";
+import { amountText, readNumber, readNumberOrZero } from "../../domain/money";
+import { NumberInput } from "../../ui/NumberInput";
+
+export interface RedeemPointsDialogProps {
+  customer: Customer;
+  balance: number;
+  pointValue?: number;
+  onClose: () => void;
+  onSave: (customerId: string, points: number, value: number, note: string) => unknown;
+}
+
+export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onClose, onSave }: RedeemPointsDialogProps) {
+  const formId = useId();
+  const [pointsText, setPointsText] = useState("");
+  const [typedDiscount, setTypedDiscount] = useState<string | null>(null);
+  const [note, setNote] = useState("");
+  const [pending, run] = usePendingAction();
+  const read = readNumber(pointsText, "whole");
+  const whole = read !== null;
+  const points = read ?? 0;
+  const discount = typedDiscount ?? (whole && points > 0 ? amountText(redeemProposal(points, pointValue)) : "");
+  const value = readNumberOrZero(discount, "amount");
+  const valid = whole && points > 0 && points <= balance && value !== null;
+  const submit = () => {
+    if (!valid) return;
+    run(() => onSave(customer.id, points, value ?? 0, note));
+  };
+  return (
+    <Modal title={`Resgatar pontos · ${customer.name}`} icon={Star} onClose={onClose}
+      footer={
+        <>
+          <Button variant="ghost" onClick={onClose}>Cancelar</Button>
+          <Button type="submit" form={formId} disabled={!valid || pending}>Resgatar pontos</Button>
+        </>
+      }>
+      <form id={formId} onSubmit={(e) => { e.preventDefault(); submit(); }}>
+        <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${balance} pontos`}</div>
+        <Field label="Pontos a resgatar">
+          <NumberInput kind="whole" placeholder={`Até ${balance}`} value={pointsText} onChange={(e) => setPointsText(e.target.value)} />
+          {whole && points > balance ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{`O cliente só tem ${balance} pontos disponíveis.`}</span> : null}
+        </Field>
+        <Field label="Desconto concedido (R$)">
+          <NumberInput kind="amount" optional placeholder="Ex: 5,00" value={discount} onChange={(e) => setTypedDiscount(e.target.value)} />
+        </Field>
+        <Field label="Observação (opcional)"><Input placeholder="Ex: desconto na compra de hoje" value={note} onChange={(e) => setNote(e.target.value)} /></Field>
+      </form>
+    </Modal>
+  );
+}

@@ -1,0 +1,85 @@
+// "Ações de hoje": the day's priorities, in a fixed order.
+import type { Bill, CancelledSale, Product } from "../../../domain/records";
+import { formatCurrency } from "../../../domain/money";
+import { goalPace } from "./goalPace";
+
+export type TodayActionTarget = "stock" | "bills" | "sales" | "goal";
+
+export interface TodayAction {
+  id: string;
+  title: string;
+  description: string;
+  link: string;
+  tone: "bad" | "neutral";
+  target: TodayActionTarget;
+}
+
+export interface TodayActionInputs {
+  lowStock: readonly Product[];
+  billsDueSoon: readonly Bill[];
+  cancelledSalesInPeriod: readonly CancelledSale[];
+  /** This month's sales goal (0 without one) and revenue. */
+  goal: number;
+  monthRevenue: number;
+  now: number;
+}
+
+const counted = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, goal, monthRevenue, now }: TodayActionInputs): TodayAction[] {
+  const actions: TodayAction[] = [];
+  if (lowStock.length > 0) {
+    actions.push({
+      id: "stock",
+      title: counted(lowStock.length, "produto com estoque baixo", "produtos com estoque baixo"),
+      description: "Confira e programe a reposição.",
+      link: "Ver estoque",
+      tone: "bad",
+      target: "stock",
+    });
+  }
+  if (billsDueSoon.length > 0) {
+    actions.push({
+      id: "bills",
+      title: counted(billsDueSoon.length, "conta vencendo em breve", "contas vencendo em breve"),
+      description: "Evite atrasos e multas.",
+      link: "Ver contas",
+      tone: "bad",
+      target: "bills",
+    });
+  }
+  if (cancelledSalesInPeriod.length > 0) {
+    const total = cancelledSalesInPeriod.reduce((sum, sale) => sum + sale.total, 0);
+    actions.push({
+      id: "cancelled",
+      title: counted(cancelledSalesInPeriod.length, "venda cancelada", "vendas canceladas"),
+      description: `${formatCurrency(total)} devolvidos ao estoque.`,
+      link: "Ver vendas",
+      tone: "bad",
+      target: "sales",
+    });
+  }
+  if (!(goal > 0)) {
+    actions.push({
+      id: "goal",
+      title: "Defina uma meta para este mês",
+      description: "Acompanhe o ritmo de faturamento.",
+      link: "Definir meta",
+      tone: "neutral",
+      target: "goal",
+    });
+  } else {
+    const pace = goalPace(goal, monthRevenue, now);
+    if (monthRevenue < pace.pace) {
+      actions.push({
+        id: "goal",
+        title: "Meta abaixo do ritmo esperado",
+        description: `${formatCurrency(pace.behind)} abaixo do ritmo de hoje.`,
+        link: "Ver meta",
+        tone: "bad",
+        target: "goal",
+      });
+    }
+  }
+  return actions;
+}

@@ -1,0 +1,56 @@
+// The period's revenue as an area chart, by day, week or month.
+import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
+import { colors } from "../../../ui/colors";
+import { formatCurrency } from "../../../domain/money";
+import { ToggleButton } from "../../../ui/ToggleButton";
+import { Card } from "../../../ui/Card";
+import { revenueTick, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
+
+const groupings: readonly { id: ChartGrouping; label: string }[] = [
+  { id: "dia", label: "Dia" },
+  { id: "semana", label: "Semana" },
+  { id: "mes", label: "Mês" },
+];
+
+export function RevenueChart({ buckets, grouping, onGrouping }: { buckets: readonly RevenueBucket[]; grouping: string; onGrouping: (g: ChartGrouping) => void }) {
+  return (
+    <Card className="flex flex-col gap-3 p-4">
+      <div className="flex flex-wrap items-start justify-between gap-2">
+        <div>
+          <h3 className="text-sm font-semibold" style={{ color: colors.cream }}>Faturamento por período</h3>
+          <div className="text-xs" style={{ color: colors.mutedSoft }}>Veja o ritmo das vendas por dia, semana ou mês.</div>
+        </div>
+        <div className="flex gap-1">
+          {groupings.map((g) => (
+            <ToggleButton key={g.id} active={grouping === g.id} onClick={() => onGrouping(g.id)}>{g.label}</ToggleButton>
+          ))}
+        </div>
+      </div>
+      {buckets.length === 0 ? (
+        <div className="py-10 text-center text-xs" style={{ color: colors.mutedSoft }}>Registre uma venda para acompanhar o faturamento.</div>
+      ) : (
+        <div style={{ height: 240 }} data-chart="revenue">
+          <ResponsiveContainer width="100%" height="100%">
+            <AreaChart data={buckets as RevenueBucket[]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
+              <defs>
+                <linearGradient id="historyRevenue" x1="0" y1="0" x2="0" y2="1">
+                  <stop offset="0%" stopColor="var(--c-brass)" stopOpacity={0.45} />
+                  <stop offset="100%" stopColor="var(--c-brass)" stopOpacity={0.02} />
+                </linearGradient>
+              </defs>
+              <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} />
+              <XAxis dataKey="label" tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} />
+              <YAxis tickFormatter={revenueTick} tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} width={44} />
+              <Tooltip
+                contentStyle={{ background: "var(--c-panel)", border: "1px solid var(--c-border)", borderRadius: 10, color: "var(--c-cream)" }}
+                formatter={(value, name) => (name === "revenue" ? [formatCurrency(Number(value)), "Faturamento"] : [String(value), "Vendas"])}
+              />
+              <Area type="monotone" dataKey="revenue" stroke={colors.brass} strokeWidth={2} fill="url(#historyRevenue)" isAnimationActive={false} />
+              <Area type="monotone" dataKey="count" stroke="transparent" fill="transparent" isAnimationActive={false} />
+            </AreaChart>
+          </ResponsiveContainer>
+        </div>
+      )}
+    </Card>
+  );
+}

@@ -1,0 +1,254 @@
+// The "Vendas" tab: the period's figures, chart, rankings and insights, and its
+// sales with filters, exports, receipts and cancellation.
+import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percent, Plus, Receipt, SlidersHorizontal, TrendingDown, TrendingUp, Wallet, ArrowLeft } from "lucide-react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { colors } from "../../../ui/colors";
+import { formatDateOnly } from "../../../domain/dates";
+import { formatCount, formatCurrency, formatPercent } from "../../../domain/money";
+import type { CancelledSale, Category, Combo, Customer, Product } from "../../../domain/records";
+import type { Sale } from "../../../domain/derived/salesHistory";
+import { ToggleButton } from "../../../ui/ToggleButton";
+import { Button } from "../../../ui/Button";
+import { Card } from "../../../ui/Card";
+import { EmptyState } from "../../../ui/EmptyState";
+import { Field } from "../../../ui/Field";
+import { Input } from "../../../ui/Input";
+import { KpiCard } from "../../../ui/KpiCard";
+import { CancelSaleModal } from "./CancelSaleModal";
+import { periodFigures } from "./historyFigures";
+import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
+import { exportSales, shareSaleReceipt, type Notify } from "./historyExports";
+import { HistoryPanels } from "./HistoryPanels";
+import { HistoryRankings } from "./HistoryRankings";
+import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, splitByWindow, type HistoryPeriod } from "./historyWindow";
+import { InsightCards } from "./InsightCards";
+import { RevenueChart } from "./RevenueChart";
+import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
+import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
+import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
+import { SalesList } from "./SalesList";
+import { pageStorage, readSalesView, writeSalesView, type SalesView } from "./salesView";
+
+export interface SalesHistoryScreenProps {
+  history?: readonly Sale[];
+  productById?: ReadonlyMap<string, Product>;
+  customerById?: ReadonlyMap<string, Customer>;
+  categoryById?: ReadonlyMap<string, Category>;
+  combos?: readonly Combo[];
+  cancelledSales?: readonly CancelledSale[];
+  onNew?: () => void;
+  onCancel: (sale: Sale, reason: string) => Promise<boolean> | boolean;
+  onReceipt: (sale: Sale) => void;
+  onExit?: () => void;
+  storeName?: string;
+  storeAddress?: string;
+  storeCnpj?: string;
+  storePhone?: string;
+  notify: Notify;
+}
+
+const none = new Map();
+
+/** Runs a computation under a performance measure of its name (read by the benchmark). */
+function measured<T>(name: string, work: () => T): T {
+  const start = performance.now();
+  const value = work();
+  performance.measure(name, { start, end: performance.now() });
+  return value;
+}
+const FIGURES = "quintavo:history-figures";
+const noList: never[] = [];
+const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+const Rankings = memo(HistoryRankings);
+const Insights = memo(InsightCards);
+const Panels = memo(HistoryPanels);
+const Chart = memo(RevenueChart);
+const List_ = memo(SalesList);
+
+export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
+  const {
+    history = noList, productById = none, customerById = none, categoryById = none, cancelledSales = noList,
+    onNew, onCancel, onExit, notify,
+  } = props;
+  const [period, setPeriod] = useState<HistoryPeriod>("30d");
+  const [custom, setCustom] = useState(() => initialCustomDates(Date.now()));
+  const [view, setView] = useState<SalesView>(() => readSalesView(pageStorage()));
+  const [grouping, setGrouping] = useState<ChartGrouping>("dia");
+  const [showFilters, setShowFilters] = useState(false);
+  const [filters, setFilters] = useState<SalesFilters>({ ...defaultSalesFilters });
+  const [exporting, setExporting] = useState<"csv" | "pdf" | null>(null);
+  const [sharingId, setSharingId] = useState<string | null>(null);
+  const [cancelling, setCancelling] = useState<Sale | null>(null);
+
+  // The clock is read again whenever the period or the history changes.
+  const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]); // eslint-disable-line react-hooks/exhaustive-deps
+  const hasPrevious = window_.previous !== null;
+  const split = useMemo(() => measured(FIGURES, () => splitByWindow(history, window_)), [history, window_]);
+  const figures = useMemo(() => measured(FIGURES, () => periodFigures(split.current, split.previous, productById)), [split, productById]);
+  const buckets = useMemo(() => measured(FIGURES, () => revenueBuckets(split.current, grouping)), [split, grouping]);
+  const payments = useMemo(() => measured(FIGURES, () => paymentRows(split.current)), [split]);
+  const insights = useMemo(() => measured(FIGURES, () => ({
+    idle: idleProducts(figures.stats, productById),
+    categories: categoryRows(figures.stats, productById, categoryById),
+    payments,
+    discounts: discountFigures(split.current),
+    cancellations: cancellationFigures(cancelledSales, window_.start, window_.end),
+  })), [figures, productById, categoryById, payments, split, cancelledSales, window_]);
+  const panels = useMemo(() => measured(FIGURES, () => ({
+    metrics: figures.metrics,
+    hasPrevious,
+    ticketByPayment: ticketByPayment(payments.rows),
+    cancelledCount: cancelledSales.length,
+    cancelledValue: cancelledSales.reduce((s, c) => s + (Number(c.total) || 0), 0),
+    bestSellers: figures.rankings.bestSellers,
+    operators: operatorRanking(split.current),
+    peak: peakTable(split.current),
+    pairs: productPairs(split.current, productById),
+  })), [figures, hasPrevious, payments, cancelledSales, split, productById]);
+
+  const lookups = useMemo(() => ({ productById, customerById }), [productById, customerById]);
+  const textOf = useMemo(() => searchIndex(lookups), [lookups]);
+  const choices = useMemo(() => filterChoices(history, lookups), [history, lookups]);
+  // Sorted once per period and order; a keystroke only filters the sorted list.
+  const sorted = useMemo(() => measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)), [split, filters.sort]);
+  const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
+  const allTotal = useMemo(() => history.reduce((s, sale) => s + sale.total, 0), [history]);
+
+  const periodLabel = historyPeriodLabel(period, custom.from, custom.to);
+  const active = activeFilterCount(filters);
+  const { metrics } = figures;
+
+  const choosePeriod = (id: HistoryPeriod) => {
+    if (id === "custom" && (!custom.from || !custom.to)) setCustom(initialCustomDates(Date.now()));
+    setPeriod(id);
+  };
+  const chooseView = (next: SalesView) => {
+    setView(next);
+    writeSalesView(pageStorage(), next);
+  };
+  const runExport = async (kind: "csv" | "pdf") => {
+    if (exporting) return;
+    setExporting(kind);
+    try {
+      await exportSales(kind, { ...props, sales: listed, productById, customerById, periodLabel, filtersLabel: salesFiltersLabel(filters, lookups) }, notify);
+    } finally {
+      setExporting(null);
+    }
+  };
+  // The list's handlers stay the same across renders, so a keystroke repaints only the rows.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const share = useCallback(async (sale: Sale) => {
+    const now = latest.current;
+    setSharingId(sale.id);
+    try {
+      await shareSaleReceipt({ ...now, sale, productById: now.productById ?? none, customerById: now.customerById ?? none, combos: now.combos }, now.notify);
+    } finally {
+      setSharingId((id) => (id === sale.id ? null : id));
+    }
+  }, []);
+  const receipt = useCallback((sale: Sale) => latest.current.onReceipt(sale), []);
+  const askCancel = useCallback((sale: Sale) => setCancelling(sale), []);
+
+  return (
+    <section data-screen="SalesHistoryScreen" className="flex flex-col gap-4">
+      <div className="flex flex-wrap items-end justify-between gap-3">
+        <div>
+          <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>CENTRAL DE VENDAS</div>
+          <h1 className="text-2xl font-bold" style={{ color: colors.cream }}>Vendas</h1>
+          <div className="text-sm" style={{ color: colors.mutedSoft }}>{`${formatCount(history.length)} vendas registradas · ${formatCurrency(allTotal)} em histórico`}</div>
+        </div>
+        <div className="flex flex-wrap items-center gap-2">
+          {onExit ? <Button variant="ghost" onClick={onExit}><ArrowLeft size={15} /> Painel geral</Button> : null}
+          <div className="flex flex-wrap gap-1" role="group" aria-label="Período">
+            {historyPeriods.map((p) => <ToggleButton key={p.id} active={period === p.id} onClick={() => choosePeriod(p.id)}>{p.label}</ToggleButton>)}
+          </div>
+          {onNew ? <Button onClick={onNew}><Plus size={15} /> Nova venda</Button> : null}
+        </div>
+      </div>
+
+      {period === "custom" ? (
+        <Card className="flex flex-wrap items-end gap-4 p-4">
+          <div className="min-w-[12rem] flex-1">
+            <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>PERÍODO PERSONALIZADO</div>
+            <div className="text-sm" style={{ color: colors.cream }}>
+              {custom.from && custom.to ? `${formatDateOnly(custom.from)} até ${formatDateOnly(custom.to)}` : "Selecione as datas"}
+            </div>
+          </div>
+          <Field label="Data inicial" className="!mb-0">
+            <Input type="date" value={custom.from} max={custom.to || undefined} onChange={(e) => setCustom({ ...custom, from: e.target.value })} />
+          </Field>
+          <Field label="Data final" className="!mb-0">
+            <Input type="date" value={custom.to} min={custom.from || undefined} onChange={(e) => setCustom({ ...custom, to: e.target.value })} />
+          </Field>
+        </Card>
+      ) : null}
+
+      <div>
+        <div className="mb-2 flex items-baseline justify-between gap-2">
+          <div>
+            <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>RELATÓRIOS PRINCIPAIS</div>
+            <div className="text-sm font-semibold" style={{ color: colors.cream }}>Visão financeira do período</div>
+          </div>
+          <span className="text-xs" style={{ color: colors.mutedSoft }}>{periodLabel}</span>
+        </div>
+        <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(13rem, 1fr))" }}>
+          <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={plural(metrics.count, "venda no período", "vendas no período")} />
+          <KpiCard icon={metrics.revenue >= metrics.previousRevenue ? TrendingUp : TrendingDown} label="Comparação anterior"
+            tone={!hasPrevious ? colors.mutedSoft : metrics.revenue >= metrics.previousRevenue ? "good" : "bad"}
+            value={hasPrevious ? `${metrics.revenueChange >= 0 ? "+" : ""}${formatPercent(metrics.revenueChange, 0)}` : "—"}
+            sub={hasPrevious ? `${formatCurrency(metrics.revenue)} agora · ${formatCurrency(metrics.previousRevenue)} antes` : "Selecione um período fechado"} />
+          <KpiCard icon={Wallet} label="Lucro bruto estimado" tone={metrics.profit >= 0 ? "good" : "bad"} value={formatCurrency(metrics.profit)}
+            sub={`Receita menos ${formatCurrency(metrics.cogs)} em custo dos produtos`} />
+          <KpiCard icon={Percent} label="Margem bruta" value={formatPercent(metrics.margin, 1)} sub="Calculada sobre o faturamento do período" tone={colors.mutedSoft} />
+        </div>
+      </div>
+
+      <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} />
+      <Rankings rankings={figures.rankings} hasPrevious={hasPrevious} />
+      <Insights {...insights} />
+      <Panels {...panels} />
+
+      <div className="flex flex-col gap-3">
+        <div className="flex flex-wrap items-center justify-between gap-2">
+          <div>
+            <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
+            <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
+              {`${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+            </div>
+          </div>
+          <div className="flex flex-wrap items-center gap-2">
+            <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
+              <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
+            </Button>
+            <Button variant="ghost" disabled={exporting !== null} onClick={() => runExport("csv")}>
+              {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
+              {exporting === "csv" ? "Exportando..." : "CSV"}
+            </Button>
+            <Button variant="ghost" disabled={exporting !== null} onClick={() => runExport("pdf")}>
+              {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
+              {exporting === "pdf" ? "Gerando..." : "PDF"}
+            </Button>
+            <div className="flex gap-1">
+              <Button variant={view === "cards" ? "primary" : "ghost"} className="!px-2.5" title="Ver em cards" aria-label="Ver em cards" onClick={() => chooseView("cards")}><LayoutGrid size={15} /></Button>
+              <Button variant={view === "lista" ? "primary" : "ghost"} className="!px-2.5" title="Ver em lista" aria-label="Ver em lista" onClick={() => chooseView("lista")}><List size={15} /></Button>
+            </div>
+          </div>
+        </div>
+        {showFilters ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
+        {listed.length === 0 ? (
+          <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
+        ) : (
+          <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
+        )}
+      </div>
+
+      {cancelling ? (
+        <CancelSaleModal sale={cancelling} onClose={() => setCancelling(null)} onConfirm={(reason) => onCancel(cancelling, reason)} />
+      ) : null}
+    </section>
+  );
+}

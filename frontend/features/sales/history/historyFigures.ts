@@ -1,0 +1,94 @@
+// The period's revenue, profit and margin against the window before, and the three product rankings.
+import type { Product } from "../../../domain/records";
+import type { Sale } from "../../../domain/derived/salesHistory";
+import { productSalesStats, type ProductSalesStat } from "./productSalesStats";
+
+/** The change in per cent; from 0 it is 100 when the value rose above 0, else 0. */
+export function percentChange(current: number, previous: number): number {
+  if (previous > 0) return ((current - previous) / previous) * 100;
+  return current > 0 ? 100 : 0;
+}
+
+export interface HistoryMetrics {
+  count: number;
+  revenue: number;
+  previousRevenue: number;
+  revenueChange: number;
+  ticket: number;
+  previousTicket: number;
+  ticketChange: number;
+  previousCount: number;
+  cogs: number;
+  profit: number;
+  margin: number;
+}
+
+const totalOf = (sales: readonly Sale[]) => sales.reduce((sum, s) => sum + s.total, 0);
+
+export function historyMetrics(current: readonly Sale[], previous: readonly Sale[], stats: readonly ProductSalesStat[]): HistoryMetrics {
+  const revenue = totalOf(current);
+  const previousRevenue = totalOf(previous);
+  const ticket = current.length ? revenue / current.length : 0;
+  const previousTicket = previous.length ? previousRevenue / previous.length : 0;
+  const cogs = stats.reduce((sum, row) => sum + row.cogs, 0);
+  const profit = revenue - cogs;
+  return {
+    count: current.length,
+    revenue,
+    previousRevenue,
+    revenueChange: percentChange(revenue, previousRevenue),
+    ticket,
+    previousTicket,
+    ticketChange: percentChange(ticket, previousTicket),
+    previousCount: previous.length,
+    cogs,
+    profit,
+    margin: revenue ? (profit / revenue) * 100 : 0,
+  };
+}
+
+export interface SalesDrop {
+  productId: string;
+  name: string;
+  unit: string;
+  currentQty: number;
+  previousQty: number;
+  drop: number;
+  dropPct: number;
+}
+
+export interface ProductRankings {
+  profitable: ProductSalesStat[];
+  bestSellers: ProductSalesStat[];
+  drops: SalesDrop[];
+}
+
+const RANKING_ROWS = 6;
+
+export function productRankings(stats: readonly ProductSalesStat[], previousStats: readonly ProductSalesStat[]): ProductRankings {
+  const profitable = stats.filter((s) => s.profit > 0).sort((a, b) => b.profit - a.profit).slice(0, RANKING_ROWS);
+  const bestSellers = [...stats].sort((a, b) => b.qty - a.qty || b.revenue - a.revenue).slice(0, RANKING_ROWS);
+  const currentQty = new Map(stats.map((s) => [s.productId, s.qty]));
+  const drops = previousStats
+    .map((prev) => {
+      const now = currentQty.get(prev.productId) ?? 0;
+      const drop = prev.qty - now;
+      return { productId: prev.productId, name: prev.name, unit: prev.unit, currentQty: now, previousQty: prev.qty, drop, dropPct: prev.qty ? (drop / prev.qty) * 100 : 0 };
+    })
+    .filter((row) => row.drop > 0)
+    .sort((a, b) => b.dropPct - a.dropPct || b.drop - a.drop)
+    .slice(0, RANKING_ROWS);
+  return { profitable, bestSellers, drops };
+}
+
+export interface PeriodFigures {
+  stats: ProductSalesStat[];
+  metrics: HistoryMetrics;
+  rankings: ProductRankings;
+}
+
+export function periodFigures(current: readonly Sale[], previous: readonly Sale[], productById: ReadonlyMap<string, Product>): PeriodFigures {
+  const stats = productSalesStats(current, productById);
+  const previousStats = productSalesStats(previous, productById);
+  return { stats, metrics: historyMetrics(current, previous, stats), rankings: productRankings(stats, previousStats) };
+}

@@ -1,0 +1,62 @@
+// The period's revenue by local day, week (from Monday) or month.
+import { timeOfRecord } from "./historyWindow";
+import type { Sale } from "../../../domain/derived/salesHistory";
+
+export type ChartGrouping = "dia" | "semana" | "mes";
+
+export interface RevenueBucket {
+  key: string;
+  label: string;
+  revenue: number;
+  count: number;
+}
+
+const monthLabel = new Intl.DateTimeFormat("pt-BR", { month: "short", year: "2-digit" });
+
+const two = (n: number) => String(n).padStart(2, "0");
+
+/** A bucket's number (yyyymmdd, or yyyymm by month) for a local date; a Sunday belongs to the Monday before. */
+function bucketNumber(d: Date, grouping: string): number {
+  if (grouping === "mes") return d.getFullYear() * 100 + d.getMonth() + 1;
+  if (grouping === "semana") {
+    const monday = new Date(d.getFullYear(), d.getMonth(), d.getDate() - ((d.getDay() + 6) % 7));
+    return monday.getFullYear() * 10000 + (monday.getMonth() + 1) * 100 + monday.getDate();
+  }
+  return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+}
+
+function describe(n: number, grouping: string): { key: string; label: string } {
+  if (grouping === "mes") {
+    const year = Math.floor(n / 100);
+    const month = n % 100;
+    return { key: `${year}-${two(month)}`, label: monthLabel.format(new Date(year, month - 1, 1)) };
+  }
+  const year = Math.floor(n / 10000);
+  const month = Math.floor(n / 100) % 100;
+  const day = n % 100;
+  const dayMonth = `${two(day)}/${two(month)}`;
+  return { key: `${year}-${two(month)}-${two(day)}`, label: grouping === "semana" ? `Sem. ${dayMonth}` : dayMonth };
+}
+
+/** Sales by local day (key year-month-day), week (its Monday) or month (year-month), sorted by key. */
+export function revenueBuckets(sales: readonly Sale[], grouping: ChartGrouping | string): RevenueBucket[] {
+  const sums = new Map<number, { revenue: number; count: number }>();
+  const d = new Date(0);
+  for (const sale of sales) {
+    const time = timeOfRecord(sale);
+    if (Number.isNaN(time)) continue;
+    d.setTime(time);
+    const n = bucketNumber(d, grouping);
+    const sum = sums.get(n);
+    if (sum) {
+      sum.revenue += sale.total;
+      sum.count += 1;
+    } else sums.set(n, { revenue: sale.total, count: 1 });
+  }
+  return [...sums.keys()].sort((a, b) => a - b).map((n) => ({ ...describe(n, grouping), ...sums.get(n)! }));
+}
+
+/** An axis value: "12k" from 1000 on. */
+export function revenueTick(value: number): string {
+  return Math.abs(value) >= 1000 ? `${Math.round(value / 1000)}k` : String(value);
+}

@@ -1,0 +1,140 @@
+// The advanced filter of the history's list: the filter, the sort, the label the
+// exports carry, and the choices offered.
+import { readNumber } from "../../../domain/money";
+import type { Customer, Product } from "../../../domain/records";
+import type { Sale } from "../../../domain/derived/salesHistory";
+import { methodLabel, NO_OPERATOR } from "./historyInsights";
+import { timeOfRecord } from "./historyWindow";
+import { productLabel } from "./productSalesStats";
+
+export type SalesSort = "recent" | "oldest" | "highest" | "lowest";
+
+export interface SalesFilters {
+  query: string;
+  productId: string;
+  customerId: string;
+  operatorName: string;
+  paymentMethod: string;
+  minValue: string;
+  maxValue: string;
+  sort: SalesSort | string;
+}
+
+export const defaultSalesFilters: Readonly<SalesFilters> = {
+  query: "", productId: "", customerId: "", operatorName: "", paymentMethod: "", minValue: "", maxValue: "", sort: "recent",
+};
+
+export const salesSorts: readonly { id: SalesSort; label: string }[] = [
+  { id: "recent", label: "Mais recentes" },
+  { id: "oldest", label: "Mais antigas" },
+  { id: "highest", label: "Maior valor" },
+  { id: "lowest", label: "Menor valor" },
+];
+
+type Lookups = {
+  productById: ReadonlyMap<string, Product>;
+  customerById: ReadonlyMap<string, Pick<Customer, "name">>;
+};
+
+// Portuguese has no special casing rules, so this is the pt-BR lower case, and much faster.
+const lower = (text: string) => text.toLowerCase();
+
+/** A value bound typed in Brazilian form; null when the text gives no finite number. */
+export function valueBound(text: string): number | null {
+  return readNumber(text, "amount");
+}
+
+/** The text a search looks in: id, customer, operator label and the items' products, lower case. */
+export function saleSearchText(sale: Sale, { productById, customerById }: Lookups): string {
+  const first = sale.items[0];
+  const customer = first?.customerId ? (customerById.get(first.customerId)?.name ?? "") : "";
+  const parts = [sale.id, customer, first?.operatorName || NO_OPERATOR];
+  for (const item of sale.items) parts.push(productLabel(item.productId ? productById.get(item.productId) : undefined));
+  return lower(parts.join(" "));
+}
+
+/** Search texts kept per sale object while the lookups stay the same. */
+export function searchIndex(lookups: Lookups): (sale: Sale) => string {
+  const texts = new WeakMap<Sale, string>();
+  return (sale) => {
+    let text = texts.get(sale);
+    if (text === undefined) texts.set(sale, (text = saleSearchText(sale, lookups)));
+    return text;
+  };
+}
+
+export function filterSales(sales: readonly Sale[], filters: SalesFilters, textOf: (sale: Sale) => string): Sale[] {
+  const min = valueBound(filters.minValue);
+  const max = valueBound(filters.maxValue);
+  const query = lower(filters.query.trim());
+  return sales.filter((sale) => {
+    const first = sale.items[0];
+    if (filters.productId && !sale.items.some((i) => i.productId === filters.productId)) return false;
+    if (filters.customerId && (first?.customerId || "") !== filters.customerId) return false;
+    if (filters.operatorName && (first?.operatorName || NO_OPERATOR) !== filters.operatorName) return false;
+    if (filters.paymentMethod && !sale.payments.some((p) => p.method === filters.paymentMethod)) return false;
+    if (min !== null && sale.total < min) return false;
+    if (max !== null && sale.total > max) return false;
+    return !query || textOf(sale).includes(query);
+  });
+}
+
+export function sortSales(sales: readonly Sale[], sort: string): Sale[] {
+  const keyed = sales.map((sale) => ({ sale, time: timeOfRecord(sale) }));
+  const by: Record<string, (a: (typeof keyed)[0], b: (typeof keyed)[0]) => number> = {
+    oldest: (a, b) => a.time - b.time,
+    highest: (a, b) => b.sale.total - a.sale.total,
+    lowest: (a, b) => a.sale.total - b.sale.total,
+  };
+  keyed.sort(by[sort] ?? ((a, b) => b.time - a.time));
+  return keyed.map((k) => k.sale);
+}
+
+/** The filter fields other than the sort that hold something. */
+export function activeFilterCount(filters: SalesFilters): number {
+  const fields = ["query", "productId", "customerId", "operatorName", "paymentMethod", "minValue", "maxValue"] as const;
+  return fields.filter((f) => filters[f].trim() !== "").length;
+}
+
+/** "Busca: … · Produto: … · Valor: 10 a sem limite", each part only when set. */
+export function salesFiltersLabel(filters: SalesFilters, { productById, customerById }: Lookups): string {
+  const parts: string[] = [];
+  const query = filters.query.trim();
+  if (query) parts.push(`Busca: ${query}`);
+  if (filters.productId) parts.push(`Produto: ${productLabel(productById.get(filters.productId))}`);
+  if (filters.customerId) parts.push(`Cliente: ${customerById.get(filters.customerId)?.name || "Selecionado"}`);
+  if (filters.operatorName) parts.push(`Vendedor: ${filters.operatorName}`);
+  if (filters.paymentMethod) parts.push(`Pagamento: ${methodLabel(filters.paymentMethod)}`);
+  const min = valueBound(filters.minValue) === null ? "" : filters.minValue.trim();
+  const max = valueBound(filters.maxValue) === null ? "" : filters.maxValue.trim();
+  if (min || max) parts.push(`Valor: ${min || "0"} a ${max || "sem limite"}`);
+  return parts.join(" · ");
+}
+
+export interface FilterChoices {
+  products: { id: string; label: string }[];
+  customers: { id: string; name: string }[];
+  operators: string[];
+}
+
+/** Drawn from the whole history: products sold, customers still known and operators met on first items. */
+export function filterChoices(history: readonly Sale[], { productById, customerById }: Lookups): FilterChoices {
+  const productIds = new Set<string>();
+  const customerIds = new Set<string>();
+  const operators = new Set<string>();
+  for (const sale of history) {
+    for (const item of sale.items) if (item.productId) productIds.add(item.productId);
+    const first = sale.items[0];
+    if (first?.customerId) customerIds.add(first.customerId);
+    if (first?.operatorName) operators.add(first.operatorName);
+  }
+  const compare = (a: string, b: string) => a.localeCompare(b, "pt-BR");
+  return {
+    products: [...productIds].map((id) => ({ id, label: productLabel(productById.get(id)) })).sort((a, b) => compare(a.label, b.label)),
+    customers: [...customerIds]
+      .filter((id) => customerById.has(id))
+      .map((id) => ({ id, name: customerById.get(id)!.name }))
+      .sort((a, b) => compare(a.name, b.name)),
+    operators: [...operators].sort(compare),
+  };
+}

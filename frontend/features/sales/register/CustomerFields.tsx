@@ -1,0 +1,98 @@
+// The sale's customer, with its open store credit and limit, and the loyalty points it may use.
+import { colors } from "../../../ui/colors";
+import { numberOrNull } from "../../../domain/convert";
+import { formatCurrency } from "../../../domain/money";
+import type { Customer } from "../../../domain/records";
+import { Button } from "../../../ui/Button";
+import { NumberInput } from "../../../ui/NumberInput";
+import { Select } from "../../../ui/Select";
+import type { SaleTotals } from "./saleTotals";
+
+const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
+
+export function CustomerFields(props: {
+  customers: readonly Customer[];
+  customer: Customer | null;
+  debt: number;
+  loyaltyBalance: number;
+  pointValue: number;
+  pointsText: string;
+  /** The sale was confirmed over unreadable points: the field names it. */
+  checked: boolean;
+  totals: SaleTotals;
+  onCustomer: (id: string | null) => void;
+  onPoints: (text: string) => void;
+}) {
+  const { customer, debt, totals } = props;
+  if (props.customers.length === 0) return null;
+  const limit = customer ? numberOrNull(customer.creditLimit) : null;
+  const n = totals.pointsUsed;
+  return (
+    <div className="space-y-3">
+      <div>
+        <label htmlFor="sale-customer" className={caption} style={{ color: colors.mutedSoft }}>
+          Cliente (opcional)
+        </label>
+        <Select id="sale-customer" data-sale-field="customer" value={customer?.id ?? ""} onChange={(e) => props.onCustomer(e.target.value || null)}>
+          <option value="">Sem cliente</option>
+          {props.customers.map((c) => (
+            <option key={c.id} value={c.id}>
+              {c.name}
+            </option>
+          ))}
+        </Select>
+        {customer ? (
+          <div className="mt-2 grid grid-cols-2 gap-2 text-xs">
+            <div className="rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
+              <div style={{ color: colors.mutedSoft }}>Fiado em aberto</div>
+              <div className="text-sm font-bold" style={{ color: debt > 0 ? colors.brass : colors.sage }}>
+                {formatCurrency(Math.max(0, debt))}
+              </div>
+            </div>
+            <div className="rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
+              {limit !== null ? (
+                <>
+                  <div style={{ color: colors.mutedSoft }}>Limite disponível</div>
+                  <div className="text-sm font-bold" style={{ color: colors.cream }}>
+                    {formatCurrency(Math.max(0, limit - Math.max(0, debt)))}
+                  </div>
+                </>
+              ) : (
+                <div style={{ color: colors.mutedSoft }}>Sem limite definido para este cliente.</div>
+              )}
+            </div>
+          </div>
+        ) : null}
+      </div>
+      {customer && props.loyaltyBalance > 0 ? (
+        <div>
+          <label htmlFor="sale-points" className={caption} style={{ color: colors.mutedSoft }}>
+            Pontos de fidelidade — saldo: {props.loyaltyBalance} (até {formatCurrency(props.loyaltyBalance * props.pointValue)})
+          </label>
+          <div className="flex items-start gap-2">
+            <div className="min-w-0 flex-1">
+              <NumberInput
+                kind="whole"
+                optional
+                checked={props.checked}
+                id="sale-points"
+                data-sale-field="points"
+                placeholder="0"
+                value={props.pointsText}
+                onChange={(e) => props.onPoints(e.target.value)}
+              />
+            </div>
+            <Button variant="ghost" onClick={() => props.onPoints(String(totals.mostUsablePoints))}>
+              Usar máximo
+            </Button>
+          </div>
+          {totals.pointsValue > 0 ? (
+            <div className="mt-1 text-xs font-semibold" style={{ color: colors.sage }}>
+              -{formatCurrency(totals.pointsValue)} usando {n} ponto{n === 1 ? "" : "s"}
+            </div>
+          ) : null}
+        </div>
+      ) : null}
+    </div>
+  );
+}

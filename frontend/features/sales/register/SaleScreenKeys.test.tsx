@@ -1,0 +1,388 @@
+// @vitest-environment jsdom
+// The point of sale's keys, checkout fields and confirmation drawn in a
+// document, with the sale action stood in for by a recording function.
+process.env.TZ = "America/Sao_Paulo";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { Customer } from "../../../domain/records";
+import { Frame } from "../../../app/Frame";
+import { frameBasics } from "../../../testing/frameBasics";
+import { createLeaveGuards } from "../../../store/leaveGuard";
+import { LeaveGuardContext } from "../../../store/useLeaveGuard";
+import { quickAccessKey } from "./quickAccessFlag";
+import { SaleScreen, type SaleScreenProps } from "./SaleScreen";
+import { pack, product } from "./testing/saleProducts";
+
+afterEach(cleanup);
+beforeEach(() => window.localStorage.clear());
+
+/** As the queries by text see it: white space as one blank. */
+const shown = (text: string) => text.replace(/\s+/g, " ");
+const brl = (value: number) => new Intl.NumberFormat("pt-BR", { style: "currency", currency: "BRL" }).format(value);
+
+const skol = product("skol", {
+  brand: "Skol",
+  name: "Lata",
+  price: 5,
+  qty: 30,
+  barcode: "111",
+  packages: [pack("f12", "skol", { name: "Fardo", unitsPerPresentation: 12, price: 54, barcode: "222" })],
+});
+const gelo = product("gelo", { brand: "Polar", name: "Gelo", price: 10, qty: 5, barcode: "333" });
+const ana: Customer = {
+  id: "ana",
+  name: "Ana",
+  phone: null,
+  notes: null,
+  createdAt: "2025-01-01T12:00:00.000Z",
+  email: null,
+  birthday: null,
+  tag: null,
+  document: null,
+  address: null,
+  creditLimit: 100,
+};
+
+function mount(extra: Partial<SaleScreenProps> = {}) {
+  const saves: unknown[][] = [];
+  const onSave = vi.fn(async (...args: unknown[]) => {
+    saves.push(args);
+    return "sale-1";
+  });
+  const onClose = vi.fn();
+  const guards = createLeaveGuards(() => false);
+  render(
+    <LeaveGuardContext.Provider value={guards}>
+      <SaleScreen products={[skol, gelo]} onSave={onSave as never} onClose={onClose} {...extra} />
+    </LeaveGuardContext.Provider>,
+  );
+  return { saves, onSave, onClose, guards };
+}
+
+const barcode = () => screen.getByLabelText("Código de barras (opcional)") as HTMLInputElement;
+const value = () => screen.getByLabelText("Valor do pagamento") as HTMLInputElement;
+const confirmText = () => screen.getByRole("button", { name: /^(Confirmar venda|Falta pagar|Adicione produtos|Registrando)/ }).textContent?.trim();
+const rows = () => screen.queryAllByTestId("cart-row").length;
+const paymentCount = () => screen.queryByRole("list", { name: "Pagamentos" })?.querySelectorAll("li").length ?? 0;
+const addPaymentButton = () => within(screen.getByRole("dialog", { name: "Registrar venda" })).getAllByRole("button", { name: "Adicionar" }).at(-1)!;
+
+function scan(code: string) {
+  fireEvent.change(barcode(), { target: { value: code } });
+  fireEvent.keyDown(barcode(), { key: "Enter" });
+}
+
+/** One Skol in the cart, paid in cash: confirming is allowed. */
+function completeSale() {
+  scan("111");
+  fireEvent.click(addPaymentButton());
+  expect(confirmText()).toBe("Confirmar venda");
+}
+
+describe("Enter does one thing", () => {
+  const cases: [string, () => HTMLElement, string, { saves: number; rows: number; payments: number }][] = [
+    ["a scan's Enter on a complete sale adds the item only", barcode, "333", { saves: 0, rows: 2, payments: 1 }],
+    ["Enter in the empty barcode field confirms", barcode, "", { saves: 1, rows: 0, payments: 0 }],
+    ["Enter in the discount field never confirms", () => screen.getByLabelText("Desconto (opcional)"), "", { saves: 0, rows: 1, payments: 1 }],
+    ["Enter in the quantity field never confirms", () => screen.getByLabelText("Quantidade"), "1", { saves: 0, rows: 1, payments: 1 }],
+    ["Enter on a cart button confirms", () => screen.getByRole("button", { name: "Remover" }), "", { saves: 1, rows: 0, payments: 0 }],
+  ];
+  it.each(cases)("%s", async (_name, target, text, expected) => {
+    const { saves } = mount({ customers: [ana] });
+    completeSale();
+    const element = target();
+    if (element instanceof HTMLInputElement) fireEvent.change(element, { target: { value: text } });
+    element.focus();
+    await act(async () => void fireEvent.keyDown(element, { key: "Enter" }));
+    expect([saves.length, rows(), paymentCount()]).toEqual([expected.saves, expected.rows, expected.payments]);
+  });
+
+  it("Enter in the value field adds the payment while something remains, and does not confirm", async () => {
+    const { saves } = mount();
+    scan("333");
+    expect(value().value).toBe("10,00");
+    fireEvent.change(value(), { target: { value: "4" } });
+    fireEvent.keyDown(value(), { key: "Enter" });
+    expect(paymentCount()).toBe(1);
+    // The field offers what is left; the second Enter pays it; the third confirms.
+    expect(value().value).toBe("6,00");
+    fireEvent.keyDown(value(), { key: "Enter" });
+    expect([paymentCount(), saves.length]).toEqual([2, 0]);
+    await act(async () => void fireEvent.keyDown(value(), { key: "Enter" }));
+    expect(saves.length).toBe(1);
+  });
+});
+
+describe("keys outside the fields", () => {
+  it("types a key pressed on a button into the barcode field, so a scan adds its item", () => {
+    mount();
+    scan("111");
+    const plus = screen.getByRole("button", { name: "Aumentar" });
+    plus.focus();
+    const press = fireEvent.keyDown(plus, { key: "3" });
+    expect(press).toBe(false);
+    expect(document.activeElement).toBe(barcode());
+    expect(barcode().value).toBe("3");
+    fireEvent.change(barcode(), { target: { value: "333" } });
+    fireEvent.keyDown(barcode(), { key: "Enter" });
+    expect(rows()).toBe(2);
+    expect(barcode().value).toBe("");
+  });
+
+  it.each([
+    ["a blank", { key: " " }],
+    ["Ctrl with a letter", { key: "c", ctrlKey: true }],
+  ])("leaves %s alone", (_name, key) => {
+    mount();
+    const chooser = screen.getByRole("button", { name: "Ver produtos" });
+    chooser.focus();
+    expect(fireEvent.keyDown(chooser, key)).toBe(true);
+    expect(barcode().value).toBe("");
+  });
+});
+
+/** The register as the shell opens it: the frame's keys, its layers and its own dialog slot. */
+function mountInFrame() {
+  const values = {
+    ...frameBasics,
+    activeProducts: [skol, gelo],
+    customers: [],
+    combos: [],
+    categories: [],
+    customerLoyalty: () => ({ balance: 0 }),
+    customerStats: () => ({ saldoDevedor: 0 }),
+    pointValue: 0,
+    registerSale: async () => "sale-1",
+  };
+  render(<Frame values={values} storage={window.localStorage} />);
+  fireEvent.keyDown(document.body, { key: "n" });
+}
+
+const registerOpen = () => screen.queryByRole("dialog", { name: "Registrar venda" }) !== null;
+
+describe("keys in the frame", () => {
+  it("F2 and F4 focus the barcode and value fields; inside the dose builder they do nothing and Escape closes the builder alone", () => {
+    mountInFrame();
+    expect(registerOpen()).toBe(true);
+    expect(fireEvent.keyDown(document.body, { key: "F4" })).toBe(false);
+    expect(document.activeElement).toBe(value());
+    fireEvent.keyDown(value(), { key: "F2" });
+    expect(document.activeElement).toBe(barcode());
+    scan("111");
+
+    fireEvent.click(screen.getByRole("button", { name: "Montar dose (ml)" }));
+    expect(screen.getByTestId("dose-builder-page")).toBeTruthy();
+    for (const key of ["F2", "F4", "Escape"]) fireEvent.keyDown(document.body, { key });
+    expect(screen.queryByTestId("dose-builder-page")).toBeNull();
+    expect([registerOpen(), rows(), document.activeElement]).toEqual([true, 1, barcode()]);
+  });
+
+  it("Escape closes the open product list alone, then the register", () => {
+    mountInFrame();
+    scan("111");
+    const box = screen.getByPlaceholderText("Buscar produto por nome ou marca...");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "pol" } });
+    expect(screen.getAllByRole("option")).toHaveLength(1);
+    fireEvent.keyDown(box, { key: "Escape" });
+    expect([screen.queryAllByRole("option").length, registerOpen(), rows()]).toEqual([0, true, 1]);
+    fireEvent.keyDown(box, { key: "Escape" });
+    expect(registerOpen()).toBe(false);
+    expect(screen.getByTestId("shell").dataset.activeTab).toBe("vendas");
+  });
+
+  it("with a cash payment listed, Escape asks the leave guard: declined, the register and its cart stay", () => {
+    const ask = vi.spyOn(window, "confirm").mockReturnValue(false);
+    mountInFrame();
+    scan("111");
+    fireEvent.click(addPaymentButton());
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(ask).toHaveBeenCalledTimes(1);
+    expect([registerOpen(), rows(), paymentCount()]).toEqual([true, 1, 1]);
+    ask.mockRestore();
+  });
+});
+
+describe("confirming", () => {
+  it("keeps everything when the sale action answers nothing, shows its rejection, and saves once on a double press", async () => {
+    let answer: (value: unknown) => void = () => {};
+    const onSave = vi.fn(() => new Promise((resolve) => (answer = resolve)));
+    mount({ onSave: onSave as never });
+    completeSale();
+    fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" }));
+    expect(confirmText()).toBe("Registrando...");
+    fireEvent.keyDown(document.body, { key: "Enter" });
+    await act(async () => answer(undefined));
+    expect(onSave).toHaveBeenCalledTimes(1);
+    expect([rows(), paymentCount(), confirmText()]).toEqual([1, 1, "Confirmar venda"]);
+
+    onSave.mockImplementationOnce(() => Promise.reject(new Error("")));
+    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" })));
+    expect(screen.getByRole("alert").textContent).toBe("Não foi possível registrar a venda.");
+    expect([rows(), paymentCount()]).toEqual([1, 1]);
+  });
+
+  it("hands the cart, payments, customer and the discount parts to the sale action", async () => {
+    const { saves } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    scan("111");
+    scan("111");
+    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    fireEvent.change(screen.getByLabelText(/^Pontos de fidelidade/), { target: { value: "20" } });
+    fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "1,5" } });
+    fireEvent.click(screen.getByRole("button", { name: "R$" }));
+    fireEvent.change(screen.getByLabelText("Acréscimo no valor (opcional)"), { target: { value: "0,75" } });
+    // 10 − 1,50 − 20 × 0,05 + 0,75
+    expect(screen.getByTestId("sale-total").textContent).toBe(brl(8.25));
+    fireEvent.click(addPaymentButton());
+    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" })));
+    expect(saves).toEqual([[[{ productId: "skol", qty: 2, unitsPerPresentation: 1 }], [{ method: "dinheiro", value: 8.25 }], "ana", 2.5, 20, 0.75, 1.5]]);
+    expect([rows(), paymentCount(), (screen.getByLabelText("Cliente (opcional)") as HTMLSelectElement).value]).toEqual([0, 0, ""]);
+    expect(screen.queryByLabelText("Desconto (opcional)")).toBeNull();
+  });
+});
+
+describe("checkout fields", () => {
+  it("holds the points at the most usable: balance 300 at R$ 0,05 on R$ 10,00 allows 200", () => {
+    mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    scan("111");
+    scan("111");
+    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    expect(screen.getByText(shown(`Pontos de fidelidade — saldo: 300 (até ${brl(15)})`))).toBeTruthy();
+    const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
+    fireEvent.change(points, { target: { value: "500" } });
+    expect(points.value).toBe("200");
+    expect(screen.getByText(shown(`-${brl(10)} usando 200 pontos`))).toBeTruthy();
+    fireEvent.change(points, { target: { value: "" } });
+    fireEvent.click(screen.getByRole("button", { name: "Usar máximo" }));
+    expect(points.value).toBe("200");
+  });
+
+  it("names unreadable points under the field, uses none of them and blocks the confirm until corrected", async () => {
+    const { onSave } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    scan("111");
+    scan("111");
+    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
+    const refusal = () => document.getElementById(points.getAttribute("aria-describedby") ?? "")?.textContent ?? null;
+    fireEvent.click(addPaymentButton());
+    for (const [typed, named] of [
+      ["1,5", "Digite um número inteiro."],
+      ["2x", "Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56."],
+    ]) {
+      fireEvent.change(points, { target: { value: typed } });
+      expect(points.value).toBe(typed);
+      expect(screen.getByTestId("sale-total").textContent).toBe(brl(10));
+      expect(refusal()).toBeNull();
+      await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" })));
+      expect(refusal()).toBe(named);
+      expect(points.getAttribute("aria-invalid")).toBe("true");
+    }
+    expect(onSave).not.toHaveBeenCalled();
+    fireEvent.change(points, { target: { value: "20" } });
+    expect(refusal()).toBeNull();
+    expect(screen.getByTestId("sale-total").textContent).toBe(brl(9));
+  });
+
+  it("refuses fiado over the limit with R$ 20,00 available, and a fiado without customer cannot be confirmed", () => {
+    mount({ customers: [ana], customerStats: () => ({ saldoDevedor: 80 }) });
+    for (let i = 0; i < 6; i++) scan("111");
+    fireEvent.click(screen.getByRole("button", { name: "Fiado" }));
+    fireEvent.click(addPaymentButton());
+    expect(screen.getByRole("alert").textContent).toBe("Escolha o cliente para lançar uma venda no fiado.");
+    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    expect(screen.getByText(shown(brl(80)))).toBeTruthy();
+    fireEvent.click(addPaymentButton());
+    expect(shown(screen.getByRole("alert").textContent ?? "")).toBe(shown(`O limite disponível desse cliente é ${brl(20)}.`));
+    fireEvent.change(value(), { target: { value: "20" } });
+    fireEvent.click(addPaymentButton());
+    expect(paymentCount()).toBe(1);
+    fireEvent.click(screen.getByRole("button", { name: "Dinheiro" }));
+    fireEvent.click(addPaymentButton());
+    expect(confirmText()).toBe("Confirmar venda");
+    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "" } });
+    expect(shown(confirmText() ?? "")).toBe(shown(`Falta pagar ${brl(0)}`));
+  });
+
+  it("shows the change of a cash amount above what remains and records the remaining", () => {
+    mount();
+    scan("111");
+    scan("333");
+    scan("333");
+    fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "2,5" } });
+    fireEvent.click(screen.getByRole("button", { name: "R$" }));
+    fireEvent.click(screen.getByRole("button", { name: "R$ 50" }));
+    expect(value().value).toBe("50");
+    expect(screen.getByTestId("sale-change").textContent).toBe(brl(27.5));
+    fireEvent.click(addPaymentButton());
+    expect(within(screen.getByRole("list", { name: "Pagamentos" })).getByText(shown(brl(22.5)))).toBeTruthy();
+  });
+});
+
+describe("products in", () => {
+  it("offers the unit and the pack with its savings, and holds the quantity to the stock", () => {
+    mount();
+    const box = screen.getByPlaceholderText("Buscar produto por nome ou marca...");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "skol" } });
+    fireEvent.click(screen.getByRole("option", { name: /Skol Lata/ }));
+    expect(screen.getByText("Como deseja vender?")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: /^Fardo · R\$\s54,00$/ }));
+    expect(screen.getByText(shown(`Você economiza ${brl(6)} (10,0%) em relação a 12 unidades avulsas.`))).toBeTruthy();
+    const plus = screen.getByRole("button", { name: "Mais" }) as HTMLButtonElement;
+    fireEvent.click(plus);
+    expect((screen.getByLabelText("Quantidade") as HTMLInputElement).value).toBe("2");
+    expect(plus.disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText("Quantidade"), { target: { value: "3" } });
+    expect(screen.getByText("Quantidade maior que o estoque disponível")).toBeTruthy();
+    expect((screen.getAllByRole("button", { name: "Adicionar" })[0] as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText("Quantidade"), { target: { value: "2" } });
+    fireEvent.click(screen.getAllByRole("button", { name: "Adicionar" })[0]);
+    expect(screen.getAllByTestId("cart-row").map((r) => shown(r.textContent ?? ""))).toEqual([
+      shown(`Skol Lata · FardoFardo (12 un) × ${brl(54)}2${brl(108)}`),
+    ]);
+    expect(screen.queryByText("Como deseja vender?")).toBeNull();
+  });
+
+  it("reads and writes the quantity with the pt-BR decimal comma", () => {
+    mount();
+    const box = screen.getByPlaceholderText("Buscar produto por nome ou marca...");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "gelo" } });
+    fireEvent.click(screen.getByRole("option", { name: /Polar Gelo/ }));
+    fireEvent.change(screen.getByLabelText("Quantidade"), { target: { value: "1,5" } });
+    fireEvent.click(screen.getByRole("button", { name: "Mais" }));
+    expect((screen.getByLabelText("Quantidade") as HTMLInputElement).value).toBe("2,5");
+    fireEvent.click(screen.getAllByRole("button", { name: "Adicionar" })[0]);
+    expect(shown(screen.getByTestId("cart-row").textContent ?? "")).toBe(shown(`Polar Geloun × ${brl(10)}2,5${brl(25)}`));
+  });
+
+  it("keeps the quick-access grid open or closed across openings", () => {
+    mount();
+    expect(screen.queryByRole("button", { name: new RegExp(`Polar Gelo`) })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Ver produtos" }));
+    expect(window.localStorage.getItem(quickAccessKey)).toBe("true");
+    fireEvent.click(screen.getByRole("button", { name: /Polar Gelo/ }));
+    expect(rows()).toBe(1);
+    cleanup();
+    mount();
+    expect(screen.getByRole("button", { name: "Ocultar produtos" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Ocultar produtos" }));
+    expect(window.localStorage.getItem(quickAccessKey)).toBe("false");
+  });
+
+  it("shows a scan's message until the next keystroke", () => {
+    mount();
+    scan("999");
+    expect(screen.getByTestId("barcode-message").textContent).toBe("Nenhum produto com esse código de barras.");
+    expect(barcode().value).toBe("");
+    fireEvent.change(barcode(), { target: { value: "2" } });
+    expect(screen.queryByTestId("barcode-message")).toBeNull();
+    fireEvent.change(barcode(), { target: { value: "222" } });
+    fireEvent.keyDown(barcode(), { key: "Enter" });
+    fireEvent.change(barcode(), { target: { value: "222" } });
+    fireEvent.keyDown(barcode(), { key: "Enter" });
+    fireEvent.change(barcode(), { target: { value: "222" } });
+    fireEvent.keyDown(barcode(), { key: "Enter" });
+    expect(screen.getByTestId("barcode-message").textContent).toBe("Skol Lata sem estoque disponível.");
+    expect(rows()).toBe(1);
+  });
+});

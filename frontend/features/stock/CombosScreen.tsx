@@ -1,0 +1,147 @@
+// The combos tab: four figures, a search and one card per combo.
+import { AlertTriangle, Gift, Package, Pencil, Plus, ShoppingBag, Trash2, TrendingUp, Trophy } from "lucide-react";
+import { useMemo, useState } from "react";
+import { colors, marginColor, tint } from "../../ui/colors";
+import { formatCurrency } from "../../domain/money";
+import type { Combo, Movement, Product } from "../../domain/records";
+import { Button } from "../../ui/Button";
+import { Card } from "../../ui/Card";
+import { EmptyState } from "../../ui/EmptyState";
+import { KpiCard } from "../../ui/KpiCard";
+import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice, comboSales, combosSummary, shortItems } from "../../domain/comboFigures";
+import { SearchBox } from "../../ui/SearchBox";
+import { productTitle } from "../../domain/stockTexts";
+
+export interface CombosScreenProps {
+  combos: readonly Combo[];
+  productById: ReadonlyMap<string, Product>;
+  movements: readonly Movement[];
+  onNew: () => void;
+  onEdit: (combo: Combo) => void;
+  onDelete: (comboId: string) => void;
+}
+
+const salesText = (n: number) => `${n} ${n === 1 ? "venda" : "vendas"}`;
+
+export function CombosScreen({ combos, productById, movements, onNew, onEdit, onDelete }: CombosScreenProps) {
+  const [search, setSearch] = useState("");
+  const sales = useMemo(() => comboSales(movements), [movements]);
+  const summary = useMemo(() => combosSummary(combos, productById, sales), [combos, productById, sales]);
+  const wanted = search.trim().toLowerCase();
+  const shown = wanted === "" ? combos : combos.filter((c) => (c.name ?? "").toLowerCase().includes(wanted));
+
+  return (
+    <div className="flex flex-col gap-5 p-6" data-testid="combos-screen">
+      <div className="premium-page-header flex items-center justify-between gap-3">
+        <div>
+          <h2 style={{ color: colors.cream }}>Combos</h2>
+          <div className="text-sm" style={{ color: colors.mutedSoft }}>Kits com preço promocional pra vender junto</div>
+        </div>
+        <Button onClick={onNew}><Plus size={16} />Novo combo</Button>
+      </div>
+
+      {combos.length > 0 && (
+        <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
+          <KpiCard icon={Gift} label="Combos ativos" value={combos.length} sub={`${salesText(summary.totalSales)} no total`} />
+          <KpiCard icon={TrendingUp} label="Faturamento em combos" value={formatCurrency(summary.totalRevenue)} tone="good" />
+          <KpiCard
+            icon={Trophy}
+            label="Mais vendido"
+            value={summary.bestSeller ? summary.bestSeller.combo.name : "—"}
+            sub={summary.bestSeller ? salesText(summary.bestSeller.count) : "sem vendas ainda"}
+          />
+          <KpiCard
+            icon={AlertTriangle}
+            label="Estoque insuficiente"
+            value={summary.shortCombos}
+            tone={summary.shortCombos > 0 ? "bad" : undefined}
+            sub={summary.meanDiscount === null ? "sem desconto calculado" : `desconto médio: ${Math.round(summary.meanDiscount)}%`}
+          />
+        </div>
+      )}
+
+      <SearchBox placeholder="Buscar combo por nome..." value={search} onChange={setSearch} />
+
+      {combos.length === 0 ? (
+        <Card className="px-6 py-14 text-center">
+          <div className="font-semibold" style={{ color: colors.cream }}>Nenhum combo criado ainda</div>
+        </Card>
+      ) : shown.length === 0 ? (
+        <EmptyState
+          icon={Package}
+          title="Nenhum combo encontrado"
+          subtitle="Ajuste os filtros ou crie um novo combo."
+          action={<Button onClick={onNew}><Plus size={16} />Novo combo</Button>}
+        />
+      ) : (
+        <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">
+          {shown.map((combo) => (
+            <ComboCard key={combo.id} combo={combo} productById={productById} sales={sales.get(combo.id)} onEdit={onEdit} onDelete={onDelete} />
+          ))}
+        </div>
+      )}
+    </div>
+  );
+}
+
+function ComboCard({
+  combo,
+  productById,
+  sales,
+  onEdit,
+  onDelete,
+}: {
+  combo: Combo;
+  productById: ReadonlyMap<string, Product>;
+  sales: { count: number; revenue: number } | undefined;
+  onEdit: (combo: Combo) => void;
+  onDelete: (comboId: string) => void;
+}) {
+  const price = Number(combo.price) || 0;
+  const regular = comboRegularPrice(combo, productById);
+  const cost = comboCost(combo, productById);
+  const discount = comboDiscountPct(regular, price);
+  const margin = comboMarginPct(price, cost);
+  const short = new Set(shortItems(combo, productById));
+  const count = sales?.count ?? 0;
+  return (
+    <Card className="flex flex-col gap-3 p-4" >
+      <div className="flex items-start justify-between gap-2" data-testid="combo-card">
+        <div className="font-semibold" style={{ color: colors.cream }}>{combo.name}</div>
+        <div className="flex gap-1">
+          <button type="button" title="Editar" aria-label="Editar" onClick={() => onEdit(combo)}><Pencil size={15} color={colors.mutedSoft} /></button>
+          <button type="button" title="Excluir" aria-label="Excluir" onClick={() => onDelete(combo.id)}><Trash2 size={15} color={colors.red} /></button>
+        </div>
+      </div>
+      {short.size > 0 && (
+        <div className="rounded-lg px-3 py-1.5 text-xs font-semibold" style={{ background: tint(colors.red, 14), color: colors.red }}>
+          Estoque insuficiente pra montar
+        </div>
+      )}
+      <ul className="flex flex-col gap-1 text-sm">
+        {(combo.items ?? []).map((item, i) => {
+          const product = productById.get(item.productId);
+          return (
+            <li key={`${item.productId}-${i}`} style={{ color: short.has(item) ? colors.red : colors.muted }}>
+              {product ? `${item.qty}x ${productTitle(product)}` : `${item.qty}x Produto removido`}
+            </li>
+          );
+        })}
+      </ul>
+      <div className="flex items-baseline gap-2">
+        {regular > price && <span className="text-sm line-through" style={{ color: colors.mutedSoft }}>{formatCurrency(regular)}</span>}
+        {regular <= price && <span className="text-sm" style={{ color: colors.mutedSoft }}>{formatCurrency(regular)}</span>}
+        <span className="text-xl font-bold" style={{ color: colors.cream }}>{formatCurrency(price)}</span>
+      </div>
+      {discount > 0 && <div className="text-xs font-semibold" style={{ color: colors.sage }}>{`${Math.round(discount)}% de desconto`}</div>}
+      <div className="flex gap-3 text-xs" style={{ color: colors.mutedSoft }}>
+        <span>{`custo ${formatCurrency(cost)}`}</span>
+        <span style={{ color: marginColor(margin) }}>{`margem ${Math.round(margin)}%`}</span>
+      </div>
+      <div className="flex items-center justify-between border-t pt-2 text-xs" style={{ borderColor: colors.borderSoft, color: colors.muted }}>
+        <span className="flex items-center gap-1"><ShoppingBag size={13} />{count > 0 ? salesText(count) : "Sem vendas ainda"}</span>
+        {count > 0 && <span style={{ color: colors.sage }}>{formatCurrency(sales?.revenue ?? 0)}</span>}
+      </div>
+    </Card>
+  );
+}

@@ -1,0 +1,46 @@
+process.env.TZ = "America/Sao_Paulo";
+import { renderToStaticMarkup } from "react-dom/server";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { computeInsights } from "../../domain/insights";
+import { movement, product } from "../../domain/derived/testing/records";
+import { TabScreen } from "../../app/TabScreen";
+import type { WiringContext } from "../../app/wiring";
+
+vi.mock("../../domain/insights", async (original) => {
+  const real = await original<typeof import("../../domain/insights")>();
+  return { ...real, computeInsights: vi.fn(real.computeInsights) };
+});
+
+const beer = product({ id: "beer", price: 10, cost: 6, qty: 50 });
+const values = {
+  activeProducts: [beer],
+  movements: [movement({ productId: "beer", qty: 5, value: 50, saleId: "s1", date: "2026-12-15T18:00:00-03:00" })],
+  lots: [],
+  suppliers: [],
+  combos: [],
+  productById: new Map(),
+};
+
+function show(tab: string): string {
+  const ctx = { values, frame: { navigate: () => true }, state: { activeTab: tab, dialogs: {} } } as unknown as WiringContext;
+  return renderToStaticMarkup(<TabScreen ctx={ctx} can={() => true} />);
+}
+const soldToday = (html: string) => html.match(/data-testid="sold-today">([^<]*)</)?.[1];
+
+afterEach(() => vi.useRealTimers());
+
+describe("the opportunities tab", () => {
+  it("computes nothing before it is shown, and counts today from the moment it is shown", () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date("2026-12-15T20:00:00-03:00"));
+    show("vendas");
+    show("combos");
+    expect(computeInsights).not.toHaveBeenCalled();
+
+    expect(soldToday(show("oportunidades"))).toBe("R$\u00a050,00");
+    expect(computeInsights).toHaveBeenCalledTimes(1);
+
+    vi.setSystemTime(new Date("2026-12-16T00:30:00-03:00"));
+    expect(soldToday(show("oportunidades"))).toBe("R$\u00a00,00");
+  });
+});

@@ -1,0 +1,110 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { product } from "../../domain/derived/testing/records";
+import type { Product } from "../../domain/records";
+import { StockScreen, type StockScreenProps } from "./StockScreen";
+
+afterEach(cleanup);
+beforeEach(() => localStorage.clear());
+
+const many = Array.from({ length: 61 }, (_, i) => product({ id: `p${String(i).padStart(2, "0")}`, name: `Item ${String(i).padStart(2, "0")}`, qty: 20, cost: 1, price: 3 }));
+
+function props(over: Partial<StockScreenProps> = {}): StockScreenProps {
+  const products: Product[] = over.products ? [...over.products] : many;
+  return {
+    products,
+    categories: [],
+    categoryById: new Map(),
+    search: "",
+    setSearch: () => {},
+    catFilter: "all",
+    setCatFilter: () => {},
+    productById: new Map(products.map((p) => [p.id, p])),
+    lotsByProduct: new Map(),
+    expiringProducts: [],
+    stockRuptures: [],
+    purchaseSuggestions: [],
+    restockForecastByProduct: new Map(),
+    turnoverByProduct: new Map(),
+    abcByProduct: new Map(),
+    viewMode: "cards",
+    setViewMode: () => {},
+    ...over,
+  };
+}
+
+const openProducts = () => fireEvent.click(within(screen.getByRole("navigation", { name: "Menu do estoque" })).getByRole("button", { name: /^Produtos/ }));
+const cards = () => document.querySelectorAll("[data-product]").length;
+
+describe("the stock screen", { timeout: 120000 }, () => {
+  it("draws 60 results, loads the rest, and starts over when the filter changes", () => {
+    render(<StockScreen {...props()} />);
+    openProducts();
+    expect(localStorage.getItem("quintavo-stock-section")).toBe("products");
+    expect(cards()).toBe(60);
+    fireEvent.click(screen.getByRole("button", { name: "Carregar mais (1 restantes)" }));
+    expect(cards()).toBe(61);
+    expect(screen.queryByRole("button", { name: /Carregar mais/ })).toBeNull();
+    const chips = screen.getByRole("group", { name: "Filtros rápidos de estoque" });
+    fireEvent.click(within(chips).getByRole("button", { name: /^Estoque baixo/ }));
+    fireEvent.click(within(chips).getByRole("button", { name: /^Todos os produtos/ }));
+    expect(cards()).toBe(60);
+  });
+
+  it("the list's select-all takes the whole result, not only the page drawn", () => {
+    render(<StockScreen {...props({ viewMode: "lista" })} />);
+    openProducts();
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar" }));
+    fireEvent.click(screen.getByRole("checkbox", { name: "Selecionar todos os resultados" }));
+    expect(within(screen.getByTestId("bulk-bar")).getByText("61 selecionados")).toBeTruthy();
+    expect(document.querySelectorAll("tbody tr").length).toBe(60);
+    fireEvent.click(screen.getByRole("checkbox", { name: "Selecionar todos os resultados" }));
+    expect(screen.queryByTestId("bulk-bar")).toBeNull();
+  });
+
+  it("archiving asks first; a refusal leaves the selection, a consent calls once and clears it", () => {
+    const onBulkDeleteProducts = vi.fn();
+    render(<StockScreen {...props({ products: many.slice(0, 3), onBulkDeleteProducts })} />);
+    openProducts();
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar" }));
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar Marca Item 00" }));
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar Marca Item 02" }));
+    const bar = screen.getByTestId("bulk-bar");
+    fireEvent.click(within(bar).getByRole("tab", { name: "Arquivar" }));
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    fireEvent.click(within(bar).getByRole("button", { name: "Excluir" }));
+    expect(confirm).toHaveBeenLastCalledWith(
+      "Arquivar 2 produtos selecionados? Eles sairão do estoque e das novas vendas, mas o histórico será preservado.",
+    );
+    expect(onBulkDeleteProducts).not.toHaveBeenCalled();
+    fireEvent.click(within(screen.getByTestId("bulk-bar")).getByRole("button", { name: "Excluir" }));
+    expect(onBulkDeleteProducts.mock.calls).toEqual([[["p00", "p02"]]]);
+    expect(screen.queryByTestId("bulk-bar")).toBeNull();
+  });
+
+  it("an unreadable bulk number does nothing and shows no preview", () => {
+    const onBulkAdjustQty = vi.fn();
+    render(<StockScreen {...props({ products: many.slice(0, 2), onBulkAdjustQty })} />);
+    openProducts();
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar" }));
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar Marca Item 01" }));
+    const bar = screen.getByTestId("bulk-bar");
+    fireEvent.click(within(bar).getByRole("tab", { name: "Quantidade" }));
+    fireEvent.change(within(bar).getByRole("textbox"), { target: { value: "abc" } });
+    expect(within(bar).queryByTestId("bulk-preview")).toBeNull();
+    fireEvent.click(within(bar).getByRole("button", { name: "Aplicar" }));
+    expect(onBulkAdjustQty).not.toHaveBeenCalled();
+    fireEvent.change(within(bar).getByRole("textbox"), { target: { value: "-25" } });
+    expect(within(bar).getByTestId("bulk-preview").textContent).toBe("Novo total em estoque: 0 un");
+  });
+
+  it("\"Ver sugestões de compra\" opens the suggested products; the filter returns to all when none is left", () => {
+    const suggested = props({ purchaseSuggestions: [{ productId: "p05", avgPerWeekend: 30, currentQty: 20, suggestion: 10 }] });
+    const { rerender } = render(<StockScreen {...suggested} />);
+    fireEvent.click(screen.getByRole("button", { name: "Ver sugestões de compra" }));
+    expect(screen.getByText("1 produto na visualização")).toBeTruthy();
+    act(() => rerender(<StockScreen {...suggested} purchaseSuggestions={[]} />));
+    expect(screen.getByText("61 produtos na visualização")).toBeTruthy();
+  });
+});

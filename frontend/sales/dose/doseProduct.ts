@@ -1,9 +1,0 @@
-import type { Product } from "../../data/records";
-
-/** What the dose builder reads of a product. */
-export type DoseProduct = Pick<Product, "id" | "name" | "brand" | "categoryId" | "qty" | "unit" | "price" | "photo" | "cost" | "volumeMl">;
-
-/** "<brand> <name>". */
-export function doseProductName(product: Pick<Product, "brand" | "name">): string {
-  return `${product.brand ?? ""} ${product.name ?? ""}`.trim();
-}

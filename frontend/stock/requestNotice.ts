@@ -1,7 +1,0 @@
-// The WhatsApp notice that a requested product has arrived.
-import type { Request } from "../data/records";
-
-export function requestNoticeText(request: Pick<Request, "customerName" | "productName">): string {
-  const name = request.customerName ? ` ${request.customerName}` : "";
-  return `Oi${name}! O produto "${request.productName}" que você pediu já chegou na loja 🙂`;
-}

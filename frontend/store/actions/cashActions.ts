@@ -1,0 +1,137 @@
+// The cash register: opening a session, withdrawals and deposits, and the
+// closing count with its difference note, followed by the backup copies.
+import { amountRefusal } from "../../domain/bounds";
+import { closeCashSession, insertCashMovement, insertCashSession } from "../../data/cash";
+import { nowIso } from "../../domain/convert";
+import { newId } from "../../domain/ids";
+import { formatCurrency, round2 } from "../../domain/money";
+import type { CashMovement, CashSession } from "../../domain/records";
+import { backupToCloudFolder, runAutoBackup } from "../../host/files";
+import { cashExpectedForSessionScan, openCashSession } from "../../domain/derived/cashRegister";
+import type { ActionRoot } from "./actionRoot";
+import { commitOrFail, refusedWith } from "./commit";
+import { createGuard } from "./guard";
+
+export const cashAlreadyOpenText = "Já existe um caixa aberto";
+export const invalidOpeningText = "Informe um valor de abertura válido (zero ou mais).";
+export const invalidCountText = "Informe o valor contado no caixa.";
+
+const movementWords = { sangria: ["Sangria", "Sangria registrada"], suprimento: ["Suprimento", "Suprimento registrado"] } as const;
+
+/** The note a close with a difference and a reason leaves on the session; empty otherwise. */
+export function closingNote(difference: number, reason: string): string {
+  const trimmed = reason.trim();
+  if (difference === 0 || trimmed === "") return "";
+  return `Fechamento com diferença (${difference > 0 ? "+" : ""}${formatCurrency(difference)}): ${trimmed}`;
+}
+
+/** The automatic copy, then the cloud-folder copy; any failure ends the chain without a word. */
+async function copiesAfterClose(folder: string): Promise<void> {
+  try {
+    await runAutoBackup();
+    if (folder) await backupToCloudFolder(folder);
+  } catch {
+    // The close is done; a missing copy is made again at the next close or start.
+  }
+}
+
+export function cashActions(root: ActionRoot) {
+  const { store } = root;
+  // Opening and closing are one transition of the drawer: one at a time.
+  const guard = createGuard();
+  const sessionKey = "cash-session";
+
+  async function openCash(openingAmount: number, operatorName?: string | null): Promise<void> {
+    if (!root.requirePermission("cash")) return;
+    await guard.run(sessionKey, undefined, async () => {
+      if (openCashSession(store.get().cashSessions)) {
+        root.notify(cashAlreadyOpenText, "error");
+        return;
+      }
+      const amount = Number(openingAmount);
+      if (Number.isNaN(amount) || amount < 0) {
+        root.notify(invalidOpeningText, "error");
+        return;
+      }
+      if (refusedWith(root, amountRefusal(amount))) return;
+      const operator = String(operatorName ?? "").trim();
+      const session: CashSession = {
+        id: newId(),
+        openedAt: nowIso(),
+        openingAmount: amount,
+        closedAt: null,
+        countedAmount: null,
+        operator: operator || null,
+        notes: null,
+      };
+      await commitOrFail(root, (tx) => insertCashSession(session, tx));
+      store.set((s) => ({ cashSessions: [session, ...s.cashSessions] }));
+      await root.audit("caixa_aberto", `Caixa aberto com ${formatCurrency(amount)}`);
+      root.notify("Caixa aberto");
+      root.frame.closeDialog("openCash");
+    });
+  }
+
+  async function registerCashMovement(type: "sangria" | "suprimento", value: number, description?: string | null): Promise<void> {
+    if (!root.requirePermission("cash")) return;
+    await root.ctx.secondBatch();
+    const session = openCashSession(store.get().cashSessions);
+    const amount = Number(value);
+    const words = movementWords[type];
+    if (!session || !words || !(amount > 0)) return;
+    if (refusedWith(root, amountRefusal(amount))) return;
+    await guard.run(`movement:${session.id}`, undefined, async () => {
+      const text = String(description ?? "").trim();
+      const movement: CashMovement = {
+        id: newId(),
+        sessionId: session.id,
+        type,
+        value: amount,
+        description: text || null,
+        date: nowIso(),
+      };
+      await commitOrFail(root, (tx) => insertCashMovement(movement, tx));
+      store.set((s) => ({ cashMovements: [movement, ...s.cashMovements] }));
+      await root.audit(type, `${words[0]} de ${formatCurrency(amount)}${text ? ` · ${text}` : ""}`);
+      root.notify(words[1]);
+      root.frame.closeDialog("cashMovement");
+    });
+  }
+
+  async function closeCash(countedAmount: number, reason: string = ""): Promise<void> {
+    if (!root.requirePermission("cash_close")) return;
+    // The expected amount counts the session's withdrawals and deposits.
+    await root.ctx.secondBatch();
+    await guard.run(sessionKey, undefined, async () => {
+      const s = store.get();
+      const session = openCashSession(s.cashSessions);
+      if (!session) return;
+      const counted = Number(countedAmount);
+      if (Number.isNaN(counted)) {
+        root.notify(invalidCountText, "error");
+        return;
+      }
+      if (refusedWith(root, amountRefusal(counted))) return;
+      const closedAt = nowIso();
+      const { expected } = cashExpectedForSessionScan(session, s.salePayments, s.cashMovements, Date.parse(closedAt));
+      const note = closingNote(round2(counted - expected), String(reason ?? ""));
+      await commitOrFail(root, (tx) => closeCashSession(session.id, closedAt, counted, note, tx));
+      store.set((latest) => ({
+        cashSessions: latest.cashSessions.map((c) =>
+          c.id === session.id
+            ? { ...c, closedAt, countedAmount: counted, notes: note ? (c.notes ? `${c.notes}\n${note}` : note) : c.notes }
+            : c,
+        ),
+      }));
+      await root.audit(
+        "caixa_fechado",
+        `Caixa fechado com contagem de ${formatCurrency(counted)}${note ? ` · ${String(reason).trim()}` : ""}`,
+      );
+      root.notify("Caixa fechado");
+      root.frame.closeDialog("closeCash");
+      void copiesAfterClose(store.get().cloudBackupFolder);
+    });
+  }
+
+  return { openCash, registerCashMovement, closeCash };
+}

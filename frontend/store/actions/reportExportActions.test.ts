@@ -1,0 +1,85 @@
+process.env.TZ = "America/Sao_Paulo";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { createElement } from "react";
+import { renderToStaticMarkup } from "react-dom/server";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { useDerivedValues, type DerivedValues } from "../useDerivedValues";
+import { frameValues } from "../../app/frameValues";
+import { tabRoutes } from "../../app/tabRoutes";
+import { wireProps, type WiringContext } from "../../app/wiring";
+import type { AppState } from "../state";
+import { reportFileName, reportPeriodLabel } from "./reportExportActions";
+import { useShopWithDialogs } from "./testing/shopWithDialogs";
+
+const shops = useShopWithDialogs("quintavo-report-");
+const host = shops.host;
+
+describe("the report's names", () => {
+  it.each([
+    ["hoje", "", "", "Hoje"],
+    ["7d", "", "", "Últimos 7 dias"],
+    ["30d", "", "", "Últimos 30 dias"],
+    ["tudo", "", "", "Todo o período"],
+    ["custom", "2026-01-01", "", "2026-01-01 a ?"],
+    ["custom", "", "2026-02-01", "? a 2026-02-01"],
+    ["semana", "", "", "semana"],
+  ])("%s %s %s → %s", (period, from, to, label) => expect(reportPeriodLabel(period, from, to)).toBe(label));
+
+  it("dates the file in UTC", () => {
+    expect(reportFileName(new Date("2026-03-10T22:30:00-03:00"))).toBe("Quintavo-relatorio-2026-03-11.csv");
+  });
+});
+
+const DAY = 86_400_000;
+
+/** The root's derived values as a render at this moment computes them. */
+function derivedNow(state: AppState): DerivedValues {
+  let derived!: DerivedValues;
+  function Probe() {
+    derived = useDerivedValues(state);
+    return null;
+  }
+  renderToStaticMarkup(createElement(Probe));
+  return derived;
+}
+
+describe("exportReport", () => {
+  afterEach(() => vi.useRealTimers());
+
+  const sale = (id: string, date: string, value: number, method = "pix") => [
+    `INSERT INTO movements (id, type, product_id, qty, value, date, sale_id, payment_method, units_per_presentation)
+     VALUES ('${id}', 'saida', 'skol', ${value / 5}, ${value}, '${date}', 'venda-${id}', '${method}', 1)`,
+    `INSERT INTO sale_payments (id, sale_id, method, value, date, gross_value, net_value, reconciliation_status)
+     VALUES ('pg-${id}', 'venda-${id}', '${method}', ${value}, '${date}', ${value}, ${value}, 'pendente')`,
+  ];
+
+  it("writes the figures the dashboard shows, even a day after its period was chosen, and tells a failed write", async () => {
+    const chosenAt = Date.now();
+    const s = await shops.open({
+      products: [{ id: "skol", brand: "Skol", name: "Lata", cost: 2, price: 5, qty: 100 }],
+      // 6.5 days old when "7 dias" is chosen: inside the dashboard's window, outside one taken from the clock a day later.
+      statements: [...sale("v1", new Date(chosenAt - 6.5 * DAY).toISOString(), 50), ...sale("v0", new Date(chosenAt - 9 * DAY).toISOString(), 30, "dinheiro")],
+    });
+    vi.useFakeTimers({ toFake: ["Date"], now: chosenAt });
+    const state = s.root.store.get();
+    const values = frameValues(s.root, state, derivedNow(state), s.actions);
+    vi.setSystemTime(chosenAt + DAY);
+
+    const dest = join(host.scratch, reportFileName());
+    host.dialogsAnswer(dest, join(host.scratch, "nada", "r.csv"));
+    const press = wireProps(tabRoutes.dashboard.props, { values } as unknown as WiringContext).onExportReport as () => Promise<void>;
+    await press();
+    const text = readFileSync(dest, "utf8");
+    expect(text.startsWith("\uFEFFRelatório Quintavo;Últimos 7 dias\r\n")).toBe(true);
+    expect(text).toContain("\r\nFaturamento;50.00\r\n");
+    expect(text).toContain("\r\nPIX;50.00\r\n");
+    expect(text).not.toContain("\r\nDinheiro;30.00\r\n");
+    expect(text).toMatch(/;Skol Lata;Unidade;10;10;50\.00;PIX;\r\n$/);
+    // The financial report's button exports the same figures.
+    expect(wireProps(tabRoutes.relatorios.props, { values } as unknown as WiringContext).onExport).toBeTypeOf("function");
+
+    await press();
+    expect(s.notices).toEqual([["success", "Relatório exportado com sucesso"], ["error", "Não foi possível exportar o relatório"]]);
+  });
+});

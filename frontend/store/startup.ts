@@ -1,0 +1,133 @@
+// The start-up sequence: seed, the nine tables that gate the screens, the
+// lots, then the twelve tables that may fail alone, the suppliers and the toasts.
+import { daysToExpiry, daysUntil } from "../domain/dates";
+import type { ProductPackage } from "../domain/records";
+import { seedCategories } from "../data/seed";
+import { errorText, unknownFailureText } from "../host/errors";
+import type { RootContext } from "./context";
+import { readItem, tourDoneKey } from "./preferences";
+
+/** A named instant of start-up in the page's performance timeline (read by the start-up benchmark). */
+function mark(name: string): void {
+  globalThis.performance?.mark?.(name);
+}
+
+function plural(n: number, one: string, many: string): string {
+  return `${n} ${n === 1 ? one : many}`;
+}
+
+async function settled<T>(read: () => Promise<T>): Promise<{ ok: true; value: T } | { ok: false }> {
+  try {
+    return { ok: true, value: await read() };
+  } catch {
+    return { ok: false };
+  }
+}
+
+/**
+ * One run of the sequence. `secondBatchDone` is called once the second batch
+ * is in memory, or when the run ends without reaching it. The run never
+ * rejects: a failure before the screens are shown lands in `dbError`.
+ */
+export async function runStartup(ctx: RootContext, secondBatchDone: () => void): Promise<void> {
+  const { store, data, storage, notify, log } = ctx;
+  store.set({ dbError: "" });
+  let first;
+  try {
+    await data.seedIfEmpty(storage);
+    const [categories, products, movements, customers, salePayments, cashSessions, combos, operators, packages] =
+      await Promise.all([
+        data.listCategories(),
+        data.listProducts(),
+        data.listMovements(),
+        data.listCustomers(),
+        data.listSalePayments(),
+        data.listCashSessions(),
+        data.listCombos(),
+        data.listOperators(),
+        data.listPackages(),
+      ]);
+    const { lots } = await data.migrateStockToLots(products);
+    const byProduct = new Map<string, ProductPackage[]>();
+    for (const p of packages) {
+      const group = byProduct.get(p.productId);
+      if (group) group.push(p);
+      else byProduct.set(p.productId, [p]);
+    }
+    first = {
+      categories,
+      products: products.map((p) => ({ ...p, packages: byProduct.get(p.id) ?? [] })),
+      lots,
+      movements,
+      customers,
+      salePayments,
+      cashSessions,
+      combos,
+      operators,
+    };
+  } catch (failure) {
+    log.error("Falha ao iniciar o banco de dados", failure);
+    store.set({ dbError: errorText(failure, unknownFailureText) });
+    secondBatchDone();
+    return;
+  }
+
+  try {
+    store.set({ ...first, categories: first.categories.length ? first.categories : seedCategories, ready: true });
+    mark("quintavo:ready");
+    if (readItem(storage, tourDoneKey) == null) store.set({ tourPending: true });
+    const expiring = first.products.filter((p) => daysToExpiry(p.expiryDate) !== null).length;
+    if (expiring !== 0) notify(plural(expiring, "produto vencendo", "produtos vencendo"));
+
+    const [customerPayments, cashMovements, quotes, bills, salesGoals, cancelledSales, loyaltyRedemptions, requests, ifoodOrders, auditLogs, deliveryOrders, deliverySettings] =
+      await Promise.all([
+        settled(data.listCustomerPayments),
+        settled(data.listCashMovements),
+        settled(data.listQuotes),
+        settled(data.listBills),
+        settled(data.listSalesGoals),
+        settled(data.listCancelledSales),
+        settled(data.listLoyaltyRedemptions),
+        settled(data.listRequests),
+        settled(data.listIfoodOrders),
+        settled(data.listAuditLogs),
+        settled(data.listDeliveryOrders),
+        settled(data.loadDeliverySettings),
+      ]);
+    const list = <T,>(read: { ok: true; value: T[] } | { ok: false }): T[] => (read.ok ? read.value : []);
+    const billList = list(bills);
+    store.set({
+      customerPayments: list(customerPayments),
+      cashMovements: list(cashMovements),
+      quotes: list(quotes),
+      bills: billList,
+    });
+
+    try {
+      await data.syncSupplierNames([...first.products.map((p) => p.supplier), ...billList.map((b) => b.supplier)]);
+      store.set({ suppliers: await data.listSuppliers() });
+    } catch (failure) {
+      log.warn("Não foi possível carregar a central de fornecedores", failure);
+    }
+
+    store.set({
+      salesGoals: list(salesGoals),
+      cancelledSales: list(cancelledSales),
+      loyaltyRedemptions: list(loyaltyRedemptions),
+      requests: list(requests),
+      ifoodOrders: list(ifoodOrders),
+      auditLogs: list(auditLogs),
+      deliveryOrders: list(deliveryOrders),
+      ...(deliverySettings.ok
+        ? { deliverySettings: deliverySettings.value, deliverySettingsLoaded: true, deliverySettingsFailed: false }
+        : { deliverySettingsFailed: true }),
+    });
+    mark("quintavo:second-batch");
+    secondBatchDone();
+
+    const due = billList.filter((b) => b.status === "aberta" && daysUntil(b.dueDate) <= 3).length;
+    if (due !== 0) notify(plural(due, "conta a pagar vencendo", "contas a pagar vencendo"));
+  } finally {
+    secondBatchDone();
+  }
+}

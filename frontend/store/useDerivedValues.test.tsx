@@ -1,0 +1,72 @@
+process.env.TZ = "America/Sao_Paulo";
+import { renderToStaticMarkup } from "react-dom/server";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { customerBySale, customerStatsScan } from "../domain/derived/customerStats";
+import { cashSession, customerPayment, movement, product, salePayment } from "../domain/derived/testing/records";
+import { useDerivedValues, type DerivedInputs, type DerivedValues } from "./useDerivedValues";
+
+const NOW = Date.parse("2026-03-18T15:00:00-03:00");
+
+function derivedOf(inputs: DerivedInputs): DerivedValues {
+  let values: DerivedValues | undefined;
+  function Probe() {
+    values = useDerivedValues(inputs);
+    return null;
+  }
+  renderToStaticMarkup(<Probe />);
+  return values!;
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe("useDerivedValues", () => {
+  it("hands every value on under its name, from the lists, the period and the clock", () => {
+    vi.useFakeTimers({ now: NOW });
+    const movements = [
+      movement({ saleId: "s1", customerId: "c1", productId: "p", qty: 2, value: 20, date: "2026-03-17T10:00:00-03:00" }),
+      movement({ saleId: "s0", customerId: "c1", productId: "p", qty: 1, value: 10, date: "2026-03-01T10:00:00-03:00" }),
+    ];
+    const salePayments = [
+      salePayment({ saleId: "s1", method: "dinheiro", value: 20, date: "2026-03-17T10:00:00-03:00" }),
+      salePayment({ saleId: "s0", method: "fiado", value: 10, date: "2026-03-01T10:00:00-03:00", dueDate: "2026-03-10" }),
+    ];
+    const customerPayments = [customerPayment("c1", 4, "2026-03-05T10:00:00-03:00")];
+    const inputs: DerivedInputs = {
+      products: [product({ id: "p", name: "Heineken", cost: 4, qty: 3 }), product({ id: "old", archived: true })],
+      categories: [],
+      customers: [],
+      movements,
+      salePayments,
+      customerPayments,
+      cancelledSales: [],
+      bills: [],
+      lots: [],
+      salesGoals: [],
+      cashSessions: [cashSession("cs", "2026-03-17T08:00:00-03:00", null, 50)],
+      cashMovements: [],
+      loyaltyRedemptions: [],
+      pointsPerReal: 2,
+      period: "7d",
+      customFrom: "",
+      customTo: "",
+      stockSearch: "heine",
+      stockCategoryFilter: "all",
+    };
+    const d = derivedOf(inputs);
+    expect([d.periodStart, d.periodEnd]).toEqual([NOW - 7 * 86_400_000, Infinity]);
+    expect(d.movementsInPeriod).toEqual([movements[0]]);
+    expect(d.stats).toMatchObject({ receita: 20, cmv: 8, vendasCount: 1 });
+    expect(Object.fromEntries(d.paymentTotals)).toEqual({ dinheiro: 20 });
+    expect(d.customerStats("c1")).toEqual(customerStatsScan("c1", movements, salePayments, customerPayments, customerBySale(movements)));
+    expect(d.customerStats("c1")).toEqual({ total: 30, last: movements[0].date, count: 2, saldoDevedor: 6 });
+    expect(d.customerLoyalty("c1")).toEqual({ earned: 60, redeemed: 0, balance: 60 });
+    expect(d.customerPurchases("c1").map((p) => p.id)).toEqual(["s1", "s0"]);
+    expect(d.fiadoDueSummary.overdue.map((i) => [i.saleId, i.remaining])).toEqual([["s0", 6]]);
+    expect(d.openCashSession?.id).toBe("cs");
+    expect(d.cashProjection).toEqual({ currentBalance: 70, projectedBalance: 70, hasOpenSession: true });
+    expect(d.stockScreenProducts.map((p) => p.id)).toEqual(["p"]);
+    expect(d.activeProducts.map((p) => p.id)).toEqual(["p"]);
+    expect(d.lowStock.map((p) => p.id)).toEqual(["p"]);
+    expect(d.salesTrend.data).toHaveLength(8);
+  });
+});
