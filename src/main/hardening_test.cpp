@@ -533,6 +533,48 @@ TEST(Lifecycle, AStatementPastTheTimeLimitAnswersAndTheNextCallRuns) {
   EXPECT_EQ(next.value(), Json::parse(R"([{"n":0}])"));
 }
 
+std::uint64_t virtual_bytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// Rows that do not fit in the memory the host may take fail their call; the
+// host answers the next one. All calls go over one kept-alive connection, so
+// the host starts no thread under the limit.
+TEST(Lifecycle, AnAnswerBeyondTheMemoryLimitFailsTheCallNotTheProcess) {
+  TempDir dir;
+  HostProcess host(dir.path());
+  Raw raw(host.port());
+  auto call = [&](const Json& args) {
+    std::string body = Json{{"cmd", "shell:sql.select"}, {"args", args}}.dump();
+    raw.send("POST /ipc/invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
+             "\r\nX-Quintavo-Token: " + host.token() + "\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\n\r\n" + body);
+    std::string response;
+    std::size_t end = std::string::npos;
+    while ((end = response.find("\r\n\r\n")) == std::string::npos && !raw.closed()) response += raw.read_all(30s, 1);
+    std::size_t length = declared_length(response.substr(0, end + 4));
+    std::string answer = response.substr(end + 4);
+    while (answer.size() < length && !raw.closed()) answer += raw.read_all(30s, length - answer.size());
+    return Json::parse(answer, nullptr, false);
+  };
+  const Json db = "sqlite:quintavo.db";
+  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", db}}).ok());
+  ASSERT_EQ(call({{"db", db}, {"query", "SELECT 1 AS one"}}), Json::parse(R"({"ok":true,"value":[{"one":1}]})"));
+  // Room for the engine's blob of 150 MB, not for its 300 MB of text as well.
+  rlimit limit{virtual_bytes(host.pid()) + (400ull << 20), RLIM_INFINITY};
+  ASSERT_EQ(::prlimit(host.pid(), RLIMIT_AS, &limit, nullptr), 0);
+  Json refused = call({{"db", db}, {"query", "SELECT zeroblob(150000000) AS z"}});
+  EXPECT_EQ(refused, Json({{"ok", false}, {"error", "A resposta da consulta não cabe na memória disponível"}}));
+  EXPECT_EQ(call({{"db", db}, {"query", "SELECT 2 AS two"}}), Json::parse(R"({"ok":true,"value":[{"two":2}]})"));
+  limit.rlim_cur = RLIM_INFINITY;
+  ASSERT_EQ(::prlimit(host.pid(), RLIMIT_AS, &limit, nullptr), 0);
+  EXPECT_EQ(host.terminate(), 0);
+}
+
 TEST(Lifecycle, AFileSizeLimitFailsTheCallNotTheProcess) {
   TempDir dir;
   rlimit saved{};

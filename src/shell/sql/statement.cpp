@@ -316,15 +316,15 @@ bool only_filler(std::string_view s) {
 
 Connection::~Connection() { close(); }
 
-std::string Connection::open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create) {
+Status Connection::open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create) {
   close();
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-  if (Status opened = database_.open(file.native(), flags, busy_timeout); !opened.is_ok()) return opened.message();
+  if (Status opened = database_.open(file.native(), flags, busy_timeout); !opened.is_ok()) return opened;
   sqlite3_db_config(database_.handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(database_.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  if (auto error = exec("PRAGMA foreign_keys = ON"); !error.empty()) {
+  if (Status on = exec("PRAGMA foreign_keys = ON"); !on.is_ok()) {
     close();
-    return error;
+    return on;
   }
   sqlite3_set_authorizer(database_.handle(), &Connection::authorize, this);
   sqlite3_progress_handler(database_.handle(), 1000, &Connection::progress, this);
@@ -464,7 +464,7 @@ Outcome Connection::failure() {
   return Outcome::fail(sqlite3_errmsg(database_.handle()));
 }
 
-std::string Connection::exec(const char* sql) { return database_.exec(sql).message(); }
+Status Connection::exec(const char* sql) { return database_.exec(sql); }
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   try {

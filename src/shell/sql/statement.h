@@ -42,8 +42,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Opens an existing file (or creates it when `create`); answers the error text on failure.
-  std::string open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
+  // Opens an existing file (or creates it when `create`); a failure's message is the engine's text.
+  Status open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
   void close();
   sqlite3* handle() const { return database_.handle(); }
 
@@ -52,8 +52,8 @@ class Connection {
   // that do not fit in memory answer kNoMemoryText.
   Outcome run(std::string_view query, const Json& values, bool rows);
 
-  // Our own statements (no values, no answer); answers the error text, empty on success.
-  std::string exec(const char* sql);
+  // Our own statements (no values, no answer); a failure's message is the engine's text.
+  Status exec(const char* sql);
 
   bool in_transaction() const { return database_.in_transaction(); }
 
