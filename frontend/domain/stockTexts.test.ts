@@ -7,7 +7,7 @@ describe("productLabel", () => {
     { product: { brand: null, name: "Gelo 5kg" }, trimmed: "Gelo 5kg", untrimmed: " Gelo 5kg" },
     { product: { brand: "", name: "Carvão" }, trimmed: "Carvão", untrimmed: " Carvão" },
     { product: { brand: "Ypióca", name: null }, trimmed: "Ypióca", untrimmed: "Ypióca " },
-    { product: { brand: "  Skol ", name: "Lata " }, trimmed: "Skol   Lata", untrimmed: "  Skol  Lata " },
+    { product: { brand: "  Skol ", name: "Lata " }, trimmed: "Skol  Lata", untrimmed: "  Skol  Lata " },
     { product: {}, trimmed: "", untrimmed: " " },
   ])("$product → '$trimmed' / '$untrimmed'", ({ product, trimmed, untrimmed }) => {
     expect(productLabel(product)).toBe(trimmed);
