@@ -318,7 +318,8 @@ int main(int argc, char** argv) {
   std::printf("  bridge over loopback %.3f s (%zu bytes; in this process without the transport %.3f s)\n", bridge_read,
               bridge_bytes, in_process_read);
   std::printf("  C API + JSON %.3f s (%zu bytes), better-sqlite3 %.3f s\n", api_read, api_bytes, node_read);
-  report("bridge / C API with JSON encoding", bridge_read / api_read, "<= 2x", bridge_read <= 2 * api_read, goals);
+  report("loopback: bridge / C API with JSON encoding", bridge_read / api_read, "<= 1.3x",
+         bridge_read <= 1.3 * api_read, goals);
   if (node_read > 0)
     report("bridge / better-sqlite3 .all() + JSON.stringify", bridge_read / node_read, "<= 1x", bridge_read <= node_read,
            goals);

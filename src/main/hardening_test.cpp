@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "shell/file_error/file_error.h"
+#include "shell/testing/peak_memory.h"
 #include "main/testing/host_process.h"
 
 namespace quintavo {
@@ -109,6 +110,18 @@ class Hostile : public ::testing::Test {
   std::string own_headers() const {
     return "Host: " + own_host() + "\r\nX-Quintavo-Token: " + host->token() + "\r\n";
   }
+  // A large call, sent while its answer is read (the host may answer before
+  // it has read the whole body).
+  std::string post_while_reading(const std::string& body) {
+    Raw raw(host->port());
+    std::thread sender([&] {
+      raw.send("POST /ipc/invoke HTTP/1.1\r\n" + own_headers() + "Content-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body);
+    });
+    std::string response = raw.read_all(60s);
+    sender.join();
+    return response;
+  }
 
   TempDir dir;
   std::unique_ptr<HostProcess> host;
@@ -155,18 +168,38 @@ TEST_F(Hostile, MalformedBodiesAreRefusedWithAJsonError) {
     }
     return R"({"cmd":"shell:app.version","args":{"x":)" + open + "0" + std::string(close.rbegin(), close.rend()) + "}}";
   };
+  // A call whose arguments hold a list of `n` zeros: n + 4 values in all.
+  auto zeros = [](std::size_t n) {
+    std::string list;
+    list.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) list += i ? ",0" : "0";
+    return R"({"cmd":"shell:app.version","args":{"x":[)" + list + "]}}";
+  };
   struct Case {
     const char* what;
     std::string body;
     int status;
+    const char* error = nullptr;  // the whole text, where it is fixed
   };
   const Case cases[] = {
       {"62 levels inside the call (64 in all)", nested(62), 200},
-      {"63 levels inside the call (65 in all)", nested(63), 400},
+      {"63 levels inside the call (65 in all)", nested(63), 400, "Chamada inválida: mais de 64 níveis aninhados"},
       {"a hundred thousand levels", nested(100000), 400},
-      {"1e309", R"({"cmd":"shell:app.version","args":{"x":1e309}})", 400},
+      {"1e309", R"({"cmd":"shell:app.version","args":{"x":1e309}})", 400, "Chamada inválida: número fora do alcance"},
       {"-1e309", R"({"cmd":"shell:app.version","args":{"x":-1e309}})", 400},
       {"a huge integer", R"({"cmd":"shell:app.version","args":{"x":)" + std::string(400, '9') + "}}", 400},
+      {"blanks after the call", kVersionCall + " \r\n\t ", 200},
+      {"a NUL after the call", kVersionCall + std::string(1, '\0'), 400, "Chamada inválida: byte nulo no texto"},
+      {"a NUL and garbage after the call", kVersionCall + std::string("\0garbage", 8), 400,
+       "Chamada inválida: byte nulo no texto"},
+      {"garbage after the call", kVersionCall + " x", 400},
+      {"a second call after the call", kVersionCall + kVersionCall, 400},
+      {"a key given twice in the arguments", R"({"cmd":"shell:app.version","args":{"db":"a","db":"b"}})", 400,
+       "Chamada inválida: campo repetido: db"},
+      {"a key given twice in the call", R"({"cmd":"shell:app.version","cmd":"shell:app.name"})", 400,
+       "Chamada inválida: campo repetido: cmd"},
+      {"a million values", zeros(999996), 200},
+      {"one value more", zeros(999997), 400, "Chamada inválida: mais de 1000000 valores"},
   };
   for (const auto& c : cases) {
     std::string response = request(own_headers() + "Content-Type: application/json\r\n", c.body);
@@ -175,7 +208,10 @@ TEST_F(Hostile, MalformedBodiesAreRefusedWithAJsonError) {
     ASSERT_TRUE(body.is_object()) << c.what;
     EXPECT_EQ(body["ok"], c.status == 200) << c.what;
     if (c.status != 200) {
-      EXPECT_TRUE(body["error"].is_string()) << c.what;
+      ASSERT_TRUE(body["error"].is_string()) << c.what;
+      if (c.error) {
+        EXPECT_EQ(body["error"], c.error) << c.what;
+      }
     }
   }
   // The host lives on.
@@ -203,18 +239,31 @@ TEST_F(Hostile, BodiesOver64MiBAre413WithAJsonError) {
   for (const auto& c : cases) {
     std::string body = of_size(c.size);
     ASSERT_EQ(body.size(), c.size);
-    Raw raw(host->port());
-    std::thread sender([&] {
-      raw.send("POST /ipc/invoke HTTP/1.1\r\n" + own_headers() + "Content-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body);
-    });
-    std::string response = raw.read_all(60s);
-    sender.join();
+    std::string response = post_while_reading(body);
     ASSERT_EQ(status_of(response), c.status) << c.size << "\n" << response.substr(0, 300);
     Json answer = Json::parse(body_of(response), nullptr, false);
     ASSERT_TRUE(answer.is_object()) << response.substr(0, 300);
     EXPECT_EQ(answer["ok"], c.status == 200);
   }
+  EXPECT_TRUE(host->invoke("shell:app.version").ok());
+}
+
+// Tiny values are refused by their count as they are read, before they
+// become a tree many times the body's size.
+TEST_F(Hostile, ABodyOfMillionsOfTinyValuesIsRefusedWithoutTakingMemory) {
+  const std::string head = R"({"cmd":"shell:sql.execute","args":{"db":"sqlite:quintavo.db","query":"SELECT 1","values":[)";
+  std::string body = head;
+  body.reserve(60u << 20);
+  while (body.size() + 4 < (60u << 20)) body += "0,";
+  body += "0]}}";
+  ASSERT_TRUE(testing::reset_peak_resident(host->pid()));
+  auto before = testing::resident_bytes(host->pid());
+  std::string response = post_while_reading(body);
+  auto rise = testing::peak_resident_bytes(host->pid()) - before;
+  ASSERT_EQ(status_of(response), 400) << response.substr(0, 300);
+  EXPECT_EQ(Json::parse(body_of(response), nullptr, false),
+            Json({{"ok", false}, {"error", "Chamada inválida: mais de 1000000 valores"}}));
+  EXPECT_LT(rise, 4 * body.size()) << "the host's peak rose by " << (rise >> 20) << " MiB";
   EXPECT_TRUE(host->invoke("shell:app.version").ok());
 }
 
@@ -269,17 +318,23 @@ TEST_F(Hostile, AnIdleKeptAliveConnectionIsClosed) {
   EXPECT_TRUE(raw.closed());
 }
 
-// A select whose answer is about 20 MB.
-std::string large_answer_request(HostProcess& host) {
-  Json call = {{"cmd", "shell:sql.select"},
-               {"args",
-                {{"db", "sqlite:quintavo.db"},
-                 {"query", "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) "
-                           "SELECT x, printf('%080d', x) AS pad FROM c"}}}};
+// A select of `rows` rows of about 100 bytes each.
+std::string rows_query(int rows) {
+  return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " + std::to_string(rows) +
+         ") SELECT x, printf('%080d', x) AS pad FROM c";
+}
+
+std::string select_request(HostProcess& host, const std::string& query, bool keep_alive = false) {
+  Json call = {{"cmd", "shell:sql.select"}, {"args", {{"db", "sqlite:quintavo.db"}, {"query", query}}}};
   std::string body = call.dump();
   return "POST /ipc/invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
          "\r\nX-Quintavo-Token: " + host.token() + "\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
+         (keep_alive ? "" : "\r\nConnection: close") + "\r\n\r\n" + body;
+}
+
+// A select whose answer is about 20 MB.
+std::string large_answer_request(HostProcess& host, bool keep_alive = false) {
+  return select_request(host, rows_query(200000), keep_alive);
 }
 
 std::size_t declared_length(const std::string& response) {
@@ -311,6 +366,100 @@ TEST_F(Hostile, ALargeAnswerReadSlowlyArrivesWhole) {
   ASSERT_TRUE(answer.is_object());
   EXPECT_EQ(answer["value"].size(), 200000u);
   EXPECT_EQ(answer["value"].back()["x"], 200000);
+}
+
+// The head of an answer read whole from `raw`, and the length it declares.
+struct AnswerHead {
+  std::string head;  // with the empty line
+  std::string start;  // bytes of the body read with it
+  std::size_t length = 0;
+};
+
+AnswerHead read_answer_head(Raw& raw) {
+  AnswerHead a;
+  std::string bytes;
+  while (bytes.find("\r\n\r\n") == std::string::npos && !raw.closed()) bytes += raw.read_all(10s, 4096);
+  auto end = bytes.find("\r\n\r\n");
+  if (end == std::string::npos) return a;
+  a.head = bytes.substr(0, end + 4);
+  a.start = bytes.substr(end + 4);
+  a.length = declared_length(a.head);
+  return a;
+}
+
+// A kept-alive connection's idle time counts from when its client has taken
+// the whole answer, not from its last write: a client still reading a large
+// answer slowly long after that keeps its connection for the next call.
+TEST_F(Hostile, AKeptAliveConnectionStaysOpenWhileItsAnswerIsReadSlowly) {
+  ASSERT_TRUE(host->invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+  Raw raw(host->port(), 64 * 1024);
+  ASSERT_TRUE(raw.send(large_answer_request(*host, true)));
+  AnswerHead answer = read_answer_head(raw);
+  ASSERT_EQ(status_of(answer.head), 200) << answer.head;
+  ASSERT_GT(answer.length, 20'000'000u);
+  std::string body = answer.start;
+  // Slowly, until the rest fits in the two ends' buffers: every write has
+  // returned, and the client still has half a megabyte to take.
+  while (body.size() + 512 * 1024 < answer.length && !raw.closed()) {
+    body += raw.read_all(100ms, 1 << 20);
+    std::this_thread::sleep_for(5ms);
+  }
+  std::this_thread::sleep_for(7s);
+  auto t0 = std::chrono::steady_clock::now();
+  while (body.size() < answer.length && !raw.closed() && std::chrono::steady_clock::now() - t0 < 7s) {
+    body += raw.read_all(100ms, 16 * 1024);  // then 16 KiB a tenth of a second: 3 s more
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(body.size(), answer.length);
+  EXPECT_FALSE(raw.closed());
+  // The same connection carries the next call.
+  ASSERT_TRUE(raw.send("POST /ipc/invoke HTTP/1.1\r\n" + own_headers() + "Content-Length: " +
+                       std::to_string(kVersionCall.size()) + "\r\n\r\n" + kVersionCall));
+  std::string next = raw.read_all(5s, 1024);
+  EXPECT_EQ(status_of(next), 200) << next;
+  Json value = Json::parse(body, nullptr, false);
+  ASSERT_TRUE(value.is_object());
+  EXPECT_EQ(value["value"].size(), 200000u);
+}
+
+// An answer takes about its own size in the host: its text is written once,
+// where it is sent from.
+TEST_F(Hostile, ALargeAnswerTakesLessThanTwiceItsSizeInTheHost) {
+  ASSERT_TRUE(host->invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
+  struct Case {
+    const char* what;
+    std::string query;
+    std::string start, end;  // of the body
+  };
+  const Case cases[] = {
+      {"a blob of 100 million bytes", "SELECT zeroblob(100000000) AS z", R"({"ok":true,"value":[{"z":[0,0,)", "0,0]}]}"},
+      {"a million rows", rows_query(1000000), R"({"ok":true,"value":[{"x":1,"pad":")",
+       "{\"x\":1000000,\"pad\":\"" + std::string(73, '0') + "1000000\"}]}"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(testing::reset_peak_resident(host->pid()));
+    auto before = testing::resident_bytes(host->pid());
+    Raw raw(host->port());
+    ASSERT_TRUE(raw.send(select_request(*host, c.query)));
+    AnswerHead answer = read_answer_head(raw);
+    ASSERT_EQ(status_of(answer.head), 200) << c.what << "\n" << answer.head;
+    // Taken and dropped as it comes, but its two ends.
+    std::size_t received = answer.start.size();
+    std::string start = answer.start, end;
+    while (!raw.closed()) {
+      std::string part = raw.read_all(30s, 1 << 20);
+      if (part.empty()) break;
+      received += part.size();
+      if (start.size() < 64) start += part.substr(0, 64);
+      end = (end + part).substr(std::max<std::size_t>(end.size() + part.size(), 128) - 128);
+    }
+    auto rise = testing::peak_resident_bytes(host->pid()) - before;
+    EXPECT_EQ(received, answer.length) << c.what;
+    EXPECT_TRUE(start.starts_with(c.start)) << c.what << ": " << start;
+    EXPECT_TRUE(end.ends_with(c.end)) << c.what << ": " << end;
+    EXPECT_LT(rise, 2 * answer.length) << c.what << ": the host's peak rose by " << (rise >> 20) << " MiB for "
+                                       << (answer.length >> 20) << " MiB";
+  }
 }
 
 // A reader that takes nothing at all is cut off after the write limit, and
@@ -382,6 +531,48 @@ TEST(Lifecycle, AStatementPastTheTimeLimitAnswersAndTheNextCallRuns) {
   auto next = host.invoke("shell:sql.select", {{"db", "sqlite:quintavo.db"}, {"query", "SELECT COUNT(*) AS n FROM products"}});
   ASSERT_TRUE(next.ok()) << next.error();
   EXPECT_EQ(next.value(), Json::parse(R"([{"n":0}])"));
+}
+
+std::uint64_t virtual_bytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// Rows that do not fit in the memory the host may take fail their call; the
+// host answers the next one. All calls go over one kept-alive connection, so
+// the host starts no thread under the limit.
+TEST(Lifecycle, AnAnswerBeyondTheMemoryLimitFailsTheCallNotTheProcess) {
+  TempDir dir;
+  HostProcess host(dir.path());
+  Raw raw(host.port());
+  auto call = [&](const Json& args) {
+    std::string body = Json{{"cmd", "shell:sql.select"}, {"args", args}}.dump();
+    raw.send("POST /ipc/invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
+             "\r\nX-Quintavo-Token: " + host.token() + "\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\n\r\n" + body);
+    std::string response;
+    std::size_t end = std::string::npos;
+    while ((end = response.find("\r\n\r\n")) == std::string::npos && !raw.closed()) response += raw.read_all(30s, 1);
+    std::size_t length = declared_length(response.substr(0, end + 4));
+    std::string answer = response.substr(end + 4);
+    while (answer.size() < length && !raw.closed()) answer += raw.read_all(30s, length - answer.size());
+    return Json::parse(answer, nullptr, false);
+  };
+  const Json db = "sqlite:quintavo.db";
+  ASSERT_TRUE(host.invoke("shell:sql.load", {{"db", db}}).ok());
+  ASSERT_EQ(call({{"db", db}, {"query", "SELECT 1 AS one"}}), Json::parse(R"({"ok":true,"value":[{"one":1}]})"));
+  // Room for the engine's blob of 150 MB, not for its 300 MB of text as well.
+  rlimit limit{virtual_bytes(host.pid()) + (400ull << 20), RLIM_INFINITY};
+  ASSERT_EQ(::prlimit(host.pid(), RLIMIT_AS, &limit, nullptr), 0);
+  Json refused = call({{"db", db}, {"query", "SELECT zeroblob(150000000) AS z"}});
+  EXPECT_EQ(refused, Json({{"ok", false}, {"error", "A resposta da consulta não cabe na memória disponível"}}));
+  EXPECT_EQ(call({{"db", db}, {"query", "SELECT 2 AS two"}}), Json::parse(R"({"ok":true,"value":[{"two":2}]})"));
+  limit.rlim_cur = RLIM_INFINITY;
+  ASSERT_EQ(::prlimit(host.pid(), RLIMIT_AS, &limit, nullptr), 0);
+  EXPECT_EQ(host.terminate(), 0);
 }
 
 TEST(Lifecycle, AFileSizeLimitFailsTheCallNotTheProcess) {

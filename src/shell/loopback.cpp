@@ -2,25 +2,21 @@
 
 #include <httplib.h>
 
-#include <dirent.h>
-#include <netinet/in.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <functional>
-#include <map>
-#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "shell/loopback/connection_watch.h"
+#include "shell/loopback/growing_pool.h"
 #include "shell/loopback/loopback_server.h"
 #include "shell/process.h"
 #include "shell/random/random_bytes.h"
@@ -43,6 +39,8 @@ LoopbackAddress parse_serve_setting(const std::string& value) {
 
 namespace {
 
+constexpr const char* kExitingText = "O Quintavo está encerrando";
+
 bool same_secret(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
@@ -50,202 +48,15 @@ bool same_secret(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-std::string answer_json(const Outcome& o) { return o.envelope(); }
-
-using Clock = std::chrono::steady_clock;
-
-// Limits of the transport. A request's head, and then its body, must arrive
-// within kArrivalLimit (a body of many megabytes gets a second more for every
-// kBodyBytesPerSecond); a kept-alive connection that carries no new request
-// within kArrivalLimit of its last answer is closed, and so is the oldest
-// idle one beyond kMaxIdleConnections. Each connection is served by a thread
-// of a pool that grows with the connections up to kMaxServerThreads (an
-// answer waiting on a provider holds its thread), and shrinks when idle.
-constexpr auto kArrivalLimit = std::chrono::seconds(5);
-constexpr std::size_t kMaxIdleConnections = 64;
-constexpr std::size_t kMaxServerThreads = 1024;
-constexpr std::size_t kMinServerThreads = 8;
-constexpr auto kIdleThreadLife = std::chrono::seconds(30);
+// Limits of the transport besides the connection watch's: the largest body,
+// and the most JSON values one call may hold (counted while it is read, so a
+// body of a million tiny values is refused before it becomes a tree).
 constexpr std::size_t kMaxBodyBytes = 64ull * 1024 * 1024;
-constexpr std::uint64_t kBodyBytesPerSecond = 4ull * 1024 * 1024;
+constexpr std::size_t kMaxCallValues = 1'000'000;
+// How long a stop waits for the answers of calls being answered to start.
+constexpr auto kAnswerStartLimit = std::chrono::seconds(1);
 
-// A thread pool that starts a thread whenever every thread is busy, up to its bound.
-class GrowingPool final : public httplib::TaskQueue {
- public:
-  void enqueue(std::function<void()> fn) override {
-    std::unique_lock lock(mu_);
-    jobs_.push_back(std::move(fn));
-    if (jobs_.size() > idle_ && threads_ < kMaxServerThreads) {
-      ++threads_;
-      std::thread([this] { work(); }).detach();
-    }
-    wake_.notify_one();
-  }
-  void shutdown() override {
-    std::unique_lock lock(mu_);
-    stopping_ = true;
-    wake_.notify_all();
-    done_.wait(lock, [this] { return threads_ == 0; });
-  }
-
- private:
-  void work() {
-    std::unique_lock lock(mu_);
-    for (;;) {
-      ++idle_;
-      bool woke = wake_.wait_for(lock, kIdleThreadLife, [this] { return stopping_ || !jobs_.empty(); });
-      --idle_;
-      if (jobs_.empty() && (stopping_ || (!woke && threads_ > kMinServerThreads))) break;
-      if (jobs_.empty()) continue;
-      auto fn = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      fn();
-      lock.lock();
-    }
-    --threads_;
-    done_.notify_all();
-  }
-
-  std::mutex mu_;
-  std::condition_variable wake_, done_;
-  std::deque<std::function<void()>> jobs_;
-  std::size_t threads_ = 0, idle_ = 0;
-  bool stopping_ = false;
-};
-
-// A watchdog over the server's connections: one that misses its deadline is
-// shut down, which ends the read its thread waits in. The server does not
-// hand out its accepted sockets, so the watchdog finds them among the
-// process's descriptors (local port = the server's, a peer) and knows a
-// connection by its peer's port, which the requests carry.
-class ConnectionWatch {
- public:
-  explicit ConnectionWatch(int port) : port_(port), thread_([this] { watch(); }) {}
-  ~ConnectionWatch() {
-    {
-      std::lock_guard lock(mu_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-
-  // The head of a request is here; its body must follow in time (a large
-  // body has kBodyBytesPerSecond more time per byte declared).
-  void head_arrived(int peer, std::uint64_t body_bytes) {
-    auto extra = std::chrono::milliseconds(body_bytes * 1000 / kBodyBytesPerSecond);
-    update(peer, Clock::now() + kArrivalLimit + extra, false);
-  }
-  // A handler runs: no deadline (an answer may wait on a provider).
-  void handling(int peer) { update(peer, Clock::time_point::max(), false); }
-  // An answer went out: the next request must begin in time, and the idle
-  // connections beyond the cap are closed, oldest first.
-  void answered(int peer) {
-    std::lock_guard lock(mu_);
-    auto now = Clock::now();
-    Entry& e = entries_[peer];
-    e.deadline = now + kArrivalLimit;
-    e.idle = true;
-    e.idle_since = now;
-    std::vector<Entry*> idle;
-    for (auto& [p, other] : entries_)
-      if (other.idle) idle.push_back(&other);
-    if (idle.size() > kMaxIdleConnections) {
-      std::sort(idle.begin(), idle.end(), [](Entry* a, Entry* b) { return a->idle_since < b->idle_since; });
-      for (std::size_t i = 0; i + kMaxIdleConnections < idle.size(); ++i) idle[i]->deadline = now;
-    }
-    wake_.notify_all();
-  }
-
- private:
-  struct Entry {
-    int fd = -1;
-    ino_t inode = 0;
-    Clock::time_point deadline = Clock::now() + kArrivalLimit;  // first: the head
-    bool idle = false;
-    Clock::time_point idle_since{};
-    bool seen = false;  // found among the descriptors in this scan
-    Clock::time_point created = Clock::now();
-  };
-
-  void update(int peer, Clock::time_point deadline, bool idle) {
-    std::lock_guard lock(mu_);
-    Entry& e = entries_[peer];
-    e.deadline = deadline;
-    e.idle = idle;
-  }
-
-  // Brings the entries in line with the accepted sockets that exist now.
-  void scan(Clock::time_point now) {
-    for (auto& [peer, e] : entries_) e.seen = false;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-      while (dirent* d = ::readdir(dir)) {
-        char* end = nullptr;
-        long fd = std::strtol(d->d_name, &end, 10);
-        if (!end || *end != '\0' || fd == ::dirfd(dir)) continue;
-        struct stat st {};
-        if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-        sockaddr_in local{}, remote{};
-        socklen_t n = sizeof local;
-        if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &n) != 0 ||
-            local.sin_family != AF_INET || ntohs(local.sin_port) != port_)
-          continue;
-        n = sizeof remote;
-        if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&remote), &n) != 0) continue;
-        int peer = ntohs(remote.sin_port);
-        auto it = entries_.find(peer);
-        if (it == entries_.end() || (it->second.inode != 0 && it->second.inode != st.st_ino)) {
-          Entry fresh;
-          fresh.deadline = now + kArrivalLimit;
-          it = entries_.insert_or_assign(peer, fresh).first;
-        }
-        it->second.fd = static_cast<int>(fd);
-        it->second.inode = st.st_ino;
-        it->second.seen = true;
-      }
-      ::closedir(dir);
-    }
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      // Entries of connections gone (or not found yet: a request can be
-      // handled before the first scan sees its socket) are kept briefly.
-      bool gone = it->second.inode != 0 || now - it->second.created > std::chrono::seconds(2);
-      if (!it->second.seen && gone) it = entries_.erase(it);
-      else ++it;
-    }
-  }
-
-  void watch() {
-    std::unique_lock lock(mu_);
-    while (!quit_) {
-      auto now = Clock::now();
-      scan(now);
-      for (auto& [peer, e] : entries_) {
-        struct stat st {};
-        if (e.fd < 0 || e.deadline > now || ::fstat(e.fd, &st) != 0 || st.st_ino != e.inode) continue;
-        // Bytes waiting unread mean the client sent in time and the server is
-        // the slow one (a loaded machine reading a large body): more time.
-        int unread = 0;
-        if (::ioctl(e.fd, FIONREAD, &unread) == 0 && unread > 0) {
-          e.deadline = now + kArrivalLimit;
-          continue;
-        }
-        ::shutdown(e.fd, SHUT_RDWR);
-        e.deadline = Clock::time_point::max();
-      }
-      wake_.wait_for(lock, std::chrono::milliseconds(250));
-    }
-  }
-
-  int port_;
-  std::mutex mu_;
-  std::condition_variable wake_;
-  std::map<int, Entry> entries_;
-  bool quit_ = false;
-  std::thread thread_;
-};
-
-std::string error_body(const std::string& text) { return Outcome::fail(text).envelope(); }
+std::string error_body(const std::string& text) { return std::string(Outcome::fail(text).wire()->text()); }
 
 class LoopbackTransport final : public Transport {
  public:
@@ -291,6 +102,12 @@ class LoopbackTransport final : public Transport {
 
   void stop() override {
     stopping_ = true;
+    // The server writes no answer once it is stopping: the calls being
+    // answered now start theirs first (each is then written whole).
+    {
+      std::unique_lock lock(answering_mu_);
+      answered_.wait_for(lock, kAnswerStartLimit, [this] { return answering_ == 0; });
+    }
     server_.stop();
     if (listener_.joinable()) listener_.join();
   }
@@ -320,7 +137,7 @@ class LoopbackTransport final : public Transport {
     });
     server_.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request& req, httplib::Response& res) -> httplib::Server::HandlerResponse {
-          if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+          if (!res.body.empty() || res.content_provider_) return httplib::Server::HandlerResponse::Unhandled;
           if (res.status == 413) {
             res.set_content(error_body("Chamada grande demais (limite de 64 MiB)"), "application/json");
             return httplib::Server::HandlerResponse::Handled;
@@ -356,60 +173,96 @@ class LoopbackTransport final : public Transport {
     return httplib::Server::HandlerResponse::Handled;
   }
 
-  void invoke(const httplib::Request& req, httplib::Response& res) {
-    // Strict: a key given twice anywhere is refused, so no argument can be
-    // silently replaced before a command's own reader sees it.
-    auto parsed = parse_strict_json(req.body);
-    Json body = parsed.value ? std::move(*parsed.value) : Json();
-    if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string()) {
-      res.status = 400;
-      res.set_content(answer_json(Outcome::fail("Chamada inválida: é esperado {\"cmd\", \"args\"}")),
-                      "application/json");
-      return;
+  static void refuse_call(httplib::Response& res, const Status& why) {
+    res.status = 400;
+    res.set_content(std::string(Outcome::from(why).wire()->text()), "application/json");
+  }
+
+  // One call being answered, from its arrival until its answer starts to be
+  // written (or is dropped); stop() waits for these.
+  class Answering {
+   public:
+    explicit Answering(LoopbackTransport& t) : t_(t) {
+      std::lock_guard lock(t_.answering_mu_);
+      ++t_.answering_;
     }
+    ~Answering() { started(); }
+    void started() {
+      if (done_.exchange(true)) return;
+      std::lock_guard lock(t_.answering_mu_);
+      --t_.answering_;
+      t_.answered_.notify_all();
+    }
+
+   private:
+    LoopbackTransport& t_;
+    std::atomic<bool> done_{false};
+  };
+
+  // Sends an answer's text from where it lies.
+  static void send_text(httplib::Response& res, std::shared_ptr<const AnswerText> text,
+                        const std::shared_ptr<Answering>& answering) {
+    std::size_t size = text->text().size();
+    res.set_content_provider(
+        size, "application/json",
+        [text = std::move(text), answering](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          answering->started();
+          return sink.write(text->text().data() + offset, length);
+        });
+  }
+
+  void invoke(const httplib::Request& req, httplib::Response& res) {
+    auto answering = std::make_shared<Answering>(*this);
+    // Strict: a key given twice anywhere is refused, so no argument can be
+    // silently replaced before a command's own reader sees it; so is
+    // anything but blanks after the call.
+    auto parsed = parse_strict_json(req.body, kMaxCallValues);
+    if (!parsed.value) return refuse_call(res, Status::failure("Chamada inválida: " + parsed.error, parsed.detail));
+    Json body = std::move(*parsed.value);
+    if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string())
+      return refuse_call(res, Status::failure("Chamada inválida: é esperado {\"cmd\", \"args\"}"));
     auto stream = std::make_shared<AnswerStream>();
     Call call;
     call.name = body["cmd"].get<std::string>();
     call.args = body.contains("args") ? body["args"] : Json::object();
     if (call.args.is_null()) call.args = Json::object();
     call.page = req.get_header_value("X-Quintavo-Page");
-    call.responder = Responder([stream](const Outcome& o) { stream->push(o.envelope(), true); },
-                               [stream](const Json& event) {
-                                 stream->push(event.dump(-1, ' ', false, Json::error_handler_t::replace), false);
-                               });
+    call.responder = Responder([stream](const Outcome& o) { stream->push(o.wire(), true); },
+                               [stream](const Json& event) { stream->push(Outcome::wire_of(event), false); });
     app_.bridge().dispatch_from_any_thread(std::move(call));
     std::unique_lock lock(stream->mu);
     while (stream->lines.empty()) {
       if (stopping_) {
         res.status = 503;
-        res.set_content(answer_json(Outcome::fail("O Quintavo está encerrando")), "application/json");
+        res.set_content(error_body(kExitingText), "application/json");
         return;
       }
-      stream->arrived.wait_for(lock, std::chrono::milliseconds(200));
+      stream->arrived.wait_for(lock, std::chrono::milliseconds(100));
     }
     if (stream->settled && stream->lines.size() == 1) {
-      res.set_content(std::move(stream->lines.front()), "application/json");
+      send_text(res, std::move(stream->lines.front()), answering);
       return;
     }
     // Events came first: one NDJSON answer, each event on its line as it
     // comes and the usual answer last.
-    res.set_chunked_content_provider("application/x-ndjson", [this, stream](std::size_t, httplib::DataSink& sink) {
+    res.set_chunked_content_provider("application/x-ndjson", [this, stream, answering](std::size_t,
+                                                                                        httplib::DataSink& sink) {
+      answering->started();
       std::unique_lock lock(stream->mu);
       while (stream->lines.empty() && !stream->settled) {
         if (stopping_) {
-          stream->lines.push_back(answer_json(Outcome::fail("O Quintavo está encerrando")));
+          stream->lines.push_back(Outcome::fail(kExitingText).wire());
           stream->settled = true;
           break;
         }
         stream->arrived.wait_for(lock, std::chrono::milliseconds(200));
       }
-      std::deque<std::string> batch;
+      std::deque<std::shared_ptr<const AnswerText>> batch;
       batch.swap(stream->lines);
       const bool last = stream->settled;
       lock.unlock();
       for (auto& line : batch) {
-        line += '\n';
-        if (!sink.write(line.data(), line.size())) return false;
+        if (!sink.write(line->text().data(), line->text().size()) || !sink.write("\n", 1)) return false;
       }
       if (last) sink.done();
       return true;
@@ -420,9 +273,9 @@ class LoopbackTransport final : public Transport {
   struct AnswerStream {
     std::mutex mu;
     std::condition_variable arrived;
-    std::deque<std::string> lines;
+    std::deque<std::shared_ptr<const AnswerText>> lines;
     bool settled = false;
-    void push(std::string line, bool answer) {
+    void push(std::shared_ptr<const AnswerText> line, bool answer) {
       std::lock_guard lock(mu);
       if (settled) return;
       lines.push_back(std::move(line));
@@ -440,6 +293,9 @@ class LoopbackTransport final : public Transport {
   std::unique_ptr<ConnectionWatch> watch_;
   std::thread listener_;
   std::atomic<bool> stopping_{false};
+  std::mutex answering_mu_;
+  std::condition_variable answered_;
+  int answering_ = 0;
 };
 
 }  // namespace

@@ -148,9 +148,8 @@ class DesktopWindow final : public Transport, public Window {
         });
       };
     call.responder = Responder([reply, js](const Outcome& outcome) {
-      std::string body = outcome.envelope();
-      post_to_main([reply, js, body] {
-        JSCValue* result = jsc_value_new_string(js, body.c_str());
+      post_to_main([reply, js, body = outcome.wire()] {
+        JSCValue* result = jsc_value_new_string(js, body->c_str());
         webkit_script_message_reply_return_value(reply, result);
         g_object_unref(result);
         webkit_script_message_reply_unref(reply);

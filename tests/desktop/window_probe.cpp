@@ -48,7 +48,7 @@ void start_runaway_query(shell::AppHandle& app, std::string marker) {
                 {{"db", db},
                  {"query", "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
                            "SELECT COUNT(*) AS n FROM c a, c b"}},
-                [](const Outcome& o) { std::fprintf(stderr, "runaway query answered: %s\n", o.envelope().c_str()); },
+                [](const Outcome& o) { std::fprintf(stderr, "runaway query answered: %s\n", o.wire()->c_str()); },
                 true);
            std::ofstream(marker) << "running\n";
          });

@@ -202,9 +202,9 @@ TEST_F(ProgramBackups, AnOlderCopyIsBroughtUpToDateAtTheNextStart) {
   migrations.resize(40);
   {
     shell::sql::Connection made;
-    ASSERT_EQ(made.open(older, std::chrono::milliseconds(1000), true), "");
-    ASSERT_EQ(shell::sql::migrate(made, migrations), "");
-    ASSERT_EQ(made.exec("INSERT INTO categories (id, name, icon, color) VALUES ('teste-velha', 'Velha', 'x', 'y')"), "");
+    ASSERT_TRUE(made.open(older, std::chrono::milliseconds(1000), true).is_ok());
+    ASSERT_TRUE(shell::sql::migrate(made, migrations).is_ok());
+    ASSERT_TRUE(made.exec("INSERT INTO categories (id, name, icon, color) VALUES ('teste-velha', 'Velha', 'x', 'y')").is_ok());
   }
   auto restored = host->invoke("import_backup", {{"src", older.string()}});
   ASSERT_TRUE(restored.ok()) << restored.error();

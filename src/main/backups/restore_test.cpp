@@ -63,8 +63,8 @@ void write_shop(TestDb& db, const std::string& label, const std::vector<Row>& ro
     if (rows.empty() || std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.version == m.version; }))
       applied.push_back(m);
   shell::sql::Connection made;
-  ASSERT_EQ(made.open(":memory:", std::chrono::milliseconds(0), true), "");
-  ASSERT_EQ(shell::sql::migrate(made, applied), "");
+  ASSERT_TRUE(made.open(":memory:", std::chrono::milliseconds(0), true).is_ok());
+  ASSERT_TRUE(shell::sql::migrate(made, applied).is_ok());
   sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", made.handle(), "main");
   ASSERT_NE(copy, nullptr) << sqlite3_errmsg(db.get());
   ASSERT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);

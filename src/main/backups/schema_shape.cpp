@@ -74,8 +74,8 @@ std::optional<SchemaShape> schema_shape(sqlite3* db) {
 
 std::optional<SchemaShape> migrated_shape(const std::vector<shell::sql::Migration>& migrations) {
   shell::sql::Connection fresh;
-  if (!fresh.open(":memory:", std::chrono::milliseconds(0), true).empty()) return std::nullopt;
-  if (!shell::sql::migrate(fresh, migrations).empty()) return std::nullopt;
+  if (!fresh.open(":memory:", std::chrono::milliseconds(0), true).is_ok()) return std::nullopt;
+  if (!shell::sql::migrate(fresh, migrations).is_ok()) return std::nullopt;
   return schema_shape(fresh.handle());
 }
 

@@ -3,6 +3,8 @@
 // answers, and reads running beside writes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "main/migrations/schema_migrations.h"
 #include "shell/sql/testing/loopback_host.h"
 #include "shell/sql/testing/sql_harness.h"
@@ -45,6 +47,14 @@ std::vector<Case> binding_cases() {
        Json::parse(R"([{"v":"{\"lotId\":\"l1\",\"qty\":2,\"expiryDate\":null}"}])")},
       {"a placeholder used twice", "SELECT $1 || '-' || $1 AS v", {"a"}, Json::parse(R"([{"v":"a-a"}])")},
       {"placeholders out of order", "SELECT $2 AS b, $1 AS a", {1, "x"}, Json::parse(R"([{"b":"x","a":1.0}])")},
+      {"a whole number up to 2^53 binds as REAL", "SELECT $1 AS v, typeof($1) AS t", {-9007199254740992},
+       Json::parse(R"([{"v":-9007199254740992.0,"t":"real"}])")},
+      {"an integer beyond 2^53 binds as itself", "SELECT $1 AS v, typeof($1) AS t", {9007199254740993},
+       Json::parse(R"([{"v":9007199254740993,"t":"integer"}])")},
+      {"a negative integer beyond 2^53 binds as itself", "SELECT $1 AS v", {-9007199254740993},
+       Json::parse(R"([{"v":-9007199254740993}])")},
+      {"the largest 64-bit integer", "SELECT $1 AS v", {std::numeric_limits<std::int64_t>::max()},
+       Json::parse(R"([{"v":9223372036854775807}])")},
       {"a value left out is null", "SELECT $3 AS v", {1}, Json::parse(R"([{"v":null}])")},
       {"no placeholders, no values", "SELECT 1 AS one", Json::array(), Json::parse(R"([{"one":1}])")},
       {"storage classes come back as they are",
@@ -64,6 +74,8 @@ std::vector<Case> binding_cases() {
       {"a truncated sequence is one U+FFFD, a surrogate three", "SELECT CAST(x'41e28242eda080' AS TEXT) AS v",
        Json::array(), Json::parse(R"([{"v":"A\ufffdB\ufffd\ufffd\ufffd"}])")},
       {"a key that needs escaping", "SELECT 1 AS \"a\"\"b\"", Json::array(), Json::parse(R"([{"a\"b":1}])")},
+      {"a name given twice is one key, holding the later column", "SELECT 1 AS a, 2 AS b, 3 AS a", Json::array(),
+       Json::parse(R"([{"a":3,"b":2}])")},
       {"several rows in order", "SELECT value AS v FROM json_each('[3,1,2]')", Json::array(),
        Json::parse(R"([{"v":3},{"v":1},{"v":2}])")},
   };
@@ -73,6 +85,29 @@ TEST(SqlBinding, PlaceholdersValuesAndAnswers) {
   SqlHarness h(schema_migrations());
   ASSERT_TRUE(h.load().is_ok());
   check_selects(h, binding_cases());
+}
+
+// The answer's own text, as transports send it: a name given twice is
+// written once (a reader of the parsed value would not see the difference).
+TEST(SqlBinding, AnswersAreWrittenAsCompactTextWithEachKeyOnce) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  struct Text {
+    const char* query;
+    const char* text;
+  };
+  const Text cases[] = {
+      {"SELECT 1 AS a, 2 AS a", R"({"ok":true,"value":[{"a":2}]})"},
+      {"SELECT 1 AS a, 2 AS b, 3 AS a, 4 AS b", R"({"ok":true,"value":[{"a":3,"b":4}]})"},
+      {"SELECT 1 AS a, 2 AS A", R"({"ok":true,"value":[{"a":1,"A":2}]})"},
+      {"SELECT value AS v, value AS v FROM json_each('[1,2]')", R"({"ok":true,"value":[{"v":1},{"v":2}]})"},
+      {"SELECT 1 AS a WHERE 0", R"({"ok":true,"value":[]})"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = h.select(c.query);
+    ASSERT_TRUE(o.is_ok()) << c.query << ": " << o.error();
+    EXPECT_EQ(o.wire()->text(), c.text) << c.query;
+  }
 }
 
 TEST(SqlBinding, TheSameAnswersThroughTheLoopbackTransport) {

@@ -28,13 +28,12 @@ void address_of(int sock, bool peer, std::string& ip, int& port) {
   port = std::atoi(service);
 }
 
-// Bytes written but not yet taken by the reader.
-int unacknowledged(int sock) {
+}  // namespace
+
+int queued_output(int sock) {
   int queued = 0;
   return ::ioctl(sock, SIOCOUTQ, &queued) == 0 ? queued : -1;
 }
-
-}  // namespace
 
 ConnectionStream::ConnectionStream(int sock, std::chrono::milliseconds read_limit,
                                    std::chrono::milliseconds write_limit)
@@ -96,20 +95,20 @@ ssize_t ConnectionStream::write(const char* ptr, std::size_t size) {
   std::size_t done = 0;
   // The reader makes progress while the bytes waiting for it go down; an
   // answer is cut off only after write_limit_ without any.
-  int waiting = unacknowledged(sock_);
+  int waiting = queued_output(sock_);
   auto last_progress = Clock::now();
   while (done < size) {
     ssize_t n = ::send(sock_, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-      waiting = unacknowledged(sock_);
+      waiting = queued_output(sock_);
       last_progress = Clock::now();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
     auto now = Clock::now();
-    int now_waiting = unacknowledged(sock_);
+    int now_waiting = queued_output(sock_);
     if (now_waiting >= 0 && now_waiting < waiting) last_progress = now;
     waiting = now_waiting;
     auto left = last_progress + write_limit_ - now;

@@ -10,6 +10,9 @@
 
 namespace quintavo::shell {
 
+// Bytes written to `sock` that its reader has not taken yet; -1 when unknown.
+int queued_output(int sock);
+
 class ConnectionStream final : public httplib::Stream {
  public:
   // `read_limit`: the longest wait for the next bytes of a request;

@@ -45,13 +45,29 @@ bool LoopbackServer::process_and_close_socket(socket_t sock) {
   ConnectionStream stream(sock, seconds(read_timeout_sec_), write_limit_);
   bool ok = false;
   auto keep_alive = milliseconds(seconds(keep_alive_timeout_sec_));
+  constexpr auto step = milliseconds(100);
   for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
     // Waits for the next request in short steps, so that a stopping server
-    // is seen at once.
+    // is seen at once. The idle time counts from when the client has taken
+    // the whole answer, which may be long after its last write returned; a
+    // client that takes none of it for the write limit is cut off.
     bool waiting = false;
-    for (auto waited = milliseconds(0); !waiting && waited < keep_alive && svr_sock_ != INVALID_SOCKET;
-         waited += milliseconds(100))
-      waiting = stream.request_waiting(milliseconds(100));
+    auto idle = milliseconds(0);
+    int queued = queued_output(sock);
+    auto progress = std::chrono::steady_clock::now();
+    while (!waiting && idle < keep_alive && svr_sock_ != INVALID_SOCKET) {
+      waiting = stream.request_waiting(step);
+      int now_queued = queued_output(sock);
+      if (waiting || now_queued <= 0) {
+        idle += step;
+        continue;
+      }
+      idle = milliseconds(0);
+      auto now = std::chrono::steady_clock::now();
+      if (now_queued < queued) progress = now;
+      queued = now_queued;
+      if (now - progress >= write_limit_) break;
+    }
     if (!waiting) break;
     bool closed = false;
     stream.begin_request();

@@ -43,12 +43,12 @@ std::string table_sql() {
 }
 
 // Applies one migration unless another process recorded it meanwhile.
-std::string apply(Connection& connection, const Migration& m, const std::string& checksum) {
+Status apply(Connection& connection, const Migration& m, const std::string& checksum) {
   sqlite3* db = connection.handle();
-  if (auto error = connection.exec("BEGIN IMMEDIATE"); !error.empty()) return error;
-  auto fail = [&](std::string error) {
-    connection.exec("ROLLBACK");
-    return error;
+  if (Status begun = connection.exec("BEGIN IMMEDIATE"); !begun.is_ok()) return begun;
+  auto fail = [&](Status failure) {
+    (void)connection.exec("ROLLBACK");
+    return failure;
   };
   {
     sqlite::Statement row(db, std::string("SELECT success, checksum FROM ") + kMigrationTable + " WHERE version = ?1");
@@ -56,23 +56,23 @@ std::string apply(Connection& connection, const Migration& m, const std::string&
     if (row.step()) {
       bool success = row.integer(0) != 0;
       std::string recorded = row.blob(1);
-      connection.exec("ROLLBACK");
-      if (!success) return failed_migration_text(m.version);
-      if (recorded != checksum) return modified_migration_text(m.version);
+      (void)connection.exec("ROLLBACK");
+      if (!success) return Status::failure(failed_migration_text(m.version));
+      if (recorded != checksum) return Status::failure(modified_migration_text(m.version));
       return {};
     }
-    if (!row.error().empty()) return fail(row.error());
+    if (!row.error().empty()) return fail(Status::failure(row.error()));
   }
   auto start = std::chrono::steady_clock::now();
-  if (auto error = connection.exec(m.sql.c_str()); !error.empty()) return fail(error);
+  if (Status ran = connection.exec(m.sql.c_str()); !ran.is_ok()) return fail(ran);
   {
     sqlite::Statement insert(db, std::string("INSERT INTO ") + kMigrationTable +
                          " (version, description, success, checksum, execution_time) VALUES (?1, ?2, TRUE, ?3, -1)");
     insert.bind(1, m.version).bind_text(2, m.description).bind_blob(3, checksum);
     insert.step();
-    if (!insert.error().empty()) return fail(insert.error());
+    if (!insert.error().empty()) return fail(Status::failure(insert.error()));
   }
-  if (auto error = connection.exec("COMMIT"); !error.empty()) return fail(error);
+  if (Status committed = connection.exec("COMMIT"); !committed.is_ok()) return fail(committed);
   auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
   // The migration is committed; a failure to note its duration leaves -1.
   sqlite::Statement update(db, std::string("UPDATE ") + kMigrationTable + " SET execution_time = ?1 WHERE version = ?2");
@@ -83,19 +83,19 @@ std::string apply(Connection& connection, const Migration& m, const std::string&
 
 }  // namespace
 
-std::string prepare_file(const std::filesystem::path& file) {
+Status prepare_file(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return ec.message();
+  if (ec) return Status::failure(ec.message());
   if (std::filesystem::exists(file, ec)) return {};
   Connection first;
-  if (auto error = first.open(file, std::chrono::milliseconds(5000), true); !error.empty()) return error;
+  if (Status opened = first.open(file, std::chrono::milliseconds(5000), true); !opened.is_ok()) return opened;
   return first.exec("PRAGMA journal_mode = WAL");
 }
 
-std::string migrate(Connection& connection, const std::vector<Migration>& migrations) {
+Status migrate(Connection& connection, const std::vector<Migration>& migrations) {
   sqlite3* db = connection.handle();
-  if (auto error = connection.exec(table_sql().c_str()); !error.empty()) return error;
+  if (Status made = connection.exec(table_sql().c_str()); !made.is_ok()) return made;
 
   std::vector<const Migration*> ordered;
   for (const auto& m : migrations) ordered.push_back(&m);
@@ -105,23 +105,23 @@ std::string migrate(Connection& connection, const std::vector<Migration>& migrat
   {
     sqlite::Statement rows(db, std::string("SELECT version, success, checksum FROM ") + kMigrationTable + " ORDER BY version");
     while (rows.step()) recorded[rows.integer(0)] = Recorded{rows.integer(1) != 0, rows.blob(2)};
-    if (!rows.error().empty()) return rows.error();
+    if (!rows.error().empty()) return Status::failure(rows.error());
   }
   for (const auto& [version, row] : recorded)
-    if (!row.success) return failed_migration_text(version);
+    if (!row.success) return Status::failure(failed_migration_text(version));
   for (const auto& [version, row] : recorded) {
     bool known = std::any_of(ordered.begin(), ordered.end(), [v = version](auto* m) { return m->version == v; });
-    if (!known) return unknown_migration_text(version);
+    if (!known) return Status::failure(unknown_migration_text(version));
   }
 
   for (const Migration* m : ordered) {
     std::string checksum = shell::sha384(m->sql);
     auto it = recorded.find(m->version);
     if (it != recorded.end()) {
-      if (it->second.checksum != checksum) return modified_migration_text(m->version);
+      if (it->second.checksum != checksum) return Status::failure(modified_migration_text(m->version));
       continue;
     }
-    if (auto error = apply(connection, *m, checksum); !error.empty()) return error;
+    if (Status applied = apply(connection, *m, checksum); !applied.is_ok()) return applied;
   }
   return {};
 }

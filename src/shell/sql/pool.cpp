@@ -163,11 +163,12 @@ void Pool::finish_transaction(Worker& w) {
 }
 
 void Pool::loop(Worker& w) {
-  std::string error = w.connection.open(file_, limits_.busy_timeout);
+  Status opened = w.connection.open(file_, limits_.busy_timeout);
+  const std::string& error = opened.message();
   w.connection.set_statement_limit(limits_.statement_limit);
   std::unique_lock lock(mu_);
   Rejections rejections;
-  if (!error.empty()) {
+  if (!opened.is_ok()) {
     w.failed = true;
     for (auto& j : w.queue) rejections.emplace_back(j.responder, error);
     w.queue.clear();
@@ -209,7 +210,7 @@ void Pool::loop(Worker& w) {
       Transaction& tx = transactions_[w.pinned];
       if (tx.ended) {
         lock.unlock();
-        if (w.connection.in_transaction()) w.connection.exec("ROLLBACK");
+        if (w.connection.in_transaction()) (void)w.connection.exec("ROLLBACK");
         lock.lock();
         finish_transaction(w);
         continue;
@@ -236,8 +237,9 @@ void Pool::loop(Worker& w) {
 Outcome Pool::run_batch(Worker& w, const Job& job) {
   Connection& c = w.connection;
   bool own = job.tx.empty();
-  if (auto error = c.exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT batch"); !error.empty()) return Outcome::fail(error);
-  std::string answers = "[";
+  if (Status begun = c.exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT batch"); !begun.is_ok()) return Outcome::from(begun);
+  AnswerText answers;
+  answers.push_back('[');
   Outcome failure = Outcome::ok();
   for (const auto& statement : job.statements) {
     Outcome o = c.run(statement["query"].get_ref<const std::string&>(), statement["values"], false);
@@ -249,16 +251,16 @@ Outcome Pool::run_batch(Worker& w, const Job& job) {
       failure = Outcome::fail("A transação foi desfeita pelo banco de dados");
       break;
     }
-    if (answers.size() > 1) answers.push_back(',');
+    if (answers.body_size() > 1) answers.push_back(',');
     answers += o.value().dump();
   }
   if (!failure.is_ok()) {
-    if (c.in_transaction()) c.exec(own ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
+    if (c.in_transaction()) (void)c.exec(own ? "ROLLBACK" : "ROLLBACK TO batch; RELEASE batch");
     return failure;
   }
-  if (auto error = c.exec(own ? "COMMIT" : "RELEASE batch"); !error.empty()) {
-    if (own && c.in_transaction()) c.exec("ROLLBACK");
-    return Outcome::fail(error);
+  if (Status ended = c.exec(own ? "COMMIT" : "RELEASE batch"); !ended.is_ok()) {
+    if (own && c.in_transaction()) (void)c.exec("ROLLBACK");
+    return Outcome::from(ended);
   }
   answers.push_back(']');
   return Outcome::ok_json_text(std::move(answers));
@@ -281,44 +283,42 @@ void Pool::run(Worker& w, Job& job) {
           if (!open) t->second.ended = true;  // the engine ended it (RAISE(ROLLBACK), a full disk)
         }
       } else if (open) {
-        w.connection.exec("ROLLBACK");  // an auto-commit call never leaves a transaction behind
+        (void)w.connection.exec("ROLLBACK");  // an auto-commit call never leaves a transaction behind
       }
       job.responder.settle(outcome);
       return;
     }
     case JobKind::Begin: {
-      std::string error = w.connection.exec("BEGIN IMMEDIATE");
+      Status begun = w.connection.exec("BEGIN IMMEDIATE");
       {
         std::lock_guard lock(mu_);
         auto t = transactions_.find(job.tx);
-        if (!error.empty() || t == transactions_.end()) {
+        if (!begun.is_ok() || t == transactions_.end()) {
           if (t != transactions_.end()) finish_transaction(w);
         } else {
           t->second.began = true;
           t->second.last_use = Clock::now();
         }
       }
-      if (error.empty()) job.responder.resolve(Json{{"tx", job.tx}});
-      else job.responder.reject(error);
+      job.responder.settle(Outcome::from(begun, Json{{"tx", job.tx}}));
       return;
     }
     case JobKind::Commit:
     case JobKind::Rollback: {
-      std::string error = w.connection.exec(job.kind == JobKind::Commit ? "COMMIT" : "ROLLBACK");
-      if (w.connection.in_transaction()) w.connection.exec("ROLLBACK");
+      Status ended = w.connection.exec(job.kind == JobKind::Commit ? "COMMIT" : "ROLLBACK");
+      if (w.connection.in_transaction()) (void)w.connection.exec("ROLLBACK");
       if (w.connection.in_transaction()) {
         // Never hand a connection still inside a transaction to other calls.
         w.connection.close();
-        if (auto reopen = w.connection.open(file_, limits_.busy_timeout); !reopen.empty()) error = reopen;
+        if (Status reopened = w.connection.open(file_, limits_.busy_timeout); !reopened.is_ok()) ended = reopened;
         w.connection.set_statement_limit(limits_.statement_limit);
       }
       {
         std::lock_guard lock(mu_);
         finish_transaction(w);
       }
-      if (job.kind == JobKind::Rollback && !w.connection.in_transaction()) error.clear();
-      if (error.empty()) job.responder.resolve(nullptr);
-      else job.responder.reject(error);
+      if (job.kind == JobKind::Rollback && !w.connection.in_transaction()) ended = Status();
+      job.responder.settle(Outcome::from(ended));
       return;
     }
   }

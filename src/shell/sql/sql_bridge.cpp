@@ -122,16 +122,16 @@ struct SqlService::Impl {
         return;
       }
     }
-    if (auto error = prepare_file(file); !error.empty()) {
-      responder.reject(error);
+    if (Status prepared = prepare_file(file); !prepared.is_ok()) {
+      responder.settle(Outcome::from(prepared));
       return;
     }
     if (e->pending) {
       Connection migrating;
-      std::string error = migrating.open(file, limits.busy_timeout);
-      if (error.empty()) error = migrate(migrating, *e->pending);
-      if (!error.empty()) {
-        responder.reject(error);
+      Status migrated = migrating.open(file, limits.busy_timeout);
+      if (migrated.is_ok()) migrated = migrate(migrating, *e->pending);
+      if (!migrated.is_ok()) {
+        responder.settle(Outcome::from(migrated));
         return;
       }
       e->pending.reset();
@@ -357,10 +357,9 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
     Runtime::instance().spawn_blocking([file = impl->folder / file_name_of(connection), busy = impl->limits.busy_timeout,
                                         script = query.get<std::string>(), responder = call.responder]() mutable {
       Connection own;
-      std::string error = own.open(file, busy);
-      if (error.empty()) error = own.exec(script.c_str());
-      if (error.empty()) responder.resolve(nullptr);
-      else responder.reject(error);
+      Status ran = own.open(file, busy);
+      if (ran.is_ok()) ran = own.exec(script.c_str());
+      responder.settle(Outcome::from(ran));
     });
   });
 #endif

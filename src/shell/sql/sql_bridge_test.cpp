@@ -385,9 +385,9 @@ TEST(SqlStatement, ConnectionsAreDefensiveAndKeepTheirTokenizers) {
   // tokenizer or write the schema table on a bridge connection.
   auto folder = testing::make_temp_folder();
   Connection c;
-  ASSERT_EQ(c.open(folder / "x.db", std::chrono::milliseconds(100), true), "");
-  EXPECT_NE(c.exec("SELECT fts3_tokenizer('simple', x'0000000000000000')"), "");
-  EXPECT_NE(c.exec("PRAGMA writable_schema=1; UPDATE sqlite_schema SET sql = 'x'"), "");
+  ASSERT_TRUE(c.open(folder / "x.db", std::chrono::milliseconds(100), true).is_ok());
+  EXPECT_FALSE(c.exec("SELECT fts3_tokenizer('simple', x'0000000000000000')").is_ok());
+  EXPECT_FALSE(c.exec("PRAGMA writable_schema=1; UPDATE sqlite_schema SET sql = 'x'").is_ok());
   int defensive = 0, tokenizer = 1;
   sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
   sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, -1, &tokenizer);

@@ -1,9 +1,12 @@
 #include "shell/sql/statement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -39,6 +42,9 @@ int placeholder_index(sqlite3_stmt* stmt, int position) {
   return value;
 }
 
+// Every integer up to this magnitude is exactly a double.
+constexpr std::int64_t kLargestExactInteger = std::int64_t{1} << 53;
+
 int bind(sqlite3_stmt* stmt, int position, const Json& v) {
   switch (v.type()) {
     case Json::value_t::null:
@@ -46,8 +52,20 @@ int bind(sqlite3_stmt* stmt, int position, const Json& v) {
       return sqlite3_bind_null(stmt, position);
     case Json::value_t::boolean:
       return sqlite3_bind_text(stmt, position, v.get<bool>() ? "true" : "false", -1, SQLITE_STATIC);
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
+    // Numbers bind as REAL; an integer beyond 2^53, which a double would
+    // change, binds as the 64-bit integer it is.
+    case Json::value_t::number_integer: {
+      auto i = v.get<std::int64_t>();
+      if (i > kLargestExactInteger || i < -kLargestExactInteger) return sqlite3_bind_int64(stmt, position, i);
+      return sqlite3_bind_double(stmt, position, static_cast<double>(i));
+    }
+    case Json::value_t::number_unsigned: {
+      auto u = v.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(kLargestExactInteger) &&
+          u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return sqlite3_bind_int64(stmt, position, static_cast<std::int64_t>(u));
+      return sqlite3_bind_double(stmt, position, static_cast<double>(u));
+    }
     case Json::value_t::number_float:
       return sqlite3_bind_double(stmt, position, v.get<double>());
     case Json::value_t::string: {
@@ -67,16 +85,21 @@ int bind(sqlite3_stmt* stmt, int position, const Json& v) {
   return sqlite3_bind_null(stmt, position);
 }
 
+bool plain_ascii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
 // Appends `text` as a JSON string, repaired as repair_utf8 does.
-void append_string(std::string& out, const unsigned char* p, std::size_t n) {
+template <class Out>
+void append_string(Out& out, const unsigned char* p, std::size_t n) {
   const std::string_view bytes(reinterpret_cast<const char*>(p), n);
   out.push_back('"');
   std::size_t i = 0;
   while (i < n) {
     unsigned char c = p[i];
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      out.push_back(static_cast<char>(c));
-      ++i;
+    if (plain_ascii(c)) {
+      std::size_t run = i + 1;
+      while (run < n && plain_ascii(p[run])) ++run;
+      out.append(bytes.substr(i, run - i));
+      i = run;
       continue;
     }
     if (c < 0x80) {
@@ -89,9 +112,11 @@ void append_string(std::string& out, const unsigned char* p, std::size_t n) {
         case '\t': out.push_back('t'); break;
         case '\b': out.push_back('b'); break;
         case '\f': out.push_back('f'); break;
-        default:
+        default: {
+          const char byte = static_cast<char>(c);
           out += "u00";
-          append_hex_byte(out, c);
+          out += to_hex(std::string_view(&byte, 1));
+        }
       }
       ++i;
       continue;
@@ -107,11 +132,16 @@ void append_string(std::string& out, const unsigned char* p, std::size_t n) {
 // Appends one column of the current row as JSON: INTEGER as an integer, REAL
 // as a number (written with a decimal point), TEXT as a string, NULL as null,
 // BLOB as an array of byte values.
-void append_column(std::string& out, sqlite3_stmt* stmt, int i) {
+void append_column(AnswerText& out, sqlite3_stmt* stmt, int i) {
   char number[32];
+  auto put = [&](auto value) {
+    char* end = std::to_chars(number, number + sizeof number, value).ptr;
+    out.append(number, static_cast<std::size_t>(end - number));
+    return std::string_view(number, static_cast<std::size_t>(end - number));
+  };
   switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
-      out.append(number, std::to_chars(number, number + sizeof number, sqlite3_column_int64(stmt, i)).ptr);
+      put(sqlite3_column_int64(stmt, i));
       return;
     case SQLITE_FLOAT: {
       double v = sqlite3_column_double(stmt, i);
@@ -119,10 +149,7 @@ void append_column(std::string& out, sqlite3_stmt* stmt, int i) {
         out += "null";
         return;
       }
-      char* end = std::to_chars(number, number + sizeof number, v).ptr;
-      out.append(number, end);
-      if (std::string_view(number, static_cast<std::size_t>(end - number)).find_first_of(".e") == std::string_view::npos)
-        out += ".0";
+      if (put(v).find_first_of(".e") == std::string_view::npos) out += ".0";
       return;
     }
     case SQLITE_TEXT:
@@ -134,7 +161,7 @@ void append_column(std::string& out, sqlite3_stmt* stmt, int i) {
       out.push_back('[');
       for (int k = 0; k < n; ++k) {
         if (k) out.push_back(',');
-        out.append(number, std::to_chars(number, number + sizeof number, static_cast<int>(p[k])).ptr);
+        put(static_cast<int>(p[k]));
       }
       out.push_back(']');
       return;
@@ -289,15 +316,15 @@ bool only_filler(std::string_view s) {
 
 Connection::~Connection() { close(); }
 
-std::string Connection::open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create) {
+Status Connection::open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create) {
   close();
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-  if (Status opened = database_.open(file.native(), flags, busy_timeout); !opened.is_ok()) return opened.message();
+  if (Status opened = database_.open(file.native(), flags, busy_timeout); !opened.is_ok()) return opened;
   sqlite3_db_config(database_.handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(database_.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  if (auto error = exec("PRAGMA foreign_keys = ON"); !error.empty()) {
+  if (Status on = exec("PRAGMA foreign_keys = ON"); !on.is_ok()) {
     close();
-    return error;
+    return on;
   }
   sqlite3_set_authorizer(database_.handle(), &Connection::authorize, this);
   sqlite3_progress_handler(database_.handle(), 1000, &Connection::progress, this);
@@ -315,10 +342,10 @@ void Connection::clear_cache() {
   cache_.clear();
 }
 
-sqlite3_stmt* Connection::prepare_page(std::string_view query, Outcome& error) {
+Connection::Cached* Connection::prepare_page(std::string_view query, Outcome& error) {
   if (auto hit = cache_index_.find(query); hit != cache_index_.end()) {
     cache_.splice(cache_.begin(), cache_, hit->second);
-    return hit->second->stmt;
+    return &*hit->second;
   }
   sqlite3_stmt* stmt = nullptr;
   struct Owned {
@@ -350,7 +377,7 @@ sqlite3_stmt* Connection::prepare_page(std::string_view query, Outcome& error) {
   cache_.push_front(Cached{std::string(query), stmt});
   cache_index_.emplace(cache_.front().query, cache_.begin());
   stmt = nullptr;  // the cache owns it now
-  return cache_.front().stmt;
+  return &cache_.front();
 }
 
 std::string not_allowed_text(std::string_view what) {
@@ -437,9 +464,17 @@ Outcome Connection::failure() {
   return Outcome::fail(sqlite3_errmsg(database_.handle()));
 }
 
-std::string Connection::exec(const char* sql) { return database_.exec(sql).message(); }
+Status Connection::exec(const char* sql) { return database_.exec(sql); }
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
+  try {
+    return run_page(query, values, rows);
+  } catch (const std::bad_alloc&) {
+    return Outcome::fail(kNoMemoryText);
+  }
+}
+
+Outcome Connection::run_page(std::string_view query, const Json& values, bool rows) {
   // The authorizer and the progress handler apply from the first prepare to
   // the last step (table-valued pragmas and triggers prepare while stepping).
   struct PageScope {
@@ -453,9 +488,10 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
     ~PageScope() { c.page_statement_ = false; }
   } scope(*this);
   Outcome error = Outcome::ok();
-  sqlite3_stmt* stmt = prepare_page(query, error);
+  Cached* cached = prepare_page(query, error);
   if (!error.is_ok()) return error;
-  if (!stmt) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
+  if (!cached) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
+  sqlite3_stmt* stmt = cached->stmt;
   Reset reset{stmt};
 
   int count = sqlite3_bind_parameter_count(stmt);
@@ -470,42 +506,55 @@ Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
   }
 
   sqlite3_int64 changes_before = sqlite3_total_changes64(database_.handle());
-  // Rows are written straight into JSON text: one object per row, keyed by
-  // column name or alias, in column order.
-  std::string text;
-  std::vector<std::string> keys;
-  int columns = 0;
-  if (rows) text.push_back('[');
-  bool first_row = true;
-  for (;;) {
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return failure();
-    if (!rows) continue;
-    if (first_row) {
-      // Read once the statement runs: a schema change since it was prepared
-      // (a column added) prepares it again inside the first step.
-      columns = sqlite3_column_count(stmt);
-      for (int i = 0; i < columns; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        std::string key(i == 0 ? "{" : ",");
-        append_string(key, reinterpret_cast<const unsigned char*>(name ? name : ""), name ? std::strlen(name) : 0);
-        key.push_back(':');
-        keys.push_back(std::move(key));
+  if (!rows) {
+    for (int rc = sqlite3_step(stmt); rc != SQLITE_DONE; rc = sqlite3_step(stmt))
+      if (rc != SQLITE_ROW) return failure();
+  } else {
+    // Rows are written once, straight into the answer's text, sized from
+    // this statement's previous answer: one object per row, keyed by column
+    // name or alias. A name that comes twice is one key, where it first
+    // stands, holding the later column (as a JSON reader would keep it).
+    AnswerText text(cached->answer_bytes);
+    struct Field {
+      std::string key;  // `{"name":` or `,"name":`
+      int column;
+    };
+    std::vector<Field> fields;
+    text.push_back('[');
+    for (bool first_row = true;; first_row = false) {
+      int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) return failure();
+      if (first_row) {
+        // Read once the statement runs: a schema change since it was
+        // prepared (a column added) prepares it again inside the first step.
+        int columns = sqlite3_column_count(stmt);
+        std::vector<std::string_view> names;
+        for (int i = 0; i < columns; ++i) {
+          const char* name = sqlite3_column_name(stmt, i);
+          std::string_view n = name ? name : "";
+          auto same = std::find(names.begin(), names.end(), n);
+          if (same != names.end()) {
+            fields[static_cast<std::size_t>(same - names.begin())].column = i;
+            continue;
+          }
+          std::string key(fields.empty() ? "{" : ",");
+          append_string(key, reinterpret_cast<const unsigned char*>(n.data()), n.size());
+          key.push_back(':');
+          names.push_back(n);
+          fields.push_back({std::move(key), i});
+        }
+      } else {
+        text.push_back(',');
       }
-    } else {
-      text.push_back(',');
+      for (const auto& field : fields) {
+        text += field.key;
+        append_column(text, stmt, field.column);
+      }
+      text += fields.empty() ? "{}" : "}";
     }
-    first_row = false;
-    for (int i = 0; i < columns; ++i) {
-      text += keys[static_cast<std::size_t>(i)];
-      append_column(text, stmt, i);
-    }
-    text.push_back(columns == 0 ? '{' : '}');
-    if (columns == 0) text.push_back('}');
-  }
-  if (rows) {
     text.push_back(']');
+    cached->answer_bytes = text.body_size();
     return Outcome::ok_json_text(std::move(text));
   }
   // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so

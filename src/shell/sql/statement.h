@@ -25,6 +25,9 @@ std::string not_allowed_text(std::string_view what);
 // Answer of a page statement stopped by the time limit.
 inline constexpr const char* kTooLongText = "A consulta demorou demais e foi interrompida";
 
+// Answer of a page statement whose rows do not fit in memory.
+inline constexpr const char* kNoMemoryText = "A resposta da consulta não cabe na memória disponível";
+
 // A database connection configured as the bridge needs it: foreign keys on,
 // the busy timeout, extension loading and FTS3 tokenizer replacement off,
 // defensive mode on. While a page statement runs, an authorizer lets through
@@ -39,17 +42,18 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Opens an existing file (or creates it when `create`); answers the error text on failure.
-  std::string open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
+  // Opens an existing file (or creates it when `create`); a failure's message is the engine's text.
+  Status open(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout, bool create = false);
   void close();
   sqlite3* handle() const { return database_.handle(); }
 
   // The page's statement: one statement only, `$N` bound from `values`.
-  // `rows` answers the result rows, else {rowsAffected, lastInsertId}.
+  // `rows` answers the result rows, else {rowsAffected, lastInsertId}; rows
+  // that do not fit in memory answer kNoMemoryText.
   Outcome run(std::string_view query, const Json& values, bool rows);
 
-  // Our own statements (no values, no answer); answers the error text, empty on success.
-  std::string exec(const char* sql);
+  // Our own statements (no values, no answer); a failure's message is the engine's text.
+  Status exec(const char* sql);
 
   bool in_transaction() const { return database_.in_transaction(); }
 
@@ -70,9 +74,16 @@ class Connection {
   static int progress(void* self);
   int refuse(std::string what);
   Outcome failure();
+  Outcome run_page(std::string_view query, const Json& values, bool rows);
+  // Most recently used first; the map finds an entry by its query text.
+  struct Cached {
+    std::string query;
+    sqlite3_stmt* stmt;
+    std::size_t answer_bytes = 0;  // the size of its last answer's rows
+  };
   // The prepared statement of `query` from the cache, or prepared and checked
   // now (and kept); null with an empty `error` when it holds no statement.
-  sqlite3_stmt* prepare_page(std::string_view query, Outcome& error);
+  Cached* prepare_page(std::string_view query, Outcome& error);
   void clear_cache();
 
   sqlite::Database database_;
@@ -84,11 +95,6 @@ class Connection {
   std::atomic<bool> interrupted_{false};
   std::mutex interrupt_mu_;
   std::string interrupt_text_;
-  // Most recently used first; the map finds an entry by its query text.
-  struct Cached {
-    std::string query;
-    sqlite3_stmt* stmt;
-  };
   std::list<Cached> cache_;
   std::unordered_map<std::string_view, std::list<Cached>::iterator> cache_index_;
 };

@@ -13,6 +13,7 @@ struct DuplicateKey {
   std::string key;
 };
 struct TooDeep {};
+struct TooMany {};
 
 void write_value(const Json& value, std::string& out) {
   switch (value.type()) {
@@ -57,11 +58,22 @@ void write_value(const Json& value, std::string& out) {
 
 }  // namespace
 
-StrictParse parse_strict_json(std::string_view text) {
+StrictParse parse_strict_json(std::string_view text, std::size_t max_values) {
+  StrictParse result;
+  // The parser takes a NUL for the end of the text, and would not see what follows it.
+  if (text.find('\0') != std::string_view::npos) {
+    result.error = "byte nulo no texto";
+    return result;
+  }
   // One set of keys per object being read; a key seen twice stops the parse.
   std::vector<std::set<std::string, std::less<>>> open_objects;
   std::size_t depth = 0;
+  std::size_t values = 0;
   auto check = [&](int, Json::parse_event_t event, Json& parsed) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start ||
+         event == Json::parse_event_t::value) &&
+        ++values > max_values)
+      throw TooMany{};
     switch (event) {
       case Json::parse_event_t::object_start:
         if (++depth > kMaxJsonDepth) throw TooDeep{};
@@ -87,7 +99,6 @@ StrictParse parse_strict_json(std::string_view text) {
     }
     return true;
   };
-  StrictParse result;
   try {
     // strict parsing: anything but white space after the value is an error
     result.value = Json::parse(text.begin(), text.end(), check, true, false);
@@ -95,9 +106,15 @@ StrictParse parse_strict_json(std::string_view text) {
     result.error = "campo repetido: " + duplicate.key;
   } catch (const TooDeep&) {
     result.error = "mais de " + std::to_string(kMaxJsonDepth) + " níveis aninhados";
+  } catch (const TooMany&) {
+    result.error = "mais de " + std::to_string(max_values) + " valores";
+  } catch (const Json::parse_error& e) {
+    result.error = "JSON malformado no byte " + std::to_string(e.byte);
+    result.detail = e.what();
   } catch (const Json::exception& e) {
-    // parse errors, and numbers beyond a double's range (1e309)
-    result.error = e.what();
+    // numbers beyond a double's range (1e309)
+    result.error = "número fora do alcance";
+    result.detail = e.what();
   }
   return result;
 }

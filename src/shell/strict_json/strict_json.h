@@ -4,8 +4,10 @@
 //
 // Reading: the text must hold exactly one JSON value. A key given twice in any
 // object is an error (the plain parser would keep the last one), so are more
-// than kMaxJsonDepth nested arrays and objects and a number beyond a double's
-// range, and only blanks, tabs and line breaks may follow the value.
+// than kMaxJsonDepth nested arrays and objects, a number beyond a double's
+// range, more values than the caller allows (counted as they are read, so a
+// huge text is refused before it becomes a huge tree) and a NUL byte
+// anywhere; only blanks, tabs and line breaks may follow the value.
 //
 // Writing: compact, the keys of every object in ascending byte order,
 // fractional numbers in their shortest round-trip form with a point as the
@@ -22,10 +24,15 @@ inline constexpr std::size_t kMaxJsonDepth = 64;
 
 struct StrictParse {
   std::optional<Json> value;  // empty on failure
-  std::string error;          // why, when empty
+  std::string error;          // why, when empty, in Portuguese ("campo repetido: id")
+  std::string detail;         // the parser's own text, when it has one
 };
 
-StrictParse parse_strict_json(std::string_view text);
+inline constexpr std::size_t kNoValueLimit = static_cast<std::size_t>(-1);
+
+// `max_values`: how many values (each array, object, string, number, true,
+// false and null, at any depth) the text may hold.
+StrictParse parse_strict_json(std::string_view text, std::size_t max_values = kNoValueLimit);
 
 // Convenience for callers that only need to know whether the text was sound.
 std::optional<Json> read_strict_json(std::string_view text);

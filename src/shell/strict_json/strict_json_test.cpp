@@ -41,6 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"duplicate_nested_key", R"({"x":{"id":1,"y":2,"id":3}})", false, "id"},
                       ReadCase{"duplicate_inside_array", R"([1,{"k":1,"k":1}])", false, "k"},
                       ReadCase{"trailing_x", R"({"a":1}x)", false},
+                      ReadCase{"nul_after_the_value", std::string("{\"a\":1}\0", 8), false, "nulo"},
+                      ReadCase{"nul_then_garbage", std::string("{\"a\":1}\0{\"b\":2}", 15), false, "nulo"},
+                      ReadCase{"nul_between_blanks", std::string("{\"a\":1} \0 ", 10), false, "nulo"},
+                      ReadCase{"nul_inside_a_string", std::string("[\"a\0b\"]", 7), false, "nulo"},
+                      ReadCase{"escaped_nul_in_a_string", R"(["a\u0000b"])", true},
+                      ReadCase{"garbage_after_blanks", "{\"a\":1} \n x", false, "byte 11"},
                       ReadCase{"second_value", R"({"a":1} {"a":2})", false}, ReadCase{"empty_text", "", false},
                       ReadCase{"only_blanks", "  \n", false}, ReadCase{"truncated", R"({"a":)", false},
                       ReadCase{"comment", "{\"a\":1} // note", false},
@@ -56,6 +62,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"negative_beyond_double", R"([-1e309])", false},
                       ReadCase{"largest_double", R"([1.7976931348623157e308])", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Values are counted as they are read, containers and leaves alike, keys not.
+TEST(StrictRead, RefusesMoreValuesThanAllowed) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t max_values;
+    bool accepted;
+  };
+  auto zeros = [](std::size_t n) {
+    std::string t = "[";
+    for (std::size_t i = 0; i < n; ++i) t += i ? ",0" : "0";
+    return t + "]";
+  };
+  const Case cases[] = {
+      {"a list and its four values", zeros(4), 5, true},
+      {"one value more", zeros(5), 5, false},
+      {"keys are not values", R"({"a":1,"b":2,"c":3,"d":4})", 5, true},
+      {"nested containers count", R"({"a":[[[]]],"b":{}})", 5, true},
+      {"nested containers, one more", R"({"a":[[[]]],"b":{},"c":1})", 5, false},
+      {"no limit", zeros(100000), kNoValueLimit, true},
+      {"a million zeros under a million", zeros(1000000), 1000000, false},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_strict_json(c.text, c.max_values);
+    EXPECT_EQ(parsed.value.has_value(), c.accepted) << c.what << ": " << parsed.error;
+    if (!c.accepted) {
+      EXPECT_EQ(parsed.error, "mais de " + std::to_string(c.max_values) + " valores") << c.what;
+    }
+  }
+}
 
 TEST(StrictRead, KeepsKeysInTheOrderRead) {
   auto value = read_strict_json(R"({"z":1,"a":2,"m":3})");
