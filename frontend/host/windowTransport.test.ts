@@ -62,6 +62,9 @@ describe("calls from the window", () => {
   it("fetches a streaming call's large answer too", async () => {
     const window = inWindow(named, { [path]: json('{"ok":true,"value":"feito"}') });
     restore = window.restore;
+    const target = new EventTarget();
+    vi.stubGlobal("addEventListener", target.addEventListener.bind(target));
+    vi.stubGlobal("removeEventListener", target.removeEventListener.bind(target));
     expect(await sendStreaming("shell:updater.downloadAndInstall", {}, () => {})).toBe("feito");
   });
 });

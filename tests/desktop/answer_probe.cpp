@@ -4,8 +4,10 @@
 // names), checks every value and reports back through a command.
 // Exits 0 when every check held.
 #include <brotli/encode.h>
+#include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -61,20 +63,21 @@ const rowText = (i) => {
   return head + String.fromCharCode(97 + (i % 26)).repeat(ROW_TEXT - head.length);
 };
 async function rowsOf(count) {
+  const t0 = performance.now();
   const reply = await handler.postMessage({ cmd: "probe_rows", args: { count }, page: "probe" });
+  const t1 = performance.now();
   const { answer, path } = await take(reply);
+  const t2 = performance.now();
   let wrong = -1;
   if (!answer.ok || !Array.isArray(answer.value) || answer.value.length !== count) wrong = -2;
   else for (let i = 0; i < count; i += 1) if (answer.value[i] !== rowText(i)) { wrong = i; break; }
-  return { path, wrong, replyBytes: reply.length };
+  return { path, wrong, replyBytes: reply.length, replyMs: t1 - t0, takeMs: t2 - t1 };
 }
 async function main() {
   const out = {};
   try {
     out.small = await rowsOf(100);
-    const t0 = performance.now();
     out.large = await rowsOf(ROWS);
-    out.largeMs = performance.now() - t0;
     if (out.large.path) {
       try {
         const again = await fetch(out.large.path, { cache: "no-store" });
@@ -111,12 +114,28 @@ int main() {
     _exit(1);
   }).detach();
 
+  // The longest the main thread went without running its loop (printed, not
+  // checked): a string reply of the large answer would be made there at once.
+  static std::chrono::steady_clock::time_point last_tick = std::chrono::steady_clock::now();
+  static double longest_stall_ms = 0;
+  g_timeout_add(10, [](gpointer) -> gboolean {
+    auto now = std::chrono::steady_clock::now();
+    longest_stall_ms = std::max(longest_stall_ms, std::chrono::duration<double, std::milli>(now - last_tick).count());
+    last_tick = now;
+    return G_SOURCE_CONTINUE;
+  }, nullptr);
+
   int status = 1;
   shell::Builder builder;
   builder.command_handler([&status](shell::AppHandle&, shell::Call& call) {
     if (call.name == "probe_rows") {
       int count = call.args.value("count", 0);
-      call.responder.settle(Outcome::ok_json_text(rows(count)));
+      Outcome answer = Outcome::ok_json_text(rows(count));
+      if (count > 1000) {  // from the large answer's reply on
+        longest_stall_ms = 0;
+        last_tick = std::chrono::steady_clock::now();
+      }
+      call.responder.settle(answer);
       return true;
     }
     if (call.name != "probe_report") return false;
@@ -134,8 +153,10 @@ int main() {
               check(r["large"]["replyBytes"].get<int>() < 100, "the reply of the large answer is not small") &&
               check(r["again"] == "refused", "the large answer was served twice");
     if (ok) {
-      std::printf("window: an answer of %d MiB arrived whole in %.0f ms, fetched once\n",
-                  static_cast<int>((static_cast<double>(kRows) * (kRowText + 3)) / (1 << 20)), r["largeMs"].get<double>());
+      std::printf("window: an answer of %d MiB arrived whole, fetched once (reply %.0f ms, fetched and parsed %.0f ms)\n",
+                  static_cast<int>((static_cast<double>(kRows) * (kRowText + 3)) / (1 << 20)),
+                  r["large"]["replyMs"].get<double>(), r["large"]["takeMs"].get<double>());
+      std::printf("window: the main loop's longest stall meanwhile %.0f ms\n", longest_stall_ms);
       status = 0;
     }
     call.responder.resolve(nullptr);
