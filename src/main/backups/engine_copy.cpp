@@ -143,7 +143,14 @@ Status engine_copy(Database& source, const std::filesystem::path& source_file, c
   // content committed at that instant, and commits made meanwhile by other
   // connections neither show in it nor restart it.
   ReadTransaction snapshot(source);
-  if (!snapshot.open()) return database_failure(source, source_file);
+  if (!snapshot.open()) {
+    // As a failed step is named: the source when it is no sound database,
+    // else the copy's file (a full disk is the disk the copy goes to).
+    int code = source.extended_error() & 0xFF;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return database_failure(source, source_file);
+    return shell::database_file_failure(source.extended_error(), source.system_errno(), source.error_message(),
+                                        temp.target);
+  }
   ProgressiveFlush flush(temp.path);
   sqlite3_backup* backup = sqlite3_backup_init(dest.handle(), "main", source.handle(), "main");
   if (!backup) return database_failure(dest, temp.target);
