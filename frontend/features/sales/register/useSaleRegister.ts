@@ -4,7 +4,6 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { newId } from "../../../domain/ids";
 import type { Product } from "../../../domain/records";
 import { errorText } from "../../../host/errors";
-import type { CartItem } from "../../../domain/cart";
 import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import { buildBarcodeIndex, scanOutcome } from "./barcodeIndex";
@@ -114,15 +113,15 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     dispatch({ type: "save" });
     if (!latest.current.busy) return;
     try {
-      const saleId = await onSave(
-        [...latest.current.cart] as CartItem[],
-        [...payments],
-        customer?.id ?? null,
-        totals.discountTotal,
-        totals.pointsUsed,
-        totals.addition,
-        totals.manualDiscount,
-      );
+      const saleId = await onSave({
+        cart: [...latest.current.cart],
+        payments: [...payments],
+        customerId: customer?.id ?? null,
+        discount: totals.discountTotal,
+        points: totals.pointsUsed,
+        addition: totals.addition,
+        discountForLimit: totals.manualDiscount,
+      });
       if (saleId) {
         dispatch({ type: "saved", dueDate: fiadoDueDate() });
         afterSale();
