@@ -56,7 +56,8 @@ describe("saleRegisterReducer", () => {
     ["typing the addition again clears the check", [type("addition", "x"), { type: "save" }, type("addition", "2")], { adjustmentsChecked: false }],
     ["readable adjustments make the confirm busy and clear the message", [type("discount", "10"), type("addition", "2,50"), pay(10), { type: "save" }], { busy: true, paymentMessage: "" }],
     ["points above the most usable are held to it", [{ type: "points", text: "500", most: 120 }], { pointsText: "120" }],
-    ["points below 0 become 0", [{ type: "points", text: "-3", most: 120 }], { pointsText: "0" }],
+    ["points with a sign stay to be named", [{ type: "points", text: "-3", most: 120 }], { pointsText: "-3" }],
+    ["points within the most usable stay as typed", [{ type: "points", text: "0120", most: 120 }], { pointsText: "0120" }],
     ["points that do not read stay to be named", [{ type: "points", text: "abc", most: 120 }], { pointsText: "abc" }],
   ])("discounts and adjustments: %s", (_, actions, expected) => {
     expect(run(actions)).toMatchObject(expected);
