@@ -9,8 +9,12 @@ import { physicalStock } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginPct } from "./stockProductFigures";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+<<<<<<< HEAD
 import { productTitle } from "../../domain/stockTexts";
 import { VirtualList } from "../../ui/VirtualList";
+=======
+import { productLabel } from "../../domain/stockTexts";
+>>>>>>> main
 
 interface DetailedRowProps extends ProductViewItem {
   selecting: boolean;
@@ -18,7 +22,7 @@ interface DetailedRowProps extends ProductViewItem {
 }
 
 const DetailedRow = memo(function DetailedRow({ product: p, category, turnover, selected, selecting, handlers }: DetailedRowProps) {
-  const title = productTitle(p);
+  const title = productLabel(p);
   const pack = largestActivePack(p.packages);
   const stock = physicalStock(p, turnover);
   const margin = marginPct(p);
