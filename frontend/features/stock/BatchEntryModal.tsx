@@ -46,13 +46,8 @@ interface RowProps {
 
 const Row = memo(function Row({ product, index, measure, qty, expiry, onQty, onExpiry }: RowProps) {
   return (
-<<<<<<< HEAD
     <tr ref={measure} {...bodyRow(index)} data-product-id={product.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
-      <td className="px-3 py-2" style={{ color: colors.cream }}>{productTitle(product)}</td>
-=======
-    <tr data-product-id={product.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <td className="px-3 py-2" style={{ color: colors.cream }}>{productLabel(product)}</td>
->>>>>>> main
       <td className="px-3 py-2" style={{ color: colors.mutedSoft }}>{`${formatQuantity(product.qty)} ${unitOf(product)}`}</td>
       <td className="px-3 py-2" style={{ width: 120 }}>
         <NumberInput kind="whole" optional placeholder="0" aria-label="Quantidade" value={qty} onChange={(e) => onQty(product.id, e.target.value)} />

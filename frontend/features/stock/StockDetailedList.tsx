@@ -9,12 +9,8 @@ import { physicalStock } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginPct } from "./stockProductFigures";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
-<<<<<<< HEAD
-import { productTitle } from "../../domain/stockTexts";
-import { VirtualList } from "../../ui/VirtualList";
-=======
 import { productLabel } from "../../domain/stockTexts";
->>>>>>> main
+import { VirtualList } from "../../ui/VirtualList";
 
 interface DetailedRowProps extends ProductViewItem {
   selecting: boolean;
