@@ -18,11 +18,12 @@ before(async () => {
   chrome = await launchBrowser();
   host = await startHost();
   db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  await sql("INSERT INTO categories (id, name, icon, color) VALUES ('bebidas', 'Bebidas', 'Beer', '#d4a017')");
   // "Produto 0001" … "Produto 4200", read back in that order (by name).
   await sql(
     `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1)
-     INSERT INTO products (id, name, brand, cost, price, qty, unit)
-     SELECT 'p' || i, 'Produto ' || substr('000' || i, -4), 'Lote', 2, 4, i % 7, 'un' FROM n`,
+     INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit)
+     SELECT 'p' || i, 'Produto ' || substr('000' || i, -4), 'Lote', 'bebidas', 2, 4, i % 7, 'un' FROM n`,
     [productCount],
   );
 });
@@ -76,6 +77,15 @@ async function scrollToTop(table) {
 }
 
 const focusedRow = (page) => page.evaluate(() => document.activeElement?.closest("tr")?.getAttribute("aria-rowindex") ?? null);
+/** Presses `key` until focus leaves the focused field (a date field takes Tab between its day, month and year). */
+async function tabOut(page, key) {
+  await page.evaluate(() => (window.__leaving = document.activeElement));
+  for (let i = 0; i < 4; i += 1) {
+    await page.keyboard.press(key);
+    if (await page.evaluate(() => document.activeElement !== window.__leaving)) return;
+  }
+  throw new Error(`${key} did not leave the field`);
+}
 const focusedLabel = (page) => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? null);
 
 describe("long lists", () => {
@@ -105,10 +115,11 @@ describe("long lists", () => {
     assert.ok((await drawnRows()) < 100);
     await page.keyboard.press("Tab");
     assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4001", "Validade"]);
-    await page.keyboard.press("Tab");
+    await tabOut(page, "Tab");
     assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4002", "Quantidade"]);
-    await page.keyboard.press("Shift+Tab");
-    await page.keyboard.press("Shift+Tab");
+    await tabOut(page, "Shift+Tab");
+    assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4001", "Validade"]);
+    await tabOut(page, "Shift+Tab");
     assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4001", "Quantidade"]);
 
     // Focus elsewhere, the row goes when scrolled away and comes back with what was typed.
