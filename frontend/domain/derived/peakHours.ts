@@ -1,6 +1,6 @@
 // Sales by hour of the day.
 import type { Movement } from "../records";
-import { saleKey, saleLinesOf, timeOf } from "./saleLines";
+import { saleKey, saleLinesOf, rowTime } from "./saleLines";
 
 export interface HourRow {
   hour: number;
@@ -22,7 +22,7 @@ export function peakHourData(movementsInPeriod: readonly Movement[]): PeakHourDa
     const key = saleKey(line);
     if (seen.has(key)) continue;
     seen.add(key);
-    const time = timeOf(line.date);
+    const time = rowTime(line);
     if (!Number.isNaN(time)) hours[new Date(time).getHours()].vendas += 1;
   }
   let peak: HourRow | null = null;

@@ -2,7 +2,7 @@
 import { round2 } from "../money";
 import type { Movement } from "../records";
 import type { PeriodChoice, PeriodWindow } from "./period";
-import { DAY_MS, saleLinesOf, timeOf } from "./saleLines";
+import { DAY_MS, saleLinesOf, rowTime } from "./saleLines";
 
 export interface TrendBucket {
   key: number | string;
@@ -38,7 +38,7 @@ export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movements
   if (choice.period === "tudo") {
     let earliest = endDay;
     for (const line of lines) {
-      const time = timeOf(line.date);
+      const time = rowTime(line);
       if (time < earliest) earliest = time;
     }
     startDay = midnight(earliest);
@@ -62,7 +62,7 @@ export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movements
     }
   }
   for (const line of lines) {
-    const d = new Date(timeOf(line.date));
+    const d = new Date(rowTime(line));
     if (Number.isNaN(d.getTime())) continue;
     const bucket = buckets.get(byMonth ? monthText(d) : dayText(d));
     if (bucket) bucket.value = round2(bucket.value + line.value);
