@@ -8,16 +8,22 @@ export function timeOf(date: string | null | undefined): number {
   return date ? new Date(date).getTime() : NaN;
 }
 
-// Records are replaced, never changed in place, so a row's instant is parsed once and kept with the row.
-const rowTimes = new WeakMap<object, number>();
+// Records are replaced, never changed in place, so a record's instant is parsed once and kept on
+// the record under a symbol: not enumerable, so copies, comparisons and JSON never see it.
+const TIME = Symbol("time");
+const frozenTimes = new WeakMap<object, number>();
 
 /** The instant of a record's `date`, parsed on the first call for that record. */
 export function rowTime(row: { readonly date: string }): number {
-  let time = rowTimes.get(row);
-  if (time === undefined) {
-    time = timeOf(row.date);
-    rowTimes.set(row, time);
+  const held = (row as { [TIME]?: number })[TIME];
+  if (held !== undefined) return held;
+  if (!Object.isExtensible(row)) {
+    let time = frozenTimes.get(row);
+    if (time === undefined) frozenTimes.set(row, (time = timeOf(row.date)));
+    return time;
   }
+  const time = timeOf(row.date);
+  Object.defineProperty(row, TIME, { value: time });
   return time;
 }
 

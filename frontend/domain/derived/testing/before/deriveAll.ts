@@ -107,7 +107,10 @@ export function beforeThunks(s: BeforeInputs, now: number) {
     abcByProduct: once(() => abcByProduct(inPeriod())),
     productsWithSalesDrop: once(() => productsWithSalesDrop(choice, periodWindow(), movements, now)),
     customerBySale: bySale,
-    customerStats: once(() => (customerId: string) => customerStats(customerIndex(), customerId)),
+    customerStats: once(() => {
+      const index = customerIndex();
+      return (customerId: string) => customerStats(index, customerId);
+    }),
     customerPurchases: once(() => (customerId: string) => customerPurchases(movements, customerId)),
     fiadoDueSummary: once(() => fiadoDueSummary(salePayments, customerPayments, bySale(), now)),
     abcByCustomer: once(() => abcByCustomer(movements)),
@@ -126,10 +129,14 @@ export function beforeThunks(s: BeforeInputs, now: number) {
     restockForecastByProduct: once(() => restockForecastByProduct(products, movements, now)),
     slowMovingProducts: once(() => slowMovingProducts(products, movements, now)),
     openCashSession: openSession,
-    cashExpectedForSession: once(() => (session: CashSession) => cashExpectedForSession(cashIndex(), session, now)),
+    cashExpectedForSession: once(() => {
+      const index = cashIndex();
+      return (session: CashSession) => cashExpectedForSession(index, session, now);
+    }),
     cashProjection: once(() => cashProjection(cashIndex(), openSession(), next7Total(), now)),
-    customerLoyalty: once(
-      () => (customerId: string) => customerLoyalty(customerIndex(), loyaltyRedemptions, pointsPerReal, customerId),
-    ),
+    customerLoyalty: once(() => {
+      const index = customerIndex();
+      return (customerId: string) => customerLoyalty(index, loyaltyRedemptions, pointsPerReal, customerId);
+    }),
   };
 }
