@@ -1,19 +1,21 @@
 // The root's derived values, each computed when first read and kept while the lists it reads are the same.
 import { useState } from "react";
-import type { CashSession } from "../domain/records";
+import type { CashSession, Movement } from "../domain/records";
+import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct } from "../domain/derived/abc";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived/bills";
 import { buildCashIndex, cashExpectedForSession, cashProjection, openCashSession } from "../domain/derived/cashRegister";
-import { goalsByMonth, monthlyComparison, periodComparison } from "../domain/derived/comparisons";
+import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
 import { buildCustomerIndex, customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "../domain/derived/lookups";
+import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache } from "../domain/derived/memo";
 import { paymentTotals } from "../domain/derived/paymentTotals";
 import { peakHourData } from "../domain/derived/peakHours";
-import { cancelledSalesInPeriod, movementsInPeriod, paymentsInPeriod, periodEnd, periodStart, saleIdsWithPayments } from "../domain/derived/period";
+import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodWindow } from "../domain/derived/period";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../domain/derived/rankings";
 import { expenseHistory, recentMovements, salesDetail, salesHistory } from "../domain/derived/salesHistory";
@@ -63,10 +65,18 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   const end = () => m("periodEnd", [period, customTo], () => periodEnd(period, customTo));
   const periodWindow = () => m("periodWindow", [start(), end()], () => ({ start: start(), end: end() }));
   const choice = () => m("choice", [period, customFrom, customTo], () => ({ period, customFrom, customTo }));
-  const inPeriod = () => m("movementsInPeriod", [movements, periodWindow()], () => movementsInPeriod(movements, periodWindow()));
+  // Each list by local day, brought up to date as records are added or taken out.
+  const days = <T extends { readonly date: string }>(name: string, list: readonly T[]) =>
+    cache.carry(name, list, (input) => new DayIndex(input), (held: DayIndex<T>, input) => held.update(input));
+  const movementDays = () => days("movementDays", movements);
+  const recent = (window: PeriodWindow): Movement[] => movementDays().inWindow(window);
+  const inPeriod = () => m("movementsInPeriod", [movements, periodWindow()], () => recent(periodWindow()));
   const cancelledInPeriod = () =>
-    m("cancelledSalesInPeriod", [cancelledSales, periodWindow()], () => cancelledSalesInPeriod(cancelledSales, periodWindow()));
-  const paymentsInWindow = () => m("paymentsInPeriod", [salePayments, periodWindow()], () => paymentsInPeriod(salePayments, periodWindow()));
+    m("cancelledSalesInPeriod", [cancelledSales, periodWindow()], () => days("cancelledDays", cancelledSales).inWindow(periodWindow()));
+  const paymentsInWindow = () =>
+    m("paymentsInPeriod", [salePayments, periodWindow()], () => days("paymentDays", salePayments).inWindow(periodWindow()));
+  /** The sale lines of the last `n` days to `now`. */
+  const lastDays = (n: number, now: number) => recent({ start: now - n * DAY_MS, end: now });
   const paidSales = () => m("saleIdsWithPayments", [salePayments], () => saleIdsWithPayments(salePayments));
   const bySale = () => m("customerBySale", [movements], () => customerBySale(movements));
   const customerIndex = () =>
@@ -100,16 +110,26 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     },
     get expenseDre() { return m("expenseDre", [inPeriod()], () => expenseDre(inPeriod())); },
     get periodComparison() {
-      return m("periodComparison", [choice(), periodWindow(), movements, inPeriod(), cancelledSales, cancelledInPeriod(), byProduct()], () =>
-        periodComparison(choice(), periodWindow(), movements, inPeriod(), cancelledSales, cancelledInPeriod(), byProduct(), clock()),
-      );
+      return m("periodComparison", [choice(), periodWindow(), movements, inPeriod(), cancelledSales, cancelledInPeriod(), byProduct()], () => {
+        const now = clock();
+        // Only the window before the period is read from the whole lists.
+        const before = hasPreviousWindow(choice()) ? previousWindow(periodWindow(), now) : null;
+        const earlier = before ? recent(before) : [];
+        const earlierCancelled = before ? days("cancelledDays", cancelledSales).inWindow(before) : [];
+        return periodComparison(choice(), periodWindow(), earlier, inPeriod(), earlierCancelled, cancelledInPeriod(), byProduct(), now);
+      });
     },
     get salesTrend() {
       return m("salesTrend", [choice(), periodWindow(), inPeriod()], () => salesTrend(choice(), periodWindow(), inPeriod(), clock()));
     },
     get goalsByMonth() { return goals(); },
     get monthlyComparison() {
-      return m("monthlyComparison", [movements, byProduct(), goals()], () => monthlyComparison(movements, byProduct(), goals(), clock()));
+      return m("monthlyComparison", [movements, byProduct(), goals()], () => {
+        const now = clock();
+        const today = new Date(now);
+        const months = { start: new Date(today.getFullYear(), today.getMonth() - 1, 1).getTime(), end: new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1 };
+        return monthlyComparison(recent(months), byProduct(), goals(), now);
+      });
     },
     get paymentTotals() {
       return m("paymentTotals", [paymentsInWindow(), inPeriod(), paidSales()], () => paymentTotals(paymentsInWindow(), inPeriod(), paidSales()));
@@ -124,9 +144,15 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get peakHourData() { return m("peakHourData", [inPeriod()], () => peakHourData(inPeriod())); },
     get abcByProduct() { return m("abcByProduct", [inPeriod()], () => abcByProduct(inPeriod())); },
     get productsWithSalesDrop() {
-      return m("productsWithSalesDrop", [choice(), periodWindow(), movements], () =>
-        productsWithSalesDrop(choice(), periodWindow(), movements, clock()),
-      );
+      return m("productsWithSalesDrop", [choice(), periodWindow(), movements], () => {
+        const now = clock();
+        const { start, end } = periodWindow();
+        const to = Number.isFinite(end) ? end : now;
+        const length = to - start + 1;
+        // The period and the window of the same length before it.
+        const lines = length > 0 ? recent({ start: start - length, end: to }) : [];
+        return productsWithSalesDrop(choice(), periodWindow(), lines, now);
+      });
     },
     get customerBySale() { return bySale(); },
     get customerStats() {
@@ -162,14 +188,28 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get chartData() { return m("chartData", [categories, products], () => chartData(categories, products)); },
     get stockRuptures() { return m("stockRuptures", [products, movements], () => stockRuptures(products, movements, clock())); },
     get purchaseSuggestions() {
-      return m("purchaseSuggestions", [movements, byProduct()], () => purchaseSuggestions(movements, byProduct(), clock()));
+      return m("purchaseSuggestions", [movements, byProduct()], () => {
+        const now = clock();
+        return purchaseSuggestions(lastDays(56, now), byProduct(), now);
+      });
     },
-    get turnoverByProduct() { return m("turnoverByProduct", [movements], () => turnoverByProduct(movements, clock())); },
+    get turnoverByProduct() {
+      return m("turnoverByProduct", [movements], () => {
+        const now = clock();
+        return turnoverByProduct(lastDays(30, now), now);
+      });
+    },
     get restockForecastByProduct() {
-      return m("restockForecastByProduct", [products, movements], () => restockForecastByProduct(products, movements, clock()));
+      return m("restockForecastByProduct", [products, movements], () => {
+        const now = clock();
+        return restockForecastByProduct(products, lastDays(14, now), now);
+      });
     },
     get slowMovingProducts() {
-      return m("slowMovingProducts", [products, movements], () => slowMovingProducts(products, movements, clock()));
+      return m("slowMovingProducts", [products, movements], () => {
+        const now = clock();
+        return slowMovingProducts(products, lastDays(30, now), now);
+      });
     },
 
     get openCashSession() { return openSession(); },

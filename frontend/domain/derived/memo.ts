@@ -16,4 +16,13 @@ export class DerivedCache {
     this.cells.set(name, { deps, value });
     return value;
   }
+
+  /** Like `read` over one input, but a held value is brought up to date by `update` rather than made anew. */
+  carry<I, T>(name: string, input: I, make: (input: I) => T, update: (held: T, input: I) => T): T {
+    const cell = this.cells.get(name);
+    if (cell && Object.is(cell.deps[0], input)) return cell.value as T;
+    const value = cell ? update(cell.value as T, input) : make(input);
+    this.cells.set(name, { deps: [input], value });
+    return value;
+  }
 }
