@@ -19,7 +19,7 @@ import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type Pe
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../domain/derived/rankings";
 import { expenseHistory, recentMovements, salesDetail, salesHistory } from "../domain/derived/salesHistory";
-import { salesTrend } from "../domain/derived/salesTrend";
+import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats } from "../domain/derived/stats";
 import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "../domain/derived/stockIndicators";
 
@@ -120,7 +120,10 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       });
     },
     get salesTrend() {
-      return m("salesTrend", [choice(), periodWindow(), inPeriod()], () => salesTrend(choice(), periodWindow(), inPeriod(), clock()));
+      return m("salesTrend", [choice(), periodWindow(), movements], () => {
+        const byDay = movementDays().windowDays(periodWindow());
+        return byDay ? salesTrendOfDays(choice(), periodWindow(), byDay, clock()) : salesTrend(choice(), periodWindow(), inPeriod(), clock());
+      });
     },
     get goalsByMonth() { return goals(); },
     get monthlyComparison() {

@@ -185,28 +185,38 @@ export class DayIndex<T extends { readonly date: string }> {
     return this.order.map((start) => this.days.get(start)!);
   }
 
-  /** The records dated inside the window, in list order: the same as filtering the list. */
-  inWindow(window: PeriodWindow): T[] {
-    if (!this.newestFirst) {
-      return this.list.filter((row) => {
-        const time = rowTime(row);
-        return time >= window.start && time <= window.end;
-      });
-    }
-    if (window.start <= this.oldest && window.end >= this.newest) return this.list.filter((row) => !Number.isNaN(rowTime(row)));
-    const out: T[] = [];
+  /**
+   * The window's records by day, newest day first, each day's in list order;
+   * null when the list does not run newest first.
+   */
+  windowDays(window: PeriodWindow): { start: number; rows: T[] }[] | null {
+    if (!this.newestFirst) return null;
+    const out: { start: number; rows: T[] }[] = [];
     for (const bucket of this.buckets()) {
       if (bucket.start > window.end) continue;
       if (bucket.end <= window.start) break;
-      if (bucket.start >= window.start && bucket.end - 1 <= window.end) {
-        for (const row of bucket.rows) out.push(row);
-      } else {
-        for (const row of bucket.rows) {
+      if (bucket.start >= window.start && bucket.end - 1 <= window.end) out.push(bucket);
+      else {
+        const rows = bucket.rows.filter((row) => {
           const time = rowTime(row);
-          if (time >= window.start && time <= window.end) out.push(row);
-        }
+          return time >= window.start && time <= window.end;
+        });
+        if (rows.length > 0) out.push({ start: bucket.start, rows });
       }
     }
+    return out;
+  }
+
+  /** The records dated inside the window, in list order: the same as filtering the list. */
+  inWindow(window: PeriodWindow): T[] {
+    const inside = (row: T) => {
+      const time = rowTime(row);
+      return time >= window.start && time <= window.end;
+    };
+    if (!this.newestFirst) return this.list.filter(inside);
+    if (window.start <= this.oldest && window.end >= this.newest) return this.list.filter((row) => !Number.isNaN(rowTime(row)));
+    const out: T[] = [];
+    for (const day of this.windowDays(window)!) for (const row of day.rows) out.push(row);
     return out;
   }
 }
