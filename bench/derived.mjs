@@ -43,7 +43,7 @@ try {
 }
 console.log(`${rows.movements.length} movements, ${rows.sale_payments.length} payments, ${rows.products.length} products (TZ ${process.env.TZ})`);
 
-const { comparePeriod, saleConfirm } = await importBundled("derived/compare.ts");
+const { comparePeriod, periodChange, saleConfirm } = await importBundled("derived/compare.ts");
 const now = Date.now();
 const day = (ms) => new Date(ms).toLocaleDateString("sv-SE");
 const choices = [
@@ -68,6 +68,12 @@ for (const choice of choices) {
   }
   console.log(`  ${"every value".padEnd(26)}${ms(before)}${ms(after)}`);
 }
+
+const dashboard = ["stats", "periodComparison", "salesTrend", "monthlyComparison", "paymentTotals", "topProducts", "mostProfitableProducts", "categoryRevenue", "peakHourData", "abcByProduct", "productsWithSalesDrop", "cancelledSalesInPeriod"];
+const change = periodChange(rows, choices[1], choices[2], now, dashboard);
+console.log("\nthe dashboard's values after the period changes 30d → tudo (records and indexes in use):");
+for (const { name, ms: took } of change) console.log(`  ${name.padEnd(26)}${ms(took)}`);
+console.log(`  ${"together".padEnd(26)}${ms(change.reduce((sum, row) => sum + row.ms, 0))}`);
 
 const register = ["productById", "activeProducts", "customerById", "lotsByProduct", "openCashSession", "customerStats", "customerLoyalty"];
 const sale = saleConfirm(rows, choices[1], now, register);

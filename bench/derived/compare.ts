@@ -1,13 +1,11 @@
 // The root's derived values on the large shop: today's derivations (the test fixture) against the
 // lazy ones, value by value, timed and compared. Bundled for Node by bench/derived.mjs.
-import {
-  mapBill, mapCancelledSale, mapCashMovement, mapCashSession, mapCustomer, mapCustomerPayment, mapLot,
-  mapLoyaltyRedemption, mapMovement, mapProduct, mapSalePayment, mapSalesGoal,
-} from "../../frontend/data/mappers";
+import { mapCustomerPayment, mapLot, mapLoyaltyRedemption } from "../../frontend/data/mappers";
 import { DerivedCache } from "../../frontend/domain/derived/memo";
 import { beforeThunks, type BeforeInputs } from "../../frontend/domain/derived/testing/before/deriveAll";
 import { comparable, differences } from "../../frontend/domain/derived/testing/compare";
-import type { Category, Movement, SalePayment } from "../../frontend/domain/records";
+import type { Movement, SalePayment } from "../../frontend/domain/records";
+import { records as dashboardRecords } from "../dashboard/figures";
 import { derivedValues } from "../../frontend/store/useDerivedValues";
 
 type Rows = Record<string, Record<string, unknown>[]>;
@@ -16,18 +14,9 @@ type Choice = Pick<BeforeInputs, "period" | "customFrom" | "customTo">;
 /** Fresh records from the rows, as the mappers give them at start. */
 export function records(rows: Rows): Omit<BeforeInputs, keyof Choice> {
   return {
-    products: rows.products.map(mapProduct),
-    categories: rows.categories as unknown as Category[],
-    customers: rows.customers.map(mapCustomer),
-    movements: rows.movements.map(mapMovement),
-    salePayments: rows.sale_payments.map(mapSalePayment),
+    ...dashboardRecords(rows),
     customerPayments: rows.customer_payments.map(mapCustomerPayment),
-    cancelledSales: rows.cancelled_sales.map(mapCancelledSale),
-    bills: rows.bills.map(mapBill),
     lots: rows.product_lots.map(mapLot),
-    salesGoals: rows.sales_goals.map(mapSalesGoal),
-    cashSessions: rows.cash_sessions.map(mapCashSession),
-    cashMovements: rows.cash_movements.map(mapCashMovement),
     loyaltyRedemptions: rows.loyalty_redemptions.map(mapLoyaltyRedemption),
     pointsPerReal: 1,
     stockSearch: "",
@@ -99,4 +88,14 @@ export function saleConfirm(rows: Rows, choice: Choice, now: number, read: reado
     for (const name of Object.keys(next)) void next[name];
   });
   return { before, after, afterAll };
+}
+
+/** The values `read` after the period changes from `from` to `to`, on records and indexes already in use. */
+export function periodChange(rows: Rows, from: Choice, to: Choice, now: number, read: readonly string[]) {
+  const r = records(rows);
+  const cache = new DerivedCache();
+  const first = derivedValues({ ...r, ...from }, cache, () => now) as unknown as Record<string, unknown>;
+  for (const name of read) void first[name];
+  const next = derivedValues({ ...r, ...to }, cache, () => now) as unknown as Record<string, unknown>;
+  return read.map((name) => ({ name, ms: timed(() => next[name])[1] }));
 }

@@ -14,7 +14,7 @@ import { activeProducts, categoryById, customerById, lotsByProduct, productById 
 import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache } from "../domain/derived/memo";
 import { paymentTotals } from "../domain/derived/paymentTotals";
-import { peakHourData } from "../domain/derived/peakHours";
+import { peakHourData, peakHourDataOfDays } from "../domain/derived/peakHours";
 import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodWindow } from "../domain/derived/period";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../domain/derived/rankings";
@@ -144,7 +144,12 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get categoryRevenue() {
       return m("categoryRevenue", [inPeriod(), byProduct(), byCategory()], () => categoryRevenue(inPeriod(), byProduct(), byCategory()));
     },
-    get peakHourData() { return m("peakHourData", [inPeriod()], () => peakHourData(inPeriod())); },
+    get peakHourData() {
+      return m("peakHourData", [movements, periodWindow()], () => {
+        const byDay = movementDays().windowDays(periodWindow());
+        return byDay ? peakHourDataOfDays(byDay) : peakHourData(inPeriod());
+      });
+    },
     get abcByProduct() { return m("abcByProduct", [inPeriod()], () => abcByProduct(inPeriod())); },
     get productsWithSalesDrop() {
       return m("productsWithSalesDrop", [choice(), periodWindow(), movements], () => {

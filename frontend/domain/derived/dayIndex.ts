@@ -189,9 +189,9 @@ export class DayIndex<T extends { readonly date: string }> {
    * The window's records by day, newest day first, each day's in list order;
    * null when the list does not run newest first.
    */
-  windowDays(window: PeriodWindow): { start: number; rows: T[] }[] | null {
+  windowDays(window: PeriodWindow): DayBucket<T>[] | null {
     if (!this.newestFirst) return null;
-    const out: { start: number; rows: T[] }[] = [];
+    const out: DayBucket<T>[] = [];
     for (const bucket of this.buckets()) {
       if (bucket.start > window.end) continue;
       if (bucket.end <= window.start) break;
@@ -201,7 +201,7 @@ export class DayIndex<T extends { readonly date: string }> {
           const time = rowTime(row);
           return time >= window.start && time <= window.end;
         });
-        if (rows.length > 0) out.push({ start: bucket.start, rows });
+        if (rows.length > 0) out.push({ start: bucket.start, end: bucket.end, rows });
       }
     }
     return out;
