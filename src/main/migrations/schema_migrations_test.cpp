@@ -147,7 +147,7 @@ TEST(SchemaMigrations, EveryReleasedTextKeepsItsChecksum) {
 
 TEST(SchemaMigrations, TextsAreEmbeddedByteForByte) {
   auto list = schema_migrations();
-  ASSERT_EQ(list.size(), 53u);
+  ASSERT_EQ(list.size(), 54u);
   // Line ends and the comment stay as written in the files.
   EXPECT_EQ(list[1].sql, "ALTER TABLE movements ADD COLUMN sale_id TEXT;\n");
   EXPECT_NE(list[47].sql.find("-- Operators created before roles and permissions existed had full access."),

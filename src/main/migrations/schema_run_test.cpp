@@ -125,6 +125,23 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
   }
 }
 
+// The start-up reads the older history newest first, a page at a time, on both dated tables.
+TEST(SchemaRun, HistoryPagesReadTheDateIndexes) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  const std::pair<const char*, const char*> tables[] = {{"movements", "idx_movements_date"},
+                                                        {"sale_payments", "idx_sale_payments_date"}};
+  for (const auto& [table, index] : tables) {
+    SCOPED_TRACE(table);
+    Json plan = rows(h, std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table +
+                            " WHERE date < $1 AND date <= $2 AND (date < $2 OR id < $3) ORDER BY date DESC, id DESC LIMIT 25000",
+                     Json::array({"2026-01-01", "2025-12-01", "x"}));
+    std::string details;
+    for (const auto& step : plan) details += step["detail"].get<std::string>() + "\n";
+    EXPECT_NE(details.find(std::string("USING INDEX ") + index), std::string::npos) << details;
+  }
+}
+
 TEST(SchemaRun, ConstraintsHoldAsDeclared) {
   SqlHarness h(schema_migrations());
   ASSERT_TRUE(h.load().is_ok());
