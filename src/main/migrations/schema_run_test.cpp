@@ -127,19 +127,27 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
 
 // The start-up reads the older history newest first, a page at a time, on both dated tables.
 TEST(SchemaRun, HistoryPagesReadTheDateIndexes) {
-  SqlHarness h(schema_migrations());
-  ASSERT_TRUE(h.load().is_ok());
-  const std::pair<const char*, const char*> tables[] = {{"movements", "idx_movements_date"},
-                                                        {"sale_payments", "idx_sale_payments_date"}};
-  for (const auto& [table, index] : tables) {
-    SCOPED_TRACE(table);
-    Json plan = rows(h, std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table +
-                            " WHERE date < $1 AND date <= $2 AND (date < $2 OR id < $3) ORDER BY date DESC, id DESC LIMIT 25000",
-                     Json::array({"2026-01-01", "2025-12-01", "x"}));
-    std::string details;
-    for (const auto& step : plan) details += step["detail"].get<std::string>() + "\n";
-    EXPECT_NE(details.find(std::string("USING INDEX ") + index), std::string::npos) << details;
+  std::filesystem::path root = shell::sql::testing::make_temp_folder();
+  {
+    SqlHarness h(schema_migrations(), shell::sql::default_limits(), root / "app");
+    ASSERT_TRUE(h.load().is_ok());
+    h.service().close_all();
+    RawDb raw(root / "app" / "quintavo.db");
+    const std::pair<const char*, const char*> tables[] = {{"movements", "idx_movements_date"},
+                                                          {"sale_payments", "idx_sale_payments_date"}};
+    for (const auto& [table, index] : tables) {
+      SCOPED_TRACE(table);
+      std::string query = std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table +
+                          " WHERE date < ?1 AND date <= ?2 AND (date < ?2 OR id < ?3) ORDER BY date DESC, id DESC LIMIT 25000";
+      sqlite3_stmt* stmt = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), query.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+      std::string details;
+      while (sqlite3_step(stmt) == SQLITE_ROW) details += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+      sqlite3_finalize(stmt);
+      EXPECT_NE(details.find(std::string("USING INDEX ") + index), std::string::npos) << details;
+    }
   }
+  std::filesystem::remove_all(root);
 }
 
 TEST(SchemaRun, ConstraintsHoldAsDeclared) {
