@@ -126,6 +126,7 @@ export function DashboardScreen(props: DashboardScreenProps) {
         onToggleManager={() => setManagerOpen((open) => !open)}
         onRestore={controls.restore}
         onExportReport={props.onExportReport}
+        exportWaiting={periodWaits}
         onExitDashboard={props.onExitDashboard}
       />
       {managerOpen ? <BlockManager layout={layout} onToggleHidden={controls.toggleHidden} onTogglePin={controls.togglePin} /> : null}
