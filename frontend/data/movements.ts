@@ -2,7 +2,7 @@
 import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "../domain/convert";
 import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
-import type { CancelledSale, Movement, SalePayment } from "../domain/records";
+import type { CancelledSale, Movement, SalePayment, SalePaymentInput } from "../domain/records";
 import { mapInSlices, nextTask } from "../domain/tasks";
 
 type Row = Record<string, unknown>;
@@ -169,14 +169,6 @@ export async function listSalePayments(db?: Db): Promise<SalePayment[]> {
 export async function listSalePaymentsSince(since: string, db?: Db): Promise<SalePayment[]> {
   return (await (await handleOf(db)).select(`SELECT * FROM sale_payments WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapSalePayment);
 }
-
-/** A sale payment as the point of sale hands it over, with a terminal's own keys. */
-export type SalePaymentInput = Partial<SalePayment> & {
-  terminal?: string | null;
-  brand?: string | null;
-  transactionId?: string | null;
-  idempotencyKey?: string | null;
-};
 
 export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<void> {
   const netValue =

@@ -119,6 +119,14 @@ export interface SalePayment {
   dueDate: string | null;
 }
 
+/** A sale payment as the point of sale hands it over, with a terminal's own keys. */
+export type SalePaymentInput = Partial<SalePayment> & {
+  terminal?: string | null;
+  brand?: string | null;
+  transactionId?: string | null;
+  idempotencyKey?: string | null;
+};
+
 export interface Customer {
   id: string;
   name: string;

@@ -86,13 +86,14 @@ describe("start-up with the older history read behind the screens", () => {
 
     // A cash sale does not wait for the history.
     const { actions } = actionsFor(root);
-    const register = actions.registerSale as (...args: unknown[]) => Promise<string | undefined>;
-    const sold = (await register([{ productId: "beer", qty: 1 }], [{ method: "dinheiro", value: 10 }]))!;
+    const sold = (await actions.registerSale({ cart: [{ productId: "beer", qty: 1 }], payments: [{ method: "dinheiro", value: 10 }] }))!;
     expect(root.store.get().movements.filter((m) => m.saleId === sold)).toHaveLength(1);
 
     // A store-credit sale does: Ana's debt is 80,00 only with the older sale in.
     let settled = false;
-    const onCredit = register([{ productId: "beer", qty: 3 }], [{ method: "fiado", value: 30 }], "ana").finally(() => (settled = true));
+    const onCredit = actions
+      .registerSale({ cart: [{ productId: "beer", qty: 3 }], payments: [{ method: "fiado", value: 30 }], customerId: "ana" })
+      .finally(() => (settled = true));
     const refused = expect(onCredit).rejects.toThrow("Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.");
     await new Promise((ok) => setTimeout(ok, 50));
     expect(settled).toBe(false);

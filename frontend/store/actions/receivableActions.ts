@@ -1,7 +1,8 @@
 // Card reconciliation: a sale payment's fees, net value and settlement.
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
 import { localDayOf } from "../../domain/dates";
-import { updateSalePaymentReconciliation, type SalePaymentInput } from "../../data/movements";
+import { updateSalePaymentReconciliation } from "../../data/movements";
+import type { SalePaymentInput } from "../../domain/records";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
