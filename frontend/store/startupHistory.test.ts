@@ -6,6 +6,7 @@ import { insertCustomer } from "../data/customers";
 import { insertLot } from "../data/lots";
 import { insertMovement, insertSalePayment, readOlderMovements, readOlderSalePayments } from "../data/movements";
 import { useFreshDb } from "../data/testing/freshDb";
+import type { SaleRequest } from "../domain/cart";
 import { recentHistoryStart } from "../domain/history";
 import { actionsFor } from "../testing/actionHarness";
 import { attachRoot, type TestRoot } from "../testing/rootHarness";
@@ -86,14 +87,15 @@ describe("start-up with the older history read behind the screens", () => {
 
     // A cash sale does not wait for the history.
     const { actions } = actionsFor(root);
-    const sold = (await actions.registerSale({ cart: [{ productId: "beer", qty: 1 }], payments: [{ method: "dinheiro", value: 10 }] }))!;
+    const register = actions.registerSale as unknown as (request: SaleRequest) => Promise<string | undefined>;
+    const sold = (await register({ cart: [{ productId: "beer", qty: 1 }], payments: [{ method: "dinheiro", value: 10 }] }))!;
     expect(root.store.get().movements.filter((m) => m.saleId === sold)).toHaveLength(1);
 
     // A store-credit sale does: Ana's debt is 80,00 only with the older sale in.
     let settled = false;
-    const onCredit = actions
-      .registerSale({ cart: [{ productId: "beer", qty: 3 }], payments: [{ method: "fiado", value: 30 }], customerId: "ana" })
-      .finally(() => (settled = true));
+    const onCredit = register({ cart: [{ productId: "beer", qty: 3 }], payments: [{ method: "fiado", value: 30 }], customerId: "ana" }).finally(
+      () => (settled = true),
+    );
     const refused = expect(onCredit).rejects.toThrow("Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.");
     await new Promise((ok) => setTimeout(ok, 50));
     expect(settled).toBe(false);
