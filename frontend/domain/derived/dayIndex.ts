@@ -119,14 +119,18 @@ export class DayIndex<T extends { readonly date: string }> {
         return this;
       }
     }
-    if (i < next.length) {
-      // Records beyond the previous list's end count as added only when the whole list is new in front.
-      if (j > 0 || added.length !== i) {
+    if (i < next.length && j > 0) {
+      // Older records read behind the list: they go at the end of their days.
+      if (added.length > 0) {
         this.rebuild(next);
         return this;
       }
-      for (; i < next.length; i += 1) added.push(next[i]);
+      this.list = next;
+      for (const row of removed) this.remove(row);
+      this.append(next.slice(i));
+      return this;
     }
+    for (; i < next.length; i += 1) added.push(next[i]);
     for (; j < prev.length; j += 1) removed.push(prev[j]);
     this.list = next;
     for (const row of removed) this.remove(row);
@@ -144,6 +148,20 @@ export class DayIndex<T extends { readonly date: string }> {
     if (bucket.rows.length === 0) {
       this.days.delete(bucket.start);
       this.order = null;
+    }
+  }
+
+  /** `rows` go at the end of the list, in their order. */
+  private append(rows: readonly T[]) {
+    let bucket: DayBucket<T> | undefined;
+    for (const row of rows) {
+      const time = rowTime(row);
+      if (Number.isNaN(time)) continue;
+      if (time > this.oldest) this.newestFirst = false;
+      if (time < this.oldest) this.oldest = time;
+      if (time > this.newest) this.newest = time;
+      if (!bucket || time < bucket.start || time >= bucket.end) bucket = this.bucketOf(time);
+      bucket.rows.push(row);
     }
   }
 
