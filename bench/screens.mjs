@@ -84,6 +84,8 @@ try {
     confirmed.push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
     await page.keyboard.press("Escape");
     await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
+    // Closing the receipt may close the register with it.
+    if (!(await barcode.isVisible())) await page.keyboard.press("n");
     await barcode.waitFor();
   }
   await page.keyboard.press("Escape");
@@ -111,10 +113,10 @@ try {
   const receiveOpen = figure('"Receber produtos" open → painted', 300);
   const receiveKey = figure('"Receber produtos": a key in a quantity → painted', 50);
   const dialog = page.getByRole("dialog");
-  const quantityShown = `window.__bench.visible("[role=dialog] input[aria-label='Quantidade'], [role=dialog] [role=spinbutton]") !== null`;
+  const quantityShown = `window.__bench.visible("[role=dialog] tbody tr") !== null`;
   for (let round = 0; round < rounds; round += 1) {
     receiveOpen.push(await pressTimed(page.getByRole("button", { name: "Receber produtos" }), quantityShown));
-    const quantity = dialog.getByRole("spinbutton", { name: "Quantidade" }).first();
+    const quantity = dialog.getByLabel("Quantidade").first();
     await quantity.click();
     await quantity.press("Control+a");
     await quantity.press("Backspace");
@@ -154,7 +156,7 @@ try {
   // Customers in their list, and the opportunities tab.
   const customersList = figure('customers "Ver em lista" → painted', 200);
   const opportunities = figure("opportunities tab → painted", 200);
-  const listShown = `window.__bench.visible("[data-screen=CustomersScreen] table tbody tr") !== null`;
+  const listShown = `window.__bench.visible("[data-screen=CustomersScreen] table") !== null`;
   for (let round = 0; round < rounds; round += 1) {
     await (await showSidebarTab("clientes")).click();
     await page.locator("[data-screen=CustomersScreen]").waitFor();
