@@ -1,3 +1,4 @@
+import type { Permission } from "../domain/permissions";
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import { createLayers, type Layers } from "../ui/layers";
 import { createLeaveGuards, type LeaveGuards } from "../store/leaveGuard";
@@ -10,7 +11,7 @@ import { createStore, type Store } from "../store/store";
 
 export interface FrameInputs {
   storage: Storage;
-  can(permission: string): boolean;
+  can(permission: Permission): boolean;
   locked: boolean;
   notify(msg: string, type?: "success" | "error" | "info"): void;
 }

@@ -155,7 +155,12 @@ function emptyOrMissing(value: unknown): boolean {
  * Writes a payment's card reconciliation. An empty fee becomes gross × rate ÷ 100
  * (none without a rate); an empty net becomes gross minus the fee.
  */
-export async function updateSalePaymentReconciliation(p: SalePaymentInput, db?: Db): Promise<SalePayment> {
+type ReceivableFigure = "installments" | "grossValue" | "feeRate" | "feeValue" | "netValue";
+
+/** A card payment as the reconciliation sends it: an emptied figure is "", worked out when written. */
+export type ReceivableUpdate = Omit<SalePaymentInput, ReceivableFigure> & { [K in ReceivableFigure]?: number | "" | null };
+
+export async function updateSalePaymentReconciliation(p: ReceivableUpdate, db?: Db): Promise<SalePayment> {
   const gross = Number(p.grossValue ?? p.value);
   const feeRate = numberOrNull(p.feeRate);
   const feeValue = emptyOrMissing(p.feeValue) ? (feeRate == null ? null : (gross * feeRate) / 100) : Number(p.feeValue);

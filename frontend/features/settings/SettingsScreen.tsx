@@ -40,13 +40,9 @@ import { getAppInfo, type AppInfo } from "../../host/files";
 import { PaymentSettings } from "./PaymentSettings";
 import { usePaymentSettings } from "./usePaymentSettings";
 import { HeldNumberInput } from "../../ui/NumberInput";
+import type { PrinterSettings } from "../../store/preferences";
 
-export interface PrinterSettings {
-  paperWidth: "58" | "80" | string;
-  printerName: string;
-  footerMessage: string;
-  autoPrint: boolean;
-}
+export type { PrinterSettings };
 
 export interface UpdateView {
   status: string;
@@ -59,8 +55,8 @@ type Setter<T> = (value: T) => void;
 type Async = () => Promise<unknown> | unknown;
 
 export interface SettingsScreenProps {
-  theme?: "dark" | "light";
-  setTheme?: (next: "dark" | "light" | ((previous: "dark" | "light") => "dark" | "light")) => void;
+  theme?: string;
+  setTheme?: Setter<string>;
   notify?: (msg: string, type?: "success" | "error" | "info") => void;
   onShowShortcuts?: () => void;
   onBackup?: Async;

@@ -1,13 +1,15 @@
 // Card reconciliation: a sale payment's fees, net value and settlement.
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
 import { localDayOf } from "../../domain/dates";
-import { updateSalePaymentReconciliation, type SalePaymentInput } from "../../data/movements";
+import { updateSalePaymentReconciliation, type ReceivableUpdate } from "../../data/movements";
 import type { ActionRoot } from "./actionRoot";
+
+export type { ReceivableUpdate };
 import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 /** A settled payment keeps its date, or takes today's local day; any other status has none. */
-export function settlementDate(payment: Pick<SalePaymentInput, "reconciliationStatus" | "settledAt">, now: Date): string | null {
+export function settlementDate(payment: Pick<ReceivableUpdate, "reconciliationStatus" | "settledAt">, now: Date): string | null {
   if (payment.reconciliationStatus !== "settled") return null;
   return payment.settledAt || localDayOf(now);
 }
@@ -16,7 +18,7 @@ export function receivableActions(root: ActionRoot) {
   const { store } = root;
   const guard = createGuard();
 
-  async function updateReceivable(payment: SalePaymentInput): Promise<void> {
+  async function updateReceivable(payment: ReceivableUpdate): Promise<void> {
     if (!root.requirePermission("receivables")) return;
     const typed =
       amountsRefusal([payment.grossValue, payment.feeValue, payment.netValue]) ??

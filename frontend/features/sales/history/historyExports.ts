@@ -10,7 +10,9 @@ import { buildSalesDetailCsv } from "../documents/salesDetailCsv";
 import { buildSalesReportPdf } from "../documents/salesReportPdf";
 import { openWhatsApp } from "../../../host/sharing";
 
-export type Notify = (message: string, type?: "success" | "error" | "info" | string) => void;
+import type { Notify } from "../../../store/toast";
+
+export type { Notify };
 
 export interface StoreIdentity {
   storeName?: string | null;
