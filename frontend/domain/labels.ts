@@ -1,5 +1,6 @@
 // The texts the sales documents share: product, customer, payments, quantity
 // and sale number.
+import { productLabel } from "./stockTexts";
 import { paymentMethods } from "./constants";
 import type { Customer, Movement, Product } from "./records";
 import { formatQuantity } from "./money";
@@ -19,7 +20,7 @@ type ProductLike = Pick<Product, "brand" | "name"> & Partial<Pick<Product, "unit
 
 export function docProductLabel(product: ProductLike | null | undefined): string {
   if (!product) return "Produto removido";
-  return `${product.brand ?? ""} ${product.name ?? ""}`.trim();
+  return productLabel(product);
 }
 
 export function docCustomerLabel(

@@ -3,6 +3,7 @@
 import type { Customer, Movement, Product } from "./records";
 import { csvBlankLine, csvMoney, csvOneDecimal, csvRow } from "./csv";
 import { docDateTime } from "./labels";
+import { productLabel } from "./stockTexts";
 
 type Lookup<V> = ReadonlyMap<string, V> | Readonly<Record<string, V>>;
 
@@ -34,9 +35,9 @@ export interface ReportCsvOptions {
 }
 
 /** Brand and name joined by a blank, untrimmed; "Produto removido" for an unknown product. */
-function productLabel(productById: ReadonlyMap<string, Product>, id: string | null): string {
+function reportProductLabel(productById: ReadonlyMap<string, Product>, id: string | null): string {
   const product = id ? productById.get(id) : undefined;
-  return product ? `${product.brand ?? ""} ${product.name ?? ""}` : "Produto removido";
+  return product ? productLabel(product, { untrimmed: true }) : "Produto removido";
 }
 
 export function buildReportCsv(options: ReportCsvOptions): string {
@@ -56,7 +57,7 @@ export function buildReportCsv(options: ReportCsvOptions): string {
   text += csvRow(["Vendas por apresentação"]);
   text += csvRow(["Produto-base", "Apresentação", "Fardos/packs vendidos", "Unidades físicas", "Faturamento"]);
   for (const g of [...groups.values()].sort((a, b) => b.value - a.value)) {
-    text += csvRow([productLabel(productById, g.productId), g.name, g.packs, g.units, csvMoney(g.value)]);
+    text += csvRow([reportProductLabel(productById, g.productId), g.name, g.packs, g.units, csvMoney(g.value)]);
   }
   text += csvBlankLine;
 
@@ -78,7 +79,7 @@ export function buildReportCsv(options: ReportCsvOptions): string {
   text += csvRow(["Produtos mais vendidos"]);
   text += csvRow(["Produto", "Quantidade", "Valor"]);
   for (const row of options.topProducts) {
-    text += csvRow([productLabel(productById, row.productId), row.qty, csvMoney(row.value)]);
+    text += csvRow([reportProductLabel(productById, row.productId), row.qty, csvMoney(row.value)]);
   }
   text += csvBlankLine;
 
@@ -92,7 +93,7 @@ export function buildReportCsv(options: ReportCsvOptions): string {
     const customer = line.customerId ? options.customerById.get(line.customerId)?.name ?? "" : "";
     text += csvRow([
       docDateTime(line.date),
-      productLabel(productById, line.productId),
+      reportProductLabel(productById, line.productId),
       line.presentationName || "Unidade",
       line.presentationQty ?? line.qty,
       line.qty,

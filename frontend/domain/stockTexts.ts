@@ -1,8 +1,14 @@
 // Texts the stock dialogs share.
 import type { Product } from "./records";
 
-/** "<brand> <name>", trimmed. */
-export const productTitle = (p: Pick<Product, "brand" | "name">) => `${p.brand ?? ""} ${p.name ?? ""}`.trim();
+/** "<brand> <name>", a missing brand or name read as blank; trimmed unless `untrimmed`. */
+export function productLabel(
+  product: { brand?: string | null; name?: string | null },
+  form: { untrimmed?: boolean } = {},
+): string {
+  const label = `${product.brand ?? ""} ${product.name ?? ""}`;
+  return form.untrimmed ? label : label.trim();
+}
 
 /** The product's unit, "un" when empty. */
 export const unitOf = (p: Pick<Product, "unit">) => p.unit || "un";

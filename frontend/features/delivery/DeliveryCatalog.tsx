@@ -9,6 +9,7 @@ import { Input } from "../../ui/Input";
 import { catalogFilters, catalogStats, catalogStockText, filterCatalog, type CatalogFilter } from "./catalogFilters";
 import { DeliverySectionTitle, DeliveryStat } from "./DeliveryParts";
 import { ToggleButton } from "../../ui/ToggleButton";
+import { productLabel } from "../../domain/stockTexts";
 
 export function DeliveryCatalog({ products, onManageStock }: { products: readonly Product[]; onManageStock: () => void }) {
   const [search, setSearch] = useState("");
@@ -44,7 +45,7 @@ export function DeliveryCatalog({ products, onManageStock }: { products: readonl
             <div key={p.id} className="flex items-center gap-3 py-2">
               {p.photo ? <img src={p.photo} alt="" loading="lazy" className="h-10 w-10 rounded-lg object-cover" /> : <Boxes size={28} color={colors.mutedSoft} />}
               <div className="min-w-0 flex-1">
-                <div className="truncate font-semibold" style={{ color: colors.cream }}>{`${p.brand ?? ""} ${p.name ?? ""}`.trim()}</div>
+                <div className="truncate font-semibold" style={{ color: colors.cream }}>{productLabel(p)}</div>
                 <div className="text-xs" style={{ color: colors.mutedSoft }}>{packs > 0 ? `${packs} pack(s) + unidade` : "Venda unitária"} · {catalogStockText(p)}</div>
               </div>
               <strong style={{ color: colors.cream }}>{formatCurrency(p.price)}</strong>

@@ -9,7 +9,7 @@ import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
 import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
-import { plural, productTitle, unitOf } from "../../domain/stockTexts";
+import { plural, productLabel, unitOf } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { NumberInput } from "../../ui/NumberInput";
 
@@ -42,7 +42,7 @@ interface RowProps {
 const Row = memo(function Row({ product, qty, expiry, onQty, onExpiry }: RowProps) {
   return (
     <tr data-product-id={product.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
-      <td className="px-3 py-2" style={{ color: colors.cream }}>{productTitle(product)}</td>
+      <td className="px-3 py-2" style={{ color: colors.cream }}>{productLabel(product)}</td>
       <td className="px-3 py-2" style={{ color: colors.mutedSoft }}>{`${formatQuantity(product.qty)} ${unitOf(product)}`}</td>
       <td className="px-3 py-2" style={{ width: 120 }}>
         <NumberInput kind="whole" optional placeholder="0" aria-label="Quantidade" value={qty} onChange={(e) => onQty(product.id, e.target.value)} />

@@ -11,7 +11,7 @@ import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
 import { ProductPicker } from "../../ui/ProductPicker";
 import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice } from "../../domain/comboFigures";
-import { productTitle, unitOf } from "../../domain/stockTexts";
+import { productLabel, unitOf } from "../../domain/stockTexts";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface ComboFormModalProps {
@@ -45,7 +45,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
   const short = items.filter((item) => (Number(byId.get(item.productId)?.qty) || 0) < item.qty);
   const shortNames = short.flatMap((item) => {
     const product = byId.get(item.productId);
-    return product ? [productTitle(product)] : [];
+    return product ? [productLabel(product)] : [];
   });
   const qty = readNumber(qtyText, "quantity") ?? NaN;
   const canAdd = picked !== null && byId.has(picked) && qty > 0;
@@ -116,7 +116,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
           return (
             <li key={item.productId} className="flex items-center gap-3 rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
               <div className="min-w-0 flex-1">
-                <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>{productTitle(product)}</div>
+                <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>{productLabel(product)}</div>
                 <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${item.qty} ${unitOf(product)} × ${formatCurrency(unitPrice)}`}</div>
               </div>
               <div className="text-sm font-semibold" style={{ color: colors.cream }}>{formatCurrency(unitPrice * item.qty)}</div>

@@ -10,7 +10,7 @@ import { EmptyState } from "../../ui/EmptyState";
 import { KpiCard } from "../../ui/KpiCard";
 import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice, comboSales, combosSummary, shortItems } from "../../domain/comboFigures";
 import { SearchBox } from "../../ui/SearchBox";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 
 export interface CombosScreenProps {
   combos: readonly Combo[];
@@ -123,7 +123,7 @@ function ComboCard({
           const product = productById.get(item.productId);
           return (
             <li key={`${item.productId}-${i}`} style={{ color: short.has(item) ? colors.red : colors.muted }}>
-              {product ? `${item.qty}x ${productTitle(product)}` : `${item.qty}x Produto removido`}
+              {product ? `${item.qty}x ${productLabel(product)}` : `${item.qty}x Produto removido`}
             </li>
           );
         })}

@@ -21,7 +21,7 @@ import {
   type InventoryCount,
 } from "./inventoryCount";
 import { SearchBox } from "../../ui/SearchBox";
-import { plural, productTitle } from "../../domain/stockTexts";
+import { plural, productLabel } from "../../domain/stockTexts";
 import { NumberInput } from "../../ui/NumberInput";
 import { formatPanelQty, isMeasureUnit } from "../../domain/money";
 
@@ -148,7 +148,7 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
         </div>
         <ul className="space-y-1.5" aria-label="Produtos da conferência">
           {rows.map((product) => {
-            const label = productTitle(product);
+            const label = productLabel(product);
             const pack = countingPack(product);
             const text = entries.counts[product.id] ?? "";
             const difference = countDifference(product, text);

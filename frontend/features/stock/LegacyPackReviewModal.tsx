@@ -8,7 +8,7 @@ import { Field } from "../../ui/Field";
 import { Modal } from "../../ui/Modal";
 import { Select } from "../../ui/Select";
 import { legacySplit, proposedUnits } from "./legacyPacks";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { readNumber } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
@@ -64,7 +64,7 @@ export function LegacyPackReviewModal({ products, onClose, onLink }: LegacyPackR
             <Select value={chosen.id} onChange={(e) => chooseLegacy(e.target.value)}>
               {legacy.map((p) => (
                 <option key={p.id} value={p.id}>
-                  {productTitle(p)} · estoque antigo: {Number(p.qty) || 0} un
+                  {productLabel(p)} · estoque antigo: {Number(p.qty) || 0} un
                 </option>
               ))}
             </Select>
@@ -74,7 +74,7 @@ export function LegacyPackReviewModal({ products, onClose, onLink }: LegacyPackR
               <option value="">Selecione o produto-base</option>
               {bases.map((p) => (
                 <option key={p.id} value={p.id}>
-                  {productTitle(p)}
+                  {productLabel(p)}
                 </option>
               ))}
             </Select>

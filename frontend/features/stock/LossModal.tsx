@@ -8,7 +8,7 @@ import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
 import { Modal } from "../../ui/Modal";
 import { Select } from "../../ui/Select";
-import { productTitle, unitOf } from "../../domain/stockTexts";
+import { productLabel, unitOf } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { NumberInput } from "../../ui/NumberInput";
 
@@ -56,7 +56,7 @@ export function LossModal({ products, onSave, onClose }: LossModalProps) {
         <Field label="Produto">
           <Select value={productId} onChange={(e) => setProductId(e.target.value)}>
             {products.map((p) => (
-              <option key={p.id} value={p.id}>{`${productTitle(p)} · ${formatQuantity(p.qty)} ${unitOf(p)}`}</option>
+              <option key={p.id} value={p.id}>{`${productLabel(p)} · ${formatQuantity(p.qty)} ${unitOf(p)}`}</option>
             ))}
           </Select>
         </Field>

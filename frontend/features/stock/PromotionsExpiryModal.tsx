@@ -7,7 +7,7 @@ import { Button } from "../../ui/Button";
 import { EmptyState } from "../../ui/EmptyState";
 import { Modal } from "../../ui/Modal";
 import { promotionRows, promotionSummary } from "./promotionRows";
-import { productTitle, unitOf } from "../../domain/stockTexts";
+import { productLabel, unitOf } from "../../domain/stockTexts";
 
 export interface PromotionsExpiryModalProps {
   products: readonly Product[];
@@ -38,7 +38,7 @@ export function PromotionsExpiryModal({ products, onClose, onEdit }: PromotionsE
                 <CalendarClock size={18} color={badge.color} aria-hidden />
                 <span className="min-w-0 flex-1 text-sm">
                   <span className="block font-semibold" style={{ color: colors.cream }}>
-                    {productTitle(product)}
+                    {productLabel(product)}
                   </span>
                   <span className="text-xs" style={{ color: badge.color }}>
                     {badge.label} · {formatPanelQty(Number(product.qty) || 0, product.unit)} {unitOf(product)} no estoque

@@ -6,7 +6,7 @@ import { colors } from "../../ui/colors";
 import type { Movement, Product } from "../../domain/records";
 import { docDate } from "../../domain/labels";
 import { Button } from "../../ui/Button";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 import { formatQuantity } from "../../domain/money";
 
 function Heading({ eyebrow, title, line, action }: { eyebrow: string; title: string; line: string; action: ReactNode }) {
@@ -52,7 +52,7 @@ function MovementList({
               onClick={() => product && onOpen(product)}
             >
               <span className="min-w-0">
-                <span className="block truncate font-semibold" style={{ color: colors.cream }}>{product ? productTitle(product) : "Produto arquivado"}</span>
+                <span className="block truncate font-semibold" style={{ color: colors.cream }}>{product ? productLabel(product) : "Produto arquivado"}</span>
                 <span className="block truncate text-xs" style={{ color: colors.mutedSoft }}>{m.description || fallback}</span>
               </span>
               <span className="shrink-0 text-right">

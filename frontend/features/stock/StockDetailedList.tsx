@@ -9,7 +9,7 @@ import { physicalStock } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginPct } from "./stockProductFigures";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 
 interface DetailedRowProps extends ProductViewItem {
   selecting: boolean;
@@ -17,7 +17,7 @@ interface DetailedRowProps extends ProductViewItem {
 }
 
 const DetailedRow = memo(function DetailedRow({ product: p, category, turnover, selected, selecting, handlers }: DetailedRowProps) {
-  const title = productTitle(p);
+  const title = productLabel(p);
   const pack = largestActivePack(p.packages);
   const stock = physicalStock(p, turnover);
   const margin = marginPct(p);

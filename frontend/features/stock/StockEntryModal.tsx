@@ -9,7 +9,7 @@ import { Field } from "../../ui/Field";
 import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
 import { Select } from "../../ui/Select";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { NumberInput } from "../../ui/NumberInput";
 
@@ -64,7 +64,7 @@ export function StockEntryModal(props: StockEntryModalProps) {
 
   return (
     <Modal
-      title={`Entrada · ${productTitle(product)}`}
+      title={`Entrada · ${productLabel(product)}`}
       icon={PackagePlus}
       onClose={props.onClose}
       footer={

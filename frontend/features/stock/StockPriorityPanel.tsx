@@ -4,7 +4,7 @@ import { colors, tint } from "../../ui/colors";
 import type { Product } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { priorityItemLine, type StockPriorityItem } from "./stockPriority";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 import { formatQuantity } from "../../domain/money";
 
 export interface StockPriorityPanelProps {
@@ -58,7 +58,7 @@ export function StockPriorityPanel({ items, hidden, onHidden, hasSuggestions, on
             return (
               <div key={item.product.id} data-priority={item.type} className="flex items-center justify-between gap-3 rounded-xl p-3" style={{ background: tint(line.color, 8), border: `1px solid ${tint(line.color, 30)}` }}>
                 <div className="min-w-0">
-                  <div className="truncate font-semibold" style={{ color: colors.cream }}>{productTitle(item.product)}</div>
+                  <div className="truncate font-semibold" style={{ color: colors.cream }}>{productLabel(item.product)}</div>
                   <div className="text-xs" style={{ color: line.color }}>{line.text}</div>
                 </div>
                 {item.type === "vencendo" ? (

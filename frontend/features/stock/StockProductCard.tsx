@@ -12,7 +12,7 @@ import { lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } f
 import { ProductThumb } from "./ProductThumb";
 import { marginLine, marginPct, needsRestock, sellsBelowCost } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
-import { productTitle, unitOf } from "../../domain/stockTexts";
+import { productLabel, unitOf } from "../../domain/stockTexts";
 
 export type StockProductCardProps = ProductViewProps;
 
@@ -28,7 +28,7 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
   const purchase = lastPurchaseLines(p, lots, lastPurchase);
   const lotText = lotsLine(lots);
   const movementText = lastMovementLine(lastMovement);
-  const title = productTitle(p);
+  const title = productLabel(p);
   return (
     <article
       data-product={p.id}

@@ -10,7 +10,7 @@ import { AbcBadge } from "./AbcBadge";
 import { ProductThumb } from "./ProductThumb";
 import { alertMinimum, isLow, isZero, marginPct } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 
 export type StockProductRowProps = ProductViewProps;
 
@@ -19,7 +19,7 @@ const cell = "px-3 py-2 align-middle";
 export const StockProductRow = memo(function StockProductRow(props: StockProductRowProps) {
   const { product: p, category, turnover, abc, selected, selecting, now, handlers } = props;
   const badge = expiryBadge(p.expiryDate, now);
-  const title = productTitle(p);
+  const title = productLabel(p);
   const stockTint = isZero(p) ? tint(colors.red, 28) : isLow(p) ? tint(colors.red, 12) : "transparent";
   const margin = marginPct(p);
   return (

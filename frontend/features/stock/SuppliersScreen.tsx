@@ -10,7 +10,7 @@ import { EmptyState } from "../../ui/EmptyState";
 import { supplierCostComparison } from "./costComparison";
 import { FigureTile } from "../../ui/FigureTile";
 import { SearchBox } from "../../ui/SearchBox";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 import { supplierUsageByKey, usageOf, visibleSuppliers } from "./supplierUsage";
 
 export interface SuppliersScreenProps {
@@ -66,7 +66,7 @@ export function SuppliersScreen({ suppliers, products, productLots, bills, onNew
             {comparison.map((row) => (
               <li key={row.product.id} className="flex items-center justify-between gap-3 rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
                 <div className="min-w-0">
-                  <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>{productTitle(row.product)}</div>
+                  <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>{productLabel(row.product)}</div>
                   <div className="text-xs" style={{ color: colors.muted }}>{`${row.cheapest.supplier} · ${formatCurrency(row.cheapest.cost)} / un`}</div>
                   <div className="text-xs" style={{ color: colors.mutedSoft }}>{`mais caro: ${row.highest.supplier}`}</div>
                 </div>

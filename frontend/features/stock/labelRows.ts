@@ -1,7 +1,7 @@
 // The rows of the label dialog: a unit row per product and a row per active
 // pack, the search over them, and the sheet the selection prints.
 import type { Product, ProductPackage } from "../../domain/records";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 import { readNumber } from "../../domain/money";
 
 export interface LabelRow {
@@ -20,7 +20,7 @@ const lower = (text: string) => text.toLocaleLowerCase("pt-BR");
 export function labelRowsOf(products: readonly Product[]): LabelRow[] {
   const rows: LabelRow[] = [];
   for (const product of products) {
-    const base = productTitle(product);
+    const base = productLabel(product);
     rows.push({ key: product.id, product, pack: null, title: base, haystack: lower(`${base} ${product.barcode ?? ""}  `) });
     for (const pack of product.packages ?? []) {
       if (!pack.active) continue;

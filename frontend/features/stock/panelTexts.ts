@@ -1,10 +1,10 @@
 // How the stock panels show a product, a quantity and a date.
 import { formatDateOnly, localDayOf } from "../../domain/dates";
 import type { Product } from "../../domain/records";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 
 /** "<brand> <name>" trimmed, or "Produto" when both are empty. */
-export const panelLabel = (p: Pick<Product, "brand" | "name">): string => productTitle(p) || "Produto";
+export const panelLabel = (p: Pick<Product, "brand" | "name">): string => productLabel(p) || "Produto";
 
 /** An instant as its local day, dd/mm/yyyy, or "—". */
 export function instantDay(instant: string | null | undefined): string {

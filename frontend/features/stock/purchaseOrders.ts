@@ -2,7 +2,7 @@
 import { formatCurrency } from "../../domain/money";
 import type { Supplier } from "../../domain/records";
 import type { Insights, ReorderSuggestion } from "../../domain/insights";
-import { productTitle } from "../../domain/stockTexts";
+import { productLabel } from "../../domain/stockTexts";
 
 export const NO_SUPPLIER = "Sem fornecedor definido";
 
@@ -14,7 +14,7 @@ export interface SupplierPurchaseOrder {
 }
 
 /** "<brand> <name>", each part empty when missing, trimmed. */
-export const productLabel = productTitle;
+export { productLabel };
 
 export function daysUntilEmptyText(days: number | null): string {
   if (days === null) return "sem histórico";

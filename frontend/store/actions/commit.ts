@@ -60,7 +60,3 @@ export function pluralS(n: number): string {
   return n === 1 ? "" : "s";
 }
 
-/** "{brand} {name}", trimmed; a missing brand leaves the name alone. */
-export function productLabel(product: { brand?: string | null; name?: string | null }): string {
-  return `${product.brand ?? ""} ${product.name ?? ""}`.trim();
-}

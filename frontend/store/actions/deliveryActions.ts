@@ -17,7 +17,8 @@ import { freePublicCode } from "../../domain/publicCode";
 import { errorText } from "../../host/errors";
 import { hashPin, isPlainPin } from "../../domain/pin";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, commitOrRefuse, productLabel, Refusal, REFUSED } from "./commit";
+import { commitOrFail, commitOrRefuse, Refusal, REFUSED } from "./commit";
+import { productLabel } from "../../domain/stockTexts";
 import { createGuard } from "./guard";
 import { openLotsAfter, readStoredStock, stockPatch, type StoredStock } from "./storedStock";
 

@@ -2,7 +2,7 @@
 // product itself and against every other product (archived ones included)
 // before anything is written.
 import type { Product, ProductPackage } from "../../domain/records";
-import { productLabel } from "./commit";
+import { productLabel } from "../../domain/stockTexts";
 
 type PackInput = Partial<Pick<ProductPackage, "name" | "barcode">>;
 type ProductInput = Partial<Pick<Product, "id" | "barcode">> & { packages?: PackInput[] | null };

@@ -19,7 +19,8 @@ import { alignLotsToQuantity, insertLot, listProductOpenLots } from "../../data/
 import type { Lot, Product, ProductPackage } from "../../domain/records";
 import { productById as byId } from "../../domain/derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, productLabel, refusedWith } from "./commit";
+import { commitOrFail, refusedWith } from "./commit";
+import { productLabel } from "../../domain/stockTexts";
 import { createGuard } from "./guard";
 import { packBarcodeRefusal } from "./packBarcodes";
 import { syncSuppliers } from "./syncSuppliers";

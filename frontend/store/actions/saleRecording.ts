@@ -17,7 +17,8 @@ import { buildCustomerIndex, customerStats } from "../../domain/derived/customer
 import { productById as indexProducts } from "../../domain/derived/lookups";
 import { activeOperatorOf, type AppState } from "../state";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
-import { commitOrRefuse, productLabel, Refusal, REFUSED } from "./commit";
+import { commitOrRefuse, Refusal, REFUSED } from "./commit";
+import { productLabel } from "../../domain/stockTexts";
 import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
 
 /** A payment as the point of sale or a terminal hands it over. */

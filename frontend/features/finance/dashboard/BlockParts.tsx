@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 import { colors } from "../../../ui/colors";
 import { Card } from "../../../ui/Card";
 import type { Product } from "../../../domain/records";
-import { productTitle } from "../../../domain/stockTexts";
+import { productLabel } from "../../../domain/stockTexts";
 import { formatPercent } from "../../../domain/money";
 
 /** A block's card; the top right is left free for the block's toolbar. */
@@ -42,7 +42,7 @@ export function EmptyLine({ children }: { children: ReactNode }) {
 
 /** "<brand> <name>", or "Produto removido" when the product is gone. */
 export function productName(product: Pick<Product, "brand" | "name"> | null | undefined): string {
-  return product ? productTitle(product) : "Produto removido";
+  return product ? productLabel(product) : "Produto removido";
 }
 
 export const wholePercent = (n: number) => formatPercent(n, 0);

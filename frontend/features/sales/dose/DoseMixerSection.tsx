@@ -8,9 +8,9 @@ import { AmountChips } from "./AmountChips";
 import { ChoiceButton } from "./ChoiceButton";
 import { mixerPresetsMl } from "./doseConstants";
 import { mlFromField } from "./doseForm";
-import { doseProductName } from "./doseProduct";
 import type { DoseBuilderState } from "./useDoseBuilder";
 import { HeldNumberInput } from "../../../ui/NumberInput";
+import { productLabel } from "../../../domain/stockTexts";
 
 function WholeMixerNote({ name, enough }: { name: string; enough: boolean }) {
   const tone = enough ? colors.sage : colors.red;
@@ -36,7 +36,7 @@ function SecondMixer({ b }: { b: DoseBuilderState }) {
           <Select value={b.form.secondMixerId ?? ""} onChange={(e) => b.choose("secondMixerId", e.target.value || null)}>
             <option value="">Não adicionar</option>
             {b.secondMixers.map((p) => (
-              <option key={p.id} value={p.id}>{doseProductName(p)}</option>
+              <option key={p.id} value={p.id}>{productLabel(p)}</option>
             ))}
           </Select>
         </Field>
@@ -79,7 +79,7 @@ export function DoseMixerSection({ b }: { b: DoseBuilderState }) {
           {!mixer.enough && <Warning testId="mixer-short">Estoque insuficiente para essa mistura.</Warning>}
         </>
       )}
-      {mixer && !mixer.byMl && <WholeMixerNote name={doseProductName(mixer.product)} enough={mixer.enough} />}
+      {mixer && !mixer.byMl && <WholeMixerNote name={productLabel(mixer.product)} enough={mixer.enough} />}
       {mixer && <SecondMixer b={b} />}
     </FormSection>
   );

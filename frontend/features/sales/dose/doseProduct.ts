@@ -2,8 +2,3 @@ import type { Product } from "../../../domain/records";
 
 /** What the dose builder reads of a product. */
 export type DoseProduct = Pick<Product, "id" | "name" | "brand" | "categoryId" | "qty" | "unit" | "price" | "photo" | "cost" | "volumeMl">;
-
-/** "<brand> <name>". */
-export function doseProductName(product: Pick<Product, "brand" | "name">): string {
-  return `${product.brand ?? ""} ${product.name ?? ""}`.trim();
-}

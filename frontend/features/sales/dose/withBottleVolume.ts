@@ -1,4 +1,5 @@
 // The bottle volume of a product, read from its brand and name when the record has none.
+import { productLabel } from "../../../domain/stockTexts";
 
 export interface VolumedProduct {
   brand?: string | null;
@@ -14,7 +15,7 @@ export function withBottleVolume<T extends VolumedProduct>(product: T): T;
 export function withBottleVolume<T extends VolumedProduct>(product: T | null | undefined): T | null | undefined;
 export function withBottleVolume<T extends VolumedProduct>(product: T | null | undefined): T | null | undefined {
   if (!product || (product.volumeMl ?? 0) > 0) return product;
-  const match = NAMED_VOLUME.exec(`${product.brand ?? ""} ${product.name ?? ""}`);
+  const match = NAMED_VOLUME.exec(productLabel(product));
   if (!match) return product;
   const amount = Number(match[1].replace(",", "."));
   // Rounded to thousandths of a millilitre so "1,1 L" is 1100, not 1100.0000000000002.

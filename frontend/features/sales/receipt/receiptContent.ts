@@ -5,6 +5,7 @@ import { paymentMethodById } from "../../../domain/constants";
 import { formatCurrency, formatQuantity } from "../../../domain/money";
 import type { Combo, Customer, Movement, Product } from "../../../domain/records";
 import { docSaleNumber } from "../../../domain/labels";
+import { productLabel } from "../../../domain/stockTexts";
 
 export interface ReceiptSale {
   id: string;
@@ -78,7 +79,7 @@ export function receiptPaper(settings: ReceiptPrinter): "58" | "80" {
 function receiptLine(item: Movement, source: ReceiptSource): ReceiptLine {
   const product = item.productId ? source.productById.get(item.productId) : undefined;
   const pack = item.presentationName ?? null;
-  const base = product ? `${product.brand ?? ""} ${product.name ?? ""}`.trim() : "Produto removido";
+  const base = product ? productLabel(product) : "Produto removido";
   const name = product && pack ? `${base} · ${pack}` : base;
   const qty = Number(item.qty ?? 0);
   const combo = item.comboId ? source.combos?.find((c) => c.id === item.comboId) : undefined;

@@ -7,6 +7,7 @@ import type { Combo } from "../../../domain/records";
 import { effectiveUnitPrice, presentationPrice } from "../../../domain/pricing";
 import type { SaleProduct } from "./cartLines";
 import type { ProductPackage } from "../../../domain/records";
+import { productLabel } from "../../../domain/stockTexts";
 
 function GridButton({ disabled, onClick, title, price, note }: { disabled: boolean; onClick: () => void; title: string; price: number; note: string }) {
   return (
@@ -43,7 +44,6 @@ function GridSection({ icon, title, children, right }: { icon: ReactNode; title:
   );
 }
 
-const productTitle = (p: Pick<SaleProduct, "brand" | "name">) => `${p.brand ?? ""} ${p.name ?? ""}`.trim();
 
 export function QuickAccessGrid({
   open,
@@ -79,7 +79,7 @@ export function QuickAccessGrid({
                 key={p.id}
                 disabled={none}
                 onClick={() => onAdd(p.id)}
-                title={productTitle(p)}
+                title={productLabel(p)}
                 price={effectiveUnitPrice(p)}
                 note={none ? "No carrinho" : `${formatQuantity(left)} ${p.unit}`}
               />
@@ -111,7 +111,7 @@ export function PackGrid({
               key={pack.id}
               disabled={n <= 0}
               onClick={() => onAdd(product, pack)}
-              title={`${productTitle(product)} · ${pack.name}`}
+              title={`${productLabel(product)} · ${pack.name}`}
               price={presentationPrice(product, pack)}
               note={`${n}${n === 1 ? " disponível" : " disponíveis"}`}
             />

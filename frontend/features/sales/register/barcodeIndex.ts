@@ -3,6 +3,7 @@
 import type { ProductPackage } from "../../../domain/records";
 import { availableUnits, packOptions, type AddOptions, type Cart, type ProductIndex, type SaleProduct } from "./cartLines";
 import { stockTolerance } from "../../../domain/pricing";
+import { productLabel } from "../../../domain/stockTexts";
 
 export interface BarcodeMatch {
   product: SaleProduct;
@@ -14,7 +15,7 @@ export type BarcodeIndex = ReadonlyMap<string, BarcodeMatch>;
 export const noBarcodeMatchText = "Nenhum produto com esse código de barras.";
 
 export const outOfStockText = (product: Pick<SaleProduct, "brand" | "name">) =>
-  `${`${product.brand ?? ""} ${product.name ?? ""}`.trim()} sem estoque disponível.`;
+  `${productLabel(product)} sem estoque disponível.`;
 
 const codeOf = (barcode: string | null | undefined) => String(barcode ?? "").trim();
 

@@ -6,10 +6,10 @@ import type { Combo, Product, ProductPackage } from "../../../domain/records";
 import { comboRegularPrice } from "../../../domain/comboFigures";
 import type { CartItem } from "../../../domain/cart";
 import { bulkMixerMl } from "../dose/doseConstants";
-import { doseProductName } from "../dose/doseProduct";
 import type { DoseRequest } from "../dose/doseRequest";
 import { withBottleVolume } from "../dose/withBottleVolume";
 import { cartUnitsOfProduct, effectiveUnitPrice, fitsInStock, presentationPrice, stockTolerance } from "../../../domain/pricing";
+import { productLabel } from "../../../domain/stockTexts";
 
 export type SaleProduct = Product;
 export type ProductIndex = ReadonlyMap<string, SaleProduct>;
@@ -154,7 +154,7 @@ export function addDoseLines(cart: Cart, productById: ProductIndex, request: Dos
   if (!base || !(baseVolume > 0) || !(baseMl > 0)) return cart;
   const fraction = baseMl / baseVolume;
   const lines: CartItem[] = [{ productId: base.id, qty: fraction, price: num(request.price) / fraction, unitsPerPresentation: 1 }];
-  let label = `Dose: ${doseProductName(base)} ${baseMl}ml`;
+  let label = `Dose: ${productLabel(base)} ${baseMl}ml`;
   const mixers: [string | null, number][] = [
     [request.mixerId, num(request.mixerMl)],
     [request.secondMixerId, num(request.secondMixerMl)],
@@ -165,7 +165,7 @@ export function addDoseLines(cart: Cart, productById: ProductIndex, request: Dos
     if (!mixer || !(volume > 0)) continue;
     const bulk = volume >= bulkMixerMl;
     lines.push({ productId: mixer.id, qty: bulk ? ml / volume : 1, price: 0, unitsPerPresentation: 1 });
-    label += ` + ${doseProductName(mixer)}${bulk ? ` ${ml}ml` : " inteiro"}`;
+    label += ` + ${productLabel(mixer)}${bulk ? ` ${ml}ml` : " inteiro"}`;
   }
   label += iceText[request.iceType] ?? "";
   return [...cart, ...lines.map((line) => ({ ...line, doseGroupId: groupId, doseLabel: label }))];

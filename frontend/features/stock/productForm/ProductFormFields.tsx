@@ -12,7 +12,7 @@ import { Input } from "../../../ui/Input";
 import { Select } from "../../../ui/Select";
 import { lookupIdleText } from "../barcodeLookup";
 import { CameraBarcodeScanner } from "../CameraBarcodeScanner";
-import { productTitle } from "../../../domain/stockTexts";
+import { productLabel } from "../../../domain/stockTexts";
 import { FormSection, Note, Warning } from "../../../ui/FormSection";
 import { numberIfFilled } from "./formFigures";
 import { InitialCount } from "./InitialCount";
@@ -102,7 +102,7 @@ function BarcodeField({ f }: { f: ProductForm }) {
 export function DuplicatesNote({ f, lead, withBarcode }: { f: ProductForm; lead: string; withBarcode: boolean }) {
   if (f.possibleDuplicates.length === 0) return null;
   const names = f.possibleDuplicates
-    .map((p) => `${productTitle(p)}${withBarcode && p.barcode ? ` · ${p.barcode}` : ""}`)
+    .map((p) => `${productLabel(p)}${withBarcode && p.barcode ? ` · ${p.barcode}` : ""}`)
     .join("; ");
   return (
     <div

@@ -3,7 +3,7 @@
 import { Package } from "lucide-react";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
-import { productTitle } from "../../../domain/stockTexts";
+import { productLabel } from "../../../domain/stockTexts";
 import type { ProductFormPageProps } from "./ProductFormPage";
 import { ProductFormFields } from "./ProductFormFields";
 import { useProductForm } from "./useProductForm";
@@ -24,7 +24,7 @@ export function ProductFormModal({
   return (
     <Modal
       title={initial ? "Editar produto" : "Novo produto"}
-      subtitle={initial ? productTitle({ brand: initial.brand ?? "", name: initial.name ?? "" }) : "Cadastre um item novo no estoque"}
+      subtitle={initial ? productLabel({ brand: initial.brand ?? "", name: initial.name ?? "" }) : "Cadastre um item novo no estoque"}
       icon={Package}
       wide
       onClose={onClose}

@@ -3,12 +3,12 @@
 import type { Product } from "../../../domain/records";
 import type { ProductInput } from "../../../store/actions/productActions";
 import { packBarcodeRefusal } from "../../../store/actions/packBarcodes";
-import { productTitle } from "../../../domain/stockTexts";
+import { productLabel } from "../../../domain/stockTexts";
 
 export type SaveStep = { kind: "alert"; text: string } | { kind: "confirm"; text: string };
 
 export const takenBarcodeText = (owner: Product) =>
-  `Este código de barras já está cadastrado em ${productTitle(owner)}. Use o cadastro existente ou informe outro código.`;
+  `Este código de barras já está cadastrado em ${productLabel(owner)}. Use o cadastro existente ou informe outro código.`;
 
 export const duplicatesQuestion = (n: number) =>
   `Há ${n} possível(is) produto(s) duplicado(s). Deseja salvar mesmo assim?`;
