@@ -2,7 +2,7 @@
 import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "../domain/convert";
 import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
-import type { CancelledSale, Movement, SalePayment } from "../domain/records";
+import type { CancelledSale, Movement, ReceivableUpdate, SalePayment, SalePaymentInput } from "../domain/records";
 
 export async function listMovements(db?: Db): Promise<Movement[]> {
   return (await (await handleOf(db)).select("SELECT * FROM movements ORDER BY date DESC")).map(mapMovement);
@@ -107,14 +107,6 @@ export async function listSalePayments(db?: Db): Promise<SalePayment[]> {
   return (await (await handleOf(db)).select("SELECT * FROM sale_payments ORDER BY date DESC")).map(mapSalePayment);
 }
 
-/** A sale payment as the point of sale hands it over, with a terminal's own keys. */
-export type SalePaymentInput = Partial<SalePayment> & {
-  terminal?: string | null;
-  brand?: string | null;
-  transactionId?: string | null;
-  idempotencyKey?: string | null;
-};
-
 export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<void> {
   const netValue =
     p.netValue != null ? p.netValue : p.feeValue == null ? p.value : Number(p.value) - Number(p.feeValue);
@@ -155,11 +147,6 @@ function emptyOrMissing(value: unknown): boolean {
  * Writes a payment's card reconciliation. An empty fee becomes gross × rate ÷ 100
  * (none without a rate); an empty net becomes gross minus the fee.
  */
-type ReceivableFigure = "installments" | "grossValue" | "feeRate" | "feeValue" | "netValue";
-
-/** A card payment as the reconciliation sends it: an emptied figure is "", worked out when written. */
-export type ReceivableUpdate = Omit<SalePaymentInput, ReceivableFigure> & { [K in ReceivableFigure]?: number | "" | null };
-
 export async function updateSalePaymentReconciliation(p: ReceivableUpdate, db?: Db): Promise<SalePayment> {
   const gross = Number(p.grossValue ?? p.value);
   const feeRate = numberOrNull(p.feeRate);

@@ -1,4 +1,5 @@
 // The records the point of sale builds and hands to the sale action.
+import type { SalePaymentInput } from "./records";
 
 /**
  * One cart line. A plain unit line carries no `price` (it is priced when shown and
@@ -34,4 +35,22 @@ export interface CartPayment {
   cardBrand?: string;
   nsu?: string;
   installments?: number;
+}
+
+/** A payment as the point of sale or a terminal hands it over. */
+export type SalePaymentGiven = CartPayment & SalePaymentInput;
+
+/** One sale as the point of sale hands it to the sale action. */
+export interface SaleRequest {
+  cart: readonly CartItem[] | null | undefined;
+  payments: readonly SalePaymentGiven[] | null | undefined;
+  customerId?: string | null;
+  /** Reais taken off the whole sale: manual, points and quantity promotion together. */
+  discount?: number;
+  /** Whole loyalty points spent on the discount. */
+  points?: number;
+  /** Reais added to the whole sale. */
+  addition?: number;
+  /** The part of the discount the operator's limit applies to; the discount when not given. */
+  discountForLimit?: number;
 }

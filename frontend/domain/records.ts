@@ -119,6 +119,19 @@ export interface SalePayment {
   dueDate: string | null;
 }
 
+/** A sale payment as the point of sale hands it over, with a terminal's own keys. */
+export type SalePaymentInput = Partial<SalePayment> & {
+  terminal?: string | null;
+  brand?: string | null;
+  transactionId?: string | null;
+  idempotencyKey?: string | null;
+};
+
+type ReceivableFigure = "installments" | "grossValue" | "feeRate" | "feeValue" | "netValue";
+
+/** A card payment as the reconciliation sends it: an emptied figure is "", worked out when written. */
+export type ReceivableUpdate = Omit<SalePaymentInput, ReceivableFigure> & { [K in ReceivableFigure]?: number | "" | null };
+
 export interface Customer {
   id: string;
   name: string;

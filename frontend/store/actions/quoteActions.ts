@@ -9,7 +9,8 @@ import type { AppState } from "../state";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail } from "./commit";
 import { createGuard } from "./guard";
-import { recordSale, type SalePaymentGiven } from "./saleRecording";
+import type { SalePaymentGiven } from "../../domain/cart";
+import { recordSale } from "./saleRecording";
 
 const DEFAULT_VALIDITY_DAYS = 7;
 

@@ -1,10 +1,9 @@
 // Card reconciliation: a sale payment's fees, net value and settlement.
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
 import { localDayOf } from "../../domain/dates";
-import { updateSalePaymentReconciliation, type ReceivableUpdate } from "../../data/movements";
+import { updateSalePaymentReconciliation } from "../../data/movements";
+import type { ReceivableUpdate } from "../../domain/records";
 import type { ActionRoot } from "./actionRoot";
-
-export type { ReceivableUpdate };
 import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 

@@ -5,7 +5,7 @@ import { listMovements, listSalePayments } from "../../data/movements";
 import { listLoyaltyRedemptions } from "../../data/customers";
 import { useFreshDb } from "../../data/testing/freshDb";
 import { snapshot } from "../../data/testing/snapshot";
-import type { CartItem } from "../../domain/cart";
+import type { CartItem, SaleRequest } from "../../domain/cart";
 import { buildCustomerIndex, customerStats } from "../../domain/derived/customerStats";
 import { customerLoyalty } from "../../domain/derived/customerLoyalty";
 import { salesHistory, type Sale } from "../../domain/derived/salesHistory";
@@ -66,7 +66,7 @@ describe("registerSale and cancelSale", () => {
       { productId: "heineken", qty: 4 },
       { productId: "heineken", qty: 1, price: 84, presentationId: "hk-12", presentationName: "Fardo 12", unitsPerPresentation: 12 },
     ];
-    const id = (await act(s, "registerSale")(cart, [cash(116)])) as string;
+    const id = (await act(s, "registerSale")({ cart, payments: [cash(116)] })) as string;
     expect(id).toBeTruthy();
 
     const lines = (await listMovements()).filter((m) => m.saleId === id).reverse();
@@ -125,7 +125,7 @@ describe("registerSale and cancelSale", () => {
       { productId: "vodka", qty: 0.1, price: 6 },
       { productId: "vodka", qty: 0.2, price: 12 },
     ];
-    const id = await act(s, "registerSale")(cart, [cash(1.8)]);
+    const id = await act(s, "registerSale")({ cart, payments: [cash(1.8)] });
     expect(id).toBeTruthy();
     const stored = await fresh.rows("SELECT qty, presentation_qty, value FROM movements ORDER BY value");
     expect(stored).toEqual([
@@ -162,7 +162,7 @@ describe("registerSale and cancelSale", () => {
       products: [heineken],
       operators: [{ id: "op-leo", name: "Léo", role: "seller" }],
     });
-    const id = (await act(s, "registerSale")([{ productId: "heineken", qty: 1 }], [cash(8)])) as string;
+    const id = (await act(s, "registerSale")({ cart: [{ productId: "heineken", qty: 1 }], payments: [cash(8)] })) as string;
     const before = await snapshot(fresh.db);
     s.answer(false);
     expect(await act(s, "cancelSale")(saleOf(s, id), "")).toBe(false);
@@ -175,7 +175,7 @@ describe("registerSale and cancelSale", () => {
 
   it("cancels once when pressed twice quickly, and not again from a stale list", async () => {
     const s = await open({ products: [heineken] });
-    const id = (await act(s, "registerSale")([{ productId: "heineken", qty: 3 }], [cash(24)])) as string;
+    const id = (await act(s, "registerSale")({ cart: [{ productId: "heineken", qty: 3 }], payments: [cash(24)] })) as string;
     const sale = saleOf(s, id);
     const answers = await Promise.all([act(s, "cancelSale")(sale), act(s, "cancelSale")(sale)]);
     expect(answers).toEqual([true, false]);
@@ -198,68 +198,68 @@ describe("registerSale's refusals write nothing", () => {
 
   const cases: {
     name: string;
-    args: unknown[];
+    sale: SaleRequest;
     operator?: string;
     thrown?: string;
     notice?: string;
   }[] = [
     {
       name: "store credit without a customer",
-      args: [[{ productId: "heineken", qty: 1 }], [{ method: "fiado", value: 8 }], null],
+      sale: { cart: [{ productId: "heineken", qty: 1 }], payments: [{ method: "fiado", value: 8 }], customerId: null },
       thrown: "Selecione o cliente antes de registrar uma venda no fiado.",
     },
     {
       name: "store credit past the limit by a cent",
-      args: [[{ productId: "heineken", qty: 3, price: 6.67 }], [{ method: "fiado", value: 20.01 }], "ana"],
+      sale: { cart: [{ productId: "heineken", qty: 3, price: 6.67 }], payments: [{ method: "fiado", value: 20.01 }], customerId: "ana" },
       thrown: "Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.",
     },
     {
       name: "store credit with a limit of 0",
-      args: [[{ productId: "heineken", qty: 1 }], [{ method: "fiado", value: 8 }], "zeca"],
+      sale: { cart: [{ productId: "heineken", qty: 1 }], payments: [{ method: "fiado", value: 8 }], customerId: "zeca" },
       thrown: "Limite de fiado de Zeca excedido. Disponível: R$\u00a00,00.",
     },
     {
       name: "a manual discount past the operator's limit",
-      args: [[{ productId: "heineken", qty: 10, price: 10 }], [cash(89.99)], null, 15, 0, 0, 10.01],
+      sale: { cart: [{ productId: "heineken", qty: 10, price: 10 }], payments: [cash(89.99)], discount: 15, discountForLimit: 10.01 },
       operator: "op-bia",
       thrown: "Seu limite de desconto é 10%. Peça autorização a um administrador.",
     },
     {
       name: "more units than the stock, by more than 1e-9",
-      args: [
-        [
+      sale: {
+        cart: [
           { productId: "heineken", qty: 8 },
           { productId: "heineken", qty: 1, unitsPerPresentation: 12, presentationId: "hk-12", price: 84 },
           { productId: "heineken", qty: 2e-9, price: 0 },
         ],
-        [cash(148)],
-      ],
+        payments: [cash(148)],
+      },
       notice: "Estoque insuficiente para Heineken Long Neck 330ml",
     },
     {
       name: "more units than the lots hold",
-      args: [[{ productId: "curto", qty: 10 }], [cash(100)]],
+      sale: { cart: [{ productId: "curto", qty: 10 }], payments: [cash(100)] },
       notice: "Os lotes de Skol Lata 350ml precisam ser conferidos no inventário antes desta venda.",
     },
-    { name: "an unknown product", args: [[{ productId: "sumiu", qty: 1, price: 5 }], [cash(5)]], notice: "Estoque insuficiente para o produto" },
-    { name: "every line of no quantity", args: [[{ productId: "heineken", qty: 0 }], [cash(8)]] },
-    { name: "an empty cart, even without the permission", args: [[], [cash(8)]], operator: "op-caixa-sem-venda" },
-    { name: "no payments", args: [[{ productId: "heineken", qty: 1 }], []] },
+    { name: "an unknown product", sale: { cart: [{ productId: "sumiu", qty: 1, price: 5 }], payments: [cash(5)] }, notice: "Estoque insuficiente para o produto" },
+    { name: "every line of no quantity", sale: { cart: [{ productId: "heineken", qty: 0 }], payments: [cash(8)] } },
+    { name: "an empty cart, even without the permission", sale: { cart: [], payments: [cash(8)] }, operator: "op-caixa-sem-venda" },
+    { name: "no payments", sale: { cart: [{ productId: "heineken", qty: 1 }], payments: [] } },
     {
       name: "an operator without the sales permission",
-      args: [[{ productId: "heineken", qty: 1 }], [cash(8)]],
+      sale: { cart: [{ productId: "heineken", qty: 1 }], payments: [cash(8)] },
       operator: "op-caixa-sem-venda",
       notice: "Este operador não tem permissão para essa ação.",
     },
   ];
 
-  it.each(cases)("$name", async ({ args, operator, thrown, notice }) => {
+  it.each(cases)("$name", async ({ sale, operator, thrown, notice }) => {
     const s = await open({
       ...owing,
       operators: [...owing.operators, { id: "op-caixa-sem-venda", name: "Caio", role: "seller", permissions: ["cash"] }],
     });
     // Ana owes 80 from an earlier sale on store credit.
-    await act(s, "registerSale")([{ productId: "heineken", qty: 10 }], [{ method: "fiado", value: 80 }], "ana");
+    await act(s, "registerSale")({ cart: [{ productId: "heineken", qty: 10 }], payments: [{ method: "fiado", value: 80 }], customerId: "ana" });
     if (operator) s.root.store.set({ activeOperatorId: operator });
     // Skol's lots hold 9 of its 10 units: start-up covered the gap, so it is opened again here.
     await fresh.db.execute("DELETE FROM product_lots WHERE product_id = 'curto' AND id <> 'curto-lote'");
@@ -267,7 +267,7 @@ describe("registerSale's refusals write nothing", () => {
     s.notices.length = 0;
     const before = await snapshot(fresh.db);
     const memory = s.root.store.get();
-    const answer = act(s, "registerSale")(...args);
+    const answer = act(s, "registerSale")(sale);
     if (thrown) await expect(answer).rejects.toThrow(thrown);
     else expect(await answer).toBeUndefined();
     expect(s.notices).toEqual(thrown ?? notice ? [["error", thrown ?? notice]] : []);
@@ -278,16 +278,15 @@ describe("registerSale's refusals write nothing", () => {
 
   it("lets a customer owing 80 of 100 buy 20 on store credit, and a 10% limit take a discount of 10 whatever the points add", async () => {
     const s = await open({ ...owing, activeOperatorId: "op-bia" });
-    await act(s, "registerSale")([{ productId: "heineken", qty: 10 }], [{ method: "fiado", value: 80 }], "ana");
-    const sale = await act(s, "registerSale")(
-      [{ productId: "heineken", qty: 10, price: 10 }],
-      [{ method: "fiado", value: 20 }, cash(60)],
-      "ana",
-      20,
-      200,
-      0,
-      10,
-    );
+    await act(s, "registerSale")({ cart: [{ productId: "heineken", qty: 10 }], payments: [{ method: "fiado", value: 80 }], customerId: "ana" });
+    const sale = await act(s, "registerSale")({
+      cart: [{ productId: "heineken", qty: 10, price: 10 }],
+      payments: [{ method: "fiado", value: 20 }, cash(60)],
+      customerId: "ana",
+      discount: 20,
+      points: 200,
+      discountForLimit: 10,
+    });
     expect(sale).toBeTruthy();
   });
 });
@@ -295,13 +294,13 @@ describe("registerSale's refusals write nothing", () => {
 describe("store credit and loyalty", () => {
   it("records the store-credit payment and the points spent, and a cancellation takes the debt back but not the points", async () => {
     const s = await open({ products: [heineken], customers: [{ id: "ana", name: "Ana", creditLimit: 200 }] });
-    const id = (await act(s, "registerSale")(
-      [{ productId: "heineken", qty: 10 }],
-      [{ method: "fiado", value: 50, dueDate: "2025-04-10" }, { method: "pix", value: 28, provider: "mercadopago_point", transactionId: "tx-9" }, { method: "", value: 5 }, { method: "dinheiro", value: 0 }],
-      "ana",
-      2,
-      40,
-    )) as string;
+    const id = (await act(s, "registerSale")({
+      cart: [{ productId: "heineken", qty: 10 }],
+      payments: [{ method: "fiado", value: 50, dueDate: "2025-04-10" }, { method: "pix", value: 28, provider: "mercadopago_point", transactionId: "tx-9" }, { method: "", value: 5 }, { method: "dinheiro", value: 0 }],
+      customerId: "ana",
+      discount: 2,
+      points: 40,
+    })) as string;
     const state = s.root.store.get();
     expect(await listSalePayments()).toEqual(state.salePayments);
     expect(state.salePayments.map((p) => [p.method, p.value, p.dueDate, p.provider, p.transactionCode])).toEqual([
@@ -326,7 +325,7 @@ describe("store credit and loyalty", () => {
 
   it("does not record points spent without a customer", async () => {
     const s = await open({ products: [heineken] });
-    await act(s, "registerSale")([{ productId: "heineken", qty: 1 }], [cash(6)], null, 2, 40);
+    await act(s, "registerSale")({ cart: [{ productId: "heineken", qty: 1 }], payments: [cash(6)], discount: 2, points: 40 });
     expect(await fresh.count("loyalty_redemptions")).toBe(0);
   });
 });
@@ -361,7 +360,7 @@ describe("the lines add up to what was charged", () => {
 
   it.each(cases)("$name", async ({ cart, discount, addition, values, discounts, additions, total }) => {
     const s = await open({ products: [0, 1, 2, 3].map((i) => ({ id: `p${i}`, name: `Produto ${i}`, qty: 5 })) });
-    const id = await act(s, "registerSale")(cart, [cash(total || 1)], null, discount, 0, addition);
+    const id = await act(s, "registerSale")({ cart, payments: [cash(total || 1)], discount, addition });
     expect(id).toBeTruthy();
     const rows = await fresh.rows<{ product_id: string; value: number; discount_amount: number; addition_amount: number }>(
       "SELECT product_id, value, discount_amount, addition_amount FROM movements ORDER BY product_id",
@@ -376,13 +375,13 @@ describe("the lines add up to what was charged", () => {
 describe("a failed write leaves every table as it was", () => {
   const trigger = (table: string, when = "1") =>
     `CREATE TRIGGER refuse_test BEFORE INSERT ON ${table} WHEN ${when} BEGIN SELECT RAISE(ABORT, 'recusado pelo gatilho de teste'); END`;
-  const sale = [
-    [{ productId: "heineken", qty: 2 }, { productId: "brahma", qty: 3 }],
-    [cash(10), { method: "pix", value: 17 }],
-    "ana",
-    0,
-    30,
-  ];
+  const sale: SaleRequest = {
+    cart: [{ productId: "heineken", qty: 2 }, { productId: "brahma", qty: 3 }],
+    payments: [cash(10), { method: "pix", value: 17 }],
+    customerId: "ana",
+    discount: 0,
+    points: 30,
+  };
   const cases = [
     { name: "the second line's movement", sql: trigger("movements", "NEW.product_id = 'brahma'"), action: "registerSale" },
     { name: "a sale payment", sql: trigger("sale_payments", "NEW.method = 'pix'"), action: "registerSale" },
@@ -396,9 +395,9 @@ describe("a failed write leaves every table as it was", () => {
       products: [heineken, { id: "brahma", brand: "Brahma", name: "Lata", price: 3, qty: 12 }],
       customers: [{ id: "ana", name: "Ana" }],
     });
-    let args: unknown[] = sale;
+    let args: unknown[] = [sale];
     if (action === "cancelSale") {
-      const id = (await act(s, "registerSale")(...sale)) as string;
+      const id = (await act(s, "registerSale")(sale)) as string;
       // Lots lowered by hand, so the cancellation adds one.
       await fresh.db.execute("UPDATE product_lots SET qty_remaining = 0 WHERE product_id = 'brahma'");
       s.root.store.set((st) => ({ lots: st.lots.map((l) => (l.productId === "brahma" ? { ...l, qtyRemaining: 0 } : l)) }));

@@ -6,12 +6,12 @@ import { alignLotsToQuantity, restoreLotAllocations } from "../../data/lots";
 import { formatCurrency } from "../../domain/money";
 import { deleteMovements, deleteSalePaymentsBySale, insertCancelledSale } from "../../data/movements";
 import type { CancelledSale, Lot } from "../../domain/records";
-import type { CartItem } from "../../domain/cart";
+import type { SaleRequest } from "../../domain/cart";
 import type { Sale } from "../../domain/derived/salesHistory";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
-import { recordSale, type SalePaymentGiven } from "./saleRecording";
+import { recordSale } from "./saleRecording";
 import { stockPatch } from "./storedStock";
 
 export const CANCEL_NOTE = "Devolução de venda cancelada";
@@ -20,16 +20,8 @@ export const ALREADY_CANCELLED = "Essa venda já foi cancelada.";
 export function saleActions(root: ActionRoot) {
   const guard = createGuard();
 
-  async function registerSale(
-    cart: readonly CartItem[] | null | undefined,
-    payments: readonly SalePaymentGiven[] | null | undefined,
-    customerId: string | null = null,
-    discount = 0,
-    points = 0,
-    addition = 0,
-    discountForLimit: number = discount,
-  ): Promise<string | undefined> {
-    return recordSale(root, { cart, payments, customerId, discount, points, addition, discountForLimit });
+  function registerSale(request: SaleRequest): Promise<string | undefined> {
+    return recordSale(root, request);
   }
 
   /** True once the sale's rows are gone and its stock is back; one run per sale at a time. */

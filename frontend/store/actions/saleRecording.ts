@@ -8,9 +8,9 @@ import type { Db } from "../../data/db";
 import { newId } from "../../domain/ids";
 import { consumeLots, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { formatCurrency, round2 } from "../../domain/money";
-import { insertMovement, insertSalePayment, type SalePaymentInput } from "../../data/movements";
+import { insertMovement, insertSalePayment } from "../../data/movements";
 import type { LotAllocation, LoyaltyRedemption, Movement, Product, SalePayment } from "../../domain/records";
-import type { CartItem, CartPayment } from "../../domain/cart";
+import type { CartItem, SalePaymentGiven, SaleRequest } from "../../domain/cart";
 import { discountLimitRefusal, doseGiveAway } from "../../domain/discountLimit";
 import { cartItemStockUnits, effectiveUnitPrice } from "../../domain/pricing";
 import { buildCustomerIndex, customerStats } from "../../domain/derived/customerStats";
@@ -20,23 +20,6 @@ import { saveFailedText, type ActionRoot } from "./actionRoot";
 import { commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { productLabel } from "../../domain/stockTexts";
 import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
-
-/** A payment as the point of sale or a terminal hands it over. */
-export type SalePaymentGiven = CartPayment & SalePaymentInput;
-
-export interface SaleRequest {
-  cart: readonly CartItem[] | null | undefined;
-  payments: readonly SalePaymentGiven[] | null | undefined;
-  customerId?: string | null;
-  /** Reais taken off the whole sale: manual, points and quantity promotion together. */
-  discount?: number;
-  /** Whole loyalty points spent on the discount. */
-  points?: number;
-  /** Reais added to the whole sale. */
-  addition?: number;
-  /** The part of the discount the operator's limit applies to; the discount when not given. */
-  discountForLimit?: number;
-}
 
 /** What a caller adds to the sale's transaction and to the patches after its commit. */
 export interface SaleExtras {

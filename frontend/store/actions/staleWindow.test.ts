@@ -44,7 +44,7 @@ const order = (units: number) =>
      '${JSON.stringify([{ productId: ID, name: "Brava Cerveja Lata", quantity: units, unitPrice: 10, total: 10 * units }])}',
      0, '2026-12-16T12:00:00.000Z', '2026-12-16T12:00:00.000Z')`;
 
-const sell = (w: Window, units: number) => w.act("registerSale", [{ productId: ID, qty: units }], [{ method: "dinheiro", value: 10 * units }]);
+const sell = (w: Window, units: number) => w.act("registerSale", { cart: [{ productId: ID, qty: units }], payments: [{ method: "dinheiro", value: 10 * units }] });
 const nfe = (w: Window, number: string, qty: number) => {
   const row: NfeEntryRow = {
     code: "", barcode: "", name: "BRAVA LATA", unit: "un", qty, unitCost: 4, matchedProductId: ID, presentationId: "", categoryId: "long_neck", price: 0,

@@ -53,13 +53,13 @@ const product = (fields: Record<string, unknown>) => ({ name: "Vodka", brand: "A
 const bill = (fields: Record<string, unknown>) => ({ description: "Aluguel", value: 1500, dueDate: "2026-12-20", ...fields });
 
 const cases: { name: string; action: keyof Actions; args: unknown[]; refusal: string; thrown?: boolean; operator?: string }[] = [
-  { name: "a dose at R$ 0,01 under a 5% limit", action: "registerSale", args: [doseCart(0.01), [cash(0.01)]], refusal: discountLimitText(5), thrown: true, operator: "bia" },
-  { name: "a dose at R$ 8,54 under a 5% limit", action: "registerSale", args: [doseCart(8.54), [cash(8.54)]], refusal: discountLimitText(5), thrown: true, operator: "bia" },
-  { name: "a sale paid with R$ 1e9", action: "registerSale", args: [[{ productId: "beer", qty: 1 }], [cash(1e9)]], refusal: amountAboveLimitText, thrown: true },
+  { name: "a dose at R$ 0,01 under a 5% limit", action: "registerSale", args: [{ cart: doseCart(0.01), payments: [cash(0.01)] }], refusal: discountLimitText(5), thrown: true, operator: "bia" },
+  { name: "a dose at R$ 8,54 under a 5% limit", action: "registerSale", args: [{ cart: doseCart(8.54), payments: [cash(8.54)] }], refusal: discountLimitText(5), thrown: true, operator: "bia" },
+  { name: "a sale paid with R$ 1e9", action: "registerSale", args: [{ cart: [{ productId: "beer", qty: 1 }], payments: [cash(1e9)] }], refusal: amountAboveLimitText, thrown: true },
   {
     name: "a sale on store credit due in 2101",
     action: "registerSale",
-    args: [[{ productId: "beer", qty: 2 }], [{ method: "fiado", value: 10, dueDate: "2101-01-10" }], "ana"],
+    args: [{ cart: [{ productId: "beer", qty: 2 }], payments: [{ method: "fiado", value: 10, dueDate: "2101-01-10" }], customerId: "ana" }],
     refusal: invalidDateText,
     thrown: true,
   },
@@ -146,7 +146,7 @@ describe("stored at the bounds", () => {
 
   it("sells the dose at R$ 8,55 under a 5% limit with its movement as before: no discount stored", async () => {
     shop = await openShop(fresh.db, { ...shopRows, activeOperatorId: "bia" });
-    const id = await (shop.actions.registerSale as unknown as Fn)(doseCart(8.55), [cash(8.55)]);
+    const id = await (shop.actions.registerSale as unknown as Fn)({ cart: doseCart(8.55), payments: [cash(8.55)] });
     expect(id).toEqual(expect.any(String));
     expect(await fresh.rows("SELECT qty, value, base_value, discount_amount FROM movements WHERE sale_id = $1", [id])).toEqual([
       { qty: 150 / 998, value: 8.55, base_value: 8.55, discount_amount: 0 },

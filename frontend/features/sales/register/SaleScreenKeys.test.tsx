@@ -4,6 +4,7 @@
 process.env.TZ = "America/Sao_Paulo";
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { SaleRequest } from "../../../domain/cart";
 import type { Customer } from "../../../domain/records";
 import { Frame } from "../../../app/Frame";
 import { rootShopWith } from "../../../testing/shops";
@@ -44,16 +45,16 @@ const ana: Customer = {
 };
 
 function mount(extra: Partial<SaleScreenProps> = {}) {
-  const saves: unknown[][] = [];
-  const onSave = vi.fn(async (...args: unknown[]) => {
-    saves.push(args);
+  const saves: SaleRequest[] = [];
+  const onSave = vi.fn(async (request: SaleRequest) => {
+    saves.push(request);
     return "sale-1";
   });
   const onClose = vi.fn();
   const guards = createLeaveGuards(() => false);
   render(
     <LeaveGuardContext.Provider value={guards}>
-      <SaleScreen products={[skol, gelo]} onSave={onSave as never} onClose={onClose} {...extra} />
+      <SaleScreen products={[skol, gelo]} onSave={onSave} onClose={onClose} {...extra} />
     </LeaveGuardContext.Provider>,
   );
   return { saves, onSave, onClose, guards };
@@ -224,7 +225,17 @@ describe("confirming", () => {
     expect(screen.getByTestId("sale-total").textContent).toBe(brl(8.25));
     fireEvent.click(addPaymentButton());
     await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" })));
-    expect(saves).toEqual([[[{ productId: "skol", qty: 2, unitsPerPresentation: 1 }], [{ method: "dinheiro", value: 8.25 }], "ana", 2.5, 20, 0.75, 1.5]]);
+    expect(saves).toEqual([
+      {
+        cart: [{ productId: "skol", qty: 2, unitsPerPresentation: 1 }],
+        payments: [{ method: "dinheiro", value: 8.25 }],
+        customerId: "ana",
+        discount: 2.5,
+        points: 20,
+        addition: 0.75,
+        discountForLimit: 1.5,
+      },
+    ]);
     expect([rows(), paymentCount(), (screen.getByLabelText("Cliente (opcional)") as HTMLSelectElement).value]).toEqual([0, 0, ""]);
     expect(screen.queryByLabelText("Desconto (opcional)")).toBeNull();
   });

@@ -2,7 +2,7 @@
 import type { ComponentType } from "react";
 import type { ProductInput } from "../../../store/actions/productActions";
 import type { Category, Combo, Customer, Product } from "../../../domain/records";
-import type { CartItem, CartPayment } from "../../../domain/cart";
+import type { SaleRequest } from "../../../domain/cart";
 
 /** The product form the sale opens to create a product. */
 export interface SaleProductFormProps {
@@ -20,15 +20,7 @@ export interface SaleScreenProps {
   categories?: readonly Category[];
   onClose: () => void;
   /** Resolves to the sale's id when written, to nothing when refused after telling the operator; rejects with a message to show. */
-  onSave: (
-    cart: CartItem[],
-    payments: CartPayment[],
-    customerId: string | null,
-    discount: number,
-    points: number,
-    addition: number,
-    discountForLimit: number,
-  ) => Promise<unknown>;
+  onSave: (request: SaleRequest) => Promise<unknown>;
   onCreateProduct?: (product: ProductInput) => Promise<Product | null | undefined>;
   /** The dialog of `onCreateProduct`, from the stock screens (app/ fills it). */
   productForm?: ComponentType<SaleProductFormProps>;
