@@ -16,6 +16,7 @@ vi.mock("../../domain/insights", async (original) => {
 const beer = product({ id: "beer", price: 10, cost: 6, qty: 50 });
 const root = createAppRoot({ storage: new MemoryStorage() });
 root.store.set({
+  historyLoaded: true,
   products: [beer],
   movements: [movement({ productId: "beer", qty: 5, value: 50, saleId: "s1", date: "2026-12-15T18:00:00-03:00" })],
 });

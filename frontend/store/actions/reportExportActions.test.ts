@@ -46,13 +46,13 @@ describe("exportReport", () => {
       statements: [...sale("v1", new Date(chosenAt - 6.5 * DAY).toISOString(), 50), ...sale("v0", new Date(chosenAt - 9 * DAY).toISOString(), 30, "dinheiro")],
     });
     vi.useFakeTimers({ toFake: ["Date"], now: chosenAt });
-    // The shop as the dashboard's render at that moment gets it.
+    // The dashboard drawn at that moment: its props read the figures it shows.
     const shop = framedShop(rootShopNow(s.root, s.actions)).shop();
+    const press = tabRoutes.dashboard.props(shop).onExportReport;
     vi.setSystemTime(chosenAt + DAY);
 
     const dest = join(host.scratch, reportFileName());
     host.dialogsAnswer(dest, join(host.scratch, "nada", "r.csv"));
-    const press = tabRoutes.dashboard.props(shop).onExportReport;
     await press();
     const text = readFileSync(dest, "utf8");
     expect(text.startsWith("\uFEFFRelatório Quintavo;Últimos 7 dias\r\n")).toBe(true);
