@@ -5,7 +5,8 @@ import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
 import type { RootContext } from "./context";
-import { readItem, tourDoneKey } from "./preferences";
+import { readText } from "../host/storage";
+import { tourDoneKey } from "./preferences";
 
 /** A named instant of start-up in the page's performance timeline (read by the start-up benchmark). */
 function mark(name: string): void {
@@ -75,7 +76,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void):
   try {
     store.set({ ...first, categories: first.categories.length ? first.categories : seedCategories, ready: true });
     mark("quintavo:ready");
-    if (readItem(storage, tourDoneKey) == null) store.set({ tourPending: true });
+    if (readText(storage, tourDoneKey) == null) store.set({ tourPending: true });
     const expiring = first.products.filter((p) => daysToExpiry(p.expiryDate) !== null).length;
     if (expiring !== 0) notify(plural(expiring, "produto vencendo", "produtos vencendo"));
 

@@ -5,7 +5,7 @@ import type { PeakHourData } from "../../../../domain/derived/peakHours";
 import { colors } from "../../../../ui/colors";
 import { formatCurrency } from "../../../../domain/money";
 import type { Customer, Movement } from "../../../../domain/records";
-import { abcClassColors } from "../../AbcBadge";
+import { abcClassColors } from "../../../../ui/AbcBadge";
 import { BlockCard, EmptyLine, PanelTitle } from "../BlockParts";
 import { customerClasses } from "../customerClasses";
 
