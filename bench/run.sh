@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${JOBS:-3}" --target quintavo_bench quintavo_window_bench >/dev/null
+cmake --build build -j"${JOBS:-3}" --target quintavo_bench quintavo_window_bench quintavo_backup_bench >/dev/null
 if [ ! -e bench/node_modules/better-sqlite3/build/Release/better_sqlite3.node ]; then
   # The addon is compiled here against the installed Node's headers.
   (cd bench && npm_config_nodedir=/usr npm ci --no-audit --no-fund --loglevel=error)
@@ -16,20 +16,27 @@ build/bench/quintavo_bench "$work" bench/read_movements.mjs
 
 echo
 echo "(d) the window path: script messages to the real window under Xvfb (median of 5 rounds)"
-if ! command -v Xvfb >/dev/null; then
-  echo "  Xvfb is not installed: the window path was not measured"
-  exit 0
-fi
-scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
+window_path() {
+  if ! command -v Xvfb >/dev/null; then
+    echo "  Xvfb is not installed: the window path was not measured"
+    return 0
+  fi
+  scratch=$(mktemp -d)
+  xvfb_pid=""
+  cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+  }
+  trap cleanup EXIT
+  exec 3>"$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  DISPLAY=":$(head -n1 "$scratch/display")" WAYLAND_DISPLAY= build/bench/quintavo_window_bench "$work/app" \
+    2>"$scratch/window.err" || { echo "  the window bench failed:"; tail -20 "$scratch/window.err"; exit 1; }
 }
-trap cleanup EXIT
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n1 "$scratch/display")" WAYLAND_DISPLAY= build/bench/quintavo_window_bench "$work/app" \
-  2>"$scratch/window.err" || { echo "  the window bench failed:"; tail -20 "$scratch/window.err"; exit 1; }
+window_path
+
+echo
+echo "(e) one-row commits during an automatic copy of the shop, against none (one every 20 ms, full syncs)"
+build/bench/quintavo_backup_bench "$work/app"

@@ -97,10 +97,29 @@ function settle(cmd: string, answer: unknown): unknown {
   throw new HostError(cmd, a && typeof a.error === "string" ? a.error : invalidAnswerText);
 }
 
+/**
+ * The window's reply: the answer's text, or for a large answer {answer: PATH},
+ * fetched once from the page's own scheme and parsed from its bytes.
+ */
+async function windowAnswer(cmd: string, reply: unknown): Promise<unknown> {
+  const answer = typeof reply === "string" ? parsed(cmd, reply) : reply;
+  if (answer === null || typeof answer !== "object" || "ok" in answer) return answer;
+  const path = (answer as { answer?: unknown }).answer;
+  if (typeof path !== "string") return answer;
+  const response = await unlessCut(cmd, () => fetch(path, { cache: "no-store" }));
+  if (!response.ok) throw new HostError(cmd, unreachableText);
+  try {
+    return await response.json();
+  } catch {
+    throw new HostError(cmd, invalidAnswerText);
+  }
+}
+
 export async function send(cmd: string, args: Record<string, unknown>): Promise<unknown> {
   const desktop = desktopHandler();
   if (desktop) {
-    return settle(cmd, await unlessCut(cmd, () => desktop.postMessage({ cmd, args, page: pageId })));
+    const reply = await unlessCut(cmd, () => desktop.postMessage({ cmd, args, page: pageId }));
+    return settle(cmd, await windowAnswer(cmd, reply));
   }
   const response = await postLoopback(cmd, args);
   return settle(cmd, await unlessCut(cmd, () => response.text()));
@@ -139,7 +158,7 @@ export async function sendStreaming(
   onEvent: (event: unknown) => void,
 ): Promise<unknown> {
   const desktop = desktopHandler();
-  if (desktop) return settle(cmd, await postStreaming(desktop, cmd, args, onEvent));
+  if (desktop) return settle(cmd, await windowAnswer(cmd, await postStreaming(desktop, cmd, args, onEvent)));
   const lines = splitLines(cmd, await postLoopback(cmd, args));
   let answer: unknown = undefined;
   for await (const line of lines) {

@@ -11,7 +11,7 @@ const rows = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `r${i}`, 
 function drawn(n: number): string[] {
   const area = document.createElement("div");
   area.style.overflowY = "auto";
-  Object.defineProperties(area, { clientHeight: { value: 600 }, clientWidth: { value: 800 } });
+  Object.defineProperties(area, { clientHeight: { value: 600 }, clientWidth: { value: 800 }, scrollHeight: { value: 400_000 } });
   document.body.append(area);
   render(
     <VirtualList label="Lista" items={rows(n)} itemKey={(r) => r.id} estimateSize={60} gap={8} renderItem={(r, i) => <span>{`${r.label}:${i}`}</span>} />,

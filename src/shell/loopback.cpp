@@ -41,13 +41,6 @@ namespace {
 
 constexpr const char* kExitingText = "O Quintavo está encerrando";
 
-bool same_secret(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
 // Limits of the transport besides the connection watch's: the largest body,
 // and the most JSON values one call may hold (counted while it is read, so a
 // body of a million tiny values is refused before it becomes a tree).

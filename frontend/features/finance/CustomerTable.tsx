@@ -1,4 +1,4 @@
-// The customers as a table ("lista").
+// The customers as a table ("lista"), drawn a window at a time.
 import { Gift, MessageCircle } from "lucide-react";
 import { colors } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
@@ -10,58 +10,78 @@ import { isBirthdayThisMonth } from "./customerFigures";
 import type { CustomerCallbacks, CustomerLookups } from "./customerProps";
 import { IconButton } from "../../ui/IconButton";
 import { remindDebt } from "./remindDebt";
+import { bodyRow, headerRow, VirtualTable, type MeasureRow } from "../../ui/VirtualTable";
+
+const cell = "px-3 py-2 text-left align-middle";
+const headings = ["Cliente", "Compras", "Última compra", "Total", "Pontos", "Saldo devedor", ""];
+const customerKey = (c: Customer) => c.id;
+
+interface RowProps {
+  customer: Customer;
+  index: number;
+  measure: MeasureRow;
+  lookups: CustomerLookups;
+  callbacks: CustomerCallbacks;
+}
+
+function CustomerRow({ customer: c, index, measure, lookups, callbacks }: RowProps) {
+  const s = lookups.customerStats(c.id);
+  const points = lookups.customerLoyalty(c.id).balance;
+  return (
+    <tr ref={measure} {...bodyRow(index)} data-customer={c.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
+      <td className={cell}>
+        <div className="flex items-center gap-2 font-semibold">
+          {c.name} <AbcBadge abcClass={lookups.abcByCustomer.get(c.id)} />
+          {isBirthdayThisMonth(c.birthday) ? <span title="Aniversário este mês"><Gift size={14} color={colors.brass} /></span> : null}
+        </div>
+        {c.phone ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{c.phone}</div> : null}
+      </td>
+      <td className={cell}>{s.count}</td>
+      <td className={cell}>{s.last ? formatDateTime(s.last) : "—"}</td>
+      <td className={cell}>{formatCurrency(s.total)}</td>
+      <td className={cell}>
+        {points > 0 ? (
+          <span className="flex items-center gap-2">{points} <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar</Button></span>
+        ) : "—"}
+      </td>
+      <td className={cell}>
+        {s.saldoDevedor > 0 ? (
+          <span className="flex items-center gap-2" style={{ color: colors.red }}>
+            {formatCurrency(s.saldoDevedor)}
+            <IconButton title="Cobrar por WhatsApp" color={colors.sage} onClick={() => remindDebt(c, s.saldoDevedor)}><MessageCircle size={15} /></IconButton>
+            <Button variant="ghost" onClick={() => callbacks.onPay(c)}>Registrar pagamento</Button>
+          </span>
+        ) : "—"}
+      </td>
+      <td className={cell}>
+        <span className="flex gap-2">
+          <Button variant="ghost" onClick={() => callbacks.onEdit(c)}>Editar</Button>
+          <Button variant="danger" onClick={() => callbacks.onDelete(c.id)}>Excluir</Button>
+        </span>
+      </td>
+    </tr>
+  );
+}
 
 export function CustomerTable({ customers, lookups, callbacks }: { customers: readonly Customer[]; lookups: CustomerLookups; callbacks: CustomerCallbacks }) {
-  const cell = "px-3 py-2 text-left align-middle";
   return (
     <div className="overflow-x-auto rounded-2xl" style={{ border: `1px solid ${colors.border}`, background: colors.panel }}>
-      <table className="w-full text-sm" style={{ color: colors.cream }}>
-        <thead style={{ color: colors.mutedSoft, fontSize: 11 }}>
-          <tr>
-            {["Cliente", "Compras", "Última compra", "Total", "Pontos", "Saldo devedor", ""].map((h) => <th key={h} className={cell}>{h}</th>)}
-          </tr>
-        </thead>
-        <tbody>
-          {customers.map((c) => {
-            const s = lookups.customerStats(c.id);
-            const points = lookups.customerLoyalty(c.id).balance;
-            return (
-              <tr key={c.id} data-customer={c.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
-                <td className={cell}>
-                  <div className="flex items-center gap-2 font-semibold">
-                    {c.name} <AbcBadge abcClass={lookups.abcByCustomer.get(c.id)} />
-                    {isBirthdayThisMonth(c.birthday) ? <span title="Aniversário este mês"><Gift size={14} color={colors.brass} /></span> : null}
-                  </div>
-                  {c.phone ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{c.phone}</div> : null}
-                </td>
-                <td className={cell}>{s.count}</td>
-                <td className={cell}>{s.last ? formatDateTime(s.last) : "—"}</td>
-                <td className={cell}>{formatCurrency(s.total)}</td>
-                <td className={cell}>
-                  {points > 0 ? (
-                    <span className="flex items-center gap-2">{points} <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar</Button></span>
-                  ) : "—"}
-                </td>
-                <td className={cell}>
-                  {s.saldoDevedor > 0 ? (
-                    <span className="flex items-center gap-2" style={{ color: colors.red }}>
-                      {formatCurrency(s.saldoDevedor)}
-                      <IconButton title="Cobrar por WhatsApp" color={colors.sage} onClick={() => remindDebt(c, s.saldoDevedor)}><MessageCircle size={15} /></IconButton>
-                      <Button variant="ghost" onClick={() => callbacks.onPay(c)}>Registrar pagamento</Button>
-                    </span>
-                  ) : "—"}
-                </td>
-                <td className={cell}>
-                  <span className="flex gap-2">
-                    <Button variant="ghost" onClick={() => callbacks.onEdit(c)}>Editar</Button>
-                    <Button variant="danger" onClick={() => callbacks.onDelete(c.id)}>Excluir</Button>
-                  </span>
-                </td>
-              </tr>
-            );
-          })}
-        </tbody>
-      </table>
+      <VirtualTable
+        className="w-full text-sm"
+        style={{ color: colors.cream }}
+        items={customers}
+        itemKey={customerKey}
+        estimateSize={57}
+        columns={headings.length}
+        head={
+          <thead style={{ color: colors.mutedSoft, fontSize: 11 }}>
+            <tr {...headerRow}>
+              {headings.map((h) => <th key={h} className={cell}>{h}</th>)}
+            </tr>
+          </thead>
+        }
+        renderRow={(c, index, measure) => <CustomerRow key={c.id} customer={c} index={index} measure={measure} lookups={lookups} callbacks={callbacks} />}
+      />
     </div>
   );
 }

@@ -1,5 +1,7 @@
 // Receiving several products at once, with a supplier and an expiry per
-// product. Each row redraws only when its own input changes.
+// product. The table is drawn a window at a time; what is typed lives here,
+// so a row scrolled away and back shows it again. Each row redraws only when
+// its own input changes.
 import { PackageCheck } from "lucide-react";
 import { memo, useCallback, useId, useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
@@ -12,6 +14,7 @@ import { Modal } from "../../ui/Modal";
 import { plural, productLabel, unitOf } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { NumberInput } from "../../ui/NumberInput";
+import { bodyRow, headerRow, VirtualTable, type MeasureRow } from "../../ui/VirtualTable";
 
 export interface BatchEntryRow {
   productId: string;
@@ -33,15 +36,17 @@ const wholeQty = (text: string | undefined) => {
 
 interface RowProps {
   product: Product;
+  index: number;
+  measure: MeasureRow;
   qty: string;
   expiry: string;
   onQty: (id: string, text: string) => void;
   onExpiry: (id: string, day: string) => void;
 }
 
-const Row = memo(function Row({ product, qty, expiry, onQty, onExpiry }: RowProps) {
+const Row = memo(function Row({ product, index, measure, qty, expiry, onQty, onExpiry }: RowProps) {
   return (
-    <tr data-product-id={product.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
+    <tr ref={measure} {...bodyRow(index)} data-product-id={product.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <td className="px-3 py-2" style={{ color: colors.cream }}>{productLabel(product)}</td>
       <td className="px-3 py-2" style={{ color: colors.mutedSoft }}>{`${formatQuantity(product.qty)} ${unitOf(product)}`}</td>
       <td className="px-3 py-2" style={{ width: 120 }}>
@@ -53,6 +58,8 @@ const Row = memo(function Row({ product, qty, expiry, onQty, onExpiry }: RowProp
     </tr>
   );
 });
+
+const productKey = (p: Product) => p.id;
 
 export function BatchEntryModal({ products, onSave, onClose }: BatchEntryModalProps) {
   const formId = useId();
@@ -99,21 +106,26 @@ export function BatchEntryModal({ products, onSave, onClose }: BatchEntryModalPr
         <Field label="Fornecedor do recebimento (opcional)">
           <Input value={supplier} placeholder="Ex.: Distribuidora X" onChange={(e) => setSupplier(e.target.value)} />
         </Field>
-        <table className="w-full text-sm">
-          <thead>
-            <tr style={{ color: colors.mutedSoft, textAlign: "left" }}>
-              <th className="px-3 py-2">Produto</th>
-              <th className="px-3 py-2">Estoque atual</th>
-              <th className="px-3 py-2">Quantidade</th>
-              <th className="px-3 py-2">Validade</th>
-            </tr>
-          </thead>
-          <tbody>
-            {products.map((p) => (
-              <Row key={p.id} product={p} qty={qtys[p.id] ?? ""} expiry={expiries[p.id] ?? p.expiryDate ?? ""} onQty={onQty} onExpiry={onExpiry} />
-            ))}
-          </tbody>
-        </table>
+        <VirtualTable
+          className="w-full text-sm"
+          items={products}
+          itemKey={productKey}
+          estimateSize={53}
+          columns={4}
+          head={
+            <thead>
+              <tr {...headerRow} style={{ color: colors.mutedSoft, textAlign: "left" }}>
+                <th className="px-3 py-2">Produto</th>
+                <th className="px-3 py-2">Estoque atual</th>
+                <th className="px-3 py-2">Quantidade</th>
+                <th className="px-3 py-2">Validade</th>
+              </tr>
+            </thead>
+          }
+          renderRow={(p, index, measure) => (
+            <Row key={p.id} product={p} index={index} measure={measure} qty={qtys[p.id] ?? ""} expiry={expiries[p.id] ?? p.expiryDate ?? ""} onQty={onQty} onExpiry={onExpiry} />
+          )}
+        />
       </form>
     </Modal>
   );

@@ -1,5 +1,7 @@
 // Choosing products and packs, how many labels of each and a label model,
-// then printing the sheet. Rows redraw only when their own state changes.
+// then printing the sheet. The list is drawn a window at a time; what is
+// typed lives here, so a row scrolled away and back shows it again. Rows
+// redraw only when their own state changes.
 import { Printer } from "lucide-react";
 import { memo, useCallback, useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
@@ -14,6 +16,7 @@ import { labelRowsOf, labelSheet, labelTotal, rowLabelCount, searchLabelRows, ty
 import { LabelSheet } from "./LabelSheet";
 import { plural } from "../../domain/stockTexts";
 import { NumberInput } from "../../ui/NumberInput";
+import { VirtualList } from "../../ui/VirtualList";
 
 export interface LabelPrintModalProps {
   products: readonly Product[];
@@ -25,18 +28,16 @@ export interface LabelPrintModalProps {
 interface RowProps {
   row: LabelRow;
   count: number | undefined;
+  /** The count's field as typed. */
+  text: string;
   onTick: (key: string, ticked: boolean) => void;
   onCount: (key: string, value: string) => void;
 }
 
-const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
+const Row = memo(function Row({ row, count, text, onTick, onCount }: RowProps) {
   const ticked = count !== undefined;
-  // The field keeps what is typed ("", "2" on the way to "25"); a count set
-  // from outside (ticking, the bulk quantity) replaces it.
-  const [text, setText] = useState(String(count ?? 1));
-  if (count !== undefined && rowLabelCount(text) !== count) setText(String(count));
   return (
-    <li data-label-row={row.key} className="flex items-center gap-3 px-3 py-2" style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
+    <div data-label-row={row.key} className="flex items-center gap-3 px-3 py-2" style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <input type="checkbox" aria-label={`Selecionar ${row.title}`} checked={ticked} onChange={(e) => onTick(row.key, e.target.checked)} />
       <span className="flex-1" style={{ color: colors.cream }}>{row.title}</span>
       <span style={{ color: colors.mutedSoft, fontSize: 13 }}>{formatCurrency(labelPrice(row.product, row.pack, "preco").price)}</span>
@@ -48,16 +49,15 @@ const Row = memo(function Row({ row, count, onTick, onCount }: RowProps) {
             optional
             aria-label={`Etiquetas de ${row.title}`}
             value={text}
-            onChange={(e) => {
-              setText(e.target.value);
-              onCount(row.key, e.target.value);
-            }}
+            onChange={(e) => onCount(row.key, e.target.value)}
           />
         </div>
       ) : null}
-    </li>
+    </div>
   );
 });
+
+const labelRowKey = (row: LabelRow) => row.key;
 
 export function LabelPrintModal({ products, onClose, print = () => window.print() }: LabelPrintModalProps) {
   const rows = useMemo(() => labelRowsOf(products), [products]);
@@ -66,6 +66,13 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
   const [model, setModel] = useState<LabelModel>("preco");
   const [bulkText, setBulkText] = useState("1");
   const [selection, setSelection] = useState<LabelSelection>(new Map());
+  // The count fields as typed ("", "2" on the way to "25"); a count set from
+  // outside (ticking, the bulk quantity) replaces what was typed.
+  const [typed, setTyped] = useState<ReadonlyMap<string, string>>(new Map());
+  const textOf = (key: string, count: number | undefined) => {
+    const text = typed.get(key);
+    return text !== undefined && count !== undefined && rowLabelCount(text) === count ? text : String(count ?? 1);
+  };
   const shown = useMemo(() => searchLabelRows(rows, query), [rows, query]);
   // 0 while the typed quantity is refused: the buttons that apply it then apply nothing.
   const bulk = rowLabelCount(bulkText);
@@ -85,6 +92,7 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
     });
   }, []);
   const onCount = useCallback((key: string, value: string) => {
+    setTyped((t) => new Map(t).set(key, value));
     setSelection((s) => (s.has(key) ? new Map(s).set(key, rowLabelCount(value)) : s));
   }, []);
 
@@ -171,11 +179,15 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
       {shown.length === 0 ? (
         <p className="py-6 text-center text-sm" style={{ color: colors.mutedSoft }}>Nenhum produto encontrado.</p>
       ) : (
-        <ul className="rounded-xl" style={{ border: `1px solid ${colors.border}` }}>
-          {shown.map((row) => (
-            <Row key={row.key} row={row} count={selection.get(row.key)} onTick={onTick} onCount={onCount} />
-          ))}
-        </ul>
+        <VirtualList
+          as="ul"
+          className="rounded-xl"
+          style={{ border: `1px solid ${colors.border}` }}
+          items={shown}
+          itemKey={labelRowKey}
+          estimateSize={45}
+          renderItem={(row) => <Row row={row} count={selection.get(row.key)} text={textOf(row.key, selection.get(row.key))} onTick={onTick} onCount={onCount} />}
+        />
       )}
       <LabelSheet labels={sheet} model={model} />
     </Modal>

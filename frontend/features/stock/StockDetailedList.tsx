@@ -1,5 +1,5 @@
 // The "detalhes" view: one wide row per product with its codes, physical
-// stock and unit sale price.
+// stock and unit sale price, drawn a window at a time.
 import { Archive, Check, Eye, PackagePlus, Pencil, Plus } from "lucide-react";
 import { memo } from "react";
 import { colors, marginColor } from "../../ui/colors";
@@ -10,6 +10,7 @@ import { ProductThumb } from "./ProductThumb";
 import { marginPct } from "./stockProductFigures";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
 import { productLabel } from "../../domain/stockTexts";
+import { VirtualList } from "../../ui/VirtualList";
 
 interface DetailedRowProps extends ProductViewItem {
   selecting: boolean;
@@ -76,12 +77,12 @@ const DetailedRow = memo(function DetailedRow({ product: p, category, turnover, 
   );
 });
 
+const itemKey = (item: ProductViewItem) => item.product.id;
+
 export function StockDetailedList({ items, selecting, handlers }: { items: readonly ProductViewItem[]; selecting: boolean; handlers: ProductHandlers }) {
   return (
-    <div className="flex flex-col gap-2" data-testid="stock-detailed">
-      {items.map((item) => (
-        <DetailedRow key={item.product.id} {...item} selecting={selecting} handlers={handlers} />
-      ))}
+    <div data-testid="stock-detailed">
+      <VirtualList items={items} itemKey={itemKey} estimateSize={154} gap={8} renderItem={(item) => <DetailedRow {...item} selecting={selecting} handlers={handlers} />} />
     </div>
   );
 }

@@ -11,19 +11,20 @@ import { ProductThumb } from "./ProductThumb";
 import { alertMinimum, isLow, isZero, marginPct } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
 import { productLabel } from "../../domain/stockTexts";
+import { bodyRow, type MeasureRow } from "../../ui/VirtualTable";
 
-export type StockProductRowProps = ProductViewProps;
+export type StockProductRowProps = ProductViewProps & { index: number; measure: MeasureRow };
 
 const cell = "px-3 py-2 align-middle";
 
 export const StockProductRow = memo(function StockProductRow(props: StockProductRowProps) {
-  const { product: p, category, turnover, abc, selected, selecting, now, handlers } = props;
+  const { product: p, category, turnover, abc, selected, selecting, now, handlers, index, measure } = props;
   const badge = expiryBadge(p.expiryDate, now);
   const title = productLabel(p);
   const stockTint = isZero(p) ? tint(colors.red, 28) : isLow(p) ? tint(colors.red, 12) : "transparent";
   const margin = marginPct(p);
   return (
-    <tr data-product={p.id} data-qty={p.qty} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
+    <tr ref={measure} {...bodyRow(index)} data-product={p.id} data-qty={p.qty} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       {selecting ? (
         <td className={cell}>
           <input type="checkbox" aria-label={`Selecionar ${title}`} checked={selected} onChange={() => handlers.onToggle(p.id)} />

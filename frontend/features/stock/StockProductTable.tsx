@@ -1,10 +1,12 @@
 // The "lista" view: a table that scrolls sideways by dragging, with sortable
 // headers and, in selection mode, a box that selects the whole result list.
+// Its rows are drawn a window at a time.
 import { useRef, type MouseEvent, type ReactNode } from "react";
 import { colors } from "../../ui/colors";
 import type { ColumnSort, SortField } from "./stockResults";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
 import { StockProductRow } from "./StockProductRow";
+import { headerRow, VirtualTable } from "../../ui/VirtualTable";
 
 /** A drag wider than this is a scroll, and the click that ends it is dropped. */
 export const dragClickThreshold = 3;
@@ -54,6 +56,8 @@ function useDragScroll() {
   };
 }
 
+const itemKey = (item: ProductViewItem) => item.product.id;
+
 export function StockProductTable({ items, selecting, allSelected, onToggleAll, sort, onSort, now, handlers }: StockProductTableProps) {
   const { ref, ...drag } = useDragScroll();
   const header = (label: string, field?: SortField): ReactNode => {
@@ -73,32 +77,37 @@ export function StockProductTable({ items, selecting, allSelected, onToggleAll, 
   };
   return (
     <div ref={ref} {...drag} className="overflow-x-auto rounded-2xl" style={{ border: `1px solid ${colors.border}`, background: colors.panel, cursor: "grab" }} data-testid="stock-table">
-      <table className="w-full min-w-[1100px] text-sm">
-        <thead style={{ color: colors.mutedSoft }}>
-          <tr>
-            {selecting ? (
-              <th className="px-3 py-2">
-                <input type="checkbox" aria-label="Selecionar todos os resultados" checked={allSelected} onChange={onToggleAll} />
-              </th>
-            ) : null}
-            <th className="px-3 py-2" />
-            {header("Produto", "brand")}
-            {header("Categoria")}
-            {header("Fornecedor / alerta")}
-            {header("Estoque", "qty")}
-            {header("Custo", "cost")}
-            {header("Venda", "price")}
-            {header("Margem", "margem")}
-            {header("Giro")}
-            <th className="sticky right-0 px-3 py-2 text-left" style={{ background: colors.panel }}>Ações</th>
-          </tr>
-        </thead>
-        <tbody>
-          {items.map((item) => (
-            <StockProductRow key={item.product.id} {...item} selecting={selecting} now={now} handlers={handlers} />
-          ))}
-        </tbody>
-      </table>
+      <VirtualTable
+        className="w-full min-w-[1100px] text-sm"
+        items={items}
+        itemKey={itemKey}
+        estimateSize={71}
+        columns={selecting ? 11 : 10}
+        head={
+          <thead style={{ color: colors.mutedSoft }}>
+            <tr {...headerRow}>
+              {selecting ? (
+                <th className="px-3 py-2">
+                  <input type="checkbox" aria-label="Selecionar todos os resultados" checked={allSelected} onChange={onToggleAll} />
+                </th>
+              ) : null}
+              <th className="px-3 py-2" />
+              {header("Produto", "brand")}
+              {header("Categoria")}
+              {header("Fornecedor / alerta")}
+              {header("Estoque", "qty")}
+              {header("Custo", "cost")}
+              {header("Venda", "price")}
+              {header("Margem", "margem")}
+              {header("Giro")}
+              <th className="sticky right-0 px-3 py-2 text-left" style={{ background: colors.panel }}>Ações</th>
+            </tr>
+          </thead>
+        }
+        renderRow={(item, index, measure) => (
+          <StockProductRow key={item.product.id} {...item} index={index} measure={measure} selecting={selecting} now={now} handlers={handlers} />
+        )}
+      />
     </div>
   );
 }

@@ -10,7 +10,7 @@ import { EmptyState } from "../../ui/EmptyState";
 import { SearchBox } from "../../ui/SearchBox";
 import { StockCategoryFilter } from "./StockCategoryFilter";
 import { StockDetailedList } from "./StockDetailedList";
-import { StockProductCard } from "./StockProductCard";
+import { StockProductCards } from "./StockProductCards";
 import { StockProductTable } from "./StockProductTable";
 import { basicQuickFilters, quickFilters, type QuickFilterId, type StockCounts } from "./stockCounts";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
@@ -182,11 +182,7 @@ export function StockProductsSection(props: StockProductsSectionProps) {
         ) : props.viewMode === "detalhes" ? (
           <StockDetailedList items={props.items} selecting={props.selecting} handlers={props.handlers} />
         ) : (
-          <div className="grid grid-cols-2 gap-3 lg:grid-cols-3 2xl:grid-cols-4" data-testid="stock-cards">
-            {props.items.map((item) => (
-              <StockProductCard key={item.product.id} {...item} selecting={props.selecting} now={props.now} handlers={props.handlers} />
-            ))}
-          </div>
+          <StockProductCards items={props.items} selecting={props.selecting} now={props.now} handlers={props.handlers} />
         )}
         {props.moreText ? (
           <div className="flex justify-center">

@@ -177,6 +177,48 @@ TEST_F(Backups, ExportWhileAnotherThreadWritesHoldsEveryEarlierCommit) {
   writer.join();
 }
 
+
+// A copy of many steps, made while another connection commits as fast as it
+// can, each commit changing the first and the last row (pages at both ends of
+// the file): the copy finishes, and it is one committed state, the two rows of
+// one commit, one taken between the call's start and its end.
+TEST_F(Backups, ACopyOfManyStepsIsOneSnapshotWhileCommitsGoOn) {
+  {
+    auto live = open_live(0);
+    live->exec("ALTER TABLE sales ADD COLUMN generation INTEGER NOT NULL DEFAULT 0");
+    live->exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 6000) "
+               "INSERT INTO sales(label) SELECT printf('%03000d', x) FROM c");
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> committed{0};
+  std::thread writer([&] {
+    TestDb db(places.live());
+    db.exec("PRAGMA synchronous=OFF");
+    for (std::int64_t g = 1; !stop; ++g) {
+      db.exec("UPDATE sales SET generation = " + std::to_string(g) + " WHERE id IN (1, 6000)");
+      committed = g;
+    }
+  });
+  while (committed < 100) std::this_thread::yield();
+  for (int round = 0; round < 3; ++round) {
+    auto dest = scratch.path() / ("copia-" + std::to_string(round) + ".db");
+    std::int64_t before = committed;
+    auto result = export_backup(places, dest.string());
+    std::int64_t after = committed;
+    ASSERT_TRUE(result.is_ok()) << result.message();
+    ASSERT_GT(after, before) << "no commit was made during the copy";
+    TestDb copy(dest, false, false);
+    EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
+    EXPECT_GT(copy.scalar("PRAGMA page_count"), 4 * 256) << "the copy took one step";
+    EXPECT_EQ(copy.scalar("SELECT count(*) FROM sales"), 6000);
+    std::int64_t first = copy.scalar("SELECT generation FROM sales WHERE id = 1");
+    EXPECT_EQ(copy.scalar("SELECT generation FROM sales WHERE id = 6000"), first);
+    EXPECT_GE(first, before);
+    EXPECT_LE(first, after);
+  }
+  stop = true;
+  writer.join();
+}
 TEST_F(Backups, LiveDatabaseIsNeverATarget) {
   auto live = open_live(3);
   std::filesystem::create_symlink(places.live(), scratch.path() / "atalho.db");

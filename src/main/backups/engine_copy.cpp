@@ -1,6 +1,10 @@
 #include "main/backups/engine_copy.h"
 
+#include <fcntl.h>
+#include <linux/ioprio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -29,6 +33,75 @@ std::string file_uri(const std::filesystem::path& path, const char* query) {
   uri.append(query);
   return uri;
 }
+
+// Pages copied per step, and the bytes written after which the copy's file
+// is handed to the disk: a backup never leaves more than twice that dirty, so
+// the commits' own syncs do not wait behind the whole copy.
+constexpr int kStepPages = 256;
+constexpr off_t kFlushBytes = 8 << 20;
+
+// The calling thread in the idle I/O class while this lives (the copy yields
+// the disk to the shop's commits), then back in its own.
+class IdleIo {
+ public:
+  IdleIo() : previous_(static_cast<int>(::syscall(SYS_ioprio_get, IOPRIO_WHO_PROCESS, 0))) {
+    if (previous_ >= 0) ::syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0));
+  }
+  ~IdleIo() {
+    if (previous_ >= 0) ::syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, previous_);
+  }
+  IdleIo(const IdleIo&) = delete;
+  IdleIo& operator=(const IdleIo&) = delete;
+
+ private:
+  int previous_;
+};
+
+// Starts the writeback of every whole 8 MB the copy's file has grown by, and
+// waits for the one before it. Only a hint to the kernel: the file's final
+// sync reports any failure.
+class ProgressiveFlush {
+ public:
+  explicit ProgressiveFlush(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ProgressiveFlush() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ProgressiveFlush(const ProgressiveFlush&) = delete;
+  ProgressiveFlush& operator=(const ProgressiveFlush&) = delete;
+
+  void written() {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
+    while (st.st_size - handed_ >= kFlushBytes) {
+      ::sync_file_range(fd_, handed_, kFlushBytes, SYNC_FILE_RANGE_WRITE);
+      if (handed_ >= kFlushBytes)
+        ::sync_file_range(fd_, handed_ - kFlushBytes, kFlushBytes,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      handed_ += kFlushBytes;
+    }
+  }
+
+ private:
+  int fd_;
+  off_t handed_ = 0;  // bytes whose writeback has been started
+};
+
+// One read transaction of `db` while this lives (BEGIN alone would defer it
+// to the first read).
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Database& db) : db_(db), open_(db.exec("BEGIN; SELECT count(*) FROM sqlite_schema;").is_ok()) {}
+  ~ReadTransaction() {
+    if (db_.in_transaction()) (void)db_.exec("ROLLBACK");
+  }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  Database& db_;
+  bool open_;
+};
 
 }  // namespace
 
@@ -65,14 +138,30 @@ Status engine_copy(Database& source, const std::filesystem::path& source_file, c
   // synced once, whole, before it takes its final name.
   if (!dest.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;").is_ok()) return database_failure(dest, temp.target);
 
+  IdleIo idle;
+  // One read transaction of the source across every step: the copy is the
+  // content committed at that instant, and commits made meanwhile by other
+  // connections neither show in it nor restart it.
+  ReadTransaction snapshot(source);
+  if (!snapshot.open()) {
+    // As a failed step is named: the source when it is no sound database,
+    // else the copy's file (a full disk is the disk the copy goes to).
+    int code = source.extended_error() & 0xFF;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return database_failure(source, source_file);
+    return shell::database_file_failure(source.extended_error(), source.system_errno(), source.error_message(),
+                                        temp.target);
+  }
+  ProgressiveFlush flush(temp.path);
   sqlite3_backup* backup = sqlite3_backup_init(dest.handle(), "main", source.handle(), "main");
   if (!backup) return database_failure(dest, temp.target);
   auto deadline = std::chrono::steady_clock::now() + kLockWait;
   int rc;
   for (;;) {
-    // One step copies every page inside one read transaction of the source:
-    // the copy is the content committed at that instant.
-    rc = sqlite3_backup_step(backup, -1);
+    rc = sqlite3_backup_step(backup, kStepPages);
+    if (rc == SQLITE_OK) {
+      flush.written();
+      continue;
+    }
     if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       continue;
@@ -87,6 +176,7 @@ Status engine_copy(Database& source, const std::filesystem::path& source_file, c
   }
   if (finish != SQLITE_OK) return database_failure(dest, temp.target);
   dest.close();
+  flush.written();
   return {};
 }
 

@@ -23,4 +23,11 @@ std::string random_bytes(std::size_t count) {
 
 std::string random_hex(std::size_t count) { return to_hex(random_bytes(count)); }
 
+bool same_secret(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
 }  // namespace quintavo::shell

@@ -1,8 +1,8 @@
-// The period's sales, windowed: only the rows in view are drawn.
-import { useVirtualizer } from "@tanstack/react-virtual";
-import { useRef } from "react";
+// The period's sales in their own scrolling box, windowed: only the rows in
+// view (and the one holding focus) are drawn.
 import type { Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
+import { VirtualList } from "../../../ui/VirtualList";
 import { SaleCard } from "./SaleCard";
 
 export interface SalesListProps {
@@ -15,31 +15,23 @@ export interface SalesListProps {
   onCancel: (sale: Sale) => void;
 }
 
+const saleKey = (sale: Sale) => sale.id;
+
 export function SalesList({ sales, view, productById, sharingId, onShare, onReceipt, onCancel }: SalesListProps) {
-  const scroller = useRef<HTMLDivElement>(null);
-  const gap = view === "lista" ? 6 : 10;
-  const virtualizer = useVirtualizer({
-    count: sales.length,
-    getScrollElement: () => scroller.current,
-    estimateSize: () => (view === "lista" ? 62 : 150),
-    overscan: 6,
-    gap,
-    getItemKey: (index) => `${view}:${sales[index].id}`,
-  });
+  const lista = view === "lista";
   return (
-    <div ref={scroller} className="overflow-y-auto pr-1" style={{ maxHeight: "75vh" }} aria-label="Vendas do período" data-sales-list={view}>
-      <div style={{ height: virtualizer.getTotalSize(), position: "relative" }}>
-        {virtualizer.getVirtualItems().map((row) => {
-          const sale = sales[row.index];
-          return (
-            <div key={row.key} data-index={row.index} ref={virtualizer.measureElement}
-              style={{ position: "absolute", top: 0, left: 0, width: "100%", transform: `translateY(${row.start}px)` }}>
-              <SaleCard sale={sale} view={view} productById={productById} sharing={sharingId === sale.id}
-                onShare={onShare} onReceipt={onReceipt} onCancel={onCancel} />
-            </div>
-          );
-        })}
-      </div>
+    <div className="overflow-y-auto pr-1" style={{ maxHeight: "75vh" }} data-sales-list={view}>
+      <VirtualList
+        key={view}
+        label="Vendas do período"
+        items={sales}
+        itemKey={saleKey}
+        estimateSize={lista ? 62 : 150}
+        gap={lista ? 6 : 10}
+        renderItem={(sale) => (
+          <SaleCard sale={sale} view={view} productById={productById} sharing={sharingId === sale.id} onShare={onShare} onReceipt={onReceipt} onCancel={onCancel} />
+        )}
+      />
     </div>
   );
 }

@@ -1,0 +1,139 @@
+// Long lists on a shop of 4,200 products against the real host: "Receber
+// produtos" keeps a quantity typed into row 4,000 across scrolling, keeps the
+// focused row mounted while it is scrolled away, moves on with Tab and names
+// the whole count in `aria-rowcount`.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+
+const productCount = 4200;
+
+let chrome;
+let host;
+let db;
+const sql = (query, values = []) => invokeHost(host.url, "shell:sql.execute", { db, query, values });
+const select = (query, values = []) => invokeHost(host.url, "shell:sql.select", { db, query, values });
+
+before(async () => {
+  chrome = await launchBrowser();
+  host = await startHost();
+  db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  await sql("INSERT INTO categories (id, name, icon, color) VALUES ('bebidas', 'Bebidas', 'Beer', '#d4a017')");
+  // "Produto 0001" … "Produto 4200", read back in that order (by name).
+  await sql(
+    `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1)
+     INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit)
+     SELECT 'p' || i, 'Produto ' || substr('000' || i, -4), 'Lote', 'bebidas', 2, 4, i % 7, 'un' FROM n`,
+    [productCount],
+  );
+});
+after(async () => {
+  await chrome?.close();
+  await host?.stop();
+});
+
+async function openStock() {
+  const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  await context.addInitScript(() => {
+    localStorage.setItem("quintavo-seed-version", "4");
+    localStorage.setItem("quintavo-category-fix-version", "2");
+    localStorage.setItem("quintavo-tour-done", "1");
+  });
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  await page.keyboard.press("4");
+  await page.getByTestId("stock-screen").waitFor();
+  return { context, page };
+}
+
+/** The row of `table` at `aria-rowindex` `index`. */
+const rowAt = (table, index) => table.locator(`tr[aria-rowindex="${index}"]`);
+
+/** Scrolls the nearest scrolling area around `table` until the row at `aria-rowindex` `index` is drawn, then into view. */
+async function scrollToRow(table, index) {
+  for (let step = 0; step < 20; step += 1) {
+    if ((await rowAt(table, index).count()) > 0) break;
+    await table.evaluate((el, wanted) => {
+      let area = el.parentElement;
+      while (area && !(area.scrollHeight > area.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(area).overflowY))) area = area.parentElement;
+      const drawn = [...el.querySelectorAll("tr[aria-rowindex]")].map((r) => Number(r.getAttribute("aria-rowindex"))).filter((i) => i > 1);
+      const body = el.tBodies[0].getBoundingClientRect();
+      const perRow = body.height / (Number(el.getAttribute("aria-rowcount")) - 1);
+      const middle = drawn.length ? drawn[Math.floor(drawn.length / 2)] : 2;
+      area.scrollTop += (wanted - middle) * perRow;
+    }, index);
+    await table.page().waitForTimeout(50);
+  }
+  await rowAt(table, index).evaluate((el) => el.scrollIntoView({ block: "center" }));
+  await rowAt(table, index).waitFor();
+}
+
+async function scrollToTop(table) {
+  await table.evaluate((el) => {
+    for (let area = el.parentElement; area; area = area.parentElement) area.scrollTop = 0;
+  });
+  await rowAt(table, 2).waitFor();
+}
+
+const focusedRow = (page) => page.evaluate(() => document.activeElement?.closest("tr")?.getAttribute("aria-rowindex") ?? null);
+/** Presses `key` until focus leaves the focused field (a date field takes Tab between its day, month and year). */
+async function tabOut(page, key) {
+  await page.evaluate(() => (window.__leaving = document.activeElement));
+  for (let i = 0; i < 4; i += 1) {
+    await page.keyboard.press(key);
+    if (await page.evaluate(() => document.activeElement !== window.__leaving)) return;
+  }
+  throw new Error(`${key} did not leave the field`);
+}
+const focusedLabel = (page) => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? null);
+
+describe("long lists", () => {
+  test("Receber produtos: a quantity keyed into row 4,000 is kept across scrolling, Tab moves on, the row count is whole", async () => {
+    const { context, page } = await openStock();
+    await page.getByRole("button", { name: "Receber produtos" }).click();
+    const dialog = page.getByRole("dialog");
+    const table = dialog.getByRole("table");
+    assert.equal(await table.getAttribute("aria-rowcount"), String(productCount + 1));
+    assert.equal(await rowAt(table, 1).locator("th").first().innerText(), "Produto");
+    const drawnRows = () => table.locator("tbody tr[aria-rowindex]").count();
+    assert.ok((await drawnRows()) < 100, `${await drawnRows()} rows drawn`);
+
+    // Row 4,000 is the table's row 4,001, after the header.
+    await scrollToRow(table, 4001);
+    const row = rowAt(table, 4001);
+    assert.match(await row.innerText(), /Lote Produto 4000/);
+    const qty = row.getByLabel("Quantidade");
+    await qty.click();
+    for (const key of ["1", "2"]) await page.keyboard.press(key);
+    assert.equal(await qty.inputValue(), "12");
+
+    // Scrolled away, the focused row stays drawn and focused; Tab goes on from it.
+    await scrollToTop(table);
+    assert.equal(await row.count(), 1);
+    assert.equal(await focusedRow(page), "4001");
+    assert.ok((await drawnRows()) < 100);
+    await page.keyboard.press("Tab");
+    assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4001", "Validade"]);
+    await tabOut(page, "Tab");
+    assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4002", "Quantidade"]);
+    await tabOut(page, "Shift+Tab");
+    assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4001", "Validade"]);
+    await tabOut(page, "Shift+Tab");
+    assert.deepEqual([await focusedRow(page), await focusedLabel(page)], ["4001", "Quantidade"]);
+
+    // Focus elsewhere, the row goes when scrolled away and comes back with what was typed.
+    await dialog.getByPlaceholder("Ex.: Distribuidora X").click();
+    await scrollToTop(table);
+    assert.equal(await row.count(), 0);
+    await scrollToRow(table, 4001);
+    assert.equal(await rowAt(table, 4001).getByLabel("Quantidade").inputValue(), "12");
+    await dialog.getByText("1 produto com entrada · custo estimado R$").waitFor();
+
+    await dialog.getByRole("button", { name: "Confirmar entradas" }).click();
+    await dialog.waitFor({ state: "detached" });
+    const stored = await select("SELECT product_id, qty FROM movements WHERE type = 'entrada'");
+    assert.deepEqual(stored, [{ product_id: "p4000", qty: 12 }]);
+    await context.close();
+  });
+});

@@ -1,0 +1,70 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { HostError } from "./errors";
+import { send, sendStreaming } from "./transport";
+
+// The window's side of a call: the script-message reply is the answer's text,
+// or for a large answer the path the page fetches it from, once.
+const unreachable = "Não foi possível falar com o Quintavo";
+const invalid = "Resposta inválida do Quintavo";
+
+function inWindow(reply: string, fetched: Record<string, () => Response>) {
+  const g = globalThis as unknown as Record<string, unknown>;
+  const saved = g.webkit;
+  const asked: string[] = [];
+  g.webkit = { messageHandlers: { quintavo: { postMessage: async () => reply } } };
+  vi.stubGlobal("fetch", async (path: string) => {
+    asked.push(path);
+    const answer = fetched[path];
+    if (!answer) throw new TypeError("Load failed");
+    return answer();
+  });
+  return {
+    asked,
+    restore() {
+      g.webkit = saved;
+      vi.unstubAllGlobals();
+    },
+  };
+}
+
+const json = (text: string, status = 200) => () => new Response(text, { status, headers: { "Content-Type": "application/json" } });
+const path = "/ipc/answer/00112233445566778899aabbccddeeff";
+const named = JSON.stringify({ answer: path });
+
+describe("calls from the window", () => {
+  let restore = () => {};
+  afterEach(() => restore());
+
+  it.each([
+    ["a small answer, from the reply", '{"ok":true,"value":[1,2]}', {}, [1, 2], []],
+    ["a value that has an `answer` key, not fetched", '{"ok":true,"value":{"answer":"/x"}}', {}, { answer: "/x" }, []],
+    ["a large answer, fetched from the path it names", named, { [path]: json('{"ok":true,"value":{"n":3}}') }, { n: 3 }, [path]],
+  ])("takes %s", async (_label, reply, fetched, value, asked) => {
+    const window = inWindow(reply, fetched);
+    restore = window.restore;
+    expect(await send("shell:sql.select", {})).toEqual(value);
+    expect(window.asked).toEqual(asked);
+  });
+
+  it.each([
+    ["a fetched failure", { [path]: json('{"ok":false,"error":"Tabela inexistente"}') }, "Tabela inexistente"],
+    ["a path already taken", { [path]: json("", 404) }, unreachable],
+    ["a fetch that fails", {}, unreachable],
+    ["bytes that are not JSON", { [path]: json('{"ok":true,"value":[1,') }, invalid],
+  ])("rejects %s with a HostError", async (_label, fetched, text) => {
+    const window = inWindow(named, fetched);
+    restore = window.restore;
+    const failure = await send("shell:sql.select", {}).catch((e) => e);
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure).toMatchObject({ command: "shell:sql.select", message: text });
+  });
+
+  it("fetches a streaming call's large answer too", async () => {
+    const window = inWindow(named, { [path]: json('{"ok":true,"value":"feito"}') });
+    restore = window.restore;
+    const target = new EventTarget();
+    vi.stubGlobal("addEventListener", target.addEventListener.bind(target));
+    vi.stubGlobal("removeEventListener", target.removeEventListener.bind(target));
+    expect(await sendStreaming("shell:updater.downloadAndInstall", {}, () => {})).toBe("feito");
+  });
+});
