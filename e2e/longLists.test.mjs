@@ -1,7 +1,7 @@
 // Long lists on a shop of 4,200 products against the real host: "Receber
 // produtos" keeps a quantity typed into row 4,000 across scrolling, keeps the
 // focused row mounted while it is scrolled away, moves on with Tab and names
-// the whole count in `aria-rowcount`.
+// the whole count in `aria-rowcount`; "Etiquetas" keeps a typed count.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { invokeHost, launchBrowser, startHost } from "./support.mjs";
@@ -47,33 +47,42 @@ async function openStock() {
   return { context, page };
 }
 
-/** The row of `table` at `aria-rowindex` `index`. */
-const rowAt = (table, index) => table.locator(`tr[aria-rowindex="${index}"]`);
+/** The rows of a table (`aria-rowindex`, after the header) or of a list (`aria-posinset`). */
+const placeOf = (list) => list.evaluate((el) => (el.tagName === "TABLE" ? "aria-rowindex" : "aria-posinset"));
 
-/** Scrolls the nearest scrolling area around `table` until the row at `aria-rowindex` `index` is drawn, then into view. */
-async function scrollToRow(table, index) {
+/** The row of `list` at `index` (its `aria-rowindex` or `aria-posinset`). */
+const rowAt = (list, index, attribute = "aria-rowindex") => list.locator(`[${attribute}="${index}"]`);
+
+/** Scrolls the nearest scrolling area around `list` until its row at `index` is drawn, then into view. */
+async function scrollToRow(list, index) {
+  const attribute = await placeOf(list);
   for (let step = 0; step < 20; step += 1) {
-    if ((await rowAt(table, index).count()) > 0) break;
-    await table.evaluate((el, wanted) => {
-      let area = el.parentElement;
-      while (area && !(area.scrollHeight > area.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(area).overflowY))) area = area.parentElement;
-      const drawn = [...el.querySelectorAll("tr[aria-rowindex]")].map((r) => Number(r.getAttribute("aria-rowindex"))).filter((i) => i > 1);
-      const body = el.tBodies[0].getBoundingClientRect();
-      const perRow = body.height / (Number(el.getAttribute("aria-rowcount")) - 1);
-      const middle = drawn.length ? drawn[Math.floor(drawn.length / 2)] : 2;
-      area.scrollTop += (wanted - middle) * perRow;
-    }, index);
-    await table.page().waitForTimeout(50);
+    if ((await rowAt(list, index, attribute).count()) > 0) break;
+    await list.evaluate(
+      (el, [wanted, attribute]) => {
+        let area = el.parentElement;
+        while (area && !(area.scrollHeight > area.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(area).overflowY))) area = area.parentElement;
+        const drawn = [...el.querySelectorAll(`[${attribute}]`)].map((r) => Number(r.getAttribute(attribute)));
+        const table = el.tagName === "TABLE";
+        const count = table ? Number(el.getAttribute("aria-rowcount")) - 1 : Number(el.querySelector("[aria-setsize]").getAttribute("aria-setsize"));
+        const perRow = (table ? el.tBodies[0] : el).getBoundingClientRect().height / count;
+        const middle = drawn.length ? drawn[Math.floor(drawn.length / 2)] : 1;
+        area.scrollTop += (wanted - middle) * perRow;
+      },
+      [index, attribute],
+    );
+    await list.page().waitForTimeout(50);
   }
-  await rowAt(table, index).evaluate((el) => el.scrollIntoView({ block: "center" }));
-  await rowAt(table, index).waitFor();
+  await rowAt(list, index, attribute).evaluate((el) => el.scrollIntoView({ block: "center" }));
+  await rowAt(list, index, attribute).waitFor();
 }
 
-async function scrollToTop(table) {
-  await table.evaluate((el) => {
+async function scrollToTop(list) {
+  const attribute = await placeOf(list);
+  await list.evaluate((el) => {
     for (let area = el.parentElement; area; area = area.parentElement) area.scrollTop = 0;
   });
-  await rowAt(table, 2).waitFor();
+  await rowAt(list, attribute === "aria-rowindex" ? 2 : 1, attribute).waitFor();
 }
 
 const focusedRow = (page) => page.evaluate(() => document.activeElement?.closest("tr")?.getAttribute("aria-rowindex") ?? null);
@@ -134,6 +143,39 @@ describe("long lists", () => {
     await dialog.waitFor({ state: "detached" });
     const stored = await select("SELECT product_id, qty FROM movements WHERE type = 'entrada'");
     assert.deepEqual(stored, [{ product_id: "p4000", qty: 12 }]);
+    await context.close();
+  });
+
+  test("Etiquetas: a count typed into row 4,000 is kept when the row is scrolled away and back", async () => {
+    const { context, page } = await openStock();
+    await page.getByRole("button", { name: "Etiquetas", exact: true }).click();
+    const dialog = page.getByRole("dialog");
+    const list = dialog.getByRole("list");
+    assert.equal(await list.locator("li").first().getAttribute("aria-setsize"), String(productCount));
+    assert.ok((await list.locator("li").count()) < 100);
+
+    await scrollToRow(list, 4000);
+    const row = rowAt(list, 4000, "aria-posinset");
+    await row.getByRole("checkbox", { name: "Selecionar Lote Produto 4000" }).check();
+    const count = row.getByLabel("Etiquetas de Lote Produto 4000");
+    await count.click();
+    await page.keyboard.press("Control+a");
+    await count.pressSequentially("25");
+    await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").click();
+    await scrollToTop(list);
+    assert.equal(await row.count(), 0);
+    await scrollToRow(list, 4000);
+    assert.equal(await count.inputValue(), "25");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "25 etiquetas selecionadas");
+    // Emptied, the field comes back empty and asks for one label.
+    await count.click();
+    await page.keyboard.press("Control+a");
+    await page.keyboard.press("Backspace");
+    await dialog.getByPlaceholder("Buscar produto, marca, código ou apresentação...").click();
+    await scrollToTop(list);
+    await scrollToRow(list, 4000);
+    assert.equal(await count.inputValue(), "");
+    assert.equal(await dialog.getByTestId("label-total").innerText(), "1 etiqueta selecionada");
     await context.close();
   });
 });

@@ -225,6 +225,17 @@ describe("migrateStockToLots", () => {
     expect(results.map((r) => r.migrated).sort()).toEqual([0, 1]);
     expect(Object.values(await lotsOf(p))).toEqual([8]);
   });
+
+  it("begins a transaction only when a product needs a lot", async () => {
+    const p = productId();
+    const products = [{ id: p, qty: 5, cost: 2, supplier: null }];
+    const first = await countCalls("shell:sql.begin", () => migrateStockToLots(products));
+    expect(first).toMatchObject({ calls: 1, value: { migrated: 1 } });
+    const again = await countCalls("shell:sql.begin", () => migrateStockToLots(products));
+    expect(again).toMatchObject({ calls: 0, value: { migrated: 0 } });
+    expect(again.value!.lots).toEqual(await listOpenLots());
+    expect(Object.values(await lotsOf(p))).toEqual([5]);
+  });
 });
 
 describe("restoreLotAllocations", () => {

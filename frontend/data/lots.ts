@@ -108,39 +108,50 @@ export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
   return lot;
 }
 
+type StockedProduct = Pick<Product, "id" | "qty" | "cost" | "supplier">;
+
+/** The lot inserts that cover the part of each product's quantity no lot covers, as `db` reads now. */
+async function uncoveredLots(products: readonly StockedProduct[], db: Db): Promise<SqlStatement[]> {
+  const covered = new Map<string, number>();
+  const sums = await db.select<{ product_id: string; tracked_qty: unknown }>(
+    "SELECT product_id, SUM(qty_remaining) AS tracked_qty FROM product_lots GROUP BY product_id",
+  );
+  for (const row of sums) covered.set(row.product_id, Number(row.tracked_qty));
+  const inserts: SqlStatement[] = [];
+  for (const product of products) {
+    const difference = roundMillionth(nonNegative(product.qty) - nonNegative(covered.get(product.id)));
+    if (difference > LOT_TOLERANCE) {
+      const lot = lotOf({
+        productId: product.id,
+        qty: difference,
+        cost: product.cost,
+        supplier: product.supplier,
+        note: MIGRATED_LOT_NOTE,
+        receivedAt: nowIso(),
+      });
+      inserts.push(lotInsert(lot));
+    }
+  }
+  return inserts;
+}
+
 /**
  * Gives every product a lot for the part of its quantity that no lot covers
- * (never reducing a lot). Runs in one transaction, so two windows starting
- * together cannot both cover the same quantity.
+ * (never reducing a lot). The writes run in one transaction that reads the
+ * lots again, so two windows starting together cannot both cover the same
+ * quantity; when a first read finds nothing to cover, no transaction is begun.
  */
 export async function migrateStockToLots(
-  products: readonly Pick<Product, "id" | "qty" | "cost" | "supplier">[],
+  products: readonly StockedProduct[],
   db?: Db,
 ): Promise<{ lots: Lot[]; migrated: number }> {
+  const base = await handleOf(db);
+  if (!base.tx && (await uncoveredLots(products, base)).length === 0) return { lots: await listOpenLots(base), migrated: 0 };
   return withTransaction(async (tx) => {
-    const covered = new Map<string, number>();
-    const sums = await tx.select<{ product_id: string; tracked_qty: unknown }>(
-      "SELECT product_id, SUM(qty_remaining) AS tracked_qty FROM product_lots GROUP BY product_id",
-    );
-    for (const row of sums) covered.set(row.product_id, Number(row.tracked_qty));
-    const inserts: SqlStatement[] = [];
-    for (const product of products) {
-      const difference = roundMillionth(nonNegative(product.qty) - nonNegative(covered.get(product.id)));
-      if (difference > LOT_TOLERANCE) {
-        const lot = lotOf({
-          productId: product.id,
-          qty: difference,
-          cost: product.cost,
-          supplier: product.supplier,
-          note: MIGRATED_LOT_NOTE,
-          receivedAt: nowIso(),
-        });
-        inserts.push(lotInsert(lot));
-      }
-    }
+    const inserts = await uncoveredLots(products, tx);
     await tx.batch(inserts);
     return { lots: await listOpenLots(tx), migrated: inserts.length };
-  }, db);
+  }, base);
 }
 
 export interface AlignOptions {

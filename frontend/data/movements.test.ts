@@ -7,7 +7,11 @@ import {
   insertSalePayment,
   listCancelledSales,
   listMovements,
+  listMovementsSince,
   listSalePayments,
+  listSalePaymentsSince,
+  readOlderMovements,
+  readOlderSalePayments,
   updateExpense,
   updateSalePaymentReconciliation,
 } from "./movements";
@@ -184,5 +188,35 @@ describe("cancelled sales", () => {
     const list = await listCancelledSales();
     expect(list.find((c) => c.id === "c1")).toEqual({ id: "c1", date: at(8), total: 42.5, itemCount: 3, operatorName: null, reason: null });
     expect(list.find((c) => c.id === "c2")).toMatchObject({ operatorName: "Ana", reason: "Cliente desistiu" });
+  });
+});
+
+describe("the recent history and the older one read in pages", () => {
+  const cut = "2026-02-01T03:00:00.000Z";
+  const day = (d: number) => `2026-01-${String(d).padStart(2, "0")}T15:30:00.000Z`;
+  // Newest first, equal dates by id: the order both reads answer in.
+  const older: [string, string][] = [
+    ["f", day(30)], ["e", day(20)], ["d", day(20)], ["c9", day(10)], ["c10", day(10)], ["c1", day(10)], ["a", "2025-12-31T23:59:59.999Z"],
+  ];
+  const recent: [string, string][] = [["h", "2026-02-10T12:00:00.000Z"], ["g", cut]];
+
+  it("splits the rows at the cut, and reads the older ones once each whatever the page size", async () => {
+    await fresh.db.execute("DELETE FROM movements");
+    await fresh.db.execute("DELETE FROM sale_payments");
+    for (const [id, date] of [...older, ...recent]) {
+      await insertMovement({ id, type: "saida", productId: "p1", qty: 1, value: 5, date, saleId: `s-${id}` });
+      await insertSalePayment({ id: `p-${id}`, saleId: `s-${id}`, method: "pix", value: 5, date });
+    }
+    expect((await listMovementsSince(cut)).map((m) => m.id)).toEqual(["h", "g"]);
+    expect((await listSalePaymentsSince(cut)).map((p) => p.id)).toEqual(["p-h", "p-g"]);
+    const olderIds = older.map(([id]) => id);
+    for (const pageRows of [1, 2, 3, 6, 7, 25_000]) {
+      const reads = await countCalls("shell:sql.select", () => readOlderMovements(cut, { pageRows }));
+      expect(reads.value!.map((m) => m.id), `pages of ${pageRows}`).toEqual(olderIds);
+      // Full pages, then the short (or empty) page that ends the read.
+      expect(reads.calls, `pages of ${pageRows}`).toBe(Math.floor(older.length / pageRows) + 1);
+      expect((await readOlderSalePayments(cut, { pageRows })).map((p) => p.id)).toEqual(olderIds.map((id) => `p-${id}`));
+    }
+    expect((await readOlderMovements(cut, { pageRows: 2 }))[0]).toMatchObject({ id: "f", saleId: "s-f", qty: 1, unitsPerPresentation: 1, lotAllocations: [] });
   });
 });

@@ -3,9 +3,67 @@ import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "..
 import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
 import type { CancelledSale, Movement, SalePayment, SalePaymentInput } from "../domain/records";
+import { mapInSlices, nextTask } from "../domain/tasks";
+
+type Row = Record<string, unknown>;
+type DatedTable = "movements" | "sale_payments";
+
+/** Newest first; equal dates by id, so that a page ends at a place the next one can start from. */
+const NEWEST_FIRST = "ORDER BY date DESC, id DESC";
 
 export async function listMovements(db?: Db): Promise<Movement[]> {
-  return (await (await handleOf(db)).select("SELECT * FROM movements ORDER BY date DESC")).map(mapMovement);
+  return (await (await handleOf(db)).select(`SELECT * FROM movements ${NEWEST_FIRST}`)).map(mapMovement);
+}
+
+/** The movements dated at or after `since` (an ISO instant), newest first. */
+export async function listMovementsSince(since: string, db?: Db): Promise<Movement[]> {
+  return (await (await handleOf(db)).select(`SELECT * FROM movements WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapMovement);
+}
+
+/** Rows per page of an older-history read. */
+export const HISTORY_PAGE_ROWS = 25_000;
+/** Rows mapped between two yields to the event loop. */
+const MAP_SLICE_ROWS = 2_500;
+
+export interface OlderHistoryOptions {
+  pageRows?: number;
+  db?: Db;
+}
+
+/**
+ * Every row of `table` dated before `before`, newest first, read in pages:
+ * each page starts after the last row of the one before (date, then id), so
+ * a row is read once even when a page edge falls between equal dates. Each
+ * page is mapped in slices, yielding to the event loop between them.
+ */
+async function readOlder<T>(table: DatedTable, map: (row: Row) => T, before: string, options: OlderHistoryOptions): Promise<T[]> {
+  const limit = Math.max(1, Math.floor(options.pageRows ?? HISTORY_PAGE_ROWS));
+  const handle = await handleOf(options.db);
+  const pages: T[][] = [];
+  let last: Row | null = null;
+  for (;;) {
+    const rows: Row[] = last
+      ? await handle.select(
+          `SELECT * FROM ${table} WHERE date < $1 AND date <= $2 AND (date < $2 OR id < $3) ${NEWEST_FIRST} LIMIT ${limit}`,
+          [before, last.date, last.id],
+        )
+      : await handle.select(`SELECT * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before]);
+    await nextTask();
+    pages.push(await mapInSlices(rows, map, MAP_SLICE_ROWS));
+    if (rows.length < limit) break;
+    last = rows[rows.length - 1];
+  }
+  return pages.length === 1 ? pages[0] : pages.flat();
+}
+
+/** The movements dated before `before` (an ISO instant), newest first, read page by page. */
+export function readOlderMovements(before: string, options: OlderHistoryOptions = {}): Promise<Movement[]> {
+  return readOlder("movements", mapMovement, before, options);
+}
+
+/** The sale payments dated before `before` (an ISO instant), newest first, read page by page. */
+export function readOlderSalePayments(before: string, options: OlderHistoryOptions = {}): Promise<SalePayment[]> {
+  return readOlder("sale_payments", mapSalePayment, before, options);
 }
 
 const MOVEMENT_COLUMNS = [
@@ -104,7 +162,12 @@ export async function deleteMovements(ids: string[] | null | undefined, db?: Db)
 }
 
 export async function listSalePayments(db?: Db): Promise<SalePayment[]> {
-  return (await (await handleOf(db)).select("SELECT * FROM sale_payments ORDER BY date DESC")).map(mapSalePayment);
+  return (await (await handleOf(db)).select(`SELECT * FROM sale_payments ${NEWEST_FIRST}`)).map(mapSalePayment);
+}
+
+/** The sale payments dated at or after `since` (an ISO instant), newest first. */
+export async function listSalePaymentsSince(since: string, db?: Db): Promise<SalePayment[]> {
+  return (await (await handleOf(db)).select(`SELECT * FROM sale_payments WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapSalePayment);
 }
 
 export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<void> {

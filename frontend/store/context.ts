@@ -10,7 +10,13 @@ import { listDeliveryOrders, loadDeliverySettings } from "../data/delivery";
 import { listSalesGoals } from "../data/goals";
 import { insertIfoodOrder, listIfoodOrders } from "../data/ifood";
 import { migrateStockToLots } from "../data/lots";
-import { listCancelledSales, listMovements, listSalePayments } from "../data/movements";
+import {
+  listCancelledSales,
+  listMovementsSince,
+  listSalePaymentsSince,
+  readOlderMovements,
+  readOlderSalePayments,
+} from "../data/movements";
 import { listOperators } from "../data/operators";
 import { listQuotes } from "../data/quotes";
 import { listRequests } from "../data/requests";
@@ -25,13 +31,15 @@ export const dataFunctions = {
   seedIfEmpty: (storage: Storage) => seedIfEmpty(storage),
   listCategories: () => listCategories(),
   listProducts: () => listProducts(),
-  listMovements: () => listMovements(),
+  listMovementsSince: (since: string) => listMovementsSince(since),
   listCustomers: () => listCustomers(),
-  listSalePayments: () => listSalePayments(),
+  listSalePaymentsSince: (since: string) => listSalePaymentsSince(since),
   listCashSessions: () => listCashSessions(),
   listCombos: () => listCombos(),
   listOperators: () => listOperators(),
   listPackages: () => listPackages(),
+  readOlderMovements: (before: string) => readOlderMovements(before),
+  readOlderSalePayments: (before: string) => readOlderSalePayments(before),
   migrateStockToLots: (products: Parameters<typeof migrateStockToLots>[0]) => migrateStockToLots(products),
   listCustomerPayments: () => listCustomerPayments(),
   listCashMovements: () => listCashMovements(),
@@ -64,5 +72,11 @@ export interface RootContext {
    * awaits it first, so the batch never overwrites a newer change.
    */
   secondBatch(): Promise<void>;
+  /**
+   * Settles when the current run has put the older movements and sale
+   * payments in memory (or ended without them). What decides on the whole
+   * history (a customer's debt) awaits it first.
+   */
+  history(): Promise<void>;
   log: Pick<Console, "error" | "warn">;
 }

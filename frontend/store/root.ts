@@ -43,7 +43,8 @@ export interface AppRoot {
   /**
    * Starts what the mounted root runs: the start-up sequence (once per
    * `retryCount`, never twice for a remount), the app-open reports, and, once
-   * `ready`, the due backup, the presence reports and the iFood polling.
+   * `ready`, the presence reports and the iFood polling, and once the older
+   * history is in too, the due backup.
    * Answers the detach, which stops the timers but never the start-up run.
    */
   attach(): () => void;
@@ -72,12 +73,14 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
   const report = deps.reportActivity ?? reportActivity;
   const backups = deps.backups ?? { autoBackupIfDue, backupToCloudFolder };
   let batch = deferred();
+  let history = deferred();
   const ctx: RootContext = {
     store,
     storage: deps.storage,
     data: { ...dataFunctions, ...deps.data },
     notify: notifier.notify,
     secondBatch: () => batch.promise,
+    history: () => history.promise,
     log: deps.log ?? console,
   };
 
@@ -85,8 +88,8 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
   function startFor(retryCount: number): void {
     if (runs.has(retryCount)) return;
     batch = deferred();
-    const done = batch.resolve;
-    runs.set(retryCount, runStartup(ctx, done));
+    history = deferred();
+    runs.set(retryCount, runStartup(ctx, batch.resolve, history.resolve));
   }
 
   let appOpenReported = false;
@@ -124,10 +127,11 @@ export function createAppRoot(deps: RootDependencies): AppRoot {
         if (s.retryCount !== before.retryCount) startFor(s.retryCount);
         if (stopped) return;
         if (s.ready) {
-          if (!backupStarted) {
+          // The due backup copies the whole file: it waits until the older history is read.
+          if (!backupStarted && s.historyLoaded) {
             backupStarted = true;
             void runDueBackup(backups, s.cloudBackupFolder);
-          } else if (before.ready && s.cloudBackupFolder !== before.cloudBackupFolder) {
+          } else if (backupStarted && before.ready && s.cloudBackupFolder !== before.cloudBackupFolder) {
             void runDueBackup(backups, s.cloudBackupFolder);
           }
           if (!aboutAppStarted) {

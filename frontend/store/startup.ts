@@ -1,6 +1,9 @@
-// The start-up sequence: seed, the nine tables that gate the screens, the
-// lots, then the twelve tables that may fail alone, the suppliers and the toasts.
+// The start-up sequence: seed, the nine tables that gate the screens (of the
+// movements and sale payments the recent history only), the lots, then the
+// twelve tables that may fail alone, the suppliers and the toasts, and behind
+// them the older history.
 import { daysToExpiry, daysUntil } from "../domain/dates";
+import { recentHistoryStart, withOlderRows } from "../domain/history";
 import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
@@ -25,14 +28,39 @@ async function settled<T>(read: () => Promise<T>): Promise<{ ok: true; value: T 
   }
 }
 
+const startupFailureText = "Falha ao iniciar o banco de dados";
+
+/**
+ * The movements and sale payments older than `before`, read while the screens
+ * are up, then set in one update after what memory holds (a sale made
+ * meanwhile stays). A failed read is a failed start-up.
+ */
+async function loadOlderHistory(ctx: RootContext, before: string): Promise<void> {
+  const { store, data, log } = ctx;
+  try {
+    const [movements, salePayments] = await Promise.all([data.readOlderMovements(before), data.readOlderSalePayments(before)]);
+    store.set((s) => ({
+      movements: withOlderRows(s.movements, movements),
+      salePayments: withOlderRows(s.salePayments, salePayments),
+      historyLoaded: true,
+    }));
+    mark("quintavo:history");
+  } catch (failure) {
+    log.error(startupFailureText, failure);
+    store.set({ dbError: errorText(failure, unknownFailureText), ready: false });
+  }
+}
+
 /**
  * One run of the sequence. `secondBatchDone` is called once the second batch
- * is in memory, or when the run ends without reaching it. The run never
- * rejects: a failure before the screens are shown lands in `dbError`.
+ * is in memory, `historyDone` once the older history is, each also when the
+ * run ends without reaching it. The run never rejects: a failure before the
+ * screens are shown, or of the older history, lands in `dbError`.
  */
-export async function runStartup(ctx: RootContext, secondBatchDone: () => void): Promise<void> {
+export async function runStartup(ctx: RootContext, secondBatchDone: () => void, historyDone: () => void = () => undefined): Promise<void> {
   const { store, data, storage, notify, log } = ctx;
-  store.set({ dbError: "" });
+  store.set({ dbError: "", historyLoaded: false });
+  const since = new Date(recentHistoryStart(Date.now())).toISOString();
   let first;
   try {
     await data.seedIfEmpty(storage);
@@ -40,9 +68,9 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void):
       await Promise.all([
         data.listCategories(),
         data.listProducts(),
-        data.listMovements(),
+        data.listMovementsSince(since),
         data.listCustomers(),
-        data.listSalePayments(),
+        data.listSalePaymentsSince(since),
         data.listCashSessions(),
         data.listCombos(),
         data.listOperators(),
@@ -67,15 +95,18 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void):
       operators,
     };
   } catch (failure) {
-    log.error("Falha ao iniciar o banco de dados", failure);
+    log.error(startupFailureText, failure);
     store.set({ dbError: errorText(failure, unknownFailureText) });
     secondBatchDone();
+    historyDone();
     return;
   }
 
+  let history: Promise<void> = Promise.resolve();
   try {
     store.set({ ...first, categories: first.categories.length ? first.categories : seedCategories, ready: true });
     mark("quintavo:ready");
+    history = loadOlderHistory(ctx, since).finally(historyDone);
     if (readText(storage, tourDoneKey) == null) store.set({ tourPending: true });
     const expiring = first.products.filter((p) => daysToExpiry(p.expiryDate) !== null).length;
     if (expiring !== 0) notify(plural(expiring, "produto vencendo", "produtos vencendo"));
@@ -130,5 +161,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void):
     if (due !== 0) notify(plural(due, "conta a pagar vencendo", "contas a pagar vencendo"));
   } finally {
     secondBatchDone();
+    await history;
+    historyDone();
   }
 }

@@ -34,7 +34,11 @@ export interface UpdateState {
   [field: string]: unknown;
 }
 
-/** The tables read by the first batch of start-up: they gate the screens. */
+/**
+ * The tables read by the first batch of start-up: they gate the screens. Of
+ * the movements and sale payments, only the recent history at first; the
+ * older rows join them when `historyLoaded` turns true.
+ */
 export interface FirstBatch {
   categories: Category[];
   products: Product[];
@@ -71,6 +75,8 @@ export interface AppState extends FirstBatch, SecondBatch, Preferences {
   deliverySettingsFailed: boolean;
 
   ready: boolean;
+  /** True once the movements and sale payments older than the recent history are in memory too. */
+  historyLoaded: boolean;
   dbError: string;
   retryCount: number;
 
@@ -114,6 +120,7 @@ export function initialState(storage: Storage, now: Date = new Date()): AppState
     deliverySettingsLoaded: false,
     deliverySettingsFailed: false,
     ready: false,
+    historyLoaded: false,
     dbError: "",
     retryCount: 0,
     period: "7d",

@@ -1,22 +1,25 @@
-// The root's derived values, each memoised on the inputs it reads and handed on under its own name.
-import { useCallback, useMemo } from "react";
-import type { CashSession } from "../domain/records";
+// The root's derived values, each computed when first read and kept while the lists it reads are the same.
+import { useState } from "react";
+import type { CashSession, Movement } from "../domain/records";
+import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct } from "../domain/derived/abc";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived/bills";
 import { buildCashIndex, cashExpectedForSession, cashProjection, openCashSession } from "../domain/derived/cashRegister";
-import { goalsByMonth, monthlyComparison, periodComparison } from "../domain/derived/comparisons";
+import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
 import { buildCustomerIndex, customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "../domain/derived/lookups";
+import { DayIndex } from "../domain/derived/dayIndex";
+import { DerivedCache } from "../domain/derived/memo";
 import { paymentTotals } from "../domain/derived/paymentTotals";
-import { peakHourData } from "../domain/derived/peakHours";
-import { cancelledSalesInPeriod, movementsInPeriod, paymentsInPeriod, periodEnd, periodStart, saleIdsWithPayments } from "../domain/derived/period";
+import { peakHourData, peakHourDataOfDays } from "../domain/derived/peakHours";
+import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodWindow } from "../domain/derived/period";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../domain/derived/rankings";
 import { expenseHistory, recentMovements, salesDetail, salesHistory } from "../domain/derived/salesHistory";
-import { salesTrend } from "../domain/derived/salesTrend";
+import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats } from "../domain/derived/stats";
 import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "../domain/derived/stockIndicators";
 
@@ -44,99 +47,204 @@ export type DerivedInputs = Pick<
 >;
 
 /**
- * Values that read the clock read it when they are recomputed, not as time
- * passes: the period's start is fixed when the period or its from-date is chosen.
+ * The derived values over `s`, as getters: a value is computed on its first
+ * read and kept in `cache` for as long as the inputs it reads are the same
+ * objects, so only what a mounted screen reads is ever computed. Values that
+ * read the clock read it when they are computed, not as time passes: the
+ * period's start is fixed when the period or its from-date is chosen.
  */
-export function useDerivedValues(s: DerivedInputs) {
+export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () => number = Date.now) {
   const { products, categories, customers, movements, salePayments, customerPayments, cancelledSales, bills, lots } = s;
   const { salesGoals, cashSessions, cashMovements, loyaltyRedemptions, pointsPerReal, period, customFrom, customTo } = s;
+  const { stockSearch, stockCategoryFilter } = s;
+  const m = <T>(name: string, deps: readonly unknown[], compute: () => T): T => cache.read(name, deps, compute);
 
-  const byCategory = useMemo(() => categoryById(categories), [categories]);
-  const byProduct = useMemo(() => productById(products), [products]);
-  const active = useMemo(() => activeProducts(products), [products]);
-  const byCustomer = useMemo(() => customerById(customers), [customers]);
-  const lotsOf = useMemo(() => lotsByProduct(lots), [lots]);
-
-  const start = useMemo(() => periodStart(period, customFrom, Date.now()), [period, customFrom]);
-  const end = useMemo(() => periodEnd(period, customTo), [period, customTo]);
-  const periodWindow = useMemo(() => ({ start, end }), [start, end]);
-  const choice = useMemo(() => ({ period, customFrom, customTo }), [period, customFrom, customTo]);
-  const inPeriod = useMemo(() => movementsInPeriod(movements, periodWindow), [movements, periodWindow]);
-  const cancelledInPeriod = useMemo(() => cancelledSalesInPeriod(cancelledSales, periodWindow), [cancelledSales, periodWindow]);
-  const paymentsInWindow = useMemo(() => paymentsInPeriod(salePayments, periodWindow), [salePayments, periodWindow]);
-  const paidSales = useMemo(() => saleIdsWithPayments(salePayments), [salePayments]);
-
-  const bySale = useMemo(() => customerBySale(movements), [movements]);
-  const customerIndex = useMemo(() => buildCustomerIndex(movements, salePayments, customerPayments), [movements, salePayments, customerPayments]);
-  const cashIndex = useMemo(() => buildCashIndex(salePayments, cashMovements), [salePayments, cashMovements]);
-  const openSession = useMemo(() => openCashSession(cashSessions), [cashSessions]);
-  const next7 = useMemo(() => billsNext7Days(bills, Date.now()), [bills]);
-  const next7Total = useMemo(() => billsNext7Total(next7), [next7]);
-  const goals = useMemo(() => goalsByMonth(salesGoals), [salesGoals]);
+  const byCategory = () => m("categoryById", [categories], () => categoryById(categories));
+  const byProduct = () => m("productById", [products], () => productById(products));
+  const start = () => m("periodStart", [period, customFrom], () => periodStart(period, customFrom, clock()));
+  const end = () => m("periodEnd", [period, customTo], () => periodEnd(period, customTo));
+  const periodWindow = () => m("periodWindow", [start(), end()], () => ({ start: start(), end: end() }));
+  const choice = () => m("choice", [period, customFrom, customTo], () => ({ period, customFrom, customTo }));
+  // Each list by local day, brought up to date as records are added or taken out.
+  const days = <T extends { readonly date: string }>(name: string, list: readonly T[]) =>
+    cache.carry(name, list, (input) => new DayIndex(input), (held: DayIndex<T>, input) => held.update(input));
+  const movementDays = () => days("movementDays", movements);
+  const recent = (window: PeriodWindow): Movement[] => movementDays().inWindow(window);
+  const inPeriod = () => m("movementsInPeriod", [movements, periodWindow()], () => recent(periodWindow()));
+  const cancelledInPeriod = () =>
+    m("cancelledSalesInPeriod", [cancelledSales, periodWindow()], () => days("cancelledDays", cancelledSales).inWindow(periodWindow()));
+  const paymentsInWindow = () =>
+    m("paymentsInPeriod", [salePayments, periodWindow()], () => days("paymentDays", salePayments).inWindow(periodWindow()));
+  /** The sale lines of the last `n` days to `now`. */
+  const lastDays = (n: number, now: number) => recent({ start: now - n * DAY_MS, end: now });
+  const paidSales = () => m("saleIdsWithPayments", [salePayments], () => saleIdsWithPayments(salePayments));
+  const bySale = () => m("customerBySale", [movements], () => customerBySale(movements));
+  const customerIndex = () =>
+    m("customerIndex", [movements, salePayments, customerPayments], () => buildCustomerIndex(movements, salePayments, customerPayments));
+  const cashIndex = () => m("cashIndex", [salePayments, cashMovements], () => buildCashIndex(salePayments, cashMovements));
+  const openSession = () => m("openCashSession", [cashSessions], () => openCashSession(cashSessions));
+  const next7 = () => m("billsNext7Days", [bills], () => billsNext7Days(bills, clock()));
+  const next7Total = () => m("billsNext7Total", [next7()], () => billsNext7Total(next7()));
+  const goals = () => m("goalsByMonth", [salesGoals], () => goalsByMonth(salesGoals));
 
   return {
-    categoryById: byCategory,
-    productById: byProduct,
-    activeProducts: active,
-    customerById: byCustomer,
-    lotsByProduct: lotsOf,
-    periodStart: start,
-    periodEnd: end,
-    movementsInPeriod: inPeriod,
-    cancelledSalesInPeriod: cancelledInPeriod,
-    paymentsInPeriod: paymentsInWindow,
-    saleIdsWithPayments: paidSales,
-    salesHistory: useMemo(() => salesHistory(movements, salePayments), [movements, salePayments]),
-    salesDetail: useMemo(() => salesDetail(inPeriod), [inPeriod]),
-    expenseHistory: useMemo(() => expenseHistory(movements), [movements]),
-    recentMovements: useMemo(() => recentMovements(movements), [movements]),
-    stats: useMemo(() => stats(inPeriod, products, byProduct), [inPeriod, products, byProduct]),
-    operatorReport: useMemo(() => operatorReport(inPeriod, byProduct), [inPeriod, byProduct]),
-    categoryDre: useMemo(() => categoryDre(inPeriod, byProduct, byCategory), [inPeriod, byProduct, byCategory]),
-    expenseDre: useMemo(() => expenseDre(inPeriod), [inPeriod]),
-    periodComparison: useMemo(
-      () => periodComparison(choice, periodWindow, movements, inPeriod, cancelledSales, cancelledInPeriod, byProduct, Date.now()),
-      [choice, periodWindow, movements, inPeriod, cancelledSales, cancelledInPeriod, byProduct],
-    ),
-    salesTrend: useMemo(() => salesTrend(choice, periodWindow, inPeriod, Date.now()), [choice, periodWindow, inPeriod]),
-    goalsByMonth: goals,
-    monthlyComparison: useMemo(() => monthlyComparison(movements, byProduct, goals, Date.now()), [movements, byProduct, goals]),
-    paymentTotals: useMemo(() => paymentTotals(paymentsInWindow, inPeriod, paidSales), [paymentsInWindow, inPeriod, paidSales]),
-    topProducts: useMemo(() => topProducts(inPeriod), [inPeriod]),
-    mostProfitableProducts: useMemo(() => mostProfitableProducts(inPeriod, byProduct), [inPeriod, byProduct]),
-    categoryRevenue: useMemo(() => categoryRevenue(inPeriod, byProduct, byCategory), [inPeriod, byProduct, byCategory]),
-    peakHourData: useMemo(() => peakHourData(inPeriod), [inPeriod]),
-    abcByProduct: useMemo(() => abcByProduct(inPeriod), [inPeriod]),
-    productsWithSalesDrop: useMemo(() => productsWithSalesDrop(choice, periodWindow, movements, Date.now()), [choice, periodWindow, movements]),
-    customerBySale: bySale,
-    customerStats: useCallback((customerId: string) => customerStats(customerIndex, customerId), [customerIndex]),
-    customerPurchases: useCallback((customerId: string) => customerPurchases(movements, customerId), [movements]),
-    fiadoDueSummary: useMemo(() => fiadoDueSummary(salePayments, customerPayments, bySale, Date.now()), [salePayments, customerPayments, bySale]),
-    abcByCustomer: useMemo(() => abcByCustomer(movements), [movements]),
-    billsDueSoon: useMemo(() => billsDueSoon(bills, Date.now()), [bills]),
-    billsNext7Days: next7,
-    billsNext7Total: next7Total,
+    get categoryById() { return byCategory(); },
+    get productById() { return byProduct(); },
+    get activeProducts() { return m("activeProducts", [products], () => activeProducts(products)); },
+    get customerById() { return m("customerById", [customers], () => customerById(customers)); },
+    get lotsByProduct() { return m("lotsByProduct", [lots], () => lotsByProduct(lots)); },
+    get periodStart() { return start(); },
+    get periodEnd() { return end(); },
+    get movementsInPeriod() { return inPeriod(); },
+    get cancelledSalesInPeriod() { return cancelledInPeriod(); },
+    get paymentsInPeriod() { return paymentsInWindow(); },
+    get saleIdsWithPayments() { return paidSales(); },
+    get salesHistory() { return m("salesHistory", [movements, salePayments], () => salesHistory(movements, salePayments)); },
+    get salesDetail() { return m("salesDetail", [inPeriod()], () => salesDetail(inPeriod())); },
+    get expenseHistory() { return m("expenseHistory", [movements], () => expenseHistory(movements)); },
+    get recentMovements() { return m("recentMovements", [movements], () => recentMovements(movements)); },
+    get stats() { return m("stats", [inPeriod(), products, byProduct()], () => stats(inPeriod(), products, byProduct())); },
+    get operatorReport() { return m("operatorReport", [inPeriod(), byProduct()], () => operatorReport(inPeriod(), byProduct())); },
+    get categoryDre() {
+      return m("categoryDre", [inPeriod(), byProduct(), byCategory()], () => categoryDre(inPeriod(), byProduct(), byCategory()));
+    },
+    get expenseDre() { return m("expenseDre", [inPeriod()], () => expenseDre(inPeriod())); },
+    get periodComparison() {
+      return m("periodComparison", [choice(), periodWindow(), movements, inPeriod(), cancelledSales, cancelledInPeriod(), byProduct()], () => {
+        const now = clock();
+        // Only the window before the period is read from the whole lists.
+        const before = hasPreviousWindow(choice()) ? previousWindow(periodWindow(), now) : null;
+        const earlier = before ? recent(before) : [];
+        const earlierCancelled = before ? days("cancelledDays", cancelledSales).inWindow(before) : [];
+        return periodComparison(choice(), periodWindow(), earlier, inPeriod(), earlierCancelled, cancelledInPeriod(), byProduct(), now);
+      });
+    },
+    get salesTrend() {
+      return m("salesTrend", [choice(), periodWindow(), movements], () => {
+        const byDay = movementDays().windowDays(periodWindow());
+        return byDay ? salesTrendOfDays(choice(), periodWindow(), byDay, clock()) : salesTrend(choice(), periodWindow(), inPeriod(), clock());
+      });
+    },
+    get goalsByMonth() { return goals(); },
+    get monthlyComparison() {
+      return m("monthlyComparison", [movements, byProduct(), goals()], () => {
+        const now = clock();
+        const today = new Date(now);
+        const months = { start: new Date(today.getFullYear(), today.getMonth() - 1, 1).getTime(), end: new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1 };
+        return monthlyComparison(recent(months), byProduct(), goals(), now);
+      });
+    },
+    get paymentTotals() {
+      return m("paymentTotals", [paymentsInWindow(), inPeriod(), paidSales()], () => paymentTotals(paymentsInWindow(), inPeriod(), paidSales()));
+    },
+    get topProducts() { return m("topProducts", [inPeriod()], () => topProducts(inPeriod())); },
+    get mostProfitableProducts() {
+      return m("mostProfitableProducts", [inPeriod(), byProduct()], () => mostProfitableProducts(inPeriod(), byProduct()));
+    },
+    get categoryRevenue() {
+      return m("categoryRevenue", [inPeriod(), byProduct(), byCategory()], () => categoryRevenue(inPeriod(), byProduct(), byCategory()));
+    },
+    get peakHourData() {
+      return m("peakHourData", [movements, periodWindow()], () => {
+        const byDay = movementDays().windowDays(periodWindow());
+        return byDay ? peakHourDataOfDays(byDay) : peakHourData(inPeriod());
+      });
+    },
+    get abcByProduct() { return m("abcByProduct", [inPeriod()], () => abcByProduct(inPeriod())); },
+    get productsWithSalesDrop() {
+      return m("productsWithSalesDrop", [choice(), periodWindow(), movements], () => {
+        const now = clock();
+        const { start, end } = periodWindow();
+        const to = Number.isFinite(end) ? end : now;
+        const length = to - start + 1;
+        // The period and the window of the same length before it.
+        const lines = length > 0 ? recent({ start: start - length, end: to }) : [];
+        return productsWithSalesDrop(choice(), periodWindow(), lines, now);
+      });
+    },
+    get customerBySale() { return bySale(); },
+    get customerStats() {
+      return m("customerStats", [customerIndex()], () => {
+        const index = customerIndex();
+        return (customerId: string) => customerStats(index, customerId);
+      });
+    },
+    get customerPurchases() {
+      return m("customerPurchases", [movements], () => (customerId: string) => customerPurchases(movements, customerId));
+    },
+    get fiadoDueSummary() {
+      return m("fiadoDueSummary", [salePayments, customerPayments, bySale()], () =>
+        fiadoDueSummary(salePayments, customerPayments, bySale(), clock()),
+      );
+    },
+    get abcByCustomer() { return m("abcByCustomer", [movements], () => abcByCustomer(movements)); },
+    get billsDueSoon() { return m("billsDueSoon", [bills], () => billsDueSoon(bills, clock())); },
+    get billsNext7Days() { return next7(); },
+    get billsNext7Total() { return next7Total(); },
 
-    stockScreenProducts: useMemo(() => stockScreenProducts(products, s.stockSearch, s.stockCategoryFilter), [products, s.stockSearch, s.stockCategoryFilter]),
-    lastMovementByProduct: useMemo(() => lastMovementByProduct(movements), [movements]),
-    lastPurchaseByProduct: useMemo(() => lastPurchaseByProduct(movements, byProduct), [movements, byProduct]),
-    lowStock: useMemo(() => lowStock(products), [products]),
-    expiringProducts: useMemo(() => expiringProducts(products, Date.now()), [products]),
-    chartData: useMemo(() => chartData(categories, products), [categories, products]),
-    stockRuptures: useMemo(() => stockRuptures(products, movements, Date.now()), [products, movements]),
-    purchaseSuggestions: useMemo(() => purchaseSuggestions(movements, byProduct, Date.now()), [movements, byProduct]),
-    turnoverByProduct: useMemo(() => turnoverByProduct(movements, Date.now()), [movements]),
-    restockForecastByProduct: useMemo(() => restockForecastByProduct(products, movements, Date.now()), [products, movements]),
-    slowMovingProducts: useMemo(() => slowMovingProducts(products, movements, Date.now()), [products, movements]),
+    get stockScreenProducts() {
+      return m("stockScreenProducts", [products, stockSearch, stockCategoryFilter], () =>
+        stockScreenProducts(products, stockSearch, stockCategoryFilter),
+      );
+    },
+    get lastMovementByProduct() { return m("lastMovementByProduct", [movements], () => lastMovementByProduct(movements)); },
+    get lastPurchaseByProduct() {
+      return m("lastPurchaseByProduct", [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
+    },
+    get lowStock() { return m("lowStock", [products], () => lowStock(products)); },
+    get expiringProducts() { return m("expiringProducts", [products], () => expiringProducts(products, clock())); },
+    get chartData() { return m("chartData", [categories, products], () => chartData(categories, products)); },
+    get stockRuptures() { return m("stockRuptures", [products, movements], () => stockRuptures(products, movements, clock())); },
+    get purchaseSuggestions() {
+      return m("purchaseSuggestions", [movements, byProduct()], () => {
+        const now = clock();
+        return purchaseSuggestions(lastDays(56, now), byProduct(), now);
+      });
+    },
+    get turnoverByProduct() {
+      return m("turnoverByProduct", [movements], () => {
+        const now = clock();
+        return turnoverByProduct(lastDays(30, now), now);
+      });
+    },
+    get restockForecastByProduct() {
+      return m("restockForecastByProduct", [products, movements], () => {
+        const now = clock();
+        return restockForecastByProduct(products, lastDays(14, now), now);
+      });
+    },
+    get slowMovingProducts() {
+      return m("slowMovingProducts", [products, movements], () => {
+        const now = clock();
+        return slowMovingProducts(products, lastDays(30, now), now);
+      });
+    },
 
-    openCashSession: openSession,
-    cashExpectedForSession: useCallback((session: CashSession) => cashExpectedForSession(cashIndex, session, Date.now()), [cashIndex]),
-    cashProjection: useMemo(() => cashProjection(cashIndex, openSession, next7Total, Date.now()), [cashIndex, openSession, next7Total]),
-    customerLoyalty: useCallback(
-      (customerId: string) => customerLoyalty(customerIndex, loyaltyRedemptions, pointsPerReal, customerId),
-      [customerIndex, loyaltyRedemptions, pointsPerReal],
-    ),
+    get openCashSession() { return openSession(); },
+    get cashExpectedForSession() {
+      return m("cashExpectedForSession", [cashIndex()], () => {
+        const index = cashIndex();
+        return (session: CashSession) => cashExpectedForSession(index, session, clock());
+      });
+    },
+    get cashProjection() {
+      return m("cashProjection", [cashIndex(), openSession(), next7Total()], () =>
+        cashProjection(cashIndex(), openSession(), next7Total(), clock()),
+      );
+    },
+    get customerLoyalty() {
+      return m("customerLoyalty", [customerIndex(), loyaltyRedemptions, pointsPerReal], () => {
+        const index = customerIndex();
+        return (customerId: string) => customerLoyalty(index, loyaltyRedemptions, pointsPerReal, customerId);
+      });
+    },
   };
 }
 
-export type DerivedValues = ReturnType<typeof useDerivedValues>;
+export type DerivedValues = ReturnType<typeof derivedValues>;
+
+/** The root's derived values for this render; the cache lives as long as the component. */
+export function useDerivedValues(s: DerivedInputs): DerivedValues {
+  const [cache] = useState(() => new DerivedCache());
+  return derivedValues(s, cache);
+}

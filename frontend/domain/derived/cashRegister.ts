@@ -1,6 +1,6 @@
 // The cash that should be in the drawer, for a session and for the days ahead.
 import type { CashMovement, CashSession, SalePayment } from "../records";
-import { timeOf } from "./saleLines";
+import { rowTime, timeOf } from "./saleLines";
 
 /** The newest open session (`cashSessions` holds the newest first), or null. */
 export function openCashSession(cashSessions: readonly CashSession[]): CashSession | null {
@@ -27,7 +27,7 @@ export interface CashIndex {
 export function buildCashIndex(salePayments: readonly SalePayment[], cashMovements: readonly CashMovement[]): CashIndex {
   const cash = salePayments
     .filter((payment) => payment.method === "dinheiro")
-    .map((payment) => ({ time: timeOf(payment.date), value: payment.value }))
+    .map((payment) => ({ time: rowTime(payment), value: payment.value }))
     .filter((payment) => !Number.isNaN(payment.time))
     .sort((a, b) => a.time - b.time);
   const sums = [0];
@@ -88,7 +88,7 @@ export function cashExpectedForSessionScan(
   const [from, to] = windowOf(session, now);
   let dinheiroSales = 0;
   for (const payment of salePayments) {
-    const time = timeOf(payment.date);
+    const time = rowTime(payment);
     if (payment.method === "dinheiro" && time >= from && time <= to) dinheiroSales += payment.value;
   }
   return expectation(

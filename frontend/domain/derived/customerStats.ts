@@ -1,6 +1,6 @@
 // A customer's purchases and store-credit ("fiado") debt.
 import type { CustomerPayment, Movement, SalePayment } from "../records";
-import { newestFirst, saleKey, saleLinesOf, timeOf } from "./saleLines";
+import { newestFirst, saleKey, saleLinesOf, rowTime } from "./saleLines";
 
 /** Sale id → customer id, for the sale lines that carry both. */
 export function customerBySale(movements: readonly Movement[]): Map<string, string> {
@@ -54,7 +54,7 @@ export function buildCustomerIndex(
     if (!line.customerId) continue;
     const entry = entryOf(index, line.customerId);
     entry.total += line.value;
-    const time = timeOf(line.date);
+    const time = rowTime(line);
     if (entry.last === null || time > entry.lastTime) {
       entry.last = line.date;
       entry.lastTime = time;
@@ -90,7 +90,7 @@ export function customerStatsScan(
   let lastTime = -Infinity;
   for (const line of lines) {
     total += line.value;
-    const time = timeOf(line.date);
+    const time = rowTime(line);
     if (last === null || time > lastTime) {
       last = line.date;
       lastTime = time;

@@ -1,7 +1,7 @@
 // The dashboard period and the records dated inside it.
 import { localDay } from "../dates";
 import type { CancelledSale, Movement, SalePayment } from "../records";
-import { DAY_MS, timeOf } from "./saleLines";
+import { DAY_MS, rowTime } from "./saleLines";
 
 export type PeriodId = "hoje" | "7d" | "30d" | "tudo" | "custom";
 
@@ -54,7 +54,7 @@ export function hasPreviousWindow(choice: PeriodChoice): boolean {
 /** The records dated inside the window, in list order. */
 export function inWindow<T extends { date: string }>(list: readonly T[], window: PeriodWindow): T[] {
   return list.filter((item) => {
-    const time = timeOf(item.date);
+    const time = rowTime(item);
     return time >= window.start && time <= window.end;
   });
 }

@@ -1,14 +1,14 @@
 // Purchasing indicators from the pace of sales: ruptures, weekend needs, turnover, restock and slow movers.
 import type { Movement, Product } from "../records";
 import { minStockOf } from "./stockIndicators";
-import { DAY_MS, highestFirst, qtyOf, saleLinesOf, timeOf } from "./saleLines";
+import { DAY_MS, highestFirst, qtyOf, saleLinesOf, rowTime } from "./saleLines";
 
 /** Per product, the quantities of its sale lines dated in [since, now]. */
 function soldSince(movements: readonly Movement[], since: number, now: number, accept: (time: number) => boolean = () => true) {
   const sums = new Map<string, number>();
   for (const line of saleLinesOf(movements)) {
     if (!line.productId) continue;
-    const time = timeOf(line.date);
+    const time = rowTime(line);
     if (time >= since && time <= now && accept(time)) sums.set(line.productId, (sums.get(line.productId) ?? 0) + qtyOf(line));
   }
   return sums;
@@ -27,7 +27,7 @@ export function stockRuptures(products: readonly Product[], movements: readonly 
   for (const line of saleLinesOf(movements)) {
     if (!line.productId) continue;
     const list = linesByProduct.get(line.productId) ?? [];
-    list.push({ time: timeOf(line.date), qty: qtyOf(line) });
+    list.push({ time: rowTime(line), qty: qtyOf(line) });
     linesByProduct.set(line.productId, list);
   }
   const rows: RuptureRow[] = [];

@@ -1,7 +1,7 @@
 // The period's best products and categories, and the products selling less than before.
 import type { Category, Movement, Product } from "../records";
 import { hasPreviousWindow, type PeriodChoice, type PeriodWindow } from "./period";
-import { highestFirst, lineCost, qtyOf, saleLinesOf, timeOf } from "./saleLines";
+import { highestFirst, lineCost, qtyOf, saleLinesOf, rowTime } from "./saleLines";
 
 export interface TopProductRow {
   productId: string;
@@ -91,7 +91,7 @@ export function productsWithSalesDrop(choice: PeriodChoice, window: PeriodWindow
   const previous = new Map<string, number>();
   for (const line of saleLinesOf(movements)) {
     if (!line.productId) continue;
-    const time = timeOf(line.date);
+    const time = rowTime(line);
     const sums = time >= window.start && time <= end ? current : time >= window.start - length && time < window.start ? previous : null;
     sums?.set(line.productId, (sums.get(line.productId) ?? 0) + qtyOf(line));
   }

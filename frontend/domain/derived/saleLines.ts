@@ -8,6 +8,25 @@ export function timeOf(date: string | null | undefined): number {
   return date ? new Date(date).getTime() : NaN;
 }
 
+// Records are replaced, never changed in place, so a record's instant is parsed once and kept on
+// the record under a symbol: not enumerable, so copies, comparisons and JSON never see it.
+const TIME = Symbol("time");
+const frozenTimes = new WeakMap<object, number>();
+
+/** The instant of a record's `date`, parsed on the first call for that record. */
+export function rowTime(row: { readonly date: string }): number {
+  const held = (row as { [TIME]?: number })[TIME];
+  if (held !== undefined) return held;
+  if (!Object.isExtensible(row)) {
+    let time = frozenTimes.get(row);
+    if (time === undefined) frozenTimes.set(row, (time = timeOf(row.date)));
+    return time;
+  }
+  const time = timeOf(row.date);
+  Object.defineProperty(row, TIME, { value: time });
+  return time;
+}
+
 export function isSaleLine(movement: Movement): boolean {
   return movement.type === "saida";
 }
@@ -57,7 +76,7 @@ export function distinctSales(lines: readonly Movement[]): number {
 
 /** Sorted by date, newest first; equal dates (and dates that do not parse) keep list order. */
 export function newestFirst<T extends { date: string }>(list: readonly T[]): T[] {
-  const keyed = list.map((item) => ({ item, time: timeOf(item.date) }));
+  const keyed = list.map((item) => ({ item, time: rowTime(item) }));
   keyed.sort((a, b) => (Number.isNaN(b.time) ? -Infinity : b.time) - (Number.isNaN(a.time) ? -Infinity : a.time) || 0);
   return keyed.map(({ item }) => item);
 }

@@ -2,7 +2,7 @@
 import { round2 } from "../money";
 import type { Movement } from "../records";
 import type { PeriodChoice, PeriodWindow } from "./period";
-import { DAY_MS, saleLinesOf, timeOf } from "./saleLines";
+import { DAY_MS, isSaleLine, rowTime, saleLinesOf } from "./saleLines";
 
 export interface TrendBucket {
   key: number | string;
@@ -31,18 +31,11 @@ function two(n: number): string {
 const dayText = (d: Date) => `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
 const monthText = (d: Date) => `${d.getFullYear()}-${d.getMonth()}`;
 
-export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movementsInPeriod: readonly Movement[], now: number): SalesTrend {
-  const lines = saleLinesOf(movementsInPeriod);
+/** The period's empty buckets, by day or by month, from its first day (for "tudo", the day of `earliest`) to its last. */
+function trendFrame(choice: PeriodChoice, window: PeriodWindow, earliest: number, now: number) {
   const endDay = midnight(Number.isFinite(window.end) ? window.end : now);
   let startDay = window.start === 0 ? endDay : midnight(window.start);
-  if (choice.period === "tudo") {
-    let earliest = endDay;
-    for (const line of lines) {
-      const time = timeOf(line.date);
-      if (time < earliest) earliest = time;
-    }
-    startDay = midnight(earliest);
-  }
+  if (choice.period === "tudo") startDay = midnight(Math.min(earliest, endDay));
   const days = Math.max(1, Math.round((endDay - startDay) / DAY_MS) + 1);
   const byMonth = days > 62;
   // Buckets are found by their local day or month text, so a line lands in its calendar day or month.
@@ -61,16 +54,63 @@ export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movements
       buckets.set(dayText(d), { key: d.getTime(), label: `${two(d.getDate())}/${two(d.getMonth() + 1)}`, value: 0 });
     }
   }
-  for (const line of lines) {
-    const d = new Date(timeOf(line.date));
-    if (Number.isNaN(d.getTime())) continue;
-    const bucket = buckets.get(byMonth ? monthText(d) : dayText(d));
-    if (bucket) bucket.value = round2(bucket.value + line.value);
-  }
+  return { buckets, keyOf: byMonth ? monthText : dayText, byMonth };
+}
+
+function trendOf(choice: PeriodChoice, buckets: Map<string, TrendBucket>, byMonth: boolean): SalesTrend {
   const word = trendWords[choice.period] ?? "período selecionado";
   return {
     data: [...buckets.values()],
     title: `Faturamento por ${byMonth ? "mês" : "dia"} · ${word}`,
     emptyMessage: `Sem vendas no ${word}`,
   };
+}
+
+/** Each bucket adds its lines in list order, rounding to the cent at each line. */
+export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movementsInPeriod: readonly Movement[], now: number): SalesTrend {
+  const lines = saleLinesOf(movementsInPeriod);
+  let earliest = Infinity;
+  if (choice.period === "tudo") {
+    for (const line of lines) {
+      const time = rowTime(line);
+      if (time < earliest) earliest = time;
+    }
+  }
+  const { buckets, keyOf, byMonth } = trendFrame(choice, window, earliest, now);
+  for (const line of lines) {
+    const d = new Date(rowTime(line));
+    if (Number.isNaN(d.getTime())) continue;
+    const bucket = buckets.get(keyOf(d));
+    if (bucket) bucket.value = round2(bucket.value + line.value);
+  }
+  return trendOf(choice, buckets, byMonth);
+}
+
+/**
+ * The same from the period's records by local day, newest day first, each
+ * day's in list order (as `DayIndex.windowDays` gives them): a day's bucket is
+ * found once for all its lines.
+ */
+export function salesTrendOfDays(
+  choice: PeriodChoice,
+  window: PeriodWindow,
+  days: readonly { start: number; rows: readonly Movement[] }[],
+  now: number,
+): SalesTrend {
+  let earliest = Infinity;
+  if (choice.period === "tudo") {
+    for (let i = days.length - 1; i >= 0 && earliest === Infinity; i -= 1) {
+      for (const line of days[i].rows) {
+        const time = rowTime(line);
+        if (isSaleLine(line) && time < earliest) earliest = time;
+      }
+    }
+  }
+  const { buckets, keyOf, byMonth } = trendFrame(choice, window, earliest, now);
+  for (const day of days) {
+    const bucket = buckets.get(keyOf(new Date(day.start)));
+    if (!bucket) continue;
+    for (const line of day.rows) if (isSaleLine(line)) bucket.value = round2(bucket.value + line.value);
+  }
+  return trendOf(choice, buckets, byMonth);
 }

@@ -2,7 +2,7 @@
 import { daysToExpiry } from "../dates";
 import { defaultMinStock } from "../constants";
 import type { Category, Movement, Product } from "../records";
-import { highestFirst, timeOf } from "./saleLines";
+import { highestFirst, rowTime } from "./saleLines";
 
 const collator = new Intl.Collator("pt-BR");
 
@@ -28,7 +28,7 @@ function latestPerProduct(movements: readonly Movement[], accept: (movement: Mov
   const latest = new Map<string, { movement: Movement; time: number }>();
   for (const movement of movements) {
     if (!movement.productId || !accept(movement)) continue;
-    const time = timeOf(movement.date);
+    const time = rowTime(movement);
     const held = latest.get(movement.productId);
     if (!held || time > held.time) latest.set(movement.productId, { movement, time });
   }

@@ -9,6 +9,7 @@ import { EmptyState } from "../../ui/EmptyState";
 import { Input } from "../../ui/Input";
 import { KpiCard } from "../../ui/KpiCard";
 import { Select } from "../../ui/Select";
+import { HistoryPending, UntilHistory } from "../../ui/HistoryPending";
 import { VirtualList } from "../../ui/VirtualList";
 import { saveCsvFile } from "../../host/files";
 import { CustomerCard } from "./CustomerCard";
@@ -24,6 +25,8 @@ export type CustomersScreenProps = CustomerLookups &
     customers: readonly Customer[];
     viewMode: string;
     setViewMode: (mode: "cards" | "lista") => void;
+    /** False until the older history is in: the totals, last purchases, points and classes wait (loaded when not given). */
+    historyLoaded?: boolean;
   };
 
 /** The cards two to a row, as the wide grid shows them. */
@@ -49,20 +52,31 @@ export function CustomersScreen(props: CustomersScreenProps) {
   const f = useMemo(() => customerFigures(customers, customerStats), [customers, customerStats]);
   const shown = useMemo(() => filterCustomers(customers, customerStats, { search, inactiveOnly, sort }), [customers, customerStats, search, inactiveOnly, sort]);
   const pairs = useMemo(() => inPairs(shown), [shown]);
+  const waiting = props.historyLoaded === false;
   const exportCsv = () => saveCsvFile(customersCsv(customers, customerStats), customersCsvName).catch((e) => console.error("clientes CSV:", e));
 
   return (
     <section data-screen="CustomersScreen" className="flex flex-col gap-4">
       <ScreenHeader title="Clientes">
-        <Button variant="ghost" onClick={exportCsv}><Download size={15} /> Exportar CSV</Button>
+        <Button variant="ghost" disabled={waiting} onClick={exportCsv}><Download size={15} /> Exportar CSV</Button>
         <Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>
       </ScreenHeader>
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(12rem, 1fr))" }}>
         <KpiCard icon={Users} label="Total de clientes" value={String(f.count)} />
-        <KpiCard icon={HandCoins} label="Total em fiado" tone={f.fiadoTotal > 0 ? "bad" : "good"}
-          value={<span style={{ color: f.fiadoTotal > 0 ? colors.red : undefined }}>{formatCurrency(f.fiadoTotal)}</span>} />
-        <KpiCard icon={Receipt} label="Ticket médio" value={formatCurrency(f.averageTicket)} sub="por compra" />
-        <KpiCard icon={Crown} label="Cliente que mais gastou" value={f.top ? formatCurrency(f.top.total) : "—"} sub={f.top ? f.top.customer.name : "sem vendas"} tone="good" />
+        {waiting ? (
+          <>
+            <KpiCard icon={HandCoins} label="Total em fiado" value={<HistoryPending />} />
+            <KpiCard icon={Receipt} label="Ticket médio" value={<HistoryPending />} />
+            <KpiCard icon={Crown} label="Cliente que mais gastou" value={<HistoryPending />} />
+          </>
+        ) : (
+          <>
+            <KpiCard icon={HandCoins} label="Total em fiado" tone={f.fiadoTotal > 0 ? "bad" : "good"}
+              value={<span style={{ color: f.fiadoTotal > 0 ? colors.red : undefined }}>{formatCurrency(f.fiadoTotal)}</span>} />
+            <KpiCard icon={Receipt} label="Ticket médio" value={formatCurrency(f.averageTicket)} sub="por compra" />
+            <KpiCard icon={Crown} label="Cliente que mais gastou" value={f.top ? formatCurrency(f.top.total) : "—"} sub={f.top ? f.top.customer.name : "sem vendas"} tone="good" />
+          </>
+        )}
       </div>
       <div className="flex flex-wrap items-center gap-2">
         <div className="min-w-[14rem] flex-1">
@@ -79,7 +93,9 @@ export function CustomersScreen(props: CustomersScreenProps) {
         <ToggleButton label="Ver em cartões" active={viewMode !== "lista"} onClick={() => setViewMode("cards")}><LayoutGrid size={13} /></ToggleButton>
         <ToggleButton label="Ver em lista" active={viewMode === "lista"} onClick={() => setViewMode("lista")}><List size={13} /></ToggleButton>
       </div>
-      {shown.length === 0 ? (
+      {waiting ? (
+        <UntilHistory waiting block>{null}</UntilHistory>
+      ) : shown.length === 0 ? (
         <EmptyState icon={Users} title="Nenhum cliente encontrado" action={<Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>} />
       ) : viewMode === "lista" ? (
         <CustomerTable customers={shown} lookups={lookups} callbacks={callbacks} />

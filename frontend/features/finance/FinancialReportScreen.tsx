@@ -3,7 +3,9 @@ import { Download } from "lucide-react";
 import type { ReactNode } from "react";
 import type { FiadoDueSummary } from "../../domain/derived/fiadoDueSummary";
 import type { CategoryDreRow, OperatorReportRow, PeriodStats } from "../../domain/derived/stats";
+import { waitsForHistory } from "../../domain/history";
 import { colors } from "../../ui/colors";
+import { HistoryPending } from "../../ui/HistoryPending";
 import { formatCurrency, formatQuantity, oneDecimal } from "../../domain/money";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -22,17 +24,22 @@ export interface FinancialReportScreenProps {
   profitGoal?: number;
   onSetProfitGoal: (text: string) => void;
   onExport: () => unknown;
+  /** The custom period's dates, when the period is "custom". */
+  customFrom?: string;
+  customTo?: string;
+  /** False until the older history is in; figures that need it wait (loaded when not given). */
+  historyLoaded?: boolean;
 }
 
 const periods: readonly [string, string][] = [["hoje", "Hoje"], ["7d", "7 dias"], ["30d", "30 dias"], ["tudo", "Tudo"]];
 const signColor = (n: number) => (n >= 0 ? colors.sage : colors.red);
 
-function Section({ title, hint, children }: { title: string; hint?: string; children: ReactNode }) {
+function Section({ title, hint, waiting = false, children }: { title: string; hint?: string; waiting?: boolean; children: ReactNode }) {
   return (
     <Card className="p-4">
       <div className="text-sm font-semibold" style={{ color: colors.cream }}>{title}</div>
       {hint ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{hint}</div> : null}
-      <div className="mt-3 flex flex-col gap-2 text-sm">{children}</div>
+      <div className="mt-3 flex flex-col gap-2 text-sm">{waiting ? <HistoryPending /> : children}</div>
     </Card>
   );
 }
@@ -52,17 +59,19 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
   const losses = stats?.totalPerdas ?? 0;
   const net = stats?.lucroLiquido ?? 0;
   const overdueCount = fiado.overdue.length;
+  const historyLoaded = props.historyLoaded ?? true;
+  const waits = waitsForHistory(historyLoaded, { period: props.period, customFrom: props.customFrom ?? "", customTo: props.customTo ?? "" }, Date.now());
   return (
     <section data-screen="FinancialReportScreen" className="flex flex-col gap-4">
       <div className="text-xs font-semibold tracking-wide" style={{ color: colors.brass }}>GESTÃO FINANCEIRA</div>
       <ScreenHeader title="Relatório de lucro e margem" line="DRE simplificada: faturamento, custo da mercadoria, despesas e lucro.">
-        <Button variant="ghost" onClick={() => props.onExport()}><Download size={15} /> Exportar CSV</Button>
+        <Button variant="ghost" disabled={waits} onClick={() => props.onExport()}><Download size={15} /> Exportar CSV</Button>
       </ScreenHeader>
       <div className="flex gap-2">
         {periods.map(([id, label]) => <ToggleButton key={id} active={props.period === id} onClick={() => props.setPeriod(id)}>{label}</ToggleButton>)}
       </div>
       <div className="grid gap-3 lg:grid-cols-2">
-        <Section title="Demonstrativo do resultado">
+        <Section title="Demonstrativo do resultado" waiting={waits}>
           <Row label="Receita de vendas" value={formatCurrency(stats?.receita ?? 0)} color={colors.sage} />
           <Row label="(-) Custo das mercadorias vendidas" value={formatCurrency(-(stats?.cmv ?? 0))} color={colors.red} />
           <Row label="Lucro bruto" value={formatCurrency(stats?.lucroBruto ?? 0)} rule />
@@ -74,18 +83,18 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
         <div className="flex flex-col gap-3">
           <Section title="Meta mensal de lucro" hint="Salva neste computador para o mês atual.">
             <div className="font-bold" style={{ color: net >= profitGoal ? colors.sage : colors.brass }}>
-              {`${formatCurrency(net)} / ${formatCurrency(profitGoal)}`}
+              {waits ? <HistoryPending /> : `${formatCurrency(net)} / ${formatCurrency(profitGoal)}`}
             </div>
             <ProfitGoalInput goal={profitGoal} onChange={props.onSetProfitGoal} />
           </Section>
-          <Section title="Fiado vencido">
+          <Section title="Fiado vencido" waiting={!historyLoaded}>
             <div className="font-bold" style={{ color: fiado.overdueValue > 0 ? colors.red : colors.sage }}>{formatCurrency(fiado.overdueValue)}</div>
             <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${overdueCount} ${overdueCount === 1 ? "cobrança vencida." : "cobranças vencidas."}`}</div>
           </Section>
         </div>
       </div>
       <div className="grid gap-3 lg:grid-cols-3">
-        <Section title="Lucro por categoria">
+        <Section title="Lucro por categoria" waiting={waits}>
           {categoryDre.length === 0 ? <Empty text="Sem vendas no período." /> : categoryDre.map((c) => (
             <div key={c.id} className="flex justify-between gap-2">
               <div>
@@ -96,12 +105,12 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
             </div>
           ))}
         </Section>
-        <Section title="Despesas por categoria">
+        <Section title="Despesas por categoria" waiting={waits}>
           {expenseDre.length === 0 ? <Empty text="Sem despesas no período." /> : expenseDre.map((e) => (
             <div key={e.name} className="flex justify-between gap-2"><span style={{ color: colors.cream }}>{e.name}</span><span style={{ color: colors.red }}>{formatCurrency(e.value)}</span></div>
           ))}
         </Section>
-        <Section title="Desempenho por operador">
+        <Section title="Desempenho por operador" waiting={waits}>
           {operatorReport.length === 0 ? <Empty text="As próximas vendas registrarão o operador ativo." /> : operatorReport.map((o) => (
             <div key={o.name} className="flex justify-between gap-2">
               <div>

@@ -5,6 +5,7 @@
 import { useMemo } from "react";
 import type { Lot, Movement, Product, Supplier } from "../../domain/records";
 import { computeInsights } from "../../domain/insights";
+import { UntilHistory } from "../../ui/HistoryPending";
 import { OpportunitiesScreen } from "./OpportunitiesScreen";
 
 export interface OpportunitiesTabProps {
@@ -13,14 +14,21 @@ export interface OpportunitiesTabProps {
   lots: readonly Lot[];
   suppliers?: readonly Supplier[];
   onOpenStock: () => void;
+  /** False until the older history is in: the insights wait for it (loaded when not given). */
+  historyLoaded?: boolean;
 }
 
-export function OpportunitiesTab({ products, movements, lots, suppliers, onOpenStock }: OpportunitiesTabProps) {
+export function OpportunitiesTab({ products, movements, lots, suppliers, onOpenStock, historyLoaded = true }: OpportunitiesTabProps) {
   const opportunities = useMemo(() => {
+    if (!historyLoaded) return null;
     const start = performance.now();
     const insights = computeInsights(products, movements, lots, new Date());
     performance.measure("quintavo:insights", { start, end: performance.now() });
     return insights;
-  }, [products, movements, lots]);
-  return <OpportunitiesScreen opportunities={opportunities} suppliers={suppliers} onOpenStock={onOpenStock} />;
+  }, [products, movements, lots, historyLoaded]);
+  return (
+    <UntilHistory waiting={opportunities === null} block>
+      {opportunities ? <OpportunitiesScreen opportunities={opportunities} suppliers={suppliers} onOpenStock={onOpenStock} /> : null}
+    </UntilHistory>
+  );
 }

@@ -215,6 +215,9 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
   const points = Number(request.points) || 0;
   const discountForLimit = request.discountForLimit == null ? discount : Number(request.discountForLimit) || 0;
   const customerId = request.customerId || null;
+  const fiado = round2(payments.filter((p) => p.method === "fiado").reduce((sum, p) => sum + Number(p.value || 0), 0));
+  // A customer's debt is summed over the whole history.
+  if (fiado > 0) await root.ctx.history();
   const state = root.store.get();
 
   const products = indexProducts(state.products);
@@ -224,7 +227,6 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
     datesRefusal(payments.map((p) => p.dueDate));
   if (typed) refuse(root, typed);
 
-  const fiado = round2(payments.filter((p) => p.method === "fiado").reduce((sum, p) => sum + Number(p.value || 0), 0));
   if (fiado > 0) {
     const refusal = creditRefusal(state, customerId, fiado);
     if (refusal) refuse(root, refusal);

@@ -371,7 +371,7 @@ TEST_F(Restore, AnOlderCopyIsRestoredAsItWas) {
             (std::vector<std::string>{"1", "2"}));
 }
 
-// The reference a copy is held to is the bridge's own work: the program's 53
+// The reference a copy is held to is the bridge's own work: the program's 54
 // migrations leave the tables the migrations' schema file lists, and a
 // database the bridge migrated has that very shape.
 TEST(RestoreSchema, TheReferenceIsWhatTheBridgeMakes) {

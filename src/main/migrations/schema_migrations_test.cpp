@@ -131,6 +131,8 @@ TEST(SchemaMigrations, EveryReleasedTextKeepsItsChecksum) {
        "6d3b2b9bbd626a39d3252118300f5f8e0f71146666c36d2c6d006dd8724bf1eff70dc31d929fa2563e14b827da05382f"},
       {53, "add_operator_management_details",
        "bce983b1c67f4785aca356c60e79ab5ebe51f7ea3bf241dfc8d5ecd257141062200f98b641529c1c502fe039b494c530"},
+      {54, "add_sale_payments_date_index",
+       "256a3ec009fcf3375fa10124d7c925ac69f9a152653e0c17aa2f9944c18a164ebc8fa824f16bc78ad65805f8fa2e584b"},
   };
   auto list = schema_migrations();
   ASSERT_EQ(list.size(), std::size(pins));
@@ -145,7 +147,7 @@ TEST(SchemaMigrations, EveryReleasedTextKeepsItsChecksum) {
 
 TEST(SchemaMigrations, TextsAreEmbeddedByteForByte) {
   auto list = schema_migrations();
-  ASSERT_EQ(list.size(), 53u);
+  ASSERT_EQ(list.size(), 54u);
   // Line ends and the comment stay as written in the files.
   EXPECT_EQ(list[1].sql, "ALTER TABLE movements ADD COLUMN sale_id TEXT;\n");
   EXPECT_NE(list[47].sql.find("-- Operators created before roles and permissions existed had full access."),

@@ -88,7 +88,7 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM (SELECT name " + shop_tables + ") t, pragma_table_xinfo(t.name)")[0]["n"],
             296);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM sqlite_schema WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")[0]["n"],
-            24);
+            25);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM (SELECT name " + shop_tables +
                         ") t, pragma_index_list(t.name) i WHERE i.origin = 'u'")[0]["n"],
             5);
@@ -97,8 +97,8 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
   auto list = schema_migrations();
   Json applied = rows(h, std::string("SELECT version, description, success, checksum, execution_time, installed_on FROM ") +
                              kMigrationTable + " ORDER BY version");
-  ASSERT_EQ(applied.size(), 53u);
-  for (std::size_t i = 0; i < 53; ++i) {
+  ASSERT_EQ(applied.size(), 54u);
+  for (std::size_t i = 0; i < 54; ++i) {
     const Json& row = applied[i];
     SCOPED_TRACE(list[i].description);
     EXPECT_EQ(row["version"], static_cast<std::int64_t>(i + 1));
@@ -123,6 +123,31 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
     std::string table = t["name"];
     EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM " + table)[0]["n"], 0) << table;
   }
+}
+
+// The start-up reads the older history newest first, a page at a time, on both dated tables.
+TEST(SchemaRun, HistoryPagesReadTheDateIndexes) {
+  std::filesystem::path root = shell::sql::testing::make_temp_folder();
+  {
+    SqlHarness h(schema_migrations(), shell::sql::default_limits(), root / "app");
+    ASSERT_TRUE(h.load().is_ok());
+    h.service().close_all();
+    RawDb raw(root / "app" / "quintavo.db");
+    const std::pair<const char*, const char*> tables[] = {{"movements", "idx_movements_date"},
+                                                          {"sale_payments", "idx_sale_payments_date"}};
+    for (const auto& [table, index] : tables) {
+      SCOPED_TRACE(table);
+      std::string query = std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table +
+                          " WHERE date < ?1 AND date <= ?2 AND (date < ?2 OR id < ?3) ORDER BY date DESC, id DESC LIMIT 25000";
+      sqlite3_stmt* stmt = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), query.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+      std::string details;
+      while (sqlite3_step(stmt) == SQLITE_ROW) details += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+      sqlite3_finalize(stmt);
+      EXPECT_NE(details.find(std::string("USING INDEX ") + index), std::string::npos) << details;
+    }
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(SchemaRun, ConstraintsHoldAsDeclared) {
@@ -187,7 +212,7 @@ TEST(SchemaRun, ConstraintsHoldAsDeclared) {
     EXPECT_EQ(rows(h, std::string("SELECT COUNT(*) AS n FROM ") + table)[0]["n"], 1) << table;
 }
 
-// A file recorded up to `version`, prepared by `setup`, then opened with all 53.
+// A file recorded up to `version`, prepared by `setup`, then opened with all 54.
 struct Upgrade {
   std::filesystem::path root = shell::sql::testing::make_temp_folder();
   std::filesystem::path folder = root / "app";
@@ -225,7 +250,7 @@ TEST(SchemaUpgrade, FromVersion45OperatorsKeepTheirAccess) {
                                {{"id", "o2"}, {"role", "seller"}, {"permissions_json", all}, {"active", 1}}});
   EXPECT_EQ(rows(h, "SELECT id, role, permissions_json, active FROM operators ORDER BY id"), expected);
   EXPECT_EQ(rows(h, std::string("SELECT MIN(version) AS lo, MAX(version) AS hi, COUNT(*) AS n FROM ") + kMigrationTable),
-            Json::parse(R"([{"lo":1,"hi":53,"n":53}])"));
+            Json::parse(R"([{"lo":1,"hi":54,"n":54}])"));
 }
 
 TEST(SchemaUpgrade, Migration26KeepsACategoryThatExists) {
@@ -264,8 +289,8 @@ TEST(SchemaRefusal, RefusedFilesStayRefusedOnRetry) {
   std::string table = kMigrationTable;
   const Refusal cases[] = {
       {"a version this program does not know", 10,
-       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (54, 'future', 1, x'00', 1)",
-       nullptr, "A migração 54 já foi aplicada, mas não existe nesta versão do Quintavo", 11},
+       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (55, 'future', 1, x'00', 1)",
+       nullptr, "A migração 55 já foi aplicada, mas não existe nesta versão do Quintavo", 11},
       {"a row marked as failed", 10, "UPDATE " + table + " SET success = 0 WHERE version = 7", nullptr,
        "A migração 7 está registrada como falha: o banco de dados foi migrado apenas em parte", 10},
       {"a failed row is named before an unknown version", 10,
@@ -299,7 +324,7 @@ TEST(SchemaRefusal, RefusedFilesStayRefusedOnRetry) {
     }
     RawDb raw(u.folder / "quintavo.db");
     EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM " + table), std::to_string(c.rows_after));
-    if (c.recorded == 51) {  // nothing of 52 or 53 stayed
+    if (c.recorded == 51) {  // nothing of 52 to 54 stayed
       EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM pragma_table_xinfo('operators') WHERE name = 'phone'"), "0");
       EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM " + table + " WHERE version > 51"), "0");
     }
@@ -338,7 +363,7 @@ TEST(SchemaRefusal, ALockedFileIsAPassingFailure) {
   }
   Outcome retry = h.load();
   ASSERT_TRUE(retry.is_ok()) << retry.error();
-  EXPECT_EQ(rows(h, std::string("SELECT COUNT(*) AS n FROM ") + kMigrationTable)[0]["n"], 53);
+  EXPECT_EQ(rows(h, std::string("SELECT COUNT(*) AS n FROM ") + kMigrationTable)[0]["n"], 54);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ export const dashboardPeriods: readonly { id: string; label: string }[] = [
 
 export interface DashboardHeaderProps
   extends Pick<DashboardScreenProps, "period" | "setPeriod" | "customFrom" | "setCustomFrom" | "customTo" | "setCustomTo" | "onExportReport" | "onExitDashboard"> {
+  /** True while the period's figures wait for the older history: nothing to export yet. */
+  exportWaiting?: boolean;
   essential: boolean;
   onToggleEssential(): void;
   onToggleManager(): void;
@@ -56,7 +58,7 @@ export function DashboardHeader(props: DashboardHeaderProps) {
           <Button variant="ghost" title="Voltar à organização recomendada" onClick={props.onRestore}>
             <RotateCcw size={15} /> Restaurar layout
           </Button>
-          <Button variant="ghost" onClick={() => props.onExportReport()}>
+          <Button variant="ghost" disabled={props.exportWaiting} onClick={() => props.onExportReport()}>
             <Download size={15} /> Exportar relatório
           </Button>
           {props.onExitDashboard ? (

@@ -1,6 +1,8 @@
 // "Painel geral": the period's figures, the day's priorities and six movable blocks.
 import { useMemo, useState, type DragEvent, type ReactNode } from "react";
+import { readsOlderHistory, waitsForHistory } from "../../../domain/history";
 import { colors } from "../../../ui/colors";
+import { UntilHistory } from "../../../ui/HistoryPending";
 import { BlockManager } from "./BlockManager";
 import { DashboardBlock } from "./DashboardBlock";
 import { DashboardHeader } from "./DashboardHeader";
@@ -29,6 +31,11 @@ export function DashboardScreen(props: DashboardScreenProps) {
   const [managerOpen, setManagerOpen] = useState(false);
   // The clock is read when the figures it dates change, like the root's values.
   const now = useMemo(() => Date.now(), [props.monthlyComparison, props.billsNext7Days, props.expiringProducts]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const historyLoaded = props.historyLoaded ?? true;
+  const periodWaits = waitsForHistory(historyLoaded, { period: props.period, customFrom: props.customFrom, customTo: props.customTo }, now);
+  const today = new Date(now);
+  const monthsWait = !historyLoaded && readsOlderHistory(new Date(today.getFullYear(), today.getMonth() - 1, 1).getTime(), now);
 
   const actions = useMemo(
     () =>
@@ -64,26 +71,43 @@ export function DashboardScreen(props: DashboardScreenProps) {
         onEditGoal={props.onEditGoal}
         onOpenBills={props.onOpenBills}
         now={now}
+        comparisonWaiting={monthsWait}
       />
     ),
-    tendencia: () => <TrendBlock salesTrend={props.salesTrend} />,
+    tendencia: () => (
+      <UntilHistory waiting={periodWaits} block>
+        <TrendBlock salesTrend={props.salesTrend} />
+      </UntilHistory>
+    ),
     estoque: () => (
       <StockBlock chartData={props.chartData} lowStock={props.lowStock} expiringProducts={props.expiringProducts} onOpenStock={props.onOpenStock} onReplenishProduct={props.onReplenishProduct} now={now} />
     ),
     vendas: () => (
-      <SalesBlock
-        topProducts={props.topProducts}
-        abcByProduct={props.abcByProduct}
-        productById={props.productById}
-        mostProfitableProducts={props.mostProfitableProducts}
-        productsWithSalesDrop={props.productsWithSalesDrop}
-        slowMovingProducts={props.slowMovingProducts}
-        categoryRevenue={props.categoryRevenue}
-        paymentTotals={props.paymentTotals}
-        comparisonLabel={props.periodComparison?.label ?? null}
+      <UntilHistory waiting={periodWaits} block>
+        <SalesBlock
+          topProducts={props.topProducts}
+          abcByProduct={props.abcByProduct}
+          productById={props.productById}
+          mostProfitableProducts={props.mostProfitableProducts}
+          productsWithSalesDrop={props.productsWithSalesDrop}
+          slowMovingProducts={props.slowMovingProducts}
+          categoryRevenue={props.categoryRevenue}
+          paymentTotals={props.paymentTotals}
+          comparisonLabel={props.periodComparison?.label ?? null}
+          slowMoversWaiting={!historyLoaded}
+        />
+      </UntilHistory>
+    ),
+    clientes: () => (
+      <CustomersBlock
+        customers={props.customers}
+        abcByCustomer={props.abcByCustomer}
+        movements={props.movements}
+        peakHourData={props.peakHourData}
+        abcWaiting={!historyLoaded}
+        peakWaiting={periodWaits}
       />
     ),
-    clientes: () => <CustomersBlock customers={props.customers} abcByCustomer={props.abcByCustomer} movements={props.movements} peakHourData={props.peakHourData} />,
     movimentacoes: () => <MovementsBlock movements={props.movements} cancelledSales={props.cancelledSales} productById={props.productById} />,
   };
 
@@ -102,10 +126,13 @@ export function DashboardScreen(props: DashboardScreenProps) {
         onToggleManager={() => setManagerOpen((open) => !open)}
         onRestore={controls.restore}
         onExportReport={props.onExportReport}
+        exportWaiting={periodWaits}
         onExitDashboard={props.onExitDashboard}
       />
       {managerOpen ? <BlockManager layout={layout} onToggleHidden={controls.toggleHidden} onTogglePin={controls.togglePin} /> : null}
-      <DashboardKpis stats={props.stats} periodComparison={props.periodComparison} cancelledSalesInPeriod={props.cancelledSalesInPeriod} onOpenDetail={setDetail} />
+      <UntilHistory waiting={periodWaits} block>
+        <DashboardKpis stats={props.stats} periodComparison={props.periodComparison} cancelledSalesInPeriod={props.cancelledSalesInPeriod} onOpenDetail={setDetail} />
+      </UntilHistory>
       <TodayActionsPanel actions={actions} onAction={onAction} />
       {/* Each column stretches to the row's height, so its free space below the blocks takes drops. */}
       <div className="grid gap-4 lg:grid-cols-2">

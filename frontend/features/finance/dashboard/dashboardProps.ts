@@ -43,6 +43,8 @@ export interface DashboardScreenProps {
   slowMovingProducts: readonly SlowMover[];
   productsWithSalesDrop: readonly SalesDropRow[];
   categoryRevenue: readonly CategoryRevenueRow[];
+  /** False until the older history is in; figures that need it wait (the screen behaves as loaded without it). */
+  historyLoaded?: boolean;
   onExportReport(): unknown;
   onEditGoal(): void;
   onOpenStock(): void;

@@ -1,5 +1,7 @@
 // The "Vendas" tab: the period's figures, chart, rankings and insights, and its
 // sales with filters, exports, receipts and cancellation.
+import { readsOlderHistory } from "../../../domain/history";
+import { HistoryPending, UntilHistory } from "../../../ui/HistoryPending";
 import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percent, Plus, Receipt, SlidersHorizontal, TrendingDown, TrendingUp, Wallet, ArrowLeft } from "lucide-react";
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
@@ -46,6 +48,8 @@ export interface SalesHistoryScreenProps {
   storeCnpj?: string;
   storePhone?: string;
   notify: Notify;
+  /** False until the older history is in; figures that need it wait (the screen behaves as loaded without it). */
+  historyLoaded?: boolean;
 }
 
 const none = new Map();
@@ -85,6 +89,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   // The clock is read again whenever the period or the history changes.
   const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]); // eslint-disable-line react-hooks/exhaustive-deps
   const hasPrevious = window_.previous !== null;
+  const historyLoaded = props.historyLoaded ?? true;
+  const waiting = !historyLoaded && (period === "tudo" || readsOlderHistory(Math.min(window_.start, window_.previous?.start ?? Infinity), Date.now()));
   const split = useMemo(() => measured(FIGURES, () => splitByWindow(history, window_)), [history, window_]);
   const figures = useMemo(() => measured(FIGURES, () => periodFigures(split.current, split.previous, productById)), [split, productById]);
   const buckets = useMemo(() => measured(FIGURES, () => revenueBuckets(split.current, grouping)), [split, grouping]);
@@ -160,7 +166,9 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
         <div>
           <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>CENTRAL DE VENDAS</div>
           <h1 className="text-2xl font-bold" style={{ color: colors.cream }}>Vendas</h1>
-          <div className="text-sm" style={{ color: colors.mutedSoft }}>{`${formatCount(history.length)} vendas registradas · ${formatCurrency(allTotal)} em histórico`}</div>
+          <div className="text-sm" style={{ color: colors.mutedSoft }}>
+            {historyLoaded ? `${formatCount(history.length)} vendas registradas · ${formatCurrency(allTotal)} em histórico` : <HistoryPending />}
+          </div>
         </div>
         <div className="flex flex-wrap items-center gap-2">
           {onExit ? <Button variant="ghost" onClick={onExit}><ArrowLeft size={15} /> Painel geral</Button> : null}
@@ -196,6 +204,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
           </div>
           <span className="text-xs" style={{ color: colors.mutedSoft }}>{periodLabel}</span>
         </div>
+        <UntilHistory waiting={waiting} block>
         <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(13rem, 1fr))" }}>
           <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={plural(metrics.count, "venda no período", "vendas no período")} />
           <KpiCard icon={metrics.revenue >= metrics.previousRevenue ? TrendingUp : TrendingDown} label="Comparação anterior"
@@ -206,30 +215,35 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             sub={`Receita menos ${formatCurrency(metrics.cogs)} em custo dos produtos`} />
           <KpiCard icon={Percent} label="Margem bruta" value={formatPercent(metrics.margin, 1)} sub="Calculada sobre o faturamento do período" tone={colors.mutedSoft} />
         </div>
+        </UntilHistory>
       </div>
 
-      <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} />
-      <Rankings rankings={figures.rankings} hasPrevious={hasPrevious} />
-      <Insights {...insights} />
-      <Panels {...panels} />
+      {waiting ? null : (
+        <>
+          <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} />
+          <Rankings rankings={figures.rankings} hasPrevious={hasPrevious} />
+          <Insights {...insights} />
+          <Panels {...panels} />
+        </>
+      )}
 
       <div className="flex flex-col gap-3">
         <div className="flex flex-wrap items-center justify-between gap-2">
           <div>
             <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
             <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-              {`${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+              {waiting ? <HistoryPending /> : `${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
             </div>
           </div>
           <div className="flex flex-wrap items-center gap-2">
             <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
               <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
             </Button>
-            <Button variant="ghost" disabled={exporting !== null} onClick={() => runExport("csv")}>
+            <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("csv")}>
               {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
               {exporting === "csv" ? "Exportando..." : "CSV"}
             </Button>
-            <Button variant="ghost" disabled={exporting !== null} onClick={() => runExport("pdf")}>
+            <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("pdf")}>
               {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
               {exporting === "pdf" ? "Gerando..." : "PDF"}
             </Button>
@@ -240,7 +254,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
           </div>
         </div>
         {showFilters ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
-        {listed.length === 0 ? (
+        {waiting ? null : listed.length === 0 ? (
           <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
         ) : (
           <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />

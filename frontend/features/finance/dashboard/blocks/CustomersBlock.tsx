@@ -3,6 +3,7 @@ import { memo, useMemo } from "react";
 import { Bar, BarChart, Cell, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { PeakHourData } from "../../../../domain/derived/peakHours";
 import { colors } from "../../../../ui/colors";
+import { HistoryPending } from "../../../../ui/HistoryPending";
 import { formatCurrency } from "../../../../domain/money";
 import type { Customer, Movement } from "../../../../domain/records";
 import { abcClassColors } from "../../../../ui/AbcBadge";
@@ -14,9 +15,13 @@ export interface CustomersBlockProps {
   abcByCustomer: ReadonlyMap<string, string>;
   movements: readonly Movement[];
   peakHourData: PeakHourData;
+  /** True while the customers' classes wait for the older history. */
+  abcWaiting?: boolean;
+  /** True while the period's peak hours wait for it. */
+  peakWaiting?: boolean;
 }
 
-function CustomerAbc({ customers, abcByCustomer, movements }: Omit<CustomersBlockProps, "peakHourData">) {
+function CustomerAbc({ customers, abcByCustomer, movements }: Pick<CustomersBlockProps, "customers" | "abcByCustomer" | "movements">) {
   const classes = useMemo(() => customerClasses(customers, abcByCustomer, movements), [customers, abcByCustomer, movements]);
   return (
     <div>
@@ -79,8 +84,24 @@ function PeakHours({ peakHourData }: { peakHourData: PeakHourData }) {
 export const CustomersBlock = memo(function CustomersBlock(props: CustomersBlockProps) {
   return (
     <BlockCard title="Clientes e horários">
-      {props.customers.length > 0 ? <CustomerAbc customers={props.customers} abcByCustomer={props.abcByCustomer} movements={props.movements} /> : null}
-      <PeakHours peakHourData={props.peakHourData} />
+      {props.customers.length > 0 ? (
+        props.abcWaiting ? (
+          <div>
+            <PanelTitle>Curva ABC de clientes</PanelTitle>
+            <HistoryPending />
+          </div>
+        ) : (
+          <CustomerAbc customers={props.customers} abcByCustomer={props.abcByCustomer} movements={props.movements} />
+        )
+      ) : null}
+      {props.peakWaiting ? (
+        <div>
+          <PanelTitle>Horário de pico</PanelTitle>
+          <HistoryPending />
+        </div>
+      ) : (
+        <PeakHours peakHourData={props.peakHourData} />
+      )}
     </BlockCard>
   );
 });

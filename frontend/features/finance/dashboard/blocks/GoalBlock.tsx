@@ -7,6 +7,7 @@ import { colors, tint } from "../../../../ui/colors";
 import { formatDayMonth } from "../../../../domain/dates";
 import { formatCount, formatCurrency } from "../../../../domain/money";
 import { Button } from "../../../../ui/Button";
+import { HistoryPending } from "../../../../ui/HistoryPending";
 import { BlockCard, LinkButton, PanelTitle, wholePercent } from "../BlockParts";
 import { forecastSentence, goalPace } from "../goalPace";
 
@@ -18,6 +19,8 @@ export interface GoalBlockProps {
   onEditGoal(): void;
   onOpenBills(): void;
   now: number;
+  /** True while the month before waits for the older history. */
+  comparisonWaiting?: boolean;
 }
 
 function Tile({ label, value, color = colors.cream }: { label: string; value: number; color?: string }) {
@@ -80,7 +83,7 @@ function MonthRow({ label, value, pct }: { label: string; value: string; pct: nu
   );
 }
 
-export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, billsNext7Days, billsNext7Total, cashProjection, onEditGoal, onOpenBills, now }: GoalBlockProps) {
+export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, billsNext7Days, billsNext7Total, cashProjection, onEditGoal, onOpenBills, now, comparisonWaiting = false }: GoalBlockProps) {
   const count = billsNext7Days.length;
   return (
     <BlockCard title="Metas e finanças">
@@ -90,11 +93,15 @@ export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, bil
       </div>
       <div>
         <PanelTitle>Comparativo mês a mês</PanelTitle>
-        <div className="flex flex-col gap-1.5">
-          <MonthRow label="Faturamento" value={formatCurrency(month.cur.receita)} pct={month.receitaPct} />
-          <MonthRow label="Lucro bruto" value={formatCurrency(month.cur.lucro)} pct={month.lucroPct} />
-          <MonthRow label="Vendas" value={formatCount(month.cur.vendas)} pct={month.vendasPct} />
-        </div>
+        {comparisonWaiting ? (
+          <HistoryPending />
+        ) : (
+          <div className="flex flex-col gap-1.5">
+            <MonthRow label="Faturamento" value={formatCurrency(month.cur.receita)} pct={month.receitaPct} />
+            <MonthRow label="Lucro bruto" value={formatCurrency(month.cur.lucro)} pct={month.lucroPct} />
+            <MonthRow label="Vendas" value={formatCount(month.cur.vendas)} pct={month.vendasPct} />
+          </div>
+        )}
         <div className="mt-1 text-[10px]" style={{ color: colors.mutedSoft }}>vs. mês anterior completo</div>
       </div>
       <div>

@@ -9,6 +9,7 @@ import type { PaymentIconName } from "../../../../domain/constants";
 import { formatCurrency, formatQuantity } from "../../../../domain/money";
 import type { Product } from "../../../../domain/records";
 import { AbcBadge } from "../../../../ui/AbcBadge";
+import { HistoryPending } from "../../../../ui/HistoryPending";
 import { ToggleButton } from "../../../../ui/ToggleButton";
 import { BlockCard, EmptyLine, PanelTitle, productName, wholePercent } from "../BlockParts";
 import { paymentRows } from "../paymentRows";
@@ -23,6 +24,8 @@ export interface SalesBlockProps {
   categoryRevenue: readonly CategoryRevenueRow[];
   paymentTotals: ReadonlyMap<string, number>;
   comparisonLabel: string | null;
+  /** True while the slow movers wait for the older history. */
+  slowMoversWaiting?: boolean;
 }
 
 const analysisTabs = [
@@ -69,7 +72,7 @@ function Analyses(props: SalesBlockProps) {
       </>
     );
   } else if (tab === "stalled") {
-    content = props.slowMovingProducts.length === 0 ? <EmptyLine>Nenhum excesso sem giro nos últimos 30 dias</EmptyLine> : props.slowMovingProducts.map((row) => (
+    content = props.slowMoversWaiting ? <HistoryPending /> : props.slowMovingProducts.length === 0 ? <EmptyLine>Nenhum excesso sem giro nos últimos 30 dias</EmptyLine> : props.slowMovingProducts.map((row) => (
       <Row
         key={row.productId}
         name={name(row.productId)}

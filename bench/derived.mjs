@@ -1,0 +1,82 @@
+// The root's derived values on the large shop, value by value: today's derivations (kept as the
+// tests' fixture) against the lazy ones, each timed and compared to the cent. Reads the tables
+// through the real host on a copy of the generated database, then computes in Node. Prints, for
+// each period, each value's time before and after and any difference, then a confirmed sale's
+// recomputation (every value before; the register's values, then every value, after).
+// Usage: node bench/derived.mjs <database file>
+import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { invokeHost, startHost } from "../e2e/support.mjs";
+import { importBundled } from "./pageBench.mjs";
+
+process.env.TZ ||= "America/Sao_Paulo";
+const [file] = process.argv.slice(2);
+if (!file) throw new Error("usage: node bench/derived.mjs <database file>");
+
+const tables = {
+  products: "SELECT * FROM products ORDER BY name",
+  categories: "SELECT * FROM categories ORDER BY rowid",
+  customers: "SELECT * FROM customers ORDER BY name",
+  movements: "SELECT * FROM movements ORDER BY date DESC",
+  sale_payments: "SELECT * FROM sale_payments ORDER BY date DESC",
+  customer_payments: "SELECT * FROM customer_payments ORDER BY date DESC",
+  cancelled_sales: "SELECT * FROM cancelled_sales",
+  bills: "SELECT * FROM bills ORDER BY due_date",
+  product_lots: "SELECT * FROM product_lots WHERE qty_remaining > 0 ORDER BY product_id, received_at",
+  sales_goals: "SELECT * FROM sales_goals",
+  cash_sessions: "SELECT * FROM cash_sessions ORDER BY opened_at DESC",
+  cash_movements: "SELECT * FROM cash_movements ORDER BY date DESC",
+  loyalty_redemptions: "SELECT * FROM loyalty_redemptions ORDER BY date DESC",
+};
+
+const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-derived-"));
+for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
+const host = await startHost({ QUINTAVO_DATA_DIR: folder });
+const rows = {};
+try {
+  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  for (const [name, query] of Object.entries(tables)) rows[name] = await invokeHost(host.url, "shell:sql.select", { db, query, values: [] });
+} finally {
+  await host.stop();
+  rmSync(folder, { recursive: true, force: true });
+}
+console.log(`${rows.movements.length} movements, ${rows.sale_payments.length} payments, ${rows.products.length} products (TZ ${process.env.TZ})`);
+
+const { comparePeriod, periodChange, saleConfirm } = await importBundled("derived/compare.ts");
+const now = Date.now();
+const day = (ms) => new Date(ms).toLocaleDateString("sv-SE");
+const choices = [
+  { period: "hoje", customFrom: "", customTo: "" },
+  { period: "30d", customFrom: "", customTo: "" },
+  { period: "tudo", customFrom: "", customTo: "" },
+  { period: "custom", customFrom: day(now - 90 * 86_400_000), customTo: day(now - 30 * 86_400_000) },
+];
+const ms = (value) => `${value.toFixed(1).padStart(8)} ms`;
+let differing = 0;
+for (const choice of choices) {
+  const label = choice.period === "custom" ? `custom ${choice.customFrom} – ${choice.customTo}` : choice.period;
+  console.log(`\nperiod ${label}: value, before, after (read alone, on fresh records)`);
+  let before = 0;
+  let after = 0;
+  for (const row of comparePeriod(rows, choice, now)) {
+    before += row.before;
+    after += row.after;
+    const verdict = row.differences.length ? `DIFFERS: ${row.differences.slice(0, 3).join("; ")}` : "same";
+    if (row.differences.length) differing += 1;
+    console.log(`  ${row.name.padEnd(26)}${ms(row.before)}${ms(row.after)}  ${verdict}`);
+  }
+  console.log(`  ${"every value".padEnd(26)}${ms(before)}${ms(after)}`);
+}
+
+const dashboard = ["stats", "periodComparison", "salesTrend", "monthlyComparison", "paymentTotals", "topProducts", "mostProfitableProducts", "categoryRevenue", "peakHourData", "abcByProduct", "productsWithSalesDrop", "cancelledSalesInPeriod"];
+const change = periodChange(rows, choices[1], choices[2], now, dashboard);
+console.log("\nthe dashboard's values after the period changes 30d → tudo (records and indexes in use):");
+for (const { name, ms: took } of change) console.log(`  ${name.padEnd(26)}${ms(took)}`);
+console.log(`  ${"together".padEnd(26)}${ms(change.reduce((sum, row) => sum + row.ms, 0))}`);
+
+const register = ["productById", "activeProducts", "customerById", "lotsByProduct", "openCashSession", "customerStats", "customerLoyalty"];
+const sale = saleConfirm(rows, choices[1], now, register);
+console.log(`\na confirmed sale (period 30d): before, every value ${ms(sale.before)}; after, the register's ${ms(sale.after)}, every value ${ms(sale.after + sale.afterAll)}`);
+console.log(differing ? `\n${differing} values differ` : "\nevery value the same");
+process.exitCode = differing ? 1 : 0;

@@ -1,0 +1,101 @@
+// The root's derived values on the large shop: today's derivations (the test fixture) against the
+// lazy ones, value by value, timed and compared. Bundled for Node by bench/derived.mjs.
+import { mapCustomerPayment, mapLot, mapLoyaltyRedemption } from "../../frontend/data/mappers";
+import { DerivedCache } from "../../frontend/domain/derived/memo";
+import { beforeThunks, type BeforeInputs } from "../../frontend/domain/derived/testing/before/deriveAll";
+import { comparable, differences } from "../../frontend/domain/derived/testing/compare";
+import type { Movement, SalePayment } from "../../frontend/domain/records";
+import { records as dashboardRecords } from "../dashboard/figures";
+import { derivedValues } from "../../frontend/store/useDerivedValues";
+
+type Rows = Record<string, Record<string, unknown>[]>;
+type Choice = Pick<BeforeInputs, "period" | "customFrom" | "customTo">;
+
+/** Fresh records from the rows, as the mappers give them at start. */
+export function records(rows: Rows): Omit<BeforeInputs, keyof Choice> {
+  return {
+    ...dashboardRecords(rows),
+    customerPayments: rows.customer_payments.map(mapCustomerPayment),
+    lots: rows.product_lots.map(mapLot),
+    loyaltyRedemptions: rows.loyalty_redemptions.map(mapLoyaltyRedemption),
+    pointsPerReal: 1,
+    stockSearch: "",
+    stockCategoryFilter: "all",
+  };
+}
+
+function timed<T>(compute: () => T): [T, number] {
+  const start = performance.now();
+  const value = compute();
+  return [value, performance.now() - start];
+}
+
+export interface ValueRow {
+  name: string;
+  before: number;
+  after: number;
+  differences: string[];
+}
+
+/** Every value for one period: today's root computing all of them, then the lazy one read value by value on fresh records. */
+export function comparePeriod(rows: Rows, choice: Choice, now: number): ValueRow[] {
+  const old = records(rows);
+  const fresh = records(rows);
+  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: fresh.cashSessions.slice(0, 50) };
+  const before = beforeThunks({ ...old, ...choice }, now) as Record<string, () => unknown>;
+  const after = derivedValues({ ...fresh, ...choice }, new DerivedCache(), () => now) as unknown as Record<string, unknown>;
+  return Object.keys(before).map((name) => {
+    const [was, beforeMs] = timed(() => before[name]());
+    const [is, afterMs] = timed(() => after[name]);
+    return { name, before: beforeMs, after: afterMs, differences: differences(comparable(name, was, args), comparable(name, is, args)) };
+  });
+}
+
+/** A sale of three lines at `now` prepended, as the register records it. */
+function withSale(r: Omit<BeforeInputs, keyof Choice>, now: number) {
+  const date = new Date(now).toISOString();
+  const lines: Movement[] = r.movements.filter((m) => m.type === "saida" && m.productId).slice(0, 3).map((m, i) => ({ ...m, id: `bench-line-${i}`, saleId: "bench-sale", date }));
+  const payment: SalePayment = { ...r.salePayments[0], id: "bench-pay", saleId: "bench-sale", method: "dinheiro", value: 10, date };
+  const sold = new Set(lines.map((line) => line.productId));
+  return {
+    ...r,
+    movements: [...lines, ...r.movements],
+    salePayments: [payment, ...r.salePayments],
+    products: r.products.map((p) => (sold.has(p.id) ? { ...p, qty: p.qty - 1 } : p)),
+  };
+}
+
+/**
+ * After a confirmed sale: today's root recomputed every value whose lists changed; the lazy
+ * root recomputes what is read. `read` names the values a mounted screen reads.
+ */
+export function saleConfirm(rows: Rows, choice: Choice, now: number, read: readonly string[]) {
+  const old = records(rows);
+  const fresh = records(rows);
+  const cache = new DerivedCache();
+  const warm = derivedValues({ ...fresh, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  for (const name of Object.keys(warm)) void warm[name];
+  const afterOld = withSale(old, now);
+  const [, before] = timed(() => {
+    const values = beforeThunks({ ...afterOld, ...choice }, now) as Record<string, () => unknown>;
+    for (const name of Object.keys(values)) values[name]();
+  });
+  const next = derivedValues({ ...withSale(fresh, now), ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  const [, after] = timed(() => {
+    for (const name of read) void next[name];
+  });
+  const [, afterAll] = timed(() => {
+    for (const name of Object.keys(next)) void next[name];
+  });
+  return { before, after, afterAll };
+}
+
+/** The values `read` after the period changes from `from` to `to`, on records and indexes already in use. */
+export function periodChange(rows: Rows, from: Choice, to: Choice, now: number, read: readonly string[]) {
+  const r = records(rows);
+  const cache = new DerivedCache();
+  const first = derivedValues({ ...r, ...from }, cache, () => now) as unknown as Record<string, unknown>;
+  for (const name of read) void first[name];
+  const next = derivedValues({ ...r, ...to }, cache, () => now) as unknown as Record<string, unknown>;
+  return read.map((name) => ({ name, ms: timed(() => next[name])[1] }));
+}

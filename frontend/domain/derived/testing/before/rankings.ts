@@ -1,0 +1,106 @@
+// The period's best products and categories, and the products selling less than before.
+import type { Category, Movement, Product } from "../../../records";
+import { hasPreviousWindow, type PeriodChoice, type PeriodWindow } from "./period";
+import { highestFirst, lineCost, qtyOf, saleLinesOf, timeOf } from "./saleLines";
+
+export interface TopProductRow {
+  productId: string;
+  qty: number;
+  value: number;
+}
+
+/** The five products sold in the largest quantity. */
+export function topProducts(movementsInPeriod: readonly Movement[]): TopProductRow[] {
+  const rows = new Map<string, TopProductRow>();
+  for (const line of saleLinesOf(movementsInPeriod)) {
+    if (!line.productId) continue;
+    let row = rows.get(line.productId);
+    if (!row) rows.set(line.productId, (row = { productId: line.productId, qty: 0, value: 0 }));
+    row.qty += qtyOf(line);
+    row.value += line.value;
+  }
+  return highestFirst([...rows.values()], (row) => row.qty).slice(0, 5);
+}
+
+export interface ProfitableProductRow {
+  productId: string;
+  revenue: number;
+  cost: number;
+  qty: number;
+  profit: number;
+}
+
+/** The five known products with the highest profit at today's cost. */
+export function mostProfitableProducts(movementsInPeriod: readonly Movement[], productById: ReadonlyMap<string, Product>): ProfitableProductRow[] {
+  const rows = new Map<string, ProfitableProductRow>();
+  for (const line of saleLinesOf(movementsInPeriod)) {
+    if (!line.productId || !productById.has(line.productId)) continue;
+    let row = rows.get(line.productId);
+    if (!row) rows.set(line.productId, (row = { productId: line.productId, revenue: 0, cost: 0, qty: 0, profit: 0 }));
+    row.revenue += line.value;
+    row.cost += lineCost(line, productById);
+    row.qty += qtyOf(line);
+  }
+  for (const row of rows.values()) row.profit = row.revenue - row.cost;
+  return highestFirst([...rows.values()], (row) => row.profit).slice(0, 5);
+}
+
+export interface CategoryRevenueRow {
+  categoryId: string;
+  value: number;
+  name: string;
+  /** The category's colour; null when the category is gone. */
+  color: string | null;
+}
+
+/** The eight categories with the most revenue. */
+export function categoryRevenue(
+  movementsInPeriod: readonly Movement[],
+  productById: ReadonlyMap<string, Product>,
+  categoryById: ReadonlyMap<string, Category>,
+): CategoryRevenueRow[] {
+  const rows = new Map<string, CategoryRevenueRow>();
+  for (const line of saleLinesOf(movementsInPeriod)) {
+    const categoryId = line.productId ? productById.get(line.productId)?.categoryId : undefined;
+    if (!categoryId) continue;
+    let row = rows.get(categoryId);
+    if (!row) {
+      const category = categoryById.get(categoryId);
+      row = { categoryId, value: 0, name: category?.name ?? "Sem categoria", color: category?.color ?? null };
+      rows.set(categoryId, row);
+    }
+    row.value += line.value;
+  }
+  return highestFirst([...rows.values()], (row) => row.value).slice(0, 8);
+}
+
+export interface SalesDropRow {
+  productId: string;
+  previousQty: number;
+  currentQty: number;
+  drop: number;
+}
+
+/** The five products whose quantity sold fell most against the window before the period. */
+export function productsWithSalesDrop(choice: PeriodChoice, window: PeriodWindow, movements: readonly Movement[], now: number): SalesDropRow[] {
+  if (!hasPreviousWindow(choice)) return [];
+  const end = Number.isFinite(window.end) ? window.end : now;
+  const length = end - window.start + 1;
+  if (!(length > 0)) return [];
+  const current = new Map<string, number>();
+  const previous = new Map<string, number>();
+  for (const line of saleLinesOf(movements)) {
+    if (!line.productId) continue;
+    const time = timeOf(line.date);
+    const sums = time >= window.start && time <= end ? current : time >= window.start - length && time < window.start ? previous : null;
+    sums?.set(line.productId, (sums.get(line.productId) ?? 0) + qtyOf(line));
+  }
+  const rows = [...previous].map(([productId, previousQty]) => {
+    const currentQty = current.get(productId) ?? 0;
+    return { productId, previousQty, currentQty, drop: previousQty - currentQty };
+  });
+  return highestFirst(
+    rows.filter((row) => row.drop > 0),
+    (row) => row.drop,
+  ).slice(0, 5);
+}

@@ -1,0 +1,74 @@
+// Sale lines: the `saida` movements, grouped into sales by their sale key.
+import type { Movement, Product } from "../../../records";
+
+export const DAY_MS = 86_400_000;
+
+/** An instant text in milliseconds; NaN when missing or not a date. */
+export function timeOf(date: string | null | undefined): number {
+  return date ? new Date(date).getTime() : NaN;
+}
+
+export function isSaleLine(movement: Movement): boolean {
+  return movement.type === "saida";
+}
+
+/** The sale a line belongs to: its `saleId`, or its own id when it has none. */
+export function saleKey(line: Movement): string {
+  return line.saleId || line.id;
+}
+
+export function saleLinesOf(movements: readonly Movement[]): Movement[] {
+  return movements.filter(isSaleLine);
+}
+
+/** A line's quantity in stock units, 0 when missing. */
+export function qtyOf(line: Movement): number {
+  return line.qty ?? 0;
+}
+
+/** Today's cost of the line's product × its quantity; 0 for an unknown product. */
+export function lineCost(line: Movement, productById: ReadonlyMap<string, Product>): number {
+  const product = line.productId ? productById.get(line.productId) : undefined;
+  return product ? product.cost * qtyOf(line) : 0;
+}
+
+export function revenueOf(lines: readonly Movement[]): number {
+  let sum = 0;
+  for (const line of lines) sum += line.value;
+  return sum;
+}
+
+export function costOf(lines: readonly Movement[], productById: ReadonlyMap<string, Product>): number {
+  let sum = 0;
+  for (const line of lines) sum += lineCost(line, productById);
+  return sum;
+}
+
+export function itemsOf(lines: readonly Movement[]): number {
+  let sum = 0;
+  for (const line of lines) sum += qtyOf(line);
+  return sum;
+}
+
+/** The number of different sale keys among the lines. */
+export function distinctSales(lines: readonly Movement[]): number {
+  return new Set(lines.map(saleKey)).size;
+}
+
+/** Sorted by date, newest first; equal dates (and dates that do not parse) keep list order. */
+export function newestFirst<T extends { date: string }>(list: readonly T[]): T[] {
+  const keyed = list.map((item) => ({ item, time: timeOf(item.date) }));
+  keyed.sort((a, b) => (Number.isNaN(b.time) ? -Infinity : b.time) - (Number.isNaN(a.time) ? -Infinity : a.time) || 0);
+  return keyed.map(({ item }) => item);
+}
+
+/** (current − previous) ÷ previous × 100; 100 when there was nothing before and something now; else 0. */
+export function change(current: number, previous: number): number {
+  if (previous > 0) return ((current - previous) / previous) * 100;
+  return current > 0 ? 100 : 0;
+}
+
+/** The items sorted by `key`, highest first; equal keys keep their order. */
+export function highestFirst<T>(list: readonly T[], key: (item: T) => number): T[] {
+  return [...list].sort((a, b) => key(b) - key(a));
+}

@@ -1,0 +1,102 @@
+// Stock indicators: the stock screen's list, last movements and purchases, low, expiring and stock value by category.
+import { daysToExpiry } from "../../../dates";
+import { defaultMinStock } from "../../../constants";
+import type { Category, Movement, Product } from "../../../records";
+import { highestFirst, timeOf } from "./saleLines";
+
+const collator = new Intl.Collator("pt-BR");
+
+/** The active products the stock screen lists, filtered by its category and search text, by name. */
+export function stockScreenProducts(products: readonly Product[], search: string, catFilter: string): Product[] {
+  const text = search.trim().toLowerCase();
+  return products
+    .filter((product) => {
+      if (product.archived) return false;
+      if (catFilter !== "all" && product.categoryId !== catFilter) return false;
+      if (!text) return true;
+      return (
+        product.name.toLowerCase().includes(text) ||
+        (product.brand ?? "").toLowerCase().includes(text) ||
+        (product.barcode ?? "").includes(text)
+      );
+    })
+    .sort((a, b) => collator.compare(a.name, b.name));
+}
+
+/** Per product, the movement with the latest date; the first met wins a tie. */
+function latestPerProduct(movements: readonly Movement[], accept: (movement: Movement) => boolean): Map<string, Movement> {
+  const latest = new Map<string, { movement: Movement; time: number }>();
+  for (const movement of movements) {
+    if (!movement.productId || !accept(movement)) continue;
+    const time = timeOf(movement.date);
+    const held = latest.get(movement.productId);
+    if (!held || time > held.time) latest.set(movement.productId, { movement, time });
+  }
+  return new Map([...latest].map(([id, { movement }]) => [id, movement]));
+}
+
+export function lastMovementByProduct(movements: readonly Movement[]): Map<string, Movement> {
+  return latestPerProduct(movements, () => true);
+}
+
+export interface LastPurchase {
+  date: string;
+  qty: number;
+  /** The entry's unit cost, or the product's current cost when the entry has no quantity. */
+  cost: number;
+  /** The product's current supplier, not the entry's. */
+  supplier: string | null;
+}
+
+export function lastPurchaseByProduct(movements: readonly Movement[], productById: ReadonlyMap<string, Product>): Map<string, LastPurchase> {
+  const purchases = new Map<string, LastPurchase>();
+  for (const [productId, entry] of latestPerProduct(movements, (movement) => movement.type === "entrada")) {
+    const product = productById.get(productId);
+    const qty = Number(entry.qty) || 0;
+    purchases.set(productId, {
+      date: entry.date,
+      qty,
+      cost: qty > 0 ? entry.value / qty : (product?.cost ?? 0),
+      supplier: product?.supplier || null,
+    });
+  }
+  return purchases;
+}
+
+/** The minimum a product's stock should keep: its own, or the default when it has none (0 counts). */
+export function minStockOf(product: Product): number {
+  return product.minStock ?? defaultMinStock;
+}
+
+/** Active products at or below their minimum, lowest quantity first. */
+export function lowStock(products: readonly Product[]): Product[] {
+  return products.filter((product) => !product.archived && product.qty <= minStockOf(product)).sort((a, b) => a.qty - b.qty);
+}
+
+/** Active products expired or expiring within 30 days, earliest first. */
+export function expiringProducts(products: readonly Product[], now: number): Product[] {
+  return products
+    .filter((product) => !product.archived && daysToExpiry(product.expiryDate, now) !== null)
+    .sort((a, b) => (a.expiryDate! < b.expiryDate! ? -1 : a.expiryDate! > b.expiryDate! ? 1 : 0));
+}
+
+export interface ChartSlice {
+  name: string;
+  value: number;
+  color: string;
+}
+
+/** A category's short label: its first word, cut before any "&". */
+function shortName(name: string): string {
+  return name.split(" ")[0].split("&")[0].trim();
+}
+
+/** Stock value at cost per category (archived products included): the eight largest. */
+export function chartData(categories: readonly Category[], products: readonly Product[]): ChartSlice[] {
+  const value = new Map<string, number>();
+  for (const product of products) value.set(product.categoryId, (value.get(product.categoryId) ?? 0) + product.cost * product.qty);
+  const slices = categories
+    .map((category) => ({ name: shortName(category.name), value: Math.round(value.get(category.id) ?? 0), color: category.color }))
+    .filter((slice) => slice.value > 0);
+  return highestFirst(slices, (slice) => slice.value).slice(0, 8);
+}

@@ -1,0 +1,46 @@
+// The recent history read at start-up, the older history read behind it, and
+// which figures need the older part.
+import { previousWindow } from "./derived/comparisons";
+import { hasPreviousWindow, periodEnd, periodStart, type PeriodChoice } from "./derived/period";
+
+/** Whole days of movements and sale payments the first batch of start-up reads, today included. */
+export const RECENT_HISTORY_DAYS = 60;
+
+/** Local midnight `RECENT_HISTORY_DAYS` days before the day of `now`: the first instant of the recent history. */
+export function recentHistoryStart(now: number): number {
+  const today = new Date(now);
+  return new Date(today.getFullYear(), today.getMonth(), today.getDate() - RECENT_HISTORY_DAYS).getTime();
+}
+
+/** Whether a figure reading from `instant` on needs rows older than the recent history. */
+export function readsOlderHistory(instant: number, now: number): boolean {
+  return instant < recentHistoryStart(now);
+}
+
+/** The earliest instant a period's figures read: its own start, or that of the window it is compared with. */
+function earliestRead(choice: PeriodChoice, now: number): number {
+  const window = { start: periodStart(choice.period, choice.customFrom, now), end: periodEnd(choice.period, choice.customTo) };
+  if (!hasPreviousWindow(choice)) return window.start;
+  return Math.min(window.start, previousWindow(window, now)?.start ?? window.start);
+}
+
+/** Whether figures over the period read rows older than the recent history: "tudo", or a window starting before it. */
+export function periodNeedsWholeHistory(choice: PeriodChoice, now: number): boolean {
+  return choice.period === "tudo" || readsOlderHistory(earliestRead(choice, now), now);
+}
+
+/** Whether a figure over the period must wait: it needs the older history and that is not in yet. */
+export function waitsForHistory(historyLoaded: boolean, choice: PeriodChoice, now: number): boolean {
+  return !historyLoaded && periodNeedsWholeHistory(choice, now);
+}
+
+/**
+ * The rows in memory followed by the older rows read behind them, a row
+ * already in memory (written or changed while the history loaded) kept as it is.
+ */
+export function withOlderRows<T extends { id: string }>(current: readonly T[], older: readonly T[]): T[] {
+  const held = new Set(current.map((row) => row.id));
+  const merged = current.slice();
+  for (const row of older) if (!held.has(row.id)) merged.push(row);
+  return merged;
+}

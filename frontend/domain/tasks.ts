@@ -1,0 +1,28 @@
+// Long work in slices, handing the thread back between them.
+
+/** Resolves in a task of its own, after what is queued (input, paint); unlike a timer, never clamped. */
+export function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof MessageChannel === "undefined") {
+      setTimeout(resolve, 0);
+      return;
+    }
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/** `map` over `rows` in slices of `slice`, yielding to the event loop between slices. */
+export async function mapInSlices<R, T>(rows: readonly R[], map: (row: R) => T, slice: number): Promise<T[]> {
+  const out = new Array<T>(rows.length);
+  for (let i = 0; i < rows.length; i += slice) {
+    if (i > 0) await nextTask();
+    const end = Math.min(rows.length, i + slice);
+    for (let j = i; j < end; j++) out[j] = map(rows[j]);
+  }
+  return out;
+}

@@ -1,0 +1,51 @@
+process.env.TZ = "America/Sao_Paulo";
+import { describe, expect, it } from "vitest";
+import { DerivedCache } from "../domain/derived/memo";
+import { beforeThunks } from "../domain/derived/testing/before/deriveAll";
+import { comparable, differences } from "../domain/derived/testing/compare";
+import { movement, salePayment } from "../domain/derived/testing/records";
+import { FIXTURE_NOW, fixtureShop, periodChoices } from "../domain/derived/testing/shopFixture";
+import { derivedValues } from "./useDerivedValues";
+
+const shop = fixtureShop();
+const args = { customerIds: [...shop.customers.map((c) => c.id), "gone", "nobody"], sessions: shop.cashSessions };
+
+describe("derived values against the derivations they replace", () => {
+  const cases = periodChoices.flatMap((choice) =>
+    Object.keys(beforeThunks({ ...shop, ...choice }, FIXTURE_NOW)).map((name) => ({ ...choice, name })),
+  );
+
+  it.each(cases)("$name, period $period $customFrom–$customTo", ({ name, ...choice }) => {
+    const inputs = { ...shop, ...choice };
+    const before = beforeThunks(inputs, FIXTURE_NOW) as Record<string, () => unknown>;
+    const after = derivedValues(inputs, new DerivedCache(), () => FIXTURE_NOW) as unknown as Record<string, unknown>;
+    expect(differences(comparable(name, before[name](), args), comparable(name, after[name], args))).toEqual([]);
+  });
+
+  it.each(periodChoices)("after a sale and its cancellation, period $period $customFrom–$customTo", (choice) => {
+    // One cache through the three states, as the root keeps it.
+    const date = new Date(FIXTURE_NOW - 60_000).toISOString();
+    const lines = [movement({ saleId: "s-new", productId: "gelo", qty: 2, value: 16, date, customerId: "ana" }), movement({ saleId: "s-new", productId: "vodka", qty: 1, value: 59.9, date, customerId: "ana" })];
+    const sold = { ...shop, movements: [...lines, ...shop.movements], salePayments: [salePayment({ saleId: "s-new", method: "fiado", value: 75.9, date }), ...shop.salePayments] };
+    const cancelled = {
+      ...sold,
+      movements: sold.movements.filter((m) => m.saleId !== "s-new"),
+      salePayments: sold.salePayments.filter((p) => p.saleId !== "s-new"),
+      cancelledSales: [{ id: "c-new", date, total: 75.9, itemCount: 2, operatorName: null, reason: null }, ...shop.cancelledSales],
+    };
+    const cache = new DerivedCache();
+    for (const state of [shop, sold, cancelled]) {
+      const inputs = { ...state, ...choice };
+      const before = beforeThunks(inputs, FIXTURE_NOW) as Record<string, () => unknown>;
+      const after = derivedValues(inputs, cache, () => FIXTURE_NOW) as unknown as Record<string, unknown>;
+      for (const name of Object.keys(before)) {
+        expect(differences(comparable(name, before[name](), args), comparable(name, after[name], args)), name).toEqual([]);
+      }
+    }
+  });
+
+  it("names the same values", () => {
+    const inputs = { ...shop, ...periodChoices[0] };
+    expect(Object.keys(derivedValues(inputs, new DerivedCache(), () => FIXTURE_NOW)).sort()).toEqual(Object.keys(beforeThunks(inputs, FIXTURE_NOW)).sort());
+  });
+});
