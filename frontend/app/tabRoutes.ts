@@ -44,7 +44,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
         "movements", "movementsInPeriod", "salesTrend", "monthlyComparison", "cancelledSalesInPeriod", "cancelledSales",
         "abcByCustomer", "customers", "periodComparison", "billsDueSoon", "expiringProducts", "billsNext7Days",
         "billsNext7Total", "cashProjection", "mostProfitableProducts", "slowMovingProducts", "productsWithSalesDrop",
-        "categoryRevenue",
+        "categoryRevenue", "historyLoaded",
       ),
       onExportReport: exportShown,
       onEditGoal: ({ frame }) => () => frame.openDialog("salesGoal", true),
@@ -58,12 +58,13 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
   oportunidades: {
     // The tab computes `opportunities` from these lists while it is shown.
     screen: wired(OpportunitiesTab),
-    props: { products: "activeProducts", ...same("movements", "lots", "suppliers"), onOpenStock: go("estoque") },
+    props: { products: "activeProducts", ...same("movements", "lots", "suppliers", "historyLoaded"), onOpenStock: go("estoque") },
   },
   relatorios: {
     screen: wired(FinancialReportScreen),
     props: {
       ...same("period", "setPeriod", "stats", "categoryDre", "expenseDre", "operatorReport", "fiadoDueSummary", "profitGoal"),
+      ...same("customFrom", "customTo", "historyLoaded"),
       onSetProfitGoal: "setProfitGoal",
       onExport: exportShown,
     },
@@ -81,7 +82,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
       setViewMode: "setStockViewMode",
       ...same(
         "stockRuptures", "purchaseSuggestions", "productById", "expiringProducts", "lotsByProduct", "lastPurchaseByProduct",
-        "lastMovementByProduct", "restockForecastByProduct", "movements", "abcByProduct", "turnoverByProduct",
+        "lastMovementByProduct", "restockForecastByProduct", "movements", "abcByProduct", "turnoverByProduct", "historyLoaded",
       ),
       onNew: ({ frame }) => () => frame.openProductForm("new"),
       onEdit: ({ frame }) => (product: never) => frame.openProductForm(product),
@@ -121,7 +122,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
     screen: wired(SalesHistoryScreen),
     props: {
       history: "salesHistory",
-      ...same("productById", "customerById", "categoryById", "combos", "cancelledSales"),
+      ...same("productById", "customerById", "categoryById", "combos", "cancelledSales", "historyLoaded"),
       ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),
       onNew: ({ frame }) => () => frame.openDialog("sale", true),
       onCancel: "cancelSale",
@@ -191,7 +192,7 @@ export const tabRoutes: Readonly<Record<string, Route>> = {
   clientes: {
     screen: wired(CustomersScreen),
     props: {
-      ...same("customers", "customerStats", "abcByCustomer", "customerPurchases", "productById", "customerLoyalty"),
+      ...same("customers", "customerStats", "abcByCustomer", "customerPurchases", "productById", "customerLoyalty", "historyLoaded"),
       viewMode: "customersViewMode",
       setViewMode: "setCustomersViewMode",
       onNew: ({ frame }) => () => frame.openDialog("customer", "new"),

@@ -157,8 +157,8 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         const { start, end } = periodWindow();
         const to = Number.isFinite(end) ? end : now;
         const length = to - start + 1;
-        // The period and the window of the same length before it.
-        const lines = length > 0 ? recent({ start: start - length, end: to }) : [];
+        // The period and the window of the same length before it; none for "tudo".
+        const lines = hasPreviousWindow(choice()) && length > 0 ? recent({ start: start - length, end: to }) : [];
         return productsWithSalesDrop(choice(), periodWindow(), lines, now);
       });
     },

@@ -34,6 +34,8 @@ export interface StockScreenProps extends BulkHandlers {
   lastPurchaseByProduct?: ReadonlyMap<string, LastPurchase>;
   lastMovementByProduct?: ReadonlyMap<string, Movement>;
   abcByProduct: ReadonlyMap<string, AbcClass>;
+  /** False until the older history is in: the sections over all movements wait (loaded when not given). */
+  historyLoaded?: boolean;
   viewMode: string;
   setViewMode: (mode: StockViewMode) => void;
   onNew?: () => void;

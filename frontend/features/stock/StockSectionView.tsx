@@ -7,9 +7,14 @@ import { StockOverviewSection } from "./StockOverviewSection";
 import { StockProductsSection } from "./StockProductsSection";
 import type { StockScreenProps } from "./StockScreen";
 import type { StockWorkspace } from "./useStockWorkspace";
+import { UntilHistory } from "../../ui/HistoryPending";
+
+/** The sections whose figures read every movement: last sale, purchase and movement, losses, turnover, classes. */
+const overAllMovements: ReadonlySet<StockWorkspace["section"]> = new Set(["overview", "products", "entries", "inventory", "analysis"]);
 
 export function StockSectionView({ props, workspace: w }: { props: StockScreenProps; workspace: StockWorkspace }) {
   const { products, productById } = props;
+  if (props.historyLoaded === false && overAllMovements.has(w.section)) return <UntilHistory waiting block>{null}</UntilHistory>;
   switch (w.section) {
     case "overview":
       return <StockOverviewSection workspace={w} />;
