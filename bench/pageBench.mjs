@@ -1,12 +1,12 @@
 // What the page benchmarks share: the program on a copy of the generated shop
 // with Debian's chromium, a page opened on it once its data is in memory, the
 // page's own modules bundled for Node, and the order statistics printed.
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
+import { copyFileSync, existsSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchBrowser, startHost } from "../e2e/support.mjs";
+import { invokeHost, launchBrowser, startHost } from "../e2e/support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -17,14 +17,83 @@ export const seededShopKeys = {
   "quintavo-tour-done": "1",
 };
 
+/** The database and its write-ahead log (the generator may leave part of the shop there). */
+const databaseFiles = ["quintavo.db", "quintavo.db-wal"];
+/** A due automatic copy is made once a day: one younger than this is taken as not due for a run. */
+const freshCopyMs = 20 * 3600_000;
+
+const newestAutoCopy = (folder) => {
+  const backups = join(folder, "backups");
+  if (!existsSync(backups)) return null;
+  const copies = readdirSync(backups).filter((n) => n.startsWith("Quintavo-auto-")).map((n) => ({ n, t: statSync(join(backups, n)).mtimeMs }));
+  copies.sort((a, b) => b.t - a.t);
+  return copies.length ? { file: join(backups, copies[0].n), time: copies[0].t } : null;
+};
+
 /**
- * Starts the program on a copy of `file` (its write-ahead log too: the
- * generator may leave part of the shop there) and the browser; `close` stops
- * both and removes the copy.
+ * The generated shop after its one-time work: the program and a page started
+ * once on a copy of `file`, which gives every product its lot and makes the
+ * due automatic copy, then stopped. Kept beside `file` ("prepared/") and made
+ * again when `file` changed or its automatic copy would be due; answers its folder.
+ */
+export async function preparedShop(file) {
+  const folder = join(dirname(file), "prepared");
+  const stampFile = join(folder, "source.json");
+  const source = JSON.stringify(databaseFiles.map((n) => (existsSync(join(dirname(file), n)) ? [n, statSync(join(dirname(file), n)).mtimeMs, statSync(join(dirname(file), n)).size] : [n])));
+  const copy = newestAutoCopy(folder);
+  if (existsSync(stampFile) && readFileSync(stampFile, "utf8") === source && copy && Date.now() - copy.time < freshCopyMs) return folder;
+
+  if (!existsSync(stampFile) || readFileSync(stampFile, "utf8") !== source) {
+    rmSync(folder, { recursive: true, force: true });
+    mkdirSync(folder, { recursive: true });
+    for (const n of databaseFiles) if (existsSync(join(dirname(file), n))) copyFileSync(join(dirname(file), n), join(folder, n));
+  }
+  const started = performance.now();
+  process.stdout.write("preparing the shop once (lots, the due automatic copy)… ");
+  const host = await startHost({ QUINTAVO_DATA_DIR: folder });
+  const chrome = await launchBrowser();
+  try {
+    await openShopPage({ host, chrome });
+    // The copy is written beside and renamed into place: its name appears when it is whole.
+    for (let waited = 0; !(newestAutoCopy(folder) && Date.now() - newestAutoCopy(folder).time < freshCopyMs); waited += 250) {
+      if (waited > 600_000) throw new Error("no automatic copy was made within 10 minutes");
+      await new Promise((ok) => setTimeout(ok, 250));
+    }
+  } finally {
+    await chrome.close();
+    await host.stop();
+  }
+  writeFileSync(stampFile, source);
+  console.log(`${((performance.now() - started) / 1000).toFixed(1)} s`);
+  return folder;
+}
+
+/**
+ * A new folder holding the prepared shop's database and its newest automatic
+ * copy (linked, not copied), so no run repeats the one-time work.
+ */
+export function preparedCopy(prepared, name) {
+  const folder = mkdtempSync(join(tmpdir(), `quintavo-bench-${name}-`));
+  for (const n of databaseFiles) if (existsSync(join(prepared, n))) copyFileSync(join(prepared, n), join(folder, n));
+  const copy = newestAutoCopy(prepared);
+  if (copy) {
+    mkdirSync(join(folder, "backups"));
+    const target = join(folder, "backups", basename(copy.file));
+    try {
+      linkSync(copy.file, target);
+    } catch {
+      copyFileSync(copy.file, target);
+    }
+  }
+  return folder;
+}
+
+/**
+ * Starts the program on a copy of the prepared `file` and the browser;
+ * `close` stops both and removes the copy.
  */
 export async function startLargeShop(file, name) {
-  const folder = mkdtempSync(join(tmpdir(), `quintavo-bench-${name}-`));
-  for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
+  const folder = preparedCopy(await preparedShop(file), name);
   const host = await startHost({ QUINTAVO_DATA_DIR: folder });
   const chrome = await launchBrowser();
   return {
@@ -69,3 +138,56 @@ export function percentile(values, p) {
 }
 
 export const median = (values) => percentile(values, 50);
+
+/** The page-side probe (bench/pageProbe.js) as script text. */
+export const pageProbe = readFileSync(join(here, "pageProbe.js"), "utf8");
+
+const whole = (v) => (Number.isFinite(v) ? `${v.toFixed(0)} ms` : "n/a");
+
+/**
+ * One figure against its goal: median and worst (and the 95th percentile when
+ * the goal is set on it), each judged against the goal (none without one).
+ * Reported, never enforced.
+ */
+export function goalLine(label, values, goal, { p95 = false, unit = "ms" } = {}) {
+  const shown = values.filter(Number.isFinite);
+  if (shown.length === 0) return `${label}: n/a`;
+  const format = unit === "ms" ? whole : (v) => `${v.toFixed(0)} ${unit}`;
+  const judged = [["median", median(shown)], ...(p95 ? [["p95", percentile(shown, 95)]] : []), ["worst", Math.max(...shown)]];
+  const figures = judged.map(([name, v]) => `${name} ${format(v)}`).join(", ");
+  if (goal === undefined) return `${label} (${shown.length}): ${figures}`;
+  const verdict = judged.map(([name, v]) => `${name} ${v <= goal ? "met" : "not met"}`).join(", ");
+  return `${label} (${shown.length}): ${figures} — goal ≤ ${format(goal)}: ${verdict}`;
+}
+
+/** The rows of the shop the scans use: products sold by the unit, each with its own barcode and a label no other product has. */
+export async function scannableProducts(url, count) {
+  const db = await invokeHost(url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  const unique = `SELECT brand || ' ' || name FROM products WHERE archived = 0 GROUP BY brand || ' ' || name HAVING COUNT(*) = 1`;
+  return invokeHost(url, "shell:sql.select", {
+    db,
+    query: `SELECT p.id, p.brand || ' ' || p.name AS label, p.barcode FROM products p
+             WHERE p.archived = 0 AND p.barcode IS NOT NULL AND p.price > 0 AND p.qty >= 10
+               AND p.brand || ' ' || p.name IN (${unique})
+               AND NOT EXISTS (SELECT 1 FROM product_packages k WHERE k.product_id = p.id)
+             ORDER BY p.name, p.id LIMIT ${count}`,
+    values: [],
+  });
+}
+
+/** Whether the page's scripts hold `text` (a feature detected in the build that is served). */
+export async function pageScriptsHold(url, text) {
+  const { origin } = new URL(url);
+  const html = await (await fetch(url)).text();
+  const scripts = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+\.js)"/g)].map((m) => m[1]);
+  const seen = new Set();
+  while (scripts.length) {
+    const path = scripts.pop();
+    if (seen.has(path)) continue;
+    seen.add(path);
+    const code = await (await fetch(origin + path)).text();
+    if (code.includes(text)) return true;
+    for (const m of code.matchAll(/["'(/]\.?\/?(assets\/)?([\w.-]+\.js)["']/g)) scripts.push(`/assets/${m[2]}`);
+  }
+  return false;
+}

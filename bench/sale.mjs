@@ -34,7 +34,7 @@ function report(label, values, goal) {
  */
 function installWatch() {
   const count = (watched) => {
-    if (watched.register) return document.querySelector("[role=dialog][aria-label='Registrar venda'] input[data-sale-field=barcode]") ? 1 : 0;
+    if (watched.register) return document.querySelector("[role=dialog] input[data-sale-field=barcode]") ? 1 : 0;
     let n = 0;
     for (const row of document.querySelectorAll("[data-testid=cart-row]")) if (row.textContent.includes(watched.row)) n += 1;
     return n;

@@ -1,133 +1,129 @@
-// The page's start-up on the large shop: the real host on a copy of the
-// generated database, Debian's chromium, the seed and tour keys stored before
-// load. Prints load → ready and load → end of the second batch, and the bytes
-// the page moved, each as a ratio to the same reads through the bridge alone.
+// The page's start-up on the large shop, in Debian's chromium over loopback:
+// the real host on a copy of the prepared shop (its one-time work done before
+// timing), the seed and tour keys stored before load. Each run is a new page,
+// timed from its navigation:
+// - to a usable counter: the shell shown, "n" opens the register and a scan
+//   paints its cart row (goal ≤ 1.5 s);
+// - to the rest of the history in (the page's "quintavo:history" mark, when its
+//   build has one), with the longest task from "ready" to then (goal ≤ 200 ms);
+// - the JS heap's peak from navigation to the history in (goal ≤ 250 MB);
+// and the script the page loaded before its counter was usable.
+// Printed as median and worst against each goal; reported, never enforced.
 // Usage: node bench/startup.mjs <database file> [runs]
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { invokeHost, launchBrowser, startHost } from "../e2e/support.mjs";
+import { goalLine, median, openShopPage, pageProbe, pageScriptsHold, scannableProducts, seededShopKeys, startLargeShop } from "./pageBench.mjs";
 
 const [file, runsText] = process.argv.slice(2);
-const runs = Number(runsText || 1);
-const db = "sqlite:quintavo.db";
+const runs = Number(runsText || 5);
+const barcodeField = "[role=dialog] input[data-sale-field=barcode]";
+const historyMark = "quintavo:history";
+const mb = (bytes) => bytes / 1048576;
 
-// Every table the start-up reads, whole, as its data functions read it.
-const firstBatch = [
-  "SELECT COUNT(*) AS n FROM products",
-  "SELECT * FROM categories ORDER BY rowid",
-  "SELECT * FROM products ORDER BY name",
-  "SELECT * FROM movements ORDER BY date DESC",
-  "SELECT * FROM customers ORDER BY name",
-  "SELECT * FROM sale_payments ORDER BY date DESC",
-  "SELECT * FROM cash_sessions ORDER BY opened_at DESC",
-  "SELECT * FROM combos ORDER BY name ASC",
-  "SELECT * FROM combo_items",
-  "SELECT * FROM operators ORDER BY name ASC",
-  "SELECT * FROM product_packages ORDER BY product_id, units_per_pack, name",
-  "SELECT product_id, SUM(qty_remaining) AS tracked_qty FROM product_lots GROUP BY product_id",
-  "SELECT * FROM product_lots WHERE qty_remaining > 0 ORDER BY product_id, CASE WHEN expiry_date IS NULL THEN 1 ELSE 0 END, expiry_date, received_at",
-];
-const secondBatch = [
-  "SELECT * FROM customer_payments ORDER BY date DESC",
-  "SELECT * FROM cash_movements ORDER BY date DESC",
-  "SELECT * FROM quotes ORDER BY date DESC",
-  "SELECT * FROM bills ORDER BY due_date",
-  "SELECT * FROM sales_goals",
-  "SELECT * FROM cancelled_sales",
-  "SELECT * FROM loyalty_redemptions ORDER BY date DESC",
-  "SELECT * FROM requests ORDER BY created_at DESC",
-  "SELECT * FROM ifood_orders ORDER BY received_at DESC",
-  "SELECT * FROM audit_logs ORDER BY created_at DESC LIMIT 100",
-  "SELECT * FROM delivery_orders ORDER BY received_at DESC",
-  "SELECT * FROM delivery_settings WHERE id='main' LIMIT 1",
-  "SELECT * FROM suppliers ORDER BY CASE WHEN active = 0 THEN 1 ELSE 0 END, name COLLATE NOCASE ASC",
-];
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const mb = (bytes) => `${(bytes / 1048576).toFixed(1)} MB`;
-
-/** The reads alone, from Node over the loopback transport: the first batch together, then the second. */
-async function bridgeAlone(url) {
-  const { origin, searchParams } = new URL(url);
-  const path = await invokeHost(url, "shell:sql.load", { db });
-  let bytes = 0;
-  const select = async (query) => {
-    const response = await fetch(`${origin}/ipc/invoke`, {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "X-Quintavo-Token": searchParams.get("token") },
-      body: JSON.stringify({ cmd: "shell:sql.select", args: { db: path, query, values: [] } }),
-    });
-    const text = await response.text();
-    bytes += Buffer.byteLength(text);
-    JSON.parse(text);
+/**
+ * The heap in use, read from the browser every 25 ms while the page starts
+ * (the inspector answers between the page's tasks and during them, at V8's
+ * interrupts): answers a stop function giving the peak in bytes.
+ */
+async function heapPeak(page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Runtime.enable");
+  let peak = 0;
+  let running = true;
+  const loop = (async () => {
+    while (running) {
+      const usage = await session.send("Runtime.getHeapUsage").catch(() => null);
+      if (usage) peak = Math.max(peak, usage.usedSize);
+      await new Promise((ok) => setTimeout(ok, 25));
+    }
+  })();
+  return async () => {
+    running = false;
+    await loop;
+    await session.detach().catch(() => undefined);
+    return peak;
   };
-  const start = performance.now();
-  await Promise.all(firstBatch.map(select));
-  const ready = performance.now() - start;
-  await Promise.all(secondBatch.map(select));
-  return { ready, second: performance.now() - start, bytes };
 }
 
-/** One page load until the second batch is in memory. */
-async function pageLoad(chrome, url) {
-  const context = await chrome.browser.newContext();
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-  });
+/** One start of the page on the shop until its history is in (or its second batch, without the mark). */
+async function startOnce(shop, product, historyExpected) {
+  const context = await shop.chrome.browser.newContext({ viewport: { width: 1366, height: 900 } });
+  await context.addInitScript((entries) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, seededShopKeys);
+  await context.addInitScript({ content: pageProbe });
   const page = await context.newPage();
-  let bytes = 0;
-  const sizes = [];
+  const scripts = [];
+  let counterUsable = false;
   page.on("requestfinished", (request) => {
-    if (request.url().endsWith("/ipc/invoke")) sizes.push(request.sizes().then((s) => (bytes += s.responseBodySize)));
+    if (!counterUsable && request.resourceType() === "script") scripts.push(request);
   });
-  await page.goto(url);
+  const stopHeap = await heapPeak(page);
+  await page.goto(shop.host.url, { waitUntil: "commit" });
+
+  await page.getByTestId("shell").waitFor({ timeout: 0 });
+  // "n" as soon as the shell is shown, again until the register opens.
+  let presses = 0;
+  for (;;) {
+    presses += 1;
+    await page.keyboard.press("n");
+    const opened = await page.waitForSelector(barcodeField, { timeout: 250 }).then(() => true, () => false);
+    if (opened) break;
+  }
+  const registerOpen = await page.evaluate(() => performance.now());
+  await page.evaluate((label) => {
+    window.__bench.row = window.__bench.painted(() => window.__bench.visible("[data-testid=cart-row]", label) !== null);
+  }, product.label);
+  await page.keyboard.type(product.barcode, { delay: 2 });
+  await page.keyboard.press("Enter");
+  const usable = await page.evaluate(() => window.__bench.row);
+  counterUsable = true;
+  const bodies = await Promise.all(scripts.map(async (request) => (await (await request.response())?.body())?.length ?? 0));
+  const scriptBytes = bodies.reduce((a, b) => a + b, 0);
+
   await page.waitForFunction(
-    () => performance.getEntriesByName("quintavo:second-batch").length > 0 || document.body.innerText.includes("Não foi possível abrir os dados"),
-    null,
+    (mark) => performance.getEntriesByName(mark).length > 0 || document.body.innerText.includes("Não foi possível abrir os dados"),
+    historyExpected ? historyMark : "quintavo:second-batch",
     { timeout: 0, polling: 100 },
   );
-  const failure = await page.evaluate(() => (performance.getEntriesByName("quintavo:second-batch").length ? null : document.body.innerText));
-  if (failure) throw new Error(`the page did not start: ${failure}`);
-  const [ready, second] = await page.evaluate(() =>
-    ["quintavo:ready", "quintavo:second-batch"].map((name) => performance.getEntriesByName(name)[0].startTime),
-  );
-  await Promise.all(sizes);
+  const marks = await page.evaluate((mark) => {
+    const ready = window.__bench.markTime("quintavo:ready");
+    const history = window.__bench.markTime(mark);
+    return { ready, second: window.__bench.markTime("quintavo:second-batch"), history, longest: history === null ? null : window.__bench.longest(ready, history) };
+  }, historyMark);
+  if (marks.ready === null) throw new Error(`the page did not start: ${await page.evaluate(() => document.body.innerText.slice(0, 300))}`);
+  const peak = await stopHeap();
   await context.close();
-  return { ready, second, bytes };
+  return { usable, registerOpen, presses, scriptBytes, scriptFiles: scripts.length, peak, ...marks };
 }
 
-const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-startup-"));
-// The generator may leave part of the shop in the write-ahead log: copy it too.
-for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
-const host = await startHost({ QUINTAVO_DATA_DIR: folder });
-const chrome = await launchBrowser();
+const shop = await startLargeShop(file, "startup");
 try {
-  const page = [];
-  const alone = [];
+  const [product] = await scannableProducts(shop.host.url, 1);
+  if (!product) throw new Error("the shop has no product to scan");
+  const historyExpected = await pageScriptsHold(shop.host.url, historyMark);
+  // A first start warms the host's caches and the browser's, as at a shop's second opening of the day.
+  await openShopPage(shop).then(({ context }) => context.close());
+  const results = [];
   for (let i = 0; i < runs; i += 1) {
-    const a = await bridgeAlone(host.url);
-    alone.push(a);
-    console.log(`run ${i + 1}: bridge alone: first batch ${a.ready.toFixed(0)} ms, second batch ${a.second.toFixed(0)} ms, ${mb(a.bytes)}`);
-    const p = await pageLoad(chrome, host.url);
-    page.push(p);
-    console.log(`run ${i + 1}: page: ready ${p.ready.toFixed(0)} ms, second batch ${p.second.toFixed(0)} ms, ${mb(p.bytes)}`);
+    const r = await startOnce(shop, product, historyExpected);
+    results.push(r);
+    console.log(
+      `run ${i + 1}: ready ${r.ready.toFixed(0)} ms, register open ${r.registerOpen.toFixed(0)} ms (${r.presses} press(es) of "n"), ` +
+        `scan painted ${r.usable.toFixed(0)} ms, second batch ${r.second?.toFixed(0) ?? "n/a"} ms, ` +
+        `history in ${r.history?.toFixed(0) ?? "n/a"} ms, heap peak ${mb(r.peak).toFixed(0)} MB`,
+    );
   }
-  const figure = (label, key) => {
-    const p = median(page.map((r) => r[key]));
-    const a = median(alone.map((r) => r[key]));
-    console.log(`${label}: page ${p.toFixed(0)} ms, bridge alone ${a.toFixed(0)} ms, ratio ${(p / a).toFixed(2)}×`);
-  };
-  console.log(`median of ${runs} run(s), every table read whole`);
-  figure("load → ready", "ready");
-  figure("load → end of the second batch", "second");
-  const pb = median(page.map((r) => r.bytes));
-  const ab = median(alone.map((r) => r.bytes));
-  console.log(`bytes moved: page ${mb(pb)}, bridge alone ${mb(ab)}, ratio ${(pb / ab).toFixed(2)}×`);
+  const scriptKb = median(results.map((r) => r.scriptBytes)) / 1024;
+  console.log(`\nstart-up on the large shop, chromium over loopback, ${runs} run(s) after a warm-up; times from the page's navigation`);
+  console.log(goalLine("start-up to a usable counter (\"n\" opens the register, a scan paints its row)", results.map((r) => r.usable), 1500));
+  if (historyExpected) {
+    console.log(goalLine("the rest of the history in", results.map((r) => r.history)));
+    console.log(goalLine("  the longest task from ready to the history in", results.map((r) => r.longest), 200));
+  } else {
+    console.log(`the rest of the history in: n/a (this build reads the whole history before "ready")`);
+    console.log(`  the longest task meanwhile: n/a`);
+  }
+  console.log(goalLine("the JS heap's peak during start-up", results.map((r) => mb(r.peak)), 250, { unit: "MB" }));
+  console.log(`script loaded before the counter was usable: ${scriptKb.toFixed(0)} KB in ${median(results.map((r) => r.scriptFiles))} file(s)`);
 } finally {
-  await chrome.close();
-  await host.stop();
-  rmSync(folder, { recursive: true, force: true });
+  await shop.close();
 }

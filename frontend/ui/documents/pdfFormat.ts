@@ -1,6 +1,9 @@
 // Texts the documents print: amounts in reais and the store's contact line.
 import { formatCurrency, round2 } from "../../domain/money";
 
+/** The store's name as printed, "Quintavo" when blank. */
+export const storeNameOrDefault = (name: string | null | undefined) => (name ?? "").trim() || "Quintavo";
+
 /** "R$ 1.234,56"; empty or zero-like values print as zero. */
 export function formatPdfCurrency(value: unknown): string {
   return formatCurrency(round2(Number(value) || 0));

@@ -2,7 +2,7 @@
 // and the footer with the page label.
 import { loadLogoDataUrl } from "./logo";
 import { pageHeight, pageWidth, rgb, setPdfFont, type PdfDocument } from "./pdfDocument";
-import { storeContactLine } from "./pdfFormat";
+import { storeContactLine, storeNameOrDefault } from "./pdfFormat";
 
 const SIDE = 15;
 
@@ -16,8 +16,6 @@ export interface PdfHeaderOptions {
   reference?: string | null;
   detailLines?: readonly (string | null | undefined)[];
 }
-
-export const storeNameOrDefault = (name: string | null | undefined) => (name ?? "").trim() || "Quintavo";
 
 /** Draws the header on the current page; answers where the page's content begins (mm). */
 export async function drawPdfHeader(doc: PdfDocument, options: PdfHeaderOptions): Promise<number> {

@@ -2,7 +2,8 @@
 // pages as it takes, each with its page header and footer.
 import autoTable, { type RowInput } from "jspdf-autotable";
 import { loadLogoDataUrl } from "../../../ui/documents/logo";
-import { drawPdfFooter, storeNameOrDefault } from "../../../ui/documents/pdfFrame";
+import { drawPdfFooter } from "../../../ui/documents/pdfFrame";
+import { storeNameOrDefault } from "../../../ui/documents/pdfFormat";
 import { newPdfDocument, pageWidth, pdfBase64, rgb, setPdfFont, type PdfDocument } from "../../../ui/documents/pdfDocument";
 import { formatPdfCurrency, storeContactLine } from "../../../ui/documents/pdfFormat";
 import {

@@ -2,12 +2,10 @@
 // A4 receipt handed to WhatsApp.
 import type { Customer, Combo, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
-import { storeNameOrDefault } from "../../../ui/documents/pdfFrame";
+import { storeNameOrDefault } from "../../../ui/documents/pdfFormat";
 import { saveCsvFile, savePdfFile } from "../../../host/files";
 import { docSaleNumber } from "../../../domain/labels";
-import { buildSaleReceiptPdf } from "../documents/saleReceiptPdf";
 import { buildSalesDetailCsv } from "../documents/salesDetailCsv";
-import { buildSalesReportPdf } from "../documents/salesReportPdf";
 import { openWhatsApp } from "../../../host/sharing";
 
 import type { Notify } from "../../../store/toast";
@@ -42,6 +40,8 @@ export async function exportSales(kind: "csv" | "pdf", input: ExportInput, notif
       const text = buildSalesDetailCsv({ sales, productById, customerById, periodLabel, filtersLabel });
       if (await saveCsvFile(text, `Quintavo-vendas-detalhadas-${utcDay()}.csv`)) notify("Relatório detalhado em CSV exportado", "success");
     } else {
+      // The PDF library is loaded on the first export, not with the page.
+      const { buildSalesReportPdf } = await import("../documents/salesReportPdf");
       const pdf = await buildSalesReportPdf({
         sales, productById, customerById, periodLabel, filtersLabel,
         storeName: storeNameOrDefault(input.storeName), storeAddress: input.storeAddress, storeCnpj: input.storeCnpj, storePhone: input.storePhone,
@@ -67,6 +67,7 @@ export async function shareSaleReceipt(input: ShareInput, notify: Notify): Promi
     const { sale, productById, customerById, combos } = input;
     const customerId = sale.items[0]?.customerId;
     const customer = customerId ? (customerById.get(customerId) ?? null) : null;
+    const { buildSaleReceiptPdf } = await import("../documents/saleReceiptPdf");
     const pdf = await buildSaleReceiptPdf({
       sale, productById, customer, combos,
       storeName: storeNameOrDefault(input.storeName), storeAddress: input.storeAddress, storeCnpj: input.storeCnpj, storePhone: input.storePhone,

@@ -1,12 +1,11 @@
 // A quote's PDF saved, and for WhatsApp the chat opened beside it; its e-mail.
 import type { Customer, Product, Quote } from "../../../domain/records";
-import { storeNameOrDefault } from "../../../ui/documents/pdfFrame";
+import { storeNameOrDefault } from "../../../ui/documents/pdfFormat";
 import { savePdfFile } from "../../../host/files";
 import type { Notify, StoreIdentity } from "../history/historyExports";
 import { openMailto, openWhatsApp } from "../../../host/sharing";
 import { quoteNumber } from "./quoteFigures";
 import { quoteEmailSubject, quoteEmailText } from "./quoteEmailText";
-import { buildQuotePdf } from "./quotePdf";
 
 export interface QuoteShareInput extends StoreIdentity {
   quote: Quote;
@@ -21,6 +20,8 @@ export async function saveQuotePdf(kind: "pdf" | "whatsapp", input: QuoteShareIn
   try {
     const number = quoteNumber(input.quote);
     const customer = customerOf(input);
+    // The PDF library is loaded on the first PDF, not with the page.
+    const { buildQuotePdf } = await import("./quotePdf");
     const pdf = await buildQuotePdf({
       quote: input.quote, productById: input.productById, customer, number,
       storeName: storeNameOrDefault(input.storeName), storeAddress: input.storeAddress, storeCnpj: input.storeCnpj, storePhone: input.storePhone,

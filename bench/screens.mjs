@@ -1,0 +1,173 @@
+// The screens on the large shop, in Debian's chromium over loopback: the real
+// host on a copy of the prepared shop, one page opened once its history is in.
+// Each interaction is real input (keys, a press at the element's centre),
+// timed from the input reaching the page to the paint once its result is
+// shown (a frame, then a task after it), and printed as median and worst
+// against its goal:
+// - sale confirm → painted receipt (≤ 200 ms); scan → cart row (p95 ≤ 100 ms);
+// - stock quick filters and views (≤ 100 ms);
+// - dashboard "Tudo" and sales history "Tudo" (≤ 200 ms);
+// - "Receber produtos" open (≤ 300 ms) and a key typed in it (≤ 50 ms);
+// - customers list (≤ 200 ms) and opportunities (≤ 200 ms).
+// Reported, never enforced.
+// Usage: node bench/screens.mjs <database file> [rounds]
+import assert from "node:assert/strict";
+import { goalLine, openShopPage, pageProbe, pageScriptsHold, scannableProducts, startLargeShop } from "./pageBench.mjs";
+
+const [file, roundsText] = process.argv.slice(2);
+const rounds = Number(roundsText || 5);
+const scans = 50;
+const sales = 10;
+
+const shop = await startLargeShop(file, "screens");
+try {
+  const products = await scannableProducts(shop.host.url, scans);
+  assert.equal(products.length, scans, "the shop has too few products with barcodes for the scans");
+  const historyExpected = await pageScriptsHold(shop.host.url, "quintavo:history");
+  const { context, page } = await openShopPage(shop, {
+    viewport: { width: 1366, height: 900 },
+    storage: { "quintavo-estoque-view": "cards", "quintavo-stock-section": "products" },
+    init: pageProbe,
+  });
+  if (historyExpected) await page.waitForFunction(() => performance.getEntriesByName("quintavo:history").length > 0, null, { timeout: 0, polling: 100 });
+
+  const figures = [];
+  const figure = (label, goal, options) => {
+    const values = [];
+    figures.push({ label, goal, options, values });
+    return values;
+  };
+  /** Runs `act` (real input) and answers the time from its `type` input to the paint once `test` holds. */
+  async function timed(type, test, act) {
+    await page.evaluate(([t, expression]) => window.__bench.arm(t, expression), [type, test]);
+    await act();
+    const ms = await page.evaluate(() => window.__bench.pending);
+    await page.waitForTimeout(50);
+    return ms;
+  }
+  /** A press at the element's centre: the driver's own checks stay out of the figure. */
+  async function press(locator) {
+    await locator.scrollIntoViewIfNeeded();
+    const box = await locator.boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  const pressTimed = (locator, test) => timed("pointerdown", test, () => press(locator));
+  const json = JSON.stringify;
+  const showSidebarTab = async (tab) => {
+    if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
+    await page.getByTestId("sidebar").waitFor();
+    if ((await page.locator(`[data-tour=tab-${tab}]`).count()) === 0) await page.getByTestId("more-button").click();
+    return page.locator(`[data-tour=tab-${tab}]`);
+  };
+
+  // The register: 50 scans into one cart, then ten sales confirmed by Enter.
+  const scanned = figure("scan → its cart row painted", 100, { p95: true });
+  const confirmed = figure("sale confirm (Enter) → receipt painted", 200);
+  const barcode = page.getByRole("dialog", { name: "Registrar venda" }).locator("input[data-sale-field=barcode]");
+  const receipt = `window.__bench.dialog("Recibo da venda") !== null`;
+  await page.keyboard.press("n");
+  await barcode.waitFor();
+  for (let sale = 0; sale < sales; sale += 1) {
+    const cart = sale === 0 ? products : [products[sale]];
+    for (const { label, barcode: code } of cart) {
+      const rows = await page.locator("[data-testid=cart-row]", { hasText: label }).count();
+      const test = `[...document.querySelectorAll("[data-testid=cart-row]")].filter((r) => r.textContent.includes(${json(label)})).length > ${rows}`;
+      await page.keyboard.type(code, { delay: 2 });
+      // Timed from the Enter that ends the scan.
+      const ms = await timed("keydown", test, () => page.keyboard.press("Enter"));
+      if (sale === 0) scanned.push(ms);
+    }
+    await page.keyboard.press("F4");
+    await page.keyboard.press("Enter");
+    await page.getByText("Pagamento completo", { exact: true }).waitFor();
+    await page.keyboard.press("F2");
+    confirmed.push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
+    await page.keyboard.press("Escape");
+    await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
+    await barcode.waitFor();
+  }
+  await page.keyboard.press("Escape");
+  await barcode.waitFor({ state: "detached" });
+
+  // Stock: quick filters and views.
+  await page.keyboard.press("4");
+  await page.getByTestId("stock-products").waitFor();
+  const filters = figure("stock quick filter → painted", 100);
+  const views = figure("stock view → painted", 100);
+  const pressedChip = `document.querySelector('[aria-label="Filtros rápidos de estoque"] button[aria-pressed=true]')?.textContent`;
+  for (let round = 0; round < rounds; round += 1) {
+    for (const id of ["zerado", "baixo", "vencendo", "margem_baixa", "sugestao", "sem_categoria", "all"]) {
+      const before = await page.evaluate((e) => new Function(`return (${e});`)(), pressedChip);
+      filters.push(await pressTimed(page.locator(`[data-quick-filter=${id}]`), `${pressedChip} !== ${json(before)}`));
+    }
+    for (const view of ["Lista", "Detalhes", "Cards"]) {
+      const button = page.getByRole("button", { name: view, exact: true });
+      const test = `[...document.querySelectorAll("button[aria-pressed=true]")].some((b) => b.textContent.trim() === ${json(view)})`;
+      views.push(await pressTimed(button, test));
+    }
+  }
+
+  // "Receber produtos": opening over every product, and a quantity typed.
+  const receiveOpen = figure('"Receber produtos" open → painted', 300);
+  const receiveKey = figure('"Receber produtos": a key in a quantity → painted', 50);
+  const dialog = page.getByRole("dialog");
+  const quantityShown = `window.__bench.visible("[role=dialog] input[aria-label='Quantidade'], [role=dialog] [role=spinbutton]") !== null`;
+  for (let round = 0; round < rounds; round += 1) {
+    receiveOpen.push(await pressTimed(page.getByRole("button", { name: "Receber produtos" }), quantityShown));
+    const quantity = dialog.getByRole("spinbutton", { name: "Quantidade" }).first();
+    await quantity.click();
+    await quantity.press("Control+a");
+    await quantity.press("Backspace");
+    for (const [i, key] of [..."12"].entries()) {
+      const text = "12".slice(0, i + 1);
+      const test = `document.activeElement && document.activeElement.value === ${json(text)}`;
+      receiveKey.push(await timed("keydown", test, () => page.keyboard.press(key)));
+    }
+    await dialog.getByRole("button", { name: "Cancelar" }).click();
+    await dialog.waitFor({ state: "detached" });
+  }
+
+  // Dashboard and sales history, "Tudo" after "30 dias".
+  const dashboardAll = figure('dashboard "Tudo" → painted', 200);
+  const trend = (text) => `[...document.querySelectorAll("[data-block=tendencia] .text-sm")].some((el) => el.textContent.includes(${json(text)}))`;
+  await (await showSidebarTab("dashboard")).click();
+  await page.locator("[data-screen=DashboardScreen]").waitFor();
+  const period = (label) => page.locator('[aria-label="Período"] button', { hasText: new RegExp(`^${label}$`) });
+  for (let round = 0; round < rounds; round += 1) {
+    await press(period("30 dias"));
+    await page.waitForFunction((e) => new Function(`return (${e});`)(), trend("30 dias"));
+    dashboardAll.push(await pressTimed(period("Tudo"), trend("todo o histórico")));
+  }
+  const historyAll = figure('sales history "Tudo" → painted', 200);
+  await (await showSidebarTab("vendas")).click();
+  const history = page.locator("[data-screen=SalesHistoryScreen]");
+  await history.waitFor();
+  const historyPeriod = (label) => history.locator("[role=group][aria-label='Período'] button", { hasText: new RegExp(`^${label}$`) });
+  const pressedPeriod = (label) => `[...document.querySelectorAll("[data-screen=SalesHistoryScreen] [role=group] button[aria-pressed=true]")].some((b) => b.textContent === ${json(label)})`;
+  for (let round = 0; round < rounds; round += 1) {
+    await press(historyPeriod("30 dias"));
+    await page.waitForFunction((e) => new Function(`return (${e});`)(), pressedPeriod("30 dias"));
+    await page.waitForTimeout(100);
+    historyAll.push(await pressTimed(historyPeriod("Tudo"), pressedPeriod("Tudo")));
+  }
+
+  // Customers in their list, and the opportunities tab.
+  const customersList = figure('customers "Ver em lista" → painted', 200);
+  const opportunities = figure("opportunities tab → painted", 200);
+  const listShown = `window.__bench.visible("[data-screen=CustomersScreen] table tbody tr") !== null`;
+  for (let round = 0; round < rounds; round += 1) {
+    await (await showSidebarTab("clientes")).click();
+    await page.locator("[data-screen=CustomersScreen]").waitFor();
+    await page.getByRole("button", { name: "Ver em cartões" }).click();
+    await page.waitForTimeout(100);
+    customersList.push(await pressTimed(page.getByRole("button", { name: "Ver em lista" }), listShown));
+    const tab = await showSidebarTab("oportunidades");
+    opportunities.push(await pressTimed(tab, `window.__bench.visible("[data-testid=opportunities-screen]") !== null`));
+  }
+
+  console.log(`the screens on the large shop, chromium over loopback; ${rounds} round(s), ${scans} scans, ${sales} sales${historyExpected ? ", after the history is in" : ""}`);
+  for (const { label, goal, options, values } of figures) console.log(goalLine(label, values, goal, options));
+  await context.close();
+} finally {
+  await shop.close();
+}

@@ -1,0 +1,71 @@
+// Run in the real window's page after bench/pageProbe.js and before the page's
+// own scripts (bench/window.mjs writes window.__benchConfig ahead of it): stores
+// the seed and tour keys, then, once the shell is shown, presses "n" until the
+// register opens and scans one product, and reports through "bench_report" the
+// times on the page's clock, with its origin and the program's start
+// (window.__benchStartedMs, set by the bench executable) to relate them.
+// The window takes no input from outside: the keys are dispatched in the page.
+(() => {
+  const config = window.__benchConfig;
+  for (const [key, value] of Object.entries(config.storage)) localStorage.setItem(key, value);
+  const bench = window.__bench;
+  const barcode = "[role=dialog] input[data-sale-field=barcode]";
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  const until = async (test, limit) => {
+    const start = performance.now();
+    while (!test()) {
+      if (performance.now() - start > limit) return false;
+      await frame();
+    }
+    return true;
+  };
+  const key = (target, name, code) => {
+    for (const type of ["keydown", "keyup"]) target.dispatchEvent(new KeyboardEvent(type, { key: name, code, bubbles: true, cancelable: true, composed: true }));
+  };
+  const step = (name) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_step", args: { name, at: Math.round(performance.now()) }, page: "bench" });
+  const report = (args) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_report", args, page: "bench" });
+
+  async function run() {
+    await until(() => bench.visible("[data-testid=shell]") !== null, 240_000);
+    const shellShown = performance.now();
+    step("shell shown");
+    let presses = 0;
+    for (;;) {
+      presses += 1;
+      key(document.activeElement ?? document.body, "n", "KeyN");
+      if (await until(() => document.querySelector(barcode) !== null, 250)) break;
+    }
+    const registerOpen = performance.now();
+    step("register open");
+    const input = document.querySelector(barcode);
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, config.product.barcode);
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+    await frame();
+    const painted = bench.painted(() => bench.visible("[data-testid=cart-row]", config.product.label) !== null);
+    const scanned = performance.now();
+    key(input, "Enter", "Enter");
+    const usable = await painted;
+    step("scan painted");
+    const waitFor = config.historyExpected ? "quintavo:history" : "quintavo:second-batch";
+    await until(() => bench.markTime(waitFor) !== null, 240_000);
+    const ready = bench.markTime("quintavo:ready");
+    const history = bench.markTime("quintavo:history");
+    report({
+      startedMs: window.__benchStartedMs,
+      timeOrigin: performance.timeOrigin,
+      shellShown,
+      registerOpen,
+      presses,
+      scanned,
+      usable,
+      ready,
+      second: bench.markTime("quintavo:second-batch"),
+      history,
+      longest: history === null ? null : bench.longest(ready, history),
+      longTaskReported: bench.longTaskReported,
+    });
+  }
+  step("probe installed");
+  document.addEventListener("DOMContentLoaded", () => step("document loaded"));
+  run().catch((e) => report({ error: String(e?.stack ?? e) }));
+})();
