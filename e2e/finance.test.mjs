@@ -262,7 +262,11 @@ describe("card receivables and the report", () => {
     const stored = () => page.evaluate(() => localStorage.getItem("quintavo-profit-goal-2025-03"));
     await page.waitForFunction(() => localStorage.getItem("quintavo-profit-goal-2025-03") === "0.5");
     assert.equal(await stored(), "0.5");
+    // Leaving the field shows the stored goal as an amount.
+    await goal.blur();
+    assert.equal(await goal.inputValue(), "0,50");
     // Unreadable text names the mistake and leaves the stored goal alone.
+    await goal.click();
     await goal.pressSequentially("x");
     await goal.blur();
     await screen.getByText("Valor inválido. Digite, por exemplo, 4,20 ou 1.234,56.").waitFor();

@@ -1,14 +1,21 @@
 // The dashboard's figures computed alone, from the same records the page loads:
 // what the root recomputes on a period change, what the screen computes itself,
 // and what each detail dialog computes. Bundled for Node by bench/dashboard.mjs.
-import {
-  abcByCustomer, abcByProduct, billsDueSoon, billsNext7Days, billsNext7Total, buildCashIndex, cancelledSalesInPeriod,
-  cashProjection, categoryById, categoryDre, categoryRevenue, chartData, expenseDre, expiringProducts, goalsByMonth,
-  lowStock, monthlyComparison, mostProfitableProducts, movementsInPeriod, openCashSession, operatorReport,
-  paymentTotals, paymentsInPeriod, peakHourData, periodComparison, periodEnd, periodStart, productById,
-  productsWithSalesDrop, saleIdsWithPayments, saleLinesOf, salesDetail, salesTrend, slowMovingProducts, stats,
-  topProducts,
-} from "../../frontend/domain/derived";
+import { abcByCustomer, abcByProduct } from "../../frontend/domain/derived/abc";
+import { billsDueSoon, billsNext7Days, billsNext7Total } from "../../frontend/domain/derived/bills";
+import { buildCashIndex, cashProjection, openCashSession } from "../../frontend/domain/derived/cashRegister";
+import { goalsByMonth, monthlyComparison, periodComparison } from "../../frontend/domain/derived/comparisons";
+import { categoryById, productById } from "../../frontend/domain/derived/lookups";
+import { paymentTotals } from "../../frontend/domain/derived/paymentTotals";
+import { peakHourData } from "../../frontend/domain/derived/peakHours";
+import { cancelledSalesInPeriod, movementsInPeriod, paymentsInPeriod, periodEnd, periodStart, saleIdsWithPayments } from "../../frontend/domain/derived/period";
+import { slowMovingProducts } from "../../frontend/domain/derived/purchasing";
+import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../../frontend/domain/derived/rankings";
+import { saleLinesOf } from "../../frontend/domain/derived/saleLines";
+import { salesDetail } from "../../frontend/domain/derived/salesHistory";
+import { salesTrend } from "../../frontend/domain/derived/salesTrend";
+import { categoryDre, expenseDre, operatorReport, stats } from "../../frontend/domain/derived/stats";
+import { chartData, expiringProducts, lowStock } from "../../frontend/domain/derived/stockIndicators";
 import {
   mapBill, mapCancelledSale, mapCashMovement, mapCashSession, mapCustomer, mapMovement, mapProduct, mapSalePayment,
   mapSalesGoal,

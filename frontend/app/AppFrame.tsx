@@ -5,10 +5,10 @@ import { releaseNotesVersion } from "../store/releaseNotesOpens";
 import { TourOverlay } from "../features/navigation/TourOverlay";
 import { tourSteps } from "../domain/tourSteps";
 import { UpdateBanner, type UpdateBannerState } from "./UpdateBanner";
-import type { AvailableUpdate } from "../host/updater";
+import type { Actions } from "../store/actions";
 import type { DerivedValues } from "../store/useDerivedValues";
 import { Frame, type FrameProps } from "./Frame";
-import { frameValues } from "./frameValues";
+import { rootShopOf, settersOf } from "./shop";
 import type { AppRoot } from "../store/root";
 import type { AppState } from "../store/state";
 
@@ -16,21 +16,17 @@ export interface AppFrameProps {
   root: AppRoot;
   state: AppState;
   derived: DerivedValues;
-  /** The domain actions under their names. */
-  actions?: Readonly<Record<string, unknown>>;
+  actions: Actions;
   /** Hands the mounted frame's operations to the actions; answers the unregister. */
   onFrame?: FrameProps["onFrame"];
   /** The mounted frame's navigation, for the release notes' cards. */
   navigate?: (tab: string) => boolean;
 }
 
-type Call = (...args: never[]) => unknown;
-const noop = () => undefined;
-
 /** The frame on the root's state: what `App` shows once the shop's data is loaded. */
-export function AppFrame({ root, state, derived, actions = {}, onFrame, navigate }: AppFrameProps) {
-  const values = useMemo(() => frameValues(root, state, derived, actions), [root, state, derived, actions]);
-  const act = (name: string) => (actions[name] as Call | undefined) ?? noop;
+export function AppFrame({ root, state, derived, actions, onFrame, navigate }: AppFrameProps) {
+  const set = useMemo(() => settersOf(root.store), [root]);
+  const shop = useMemo(() => rootShopOf(root, state, derived, actions, set), [root, state, derived, actions, set]);
 
   const step = state.tourStep === null ? undefined : tourSteps[state.tourStep];
   const tourOverlay = step ? (
@@ -38,13 +34,13 @@ export function AppFrame({ root, state, derived, actions = {}, onFrame, navigate
       step={step}
       stepIndex={state.tourStep!}
       totalSteps={tourSteps.length}
-      onNext={act("nextTourStep") as () => void}
-      onPrev={act("previousTourStep") as () => void}
-      onSkip={act("finishTour") as () => void}
+      onNext={actions.nextTourStep}
+      onPrev={actions.previousTourStep}
+      onSkip={actions.finishTour}
     />
   ) : null;
 
-  const closeNotes = act("closeReleaseNotes") as () => void;
+  const closeNotes = actions.closeReleaseNotes;
   const releaseNotes = state.releaseNotesOpen ? (
     <ReleaseNotesDialog
       version={releaseNotesVersion}
@@ -59,14 +55,14 @@ export function AppFrame({ root, state, derived, actions = {}, onFrame, navigate
   const updateBanner = (
     <UpdateBanner
       state={state.updateState as UpdateBannerState}
-      onInstall={act("installUpdate") as (update: AvailableUpdate) => void}
+      onInstall={actions.installUpdate}
       onRestart={() => void restartApp().catch(() => undefined)}
     />
   );
 
   return (
     <Frame
-      values={values}
+      root={shop}
       storage={root.ctx.storage}
       onFrame={onFrame}
       tourOverlay={tourOverlay}

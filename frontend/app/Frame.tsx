@@ -1,7 +1,6 @@
-import { useEffect, useRef, type ReactNode } from "react";
-import type { Operator } from "../domain/records";
+import { useEffect, useMemo, useRef, type ReactNode } from "react";
 import "./frame.css";
-import { ToastBox, type ToastView } from "../ui/ToastBox";
+import { ToastBox } from "../ui/ToastBox";
 import { LayerRoot } from "../ui/useLayer";
 import { tourSteps } from "../domain/tourSteps";
 import { LeaveGuardContext } from "../store/useLeaveGuard";
@@ -12,14 +11,11 @@ import { Shell } from "./Shell";
 import { chooseView, viewLayers } from "./shellView";
 import type { FrameActions } from "./frameActions";
 import { useFrame } from "./useFrame";
-import { wireProps, type WiringContext } from "./wiring";
+import type { RootShop, Shop } from "./shop";
 
 export interface FrameProps {
-  /**
-   * The root's state, derived values and actions by name. It must hold `can`,
-   * `notify`, `toast`, `operators`, `activeOperator` and `activeOperatorId`.
-   */
-  values: Readonly<Record<string, unknown>>;
+  /** The root's state, derived values, actions and setters; the frame adds its own. */
+  root: RootShop;
   storage: Storage;
   /** The update banner under the brand header. */
   updateBanner?: ReactNode;
@@ -31,20 +27,16 @@ export interface FrameProps {
   onFrame?: (actions: FrameActions) => () => void;
 }
 
-const lengthOf = (value: unknown) => (Array.isArray(value) ? value.length : 0);
-
 /** What the window shows once the shop's data is loaded: the product page, the delivery page or the shell. */
-export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes, onFrame }: FrameProps) {
-  const can = values.can as (permission: string) => boolean;
-  const notify = values.notify as (msg: string, type?: "success" | "error" | "info") => void;
-  const operator = (values.activeOperator as Operator | null | undefined) ?? null;
-  const locked = operator === null && !can("settings");
+export function Frame({ root, storage, updateBanner, tourOverlay, releaseNotes, onFrame }: FrameProps) {
+  const { can, notify } = root;
+  const locked = root.activeOperator === null && !can("settings");
   const { state, actions, guards, layers } = useFrame({ storage, can, locked, notify });
-  const ctx: WiringContext = { values, frame: actions, state };
+  const shop: Shop = useMemo(() => ({ ...root, frame: actions, frameState: state }), [root, actions, state]);
   useEffect(() => onFrame?.(actions), [onFrame, actions]);
 
   // A starting tour opens the sidebar; each step shows its tab when the operator may open it.
-  const tourStep = (values.tourStep as number | null | undefined) ?? null;
+  const tourStep = root.state.tourStep;
   const tourBefore = useRef<number | null>(null);
   useEffect(() => {
     const before = tourBefore.current;
@@ -57,35 +49,31 @@ export function Frame({ values, storage, updateBanner, tourOverlay, releaseNotes
 
   const view = chooseView({ dbError: "", ready: true, productFormTarget: state.productFormTarget, activeTab: state.activeTab });
   const drawn = viewLayers(view);
-  const toast = values.toast as ToastView | null | undefined;
+  const toast = root.state.toast;
 
   let body: ReactNode = null;
   if (view === "productForm") {
-    const Page = productFormRoute.screen;
     body = (
       <div className="product-page-shell" data-testid="product-page">
         <ScreenBoundary key={state.productFormOpening} onBack={actions.closeProductForm}>
-          <Page {...wireProps(productFormRoute.props, ctx)} />
+          {productFormRoute.draw(shop)}
         </ScreenBoundary>
       </div>
     );
   } else if (view === "delivery") {
-    const Page = deliveryRoute.screen;
     body = (
       <div className="delivery-full-page" data-testid="delivery-page">
         <ScreenBoundary onBack={() => actions.navigate(startTab)}>
-          <Page {...wireProps(deliveryRoute.props, ctx)} />
+          {deliveryRoute.draw(shop)}
         </ScreenBoundary>
       </div>
     );
   } else {
     body = (
       <Shell
-        ctx={ctx}
-        can={can}
+        shop={shop}
         locked={locked}
-        operator={operator}
-        dotCounts={{ billsDueSoon: lengthOf(values.billsDueSoon), expiringProducts: lengthOf(values.expiringProducts) }}
+        dotCounts={{ billsDueSoon: root.derived.billsDueSoon.length, expiringProducts: root.derived.expiringProducts.length }}
         updateBanner={updateBanner}
       />
     );

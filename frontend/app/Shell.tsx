@@ -1,5 +1,4 @@
 import type { ReactNode } from "react";
-import type { Operator } from "../domain/records";
 import { ShortcutsDialog } from "../features/navigation/ShortcutsDialog";
 import { Sidebar } from "../features/navigation/Sidebar";
 import { sidebarGroups } from "../features/navigation/sidebarGroups";
@@ -8,13 +7,11 @@ import { DialogHost } from "./DialogHost";
 import { dialogRoutes } from "./dialogRoutes";
 import { isWideView } from "./shellView";
 import { TabScreen } from "./TabScreen";
-import { wireProps, type WiringContext } from "./wiring";
+import type { Shop } from "./shop";
 
 export interface ShellProps {
-  ctx: WiringContext;
-  can(permission: string): boolean;
+  shop: Shop;
   locked: boolean;
-  operator: Operator | null;
   dotCounts: { billsDueSoon: number; expiringProducts: number };
   updateBanner?: ReactNode;
 }
@@ -26,8 +23,8 @@ function pageClasses(activeTab: string, wide: boolean): string {
 }
 
 /** Sidebar (or the wide view's "Menu" button), the main area and the dialogs. */
-export function Shell({ ctx, can, locked, operator, dotCounts, updateBanner }: ShellProps) {
-  const { state, frame } = ctx;
+export function Shell({ shop, locked, dotCounts, updateBanner }: ShellProps) {
+  const { frameState: state, frame, can } = shop;
   const wide = isWideView(state.activeTab, state.menuOnWideView);
   const dashboard = state.activeTab === "dashboard";
   const mainClass = wide ? "immersive-page-main" : dashboard ? "dashboard-full-main" : "";
@@ -52,7 +49,7 @@ export function Shell({ ctx, can, locked, operator, dotCounts, updateBanner }: S
           activeTab={state.activeTab}
           shortcuts={state.shortcuts}
           dotCounts={dotCounts}
-          operator={operator}
+          operator={shop.activeOperator}
           canOpenSettings={can("settings")}
           collapsed={state.sidebarCollapsed}
           wideMenu={state.menuOnWideView && (state.activeTab === "dashboard" || state.activeTab === "vendas")}
@@ -68,13 +65,13 @@ export function Shell({ ctx, can, locked, operator, dotCounts, updateBanner }: S
         data-testid="main-area"
         className={`h-screen min-w-0 flex-1 overflow-y-auto overflow-x-hidden px-4 py-5 ${mainClass}`}
       >
-        <div className={contentClass}>{!locked && <TabScreen ctx={ctx} can={can} />}</div>
+        <div className={contentClass}>{!locked && <TabScreen shop={shop} />}</div>
       </main>
-      <DialogHost ctx={locked ? { ...ctx, state: { ...state, dialogs: { ...state.dialogs, team: false } } } : ctx} />
+      <DialogHost shop={locked ? { ...shop, frameState: { ...state, dialogs: { ...state.dialogs, team: false } } } : shop} />
       {state.shortcutsOpen && !locked && (
         <ShortcutsDialog shortcuts={state.shortcuts} setShortcuts={frame.setShortcuts} onClose={frame.closeShortcuts} />
       )}
-      {locked && <team.dialog {...wireProps(team.props, ctx)} locked onClose={() => frame.closeDialog("team")} />}
+      {locked && <team.dialog {...team.props(shop)} locked onClose={() => frame.closeDialog("team")} />}
     </div>
   );
 }

@@ -1,18 +1,19 @@
 import { mayOpenTab } from "../domain/tabs";
 import { startTab } from "./frameState";
+import type { Drawable } from "./route";
 import { ScreenBoundary } from "./ScreenBoundary";
+import type { Shop } from "./shop";
 import { tabRoutes } from "./tabRoutes";
-import { wireProps, type WiringContext } from "./wiring";
+
+const routes: Readonly<Record<string, Drawable>> = tabRoutes;
 
 /** The active tab's screen; empty for a tab the operator may not open or one without a screen. */
-export function TabScreen({ ctx, can }: { ctx: WiringContext; can(permission: string): boolean }) {
-  const tab = ctx.state.activeTab;
-  if (!Object.hasOwn(tabRoutes, tab) || !mayOpenTab(tab, can)) return null;
-  const route = tabRoutes[tab];
-  const Screen = route.screen;
+export function TabScreen({ shop }: { shop: Shop }) {
+  const tab = shop.frameState.activeTab;
+  if (!Object.hasOwn(routes, tab) || !mayOpenTab(tab, shop.can)) return null;
   return (
-    <ScreenBoundary key={tab} onBack={() => ctx.frame.navigate(startTab)}>
-      <Screen {...wireProps(route.props, ctx)} />
+    <ScreenBoundary key={tab} onBack={() => shop.frame.navigate(startTab)}>
+      {routes[tab].draw(shop)}
     </ScreenBoundary>
   );
 }

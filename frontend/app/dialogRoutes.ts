@@ -1,6 +1,5 @@
-// Each dialog slot's dialog and the props wired to it; every dialog's
-// `onClose` clears its own slot.
-import type { ComponentType } from "react";
+// Each dialog slot's dialog and its props from the shop; the frame gives
+// every dialog's `onClose`, which clears its own slot.
 import { formatMonthLabel, monthKey } from "../domain/dates";
 import { SalesGoalDialog } from "../features/finance/SalesGoalDialog";
 import { BillForm } from "../features/finance/BillForm";
@@ -26,227 +25,180 @@ import { QuoteConversionModal } from "../features/sales/quotes/QuoteConversionMo
 import { QuoteFormModal } from "../features/sales/quotes/QuoteFormModal";
 import { SaleReceiptModal } from "../features/sales/receipt/SaleReceiptModal";
 import { SaleScreen } from "../features/sales/register/SaleScreen";
-import type { DialogSlotId, QuoteFormTarget, StockEntryTarget } from "../store/dialogSlots";
-import { same, wired, type WiringContext, type Wiring } from "./wiring";
+import type { DialogSlotId, DialogSlots, FormTarget } from "../store/dialogSlots";
+import { dialogRoute, type DialogProps, type DrawableDialog } from "./route";
+import type { Shop } from "./shop";
 
-export interface DialogRoute {
-  dialog: ComponentType<Record<string, unknown>>;
-  props: Wiring;
-  /** Drawn only while this holds, whatever the slot says. */
-  when?: (ctx: WiringContext) => boolean;
-}
-
-interface MonthGoal {
-  goal?: number;
-  thisMonth?: string;
-}
 /** The month the sales goal acts on: the derived comparison's, else the clock's. */
-const thisMonth = ({ values }: WiringContext) =>
-  (values.monthlyComparison as MonthGoal | undefined)?.thisMonth ?? monthKey(new Date());
+const thisMonth = (shop: Shop) => shop.derived.monthlyComparison.thisMonth ?? monthKey(new Date());
 
-const slot = <T,>(ctx: WiringContext, id: DialogSlotId) => ctx.state.dialogs[id] as T;
 /** A form's `initial`: null for "new", else the record. */
-const initialOf = (id: DialogSlotId) => (ctx: WiringContext) => {
-  const target = slot<unknown>(ctx, id);
-  return target === "new" ? null : target;
-};
-const editedId = (id: DialogSlotId) => (ctx: WiringContext) => {
-  const target = slot<{ id?: string } | "new">(ctx, id);
-  return target === "new" ? null : (target?.id ?? null);
-};
-const call = (name: string, args: (ctx: WiringContext, given: unknown[]) => unknown[]) => (ctx: WiringContext) => {
-  const action = ctx.values[name];
-  return typeof action === "function" ? (...given: unknown[]) => action(...args(ctx, given)) : undefined;
-};
+const initialOf = <T,>(target: FormTarget<T> | null): T | null => (target === "new" ? null : target);
 
-/** A form's save: the create action for "new", else the edit action with the record's id first. */
-const createOrEdit = (id: DialogSlotId, create: string, edit: string) => (ctx: WiringContext) => {
-  const recordId = editedId(id)(ctx);
-  return recordId === null ? ctx.values[create] : call(edit, (_c, given) => [recordId, ...given])(ctx);
-};
+/** The id of the record a form edits; null for a new one. */
+const editedId = (target: FormTarget<{ id: string }> | null): string | null => (target === "new" ? null : (target?.id ?? null));
 
-/** A figure of the slot's customer from a per-customer derived value (its debt, its points). */
-const customerFigure = (value: string, id: "fiadoPayment" | "redeemPoints", field: string) => (ctx: WiringContext) => {
-  const of = ctx.values[value] as ((customerId: string) => Record<string, unknown>) | undefined;
-  const customer = ctx.state.dialogs[id];
-  return of && customer ? (of(customer.id)[field] ?? 0) : undefined;
-};
+/** An open slot's target: the dialog is drawn only while its slot holds one. */
+function opened<K extends DialogSlotId>({ frameState }: Pick<Shop, "frameState">, id: K): NonNullable<DialogSlots[K]> {
+  const target = frameState.dialogs[id];
+  if (target === null || target === undefined) throw new Error(`O diálogo ${id} não está aberto.`);
+  return target;
+}
 
-export const dialogRoutes: Readonly<Record<DialogSlotId, DialogRoute>> = {
-  request: {
-    dialog: wired(RequestFormModal),
-    props: { onSave: "createRequest" },
-  },
-  sale: {
-    dialog: wired(SaleScreen),
-    props: {
-      products: "activeProducts",
-      ...same("customers", "combos", "categories", "customerLoyalty", "customerStats", "pointValue"),
-      discountLimitPct: ({ values }) =>
-        (values.activeOperator as { discountLimitPct?: number | null } | null)?.discountLimitPct ?? null,
-      onSave: "registerSale",
-      onCreateProduct: "createProduct",
-      productForm: () => ProductFormModal,
-    },
-  },
-  expense: {
-    dialog: wired(ExpenseForm),
-    props: {
-      initial: initialOf("expense"),
-      onSave: createOrEdit("expense", "createExpense", "editExpense"),
-    },
-  },
-  bill: {
-    dialog: wired(BillForm),
-    props: {
-      initial: initialOf("bill"),
-      onSave: createOrEdit("bill", "createBill", "editBill"),
-    },
-  },
-  supplier: {
-    dialog: wired(SupplierFormModal),
-    props: {
-      initial: initialOf("supplier"),
-      onSave: call("saveSupplier", (ctx, [data]) => [data, editedId("supplier")(ctx)]),
-    },
-  },
-  combo: {
-    dialog: wired(ComboFormModal),
-    props: { initial: initialOf("combo"), products: "activeProducts", onSave: "saveCombo" },
-  },
-  team: {
-    dialog: wired(TeamPanel),
-    props: {
-      ...same("operators", "activeOperatorId", "salesHistory", "auditLogs"),
-      onSwitch: "switchOperator",
-      onSave: "createOperator",
-      onUpdate: "editOperator",
-      onDelete: "removeOperator",
-      canManage: ({ values }) => (values.can as (p: string) => boolean)("settings"),
-    },
-  },
-  salesGoal: {
-    dialog: wired(SalesGoalDialog),
-    props: {
-      currentTarget: ({ values }) => (values.monthlyComparison as MonthGoal | undefined)?.goal ?? 0,
-      monthLabel: (ctx) => formatMonthLabel(thisMonth(ctx)),
-      onSave: call("saveSalesGoal", (ctx, [target]) => [thisMonth(ctx), target]),
-      onRemove: call("removeSalesGoal", (ctx) => [thisMonth(ctx)]),
-    },
-  },
-  labelPrint: {
-    dialog: wired(LabelPrintModal),
-    props: { products: "activeProducts" },
-  },
-  legacyPackReview: {
-    dialog: wired(LegacyPackReviewModal),
-    props: { products: "activeProducts", onLink: "linkLegacyPack" },
-  },
-  stockEntry: {
-    dialog: wired(StockEntryModal),
-    props: {
-      product: (ctx) => {
-        const target = slot<StockEntryTarget>(ctx, "stockEntry");
-        return target.suggestedQuantity === undefined ? target.product : target;
-      },
-      onSave: "registerStockEntry",
-    },
-  },
-  loss: {
-    dialog: wired(LossModal),
-    props: { products: "activeProducts", onSave: "registerLoss" },
-  },
-  nfeImport: {
-    dialog: wired(NfeImportModal),
-    props: {
-      xmlData: (ctx) => slot(ctx, "nfeImport"),
-      products: "activeProducts",
-      categories: "categories",
-      onConfirm: "confirmNfeEntry",
-    },
-  },
-  category: {
-    dialog: wired(CategoryFormModal),
-    props: { initial: initialOf("category"), onSave: "saveCategory" },
-  },
-  customer: {
-    dialog: wired(CustomerForm),
-    props: { initial: initialOf("customer"), onSave: "saveCustomer" },
-  },
-  fiadoPayment: {
-    dialog: wired(FiadoPaymentDialog),
-    props: {
-      customer: (ctx) => slot(ctx, "fiadoPayment"),
-      saldoDevedor: customerFigure("customerStats", "fiadoPayment", "saldoDevedor"),
-      onSave: "receiveFiadoPayment",
-    },
-  },
-  redeemPoints: {
-    dialog: wired(RedeemPointsDialog),
-    props: {
-      customer: (ctx) => slot(ctx, "redeemPoints"),
-      balance: customerFigure("customerLoyalty", "redeemPoints", "balance"),
-      pointValue: "pointValue",
-      onSave: "redeemPoints",
-    },
-  },
-  saleReceipt: {
-    dialog: wired(SaleReceiptModal),
-    props: {
-      sale: (ctx) => slot(ctx, "saleReceipt"),
-      ...same("productById", "customerById", "combos", "storeName", "storeAddress", "storeCnpj", "storePhone"),
-      printerSettings: "printerSettings",
-    },
-  },
-  quoteForm: {
-    dialog: wired(QuoteFormModal),
-    props: {
-      products: "activeProducts",
-      customers: "customers",
+export const dialogRoutes = {
+  request: dialogRoute(RequestFormModal, (shop): DialogProps<typeof RequestFormModal> => ({ onSave: shop.actions.createRequest })),
+  sale: dialogRoute(SaleScreen, ({ state, derived, actions, activeOperator }): DialogProps<typeof SaleScreen> => ({
+    products: derived.activeProducts,
+    customers: state.customers,
+    combos: state.combos,
+    categories: state.categories,
+    customerLoyalty: derived.customerLoyalty,
+    customerStats: derived.customerStats,
+    pointValue: state.pointValue,
+    discountLimitPct: activeOperator?.discountLimitPct ?? null,
+    onSave: actions.registerSale,
+    onCreateProduct: actions.createProduct,
+    productForm: ProductFormModal,
+  })),
+  expense: dialogRoute(ExpenseForm, ({ frameState, actions }): DialogProps<typeof ExpenseForm> => {
+    const id = editedId(frameState.dialogs.expense);
+    return {
+      initial: initialOf(frameState.dialogs.expense),
+      onSave: id === null ? actions.createExpense : (...given) => actions.editExpense(id, ...given),
+    };
+  }),
+  bill: dialogRoute(BillForm, ({ frameState, actions }): DialogProps<typeof BillForm> => {
+    const id = editedId(frameState.dialogs.bill);
+    return {
+      initial: initialOf(frameState.dialogs.bill),
+      onSave: id === null ? actions.createBill : (...given) => actions.editBill(id, ...given),
+    };
+  }),
+  supplier: dialogRoute(SupplierFormModal, ({ frameState, actions }): DialogProps<typeof SupplierFormModal> => ({
+    initial: initialOf(frameState.dialogs.supplier),
+    onSave: (data) => actions.saveSupplier(data, editedId(frameState.dialogs.supplier)),
+  })),
+  combo: dialogRoute(ComboFormModal, ({ frameState, derived, actions }): DialogProps<typeof ComboFormModal> => ({
+    initial: initialOf(frameState.dialogs.combo),
+    products: derived.activeProducts,
+    onSave: actions.saveCombo,
+  })),
+  team: dialogRoute(TeamPanel, ({ state, derived, actions, can }): DialogProps<typeof TeamPanel> => ({
+    operators: state.operators,
+    activeOperatorId: state.activeOperatorId,
+    salesHistory: derived.salesHistory,
+    auditLogs: state.auditLogs,
+    onSwitch: actions.switchOperator,
+    onSave: actions.createOperator,
+    onUpdate: actions.editOperator,
+    onDelete: actions.removeOperator,
+    canManage: can("settings"),
+  })),
+  salesGoal: dialogRoute(SalesGoalDialog, (shop): DialogProps<typeof SalesGoalDialog> => ({
+    currentTarget: shop.derived.monthlyComparison.goal ?? 0,
+    monthLabel: formatMonthLabel(thisMonth(shop)),
+    onSave: (target) => shop.actions.saveSalesGoal(thisMonth(shop), target),
+    onRemove: () => shop.actions.removeSalesGoal(thisMonth(shop)),
+  })),
+  labelPrint: dialogRoute(LabelPrintModal, (shop): DialogProps<typeof LabelPrintModal> => ({ products: shop.derived.activeProducts })),
+  legacyPackReview: dialogRoute(LegacyPackReviewModal, (shop): DialogProps<typeof LegacyPackReviewModal> => ({
+    products: shop.derived.activeProducts,
+    onLink: shop.actions.linkLegacyPack,
+  })),
+  stockEntry: dialogRoute(StockEntryModal, (shop): DialogProps<typeof StockEntryModal> => {
+    const target = opened(shop, "stockEntry");
+    return {
+      product: target.suggestedQuantity === undefined ? target.product : target,
+      onSave: shop.actions.registerStockEntry,
+    };
+  }),
+  loss: dialogRoute(LossModal, (shop): DialogProps<typeof LossModal> => ({
+    products: shop.derived.activeProducts,
+    onSave: shop.actions.registerLoss,
+  })),
+  nfeImport: dialogRoute(NfeImportModal, (shop): DialogProps<typeof NfeImportModal> => ({
+    xmlData: opened(shop, "nfeImport"),
+    products: shop.derived.activeProducts,
+    categories: shop.state.categories,
+    onConfirm: shop.actions.confirmNfeEntry,
+  })),
+  category: dialogRoute(CategoryFormModal, (shop): DialogProps<typeof CategoryFormModal> => ({
+    initial: initialOf(shop.frameState.dialogs.category),
+    onSave: shop.actions.saveCategory,
+  })),
+  customer: dialogRoute(CustomerForm, (shop): DialogProps<typeof CustomerForm> => ({
+    initial: initialOf(shop.frameState.dialogs.customer),
+    onSave: shop.actions.saveCustomer,
+  })),
+  fiadoPayment: dialogRoute(FiadoPaymentDialog, (shop): DialogProps<typeof FiadoPaymentDialog> => {
+    const customer = opened(shop, "fiadoPayment");
+    return {
+      customer,
+      saldoDevedor: shop.derived.customerStats(customer.id).saldoDevedor ?? 0,
+      onSave: shop.actions.receiveFiadoPayment,
+    };
+  }),
+  redeemPoints: dialogRoute(RedeemPointsDialog, (shop): DialogProps<typeof RedeemPointsDialog> => {
+    const customer = opened(shop, "redeemPoints");
+    return {
+      customer,
+      balance: shop.derived.customerLoyalty(customer.id).balance ?? 0,
+      pointValue: shop.state.pointValue,
+      onSave: shop.actions.redeemPoints,
+    };
+  }),
+  saleReceipt: dialogRoute(SaleReceiptModal, ({ state, derived, frameState }): DialogProps<typeof SaleReceiptModal> => ({
+    sale: opened({ frameState }, "saleReceipt"),
+    productById: derived.productById,
+    customerById: derived.customerById,
+    combos: state.combos,
+    storeName: state.storeName,
+    storeAddress: state.storeAddress,
+    storeCnpj: state.storeCnpj,
+    storePhone: state.storePhone,
+    printerSettings: state.printerSettings,
+  })),
+  quoteForm: dialogRoute(QuoteFormModal, (shop): DialogProps<typeof QuoteFormModal> => {
+    const { state, derived, actions } = shop;
+    const { editing, duplicateFrom } = opened(shop, "quoteForm");
+    return {
+      products: derived.activeProducts,
+      customers: state.customers,
       // The form starts from the quote being edited, or the one copied.
-      duplicateFrom: (ctx) => {
-        const target = slot<QuoteFormTarget>(ctx, "quoteForm");
-        return target.editing ?? target.duplicateFrom;
-      },
-      isEditing: (ctx) => slot<QuoteFormTarget>(ctx, "quoteForm").editing !== null,
-      onSave: (ctx) => {
-        const editing = slot<QuoteFormTarget>(ctx, "quoteForm").editing;
-        return editing ? call("editQuote", (_c, given) => [editing.id, ...given])(ctx) : ctx.values.saveQuote;
-      },
+      duplicateFrom: editing ?? duplicateFrom,
+      isEditing: editing !== null,
+      onSave: editing ? (...given) => actions.editQuote(editing.id, ...given) : actions.saveQuote,
+    };
+  }),
+  quoteConversion: dialogRoute(QuoteConversionModal, (shop): DialogProps<typeof QuoteConversionModal> => {
+    const quote = opened(shop, "quoteConversion");
+    return {
+      quote,
+      productById: shop.derived.productById,
+      onConfirm: (payments) => shop.actions.convertQuote(quote, payments),
+    };
+  }),
+  openCash: dialogRoute(OpenCashDialog, (shop): DialogProps<typeof OpenCashDialog> => ({
+    defaultOperator: shop.activeOperator?.name ?? "",
+    onSave: shop.actions.openCash,
+  })),
+  cashMovement: dialogRoute(CashMovementDialog, (shop): DialogProps<typeof CashMovementDialog> => {
+    const type = opened(shop, "cashMovement");
+    return { type, onSave: (...given) => shop.actions.registerCashMovement(type, ...given) };
+  }),
+  closeCash: dialogRoute(
+    CloseCashDialog,
+    ({ derived, actions }): DialogProps<typeof CloseCashDialog> => {
+      const session = derived.openCashSession;
+      if (!session) throw new Error("Nenhum caixa aberto para fechar.");
+      return {
+        expected: derived.cashExpectedForSession(session).expected,
+        salesHistory: derived.salesHistory,
+        openCashSession: session,
+        productById: derived.productById,
+        onSave: actions.closeCash,
+      };
     },
-  },
-  quoteConversion: {
-    dialog: wired(QuoteConversionModal),
-    props: {
-      quote: (ctx) => slot(ctx, "quoteConversion"),
-      productById: "productById",
-      onConfirm: call("convertQuote", (ctx, [payments]) => [slot(ctx, "quoteConversion"), payments]),
-    },
-  },
-  openCash: {
-    dialog: wired(OpenCashDialog),
-    props: {
-      defaultOperator: ({ values }) => (values.activeOperator as { name?: string } | null)?.name ?? "",
-      onSave: "openCash",
-    },
-  },
-  cashMovement: {
-    dialog: wired(CashMovementDialog),
-    props: {
-      type: (ctx) => slot(ctx, "cashMovement"),
-      onSave: call("registerCashMovement", (ctx, given) => [slot(ctx, "cashMovement"), ...given]),
-    },
-  },
-  closeCash: {
-    dialog: wired(CloseCashDialog),
-    when: ({ values }) => values.openCashSession != null,
-    props: {
-      expected: ({ values }) => {
-        const expected = values.cashExpectedForSession as ((session: unknown) => { expected: number }) | undefined;
-        return expected && values.openCashSession ? expected(values.openCashSession).expected : undefined;
-      },
-      ...same("salesHistory", "openCashSession", "productById"),
-      onSave: "closeCash",
-    },
-  },
-};
+    (shop) => shop.derived.openCashSession != null,
+  ),
+} satisfies { readonly [K in DialogSlotId]: DrawableDialog };

@@ -44,8 +44,8 @@ function frame(options: { dialogs?: Partial<DialogSlots>; can?: (p: string) => b
 const product = { id: "p1", name: "Cerveja" } as Product;
 const everyDialogOpen: DialogSlots = {
   request: true, sale: true, expense: "new", bill: "new", supplier: "new", combo: "new", team: true, salesGoal: true,
-  labelPrint: true, legacyPackReview: true, stockEntry: { product }, loss: true, nfeImport: { items: [] }, category: "new",
-  customer: "new", fiadoPayment: { id: "c" } as never, redeemPoints: { id: "c" } as never, saleReceipt: { id: "s" },
+  labelPrint: true, legacyPackReview: true, stockEntry: { product }, loss: true, nfeImport: { items: [] } as never, category: "new",
+  customer: "new", fiadoPayment: { id: "c" } as never, redeemPoints: { id: "c" } as never, saleReceipt: { id: "s" } as never,
   quoteForm: { duplicateFrom: null, editing: null }, quoteConversion: { id: "q" } as never, openCash: true,
   cashMovement: "sangria", closeCash: true,
 };

@@ -1,6 +1,7 @@
 // The shell's operations on its state: `navigate`, Escape, the key handler,
 // the dialog openers and closers. Plain functions of a store, so that they
 // always act on the values current at the moment they run.
+import type { Permission } from "../domain/permissions";
 import { handleShortcutKey, preventsDefault, type KeyPress } from "../features/navigation/handleShortcutKey";
 import { createLayers, type Layers } from "../ui/layers";
 import type { LeaveGuards } from "../store/leaveGuard";
@@ -19,7 +20,7 @@ export interface FrameStore {
 export interface FrameDeps {
   store: FrameStore;
   /** Whether the active operator, as it is now, holds a permission. */
-  can(permission: string): boolean;
+  can(permission: Permission): boolean;
   /** Nobody signed in while an owner is registered. */
   locked(): boolean;
   notify(msg: string, type?: "success" | "error" | "info"): void;

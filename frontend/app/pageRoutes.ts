@@ -1,37 +1,36 @@
 // The two views that take the whole window: the product form page and the delivery page.
-import type { Product } from "../domain/records";
-import { ProductFormPage } from "../features/stock/productForm/ProductFormPage";
+import { ProductFormPage, type ProductFormPageProps } from "../features/stock/productForm/ProductFormPage";
 import { DeliveryScreen } from "../features/delivery/DeliveryScreen";
-import type { Route } from "./tabRoutes";
-import { same, wired } from "./wiring";
+import type { Product } from "../domain/records";
+import type { ProductDraft } from "../store/dialogSlots";
+import { route, type Props } from "./route";
 
-export const productFormRoute: Route = {
-  screen: wired(ProductFormPage),
-  props: {
-    initial: ({ state }) => (state.productFormTarget === "new" ? null : state.productFormTarget),
-    ...same("categories", "suppliers"),
-    products: "activeProducts",
-    onClose: ({ frame }) => frame.closeProductForm,
-    onSave: "saveProduct",
-    onDuplicate: ({ frame }) => (product: Product) => frame.duplicateProduct(product),
-    prefillName: ({ state }) => state.productFormPrefill,
-    ...same("readPriceHistory", "readPackagePriceHistory"),
-  },
-};
+/** The page is opened on a stored product or a copy; its copy goes back to the frame. */
+type FormPageProps = ProductFormPageProps<Product | ProductDraft>;
 
-export const deliveryRoute: Route = {
-  screen: wired(DeliveryScreen),
-  props: {
-    orders: "deliveryOrders",
-    settings: "deliverySettings",
-    settingsLoaded: "deliverySettingsLoaded",
-    settingsFailed: "deliverySettingsFailed",
-    onReloadSettings: "reloadDeliverySettings",
-    onSaveSettings: "saveDeliverySettings",
-    onStatus: "changeDeliveryStatus",
-    onCreateDemo: "simulateDeliveryOrder",
-    products: "activeProducts",
-    onBack: ({ frame }) => () => frame.navigate("dashboard"),
-    onManageStock: ({ frame }) => () => frame.navigate("estoque"),
-  },
-};
+export const productFormRoute = route<FormPageProps>(ProductFormPage, ({ state, derived, actions, frame, frameState }): FormPageProps => ({
+  initial: frameState.productFormTarget === "new" ? null : frameState.productFormTarget,
+  categories: state.categories,
+  suppliers: state.suppliers,
+  products: derived.activeProducts,
+  onClose: frame.closeProductForm,
+  onSave: actions.saveProduct,
+  onDuplicate: (product) => frame.duplicateProduct(product),
+  prefillName: frameState.productFormPrefill,
+  readPriceHistory: actions.readPriceHistory,
+  readPackagePriceHistory: actions.readPackagePriceHistory,
+}));
+
+export const deliveryRoute = route(DeliveryScreen, ({ state, derived, actions, frame }): Props<typeof DeliveryScreen> => ({
+  orders: state.deliveryOrders,
+  settings: state.deliverySettings,
+  settingsLoaded: state.deliverySettingsLoaded,
+  settingsFailed: state.deliverySettingsFailed,
+  onReloadSettings: actions.reloadDeliverySettings,
+  onSaveSettings: actions.saveDeliverySettings,
+  onStatus: actions.changeDeliveryStatus,
+  onCreateDemo: actions.simulateDeliveryOrder,
+  products: derived.activeProducts,
+  onBack: () => frame.navigate("dashboard"),
+  onManageStock: () => frame.navigate("estoque"),
+}));

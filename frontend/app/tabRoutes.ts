@@ -1,5 +1,5 @@
-// Each tab's screen and the props wired to it.
-import { createElement, type ComponentType } from "react";
+// Each tab's screen and its props from the shop.
+import { createElement } from "react";
 import { navigationTabs } from "../features/navigation/navigationTabs";
 import { SidebarMenuEditor } from "../features/navigation/SidebarMenuEditor";
 import { SettingsScreen } from "../features/settings/SettingsScreen";
@@ -19,244 +19,316 @@ import { SuppliersScreen } from "../features/stock/SuppliersScreen";
 import { OpportunitiesTab } from "../features/stock/OpportunitiesTab";
 import { SalesHistoryScreen } from "../features/sales/history/SalesHistoryScreen";
 import { QuotesScreen } from "../features/sales/quotes/QuotesScreen";
-import { same, wired, type Wiring } from "./wiring";
+import type { ShownReport } from "../store/actions/reportExportActions";
+import { route, type Drawable, type Props } from "./route";
+import type { Shop } from "./shop";
 
-export interface Route {
-  screen: ComponentType<Record<string, unknown>>;
-  props: Wiring;
-}
+/** The figures the screen shows, as this render computed them: what its export writes. */
+const shownReport = ({ state, derived }: Shop): ShownReport => ({
+  period: state.period,
+  customFrom: state.customFrom,
+  customTo: state.customTo,
+  stats: derived.stats,
+  paymentTotals: derived.paymentTotals,
+  topProducts: derived.topProducts,
+  salesDetail: derived.salesDetail,
+  productById: derived.productById,
+  customerById: derived.customerById,
+  salesHistory: derived.salesHistory,
+});
 
-/** The report of the figures the screen shows: the root's values as the frame hands them. */
-const exportShown = ({ values }: { values: Readonly<Record<string, unknown>> }) => {
-  const run = values.exportReport as ((shown: unknown) => unknown) | undefined;
-  return run ? () => run(values) : undefined;
-};
+const exportShown = (shop: Shop) => () => shop.actions.exportReport(shownReport(shop));
 
-const go = (tab: string) => ({ frame }: { frame: { navigate(tab: string): boolean } }) => () => frame.navigate(tab);
+const go = (shop: Shop, tab: string) => () => shop.frame.navigate(tab);
 
-export const tabRoutes: Readonly<Record<string, Route>> = {
-  dashboard: {
-    screen: wired(DashboardScreen),
-    props: {
-      ...same(
-        "period", "setPeriod", "customFrom", "setCustomFrom", "customTo", "setCustomTo", "stats", "chartData", "lowStock",
-        "categoryById", "recentMovements", "productById", "topProducts", "paymentTotals", "abcByProduct", "peakHourData",
-        "movements", "movementsInPeriod", "salesTrend", "monthlyComparison", "cancelledSalesInPeriod", "cancelledSales",
-        "abcByCustomer", "customers", "periodComparison", "billsDueSoon", "expiringProducts", "billsNext7Days",
-        "billsNext7Total", "cashProjection", "mostProfitableProducts", "slowMovingProducts", "productsWithSalesDrop",
-        "categoryRevenue", "historyLoaded",
-      ),
-      onExportReport: exportShown,
-      onEditGoal: ({ frame }) => () => frame.openDialog("salesGoal", true),
-      onOpenStock: go("estoque"),
-      onOpenBills: go("contas"),
-      onOpenSales: go("vendas"),
-      onExitDashboard: go("vendas"),
-      onReplenishProduct: ({ frame }) => (product: never) => frame.openDialog("stockEntry", { product }),
+export const tabRoutes = {
+  dashboard: route(DashboardScreen, (shop): Props<typeof DashboardScreen> => {
+    const { state, derived, set, frame } = shop;
+    return {
+      period: state.period,
+      setPeriod: set.period,
+      customFrom: state.customFrom,
+      setCustomFrom: set.customFrom,
+      customTo: state.customTo,
+      setCustomTo: set.customTo,
+      stats: derived.stats,
+      chartData: derived.chartData,
+      lowStock: derived.lowStock,
+      categoryById: derived.categoryById,
+      productById: derived.productById,
+      topProducts: derived.topProducts,
+      paymentTotals: derived.paymentTotals,
+      abcByProduct: derived.abcByProduct,
+      peakHourData: derived.peakHourData,
+      movements: state.movements,
+      movementsInPeriod: derived.movementsInPeriod,
+      salesTrend: derived.salesTrend,
+      monthlyComparison: derived.monthlyComparison,
+      cancelledSalesInPeriod: derived.cancelledSalesInPeriod,
+      cancelledSales: state.cancelledSales,
+      abcByCustomer: derived.abcByCustomer,
+      customers: state.customers,
+      periodComparison: derived.periodComparison,
+      billsDueSoon: derived.billsDueSoon,
+      expiringProducts: derived.expiringProducts,
+      billsNext7Days: derived.billsNext7Days,
+      billsNext7Total: derived.billsNext7Total,
+      cashProjection: derived.cashProjection,
+      mostProfitableProducts: derived.mostProfitableProducts,
+      slowMovingProducts: derived.slowMovingProducts,
+      productsWithSalesDrop: derived.productsWithSalesDrop,
+      categoryRevenue: derived.categoryRevenue,
+      historyLoaded: state.historyLoaded,
+      onExportReport: exportShown(shop),
+      onEditGoal: () => frame.openDialog("salesGoal", true),
+      onOpenStock: go(shop, "estoque"),
+      onOpenBills: go(shop, "contas"),
+      onOpenSales: go(shop, "vendas"),
+      onExitDashboard: go(shop, "vendas"),
+      onReplenishProduct: (product) => frame.openDialog("stockEntry", { product }),
+    };
+  }),
+  // The tab computes `opportunities` from these lists while it is shown.
+  oportunidades: route(OpportunitiesTab, (shop): Props<typeof OpportunitiesTab> => ({
+    products: shop.derived.activeProducts,
+    movements: shop.state.movements,
+    lots: shop.state.lots,
+    suppliers: shop.state.suppliers,
+    historyLoaded: shop.state.historyLoaded,
+    onOpenStock: go(shop, "estoque"),
+  })),
+  relatorios: route(FinancialReportScreen, (shop): Props<typeof FinancialReportScreen> => ({
+    period: shop.state.period,
+    setPeriod: shop.set.period,
+    stats: shop.derived.stats,
+    categoryDre: shop.derived.categoryDre,
+    expenseDre: shop.derived.expenseDre,
+    operatorReport: shop.derived.operatorReport,
+    fiadoDueSummary: shop.derived.fiadoDueSummary,
+    profitGoal: shop.state.profitGoal,
+    customFrom: shop.state.customFrom,
+    customTo: shop.state.customTo,
+    historyLoaded: shop.state.historyLoaded,
+    onSetProfitGoal: shop.set.profitGoal,
+    onExport: exportShown(shop),
+  })),
+  estoque: route(StockScreen, (shop): Props<typeof StockScreen> => {
+    const { state, derived, actions, set, frame } = shop;
+    return {
+      products: derived.stockScreenProducts,
+      categories: state.categories,
+      categoryById: derived.categoryById,
+      search: state.stockSearch,
+      setSearch: set.stockSearch,
+      catFilter: state.stockCategoryFilter,
+      setCatFilter: set.stockCategoryFilter,
+      viewMode: state.stockViewMode,
+      setViewMode: set.stockViewMode,
+      stockRuptures: derived.stockRuptures,
+      purchaseSuggestions: derived.purchaseSuggestions,
+      productById: derived.productById,
+      expiringProducts: derived.expiringProducts,
+      lotsByProduct: derived.lotsByProduct,
+      lastPurchaseByProduct: derived.lastPurchaseByProduct,
+      lastMovementByProduct: derived.lastMovementByProduct,
+      restockForecastByProduct: derived.restockForecastByProduct,
+      movements: state.movements,
+      abcByProduct: derived.abcByProduct,
+      turnoverByProduct: derived.turnoverByProduct,
+      historyLoaded: state.historyLoaded,
+      onNew: () => frame.openProductForm("new"),
+      onEdit: (product) => frame.openProductForm(product),
+      onDelete: actions.archiveProduct,
+      onEntrada: (product) => frame.openDialog("stockEntry", { product }),
+      onReplenishProduct: (product, suggestedQuantity) => frame.openDialog("stockEntry", { product, suggestedQuantity }),
+      onBulkEntrada: actions.registerBatchEntry,
+      onBulkAdjustPrice: actions.bulkAdjustPrice,
+      onBulkAdjustQty: actions.bulkAdjustQty,
+      onBulkSetCategory: actions.bulkSetCategory,
+      onBulkSetSupplier: actions.bulkSetSupplier,
+      onBulkSetMinStock: actions.bulkSetMinStock,
+      onBulkDeleteProducts: actions.bulkArchiveProducts,
+      onInventorySave: actions.saveInventory,
+      onExportStock: actions.exportStock,
+      onImportStock: actions.importStock,
+      onImportNfe: actions.importNfe,
+      onGenerateFardos: actions.generatePacks,
+      onPrintLabels: () => frame.openDialog("labelPrint", true),
+      onReviewLegacy: () => frame.openDialog("legacyPackReview", true),
+      onLoss: () => frame.openDialog("loss", true),
+    };
+  }),
+  fornecedores: route(SuppliersScreen, (shop): Props<typeof SuppliersScreen> => ({
+    suppliers: shop.state.suppliers,
+    bills: shop.state.bills,
+    products: shop.derived.activeProducts,
+    productLots: shop.state.lots,
+    onNew: () => shop.frame.openDialog("supplier", "new"),
+    onEdit: (supplier) => shop.frame.openDialog("supplier", supplier),
+    onDelete: shop.actions.removeSupplier,
+  })),
+  vendas: route(SalesHistoryScreen, (shop): Props<typeof SalesHistoryScreen> => ({
+    history: shop.derived.salesHistory,
+    productById: shop.derived.productById,
+    customerById: shop.derived.customerById,
+    categoryById: shop.derived.categoryById,
+    combos: shop.state.combos,
+    cancelledSales: shop.state.cancelledSales,
+    historyLoaded: shop.state.historyLoaded,
+    storeName: shop.state.storeName,
+    storeAddress: shop.state.storeAddress,
+    storeCnpj: shop.state.storeCnpj,
+    storePhone: shop.state.storePhone,
+    notify: shop.notify,
+    onNew: () => shop.frame.openDialog("sale", true),
+    onCancel: shop.actions.cancelSale,
+    onReceipt: (sale) => shop.frame.openDialog("saleReceipt", sale),
+    onExit: go(shop, "dashboard"),
+  })),
+  combos: route(CombosScreen, (shop): Props<typeof CombosScreen> => ({
+    combos: shop.state.combos,
+    productById: shop.derived.productById,
+    movements: shop.state.movements,
+    onNew: () => shop.frame.openDialog("combo", "new"),
+    onEdit: (combo) => shop.frame.openDialog("combo", combo),
+    onDelete: shop.actions.removeCombo,
+  })),
+  orcamentos: route(QuotesScreen, (shop): Props<typeof QuotesScreen> => {
+    const { state, frame, actions } = shop;
+    return {
+      quotes: state.quotes,
+      productById: shop.derived.productById,
+      customerById: shop.derived.customerById,
+      customers: state.customers,
+      storeName: state.storeName,
+      storeAddress: state.storeAddress,
+      storeCnpj: state.storeCnpj,
+      storePhone: state.storePhone,
+      notify: shop.notify,
+      onNew: () => frame.openDialog("quoteForm", { duplicateFrom: null, editing: null }),
+      onDuplicate: (quote) => frame.openDialog("quoteForm", { duplicateFrom: quote, editing: null }),
+      onEdit: (quote) => frame.openDialog("quoteForm", { duplicateFrom: null, editing: quote }),
+      onConvert: (quote) => frame.openDialog("quoteConversion", quote),
+      onCancel: actions.cancelQuote,
+      onDelete: actions.removeQuote,
+      onToggleFollowUp: actions.toggleQuoteFollowUp,
+    };
+  }),
+  caixa: route(CashRegisterScreen, (shop): Props<typeof CashRegisterScreen> => {
+    const { state, derived, frame } = shop;
+    return {
+      openCashSession: derived.openCashSession,
+      cashSessions: state.cashSessions,
+      cashExpectedForSession: derived.cashExpectedForSession,
+      salesHistory: derived.salesHistory,
+      cashMovements: state.cashMovements,
+      productById: derived.productById,
+      categoryById: derived.categoryById,
+      operators: state.operators,
+      cancelledSales: state.cancelledSales,
+      auditLogs: state.auditLogs,
+      onOpen: () => frame.openDialog("openCash", true),
+      onMove: (type) => frame.openDialog("cashMovement", type),
+      onClose: () => frame.openDialog("closeCash", true),
+      onNewSale: () => frame.openDialog("sale", true),
+    };
+  }),
+  despesas: route(ExpensesScreen, (shop): Props<typeof ExpensesScreen> => ({
+    history: shop.derived.expenseHistory,
+    onNew: () => shop.frame.openDialog("expense", "new"),
+    onEdit: (expense) => shop.frame.openDialog("expense", expense),
+    onDelete: shop.actions.removeExpense,
+  })),
+  contas: route(BillsScreen, (shop): Props<typeof BillsScreen> => ({
+    bills: shop.state.bills,
+    onNew: () => shop.frame.openDialog("bill", "new"),
+    onEdit: (bill) => shop.frame.openDialog("bill", bill),
+    onPay: shop.actions.payBill,
+    onDelete: shop.actions.removeBill,
+  })),
+  recebiveis: route(ReceivablesScreen, (shop): Props<typeof ReceivablesScreen> => ({
+    payments: shop.state.salePayments,
+    onUpdate: shop.actions.updateReceivable,
+  })),
+  clientes: route(CustomersScreen, (shop): Props<typeof CustomersScreen> => {
+    const { state, derived, frame } = shop;
+    return {
+      customers: state.customers,
+      customerStats: derived.customerStats,
+      abcByCustomer: derived.abcByCustomer,
+      customerPurchases: derived.customerPurchases,
+      customerLoyalty: derived.customerLoyalty,
+      historyLoaded: state.historyLoaded,
+      viewMode: state.customersViewMode,
+      setViewMode: shop.set.customersViewMode,
+      onNew: () => frame.openDialog("customer", "new"),
+      onEdit: (customer) => frame.openDialog("customer", customer),
+      onDelete: shop.actions.removeCustomer,
+      onPay: (customer) => frame.openDialog("fiadoPayment", customer),
+      onRedeemPoints: (customer) => frame.openDialog("redeemPoints", customer),
+    };
+  }),
+  categorias: route(CategoriesScreen, (shop): Props<typeof CategoriesScreen> => ({
+    categories: shop.state.categories,
+    products: shop.derived.activeProducts,
+    onNew: () => shop.frame.openDialog("category", "new"),
+    onEdit: (category) => shop.frame.openDialog("category", category),
+    onDelete: shop.actions.removeCategory,
+    onViewProducts: (categoryId) => {
+      shop.set.stockCategoryFilter(categoryId);
+      shop.frame.navigate("estoque");
     },
-  },
-  oportunidades: {
-    // The tab computes `opportunities` from these lists while it is shown.
-    screen: wired(OpportunitiesTab),
-    props: { products: "activeProducts", ...same("movements", "lots", "suppliers", "historyLoaded"), onOpenStock: go("estoque") },
-  },
-  relatorios: {
-    screen: wired(FinancialReportScreen),
-    props: {
-      ...same("period", "setPeriod", "stats", "categoryDre", "expenseDre", "operatorReport", "fiadoDueSummary", "profitGoal"),
-      ...same("customFrom", "customTo", "historyLoaded"),
-      onSetProfitGoal: "setProfitGoal",
-      onExport: exportShown,
-    },
-  },
-  estoque: {
-    screen: wired(StockScreen),
-    props: {
-      products: "stockScreenProducts",
-      ...same("categories", "categoryById"),
-      search: "stockSearch",
-      setSearch: "setStockSearch",
-      catFilter: "stockCategoryFilter",
-      setCatFilter: "setStockCategoryFilter",
-      viewMode: "stockViewMode",
-      setViewMode: "setStockViewMode",
-      ...same(
-        "stockRuptures", "purchaseSuggestions", "productById", "expiringProducts", "lotsByProduct", "lastPurchaseByProduct",
-        "lastMovementByProduct", "restockForecastByProduct", "movements", "abcByProduct", "turnoverByProduct", "historyLoaded",
-      ),
-      onNew: ({ frame }) => () => frame.openProductForm("new"),
-      onEdit: ({ frame }) => (product: never) => frame.openProductForm(product),
-      onDelete: "archiveProduct",
-      onEntrada: ({ frame }) => (product: never) => frame.openDialog("stockEntry", { product }),
-      onReplenishProduct: ({ frame }) => (product: never, suggestedQuantity?: number) =>
-        frame.openDialog("stockEntry", { product, suggestedQuantity }),
-      onBulkEntrada: "registerBatchEntry",
-      onBulkAdjustPrice: "bulkAdjustPrice",
-      onBulkAdjustQty: "bulkAdjustQty",
-      onBulkSetCategory: "bulkSetCategory",
-      onBulkSetSupplier: "bulkSetSupplier",
-      onBulkSetMinStock: "bulkSetMinStock",
-      onBulkDeleteProducts: "bulkArchiveProducts",
-      onInventorySave: "saveInventory",
-      onExportStock: "exportStock",
-      onImportStock: "importStock",
-      onImportNfe: "importNfe",
-      onGenerateFardos: "generatePacks",
-      onPrintLabels: ({ frame }) => () => frame.openDialog("labelPrint", true),
-      onReviewLegacy: ({ frame }) => () => frame.openDialog("legacyPackReview", true),
-      onLoss: ({ frame }) => () => frame.openDialog("loss", true),
-    },
-  },
-  fornecedores: {
-    screen: wired(SuppliersScreen),
-    props: {
-      ...same("suppliers", "bills"),
-      products: "activeProducts",
-      productLots: "lots",
-      onNew: ({ frame }) => () => frame.openDialog("supplier", "new"),
-      onEdit: ({ frame }) => (supplier: never) => frame.openDialog("supplier", supplier),
-      onDelete: "removeSupplier",
-    },
-  },
-  vendas: {
-    screen: wired(SalesHistoryScreen),
-    props: {
-      history: "salesHistory",
-      ...same("productById", "customerById", "categoryById", "combos", "cancelledSales", "historyLoaded"),
-      ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),
-      onNew: ({ frame }) => () => frame.openDialog("sale", true),
-      onCancel: "cancelSale",
-      onReceipt: ({ frame }) => (sale: unknown) => frame.openDialog("saleReceipt", sale),
-      onExit: go("dashboard"),
-    },
-  },
-  combos: {
-    screen: wired(CombosScreen),
-    props: {
-      ...same("combos", "productById", "movements"),
-      onNew: ({ frame }) => () => frame.openDialog("combo", "new"),
-      onEdit: ({ frame }) => (combo: never) => frame.openDialog("combo", combo),
-      onDelete: "removeCombo",
-    },
-  },
-  orcamentos: {
-    screen: wired(QuotesScreen),
-    props: {
-      ...same("quotes", "productById", "customerById", "customers"),
-      ...same("storeName", "storeAddress", "storeCnpj", "storePhone", "notify"),
-      onNew: ({ frame }) => () => frame.openDialog("quoteForm", { duplicateFrom: null, editing: null }),
-      onDuplicate: ({ frame }) => (quote: never) => frame.openDialog("quoteForm", { duplicateFrom: quote, editing: null }),
-      onEdit: ({ frame }) => (quote: never) => frame.openDialog("quoteForm", { duplicateFrom: null, editing: quote }),
-      onConvert: ({ frame }) => (quote: never) => frame.openDialog("quoteConversion", quote),
-      onCancel: "cancelQuote",
-      onDelete: "removeQuote",
-      onToggleFollowUp: "toggleQuoteFollowUp",
-    },
-  },
-  caixa: {
-    screen: CashRegisterScreen as unknown as Route["screen"],
-    props: {
-      ...same(
-        "openCashSession", "cashSessions", "cashExpectedForSession", "salePayments", "salesHistory", "cashMovements",
-        "productById", "categoryById", "operators", "cancelledSales", "auditLogs",
-      ),
-      onOpen: ({ frame }) => () => frame.openDialog("openCash", true),
-      onMove: ({ frame }) => (type: "sangria" | "suprimento") => frame.openDialog("cashMovement", type),
-      onClose: ({ frame }) => () => frame.openDialog("closeCash", true),
-      onNewSale: ({ frame }) => () => frame.openDialog("sale", true),
-    },
-  },
-  despesas: {
-    screen: wired(ExpensesScreen),
-    props: {
-      history: "expenseHistory",
-      onNew: ({ frame }) => () => frame.openDialog("expense", "new"),
-      onEdit: ({ frame }) => (expense: never) => frame.openDialog("expense", expense),
-      onDelete: "removeExpense",
-    },
-  },
-  contas: {
-    screen: wired(BillsScreen),
-    props: {
-      bills: "bills",
-      onNew: ({ frame }) => () => frame.openDialog("bill", "new"),
-      onEdit: ({ frame }) => (bill: never) => frame.openDialog("bill", bill),
-      onPay: "payBill",
-      onDelete: "removeBill",
-    },
-  },
-  recebiveis: {
-    screen: wired(ReceivablesScreen),
-    props: { payments: "salePayments", onUpdate: "updateReceivable" },
-  },
-  clientes: {
-    screen: wired(CustomersScreen),
-    props: {
-      ...same("customers", "customerStats", "abcByCustomer", "customerPurchases", "productById", "customerLoyalty", "historyLoaded"),
-      viewMode: "customersViewMode",
-      setViewMode: "setCustomersViewMode",
-      onNew: ({ frame }) => () => frame.openDialog("customer", "new"),
-      onEdit: ({ frame }) => (customer: never) => frame.openDialog("customer", customer),
-      onDelete: "removeCustomer",
-      onPay: ({ frame }) => (customer: never) => frame.openDialog("fiadoPayment", customer),
-      onRedeemPoints: ({ frame }) => (customer: never) => frame.openDialog("redeemPoints", customer),
-    },
-  },
-  categorias: {
-    screen: wired(CategoriesScreen),
-    props: {
-      categories: "categories",
-      products: "activeProducts",
-      onNew: ({ frame }) => () => frame.openDialog("category", "new"),
-      onEdit: ({ frame }) => (category: never) => frame.openDialog("category", category),
-      onDelete: "removeCategory",
-      onViewProducts: ({ values, frame }) => (categoryId: string) => {
-        (values.setStockCategoryFilter as ((id: string) => void) | undefined)?.(categoryId);
-        frame.navigate("estoque");
-      },
-    },
-  },
-  pedidos: {
-    screen: wired(RequestsScreen),
-    props: {
-      ...same("requests", "ifoodOrders"),
-      ifoodConfirming: "ifoodConfirmingId",
-      onConfirmIfoodOrder: "confirmIfoodOrder",
-      ordersPanel: () => IfoodOrdersPanel,
-      onNew: ({ frame }) => () => frame.openDialog("request", true),
-      onMarkStatus: "setRequestStatus",
-      onDelete: "removeRequest",
-      onAddToStock: "addRequestToStock",
-    },
-  },
-  config: {
-    screen: SettingsScreen as Route["screen"],
-    props: {
-      ...same("theme", "setTheme", "notify", "auditLogs", "cloudBackupFolder"),
-      onShowShortcuts: ({ frame }) => frame.openShortcuts,
-      onBackup: "exportBackup",
-      onRestore: "restoreBackup",
-      onChooseCloudBackupFolder: "chooseCloudBackupFolder",
-      onRunCloudBackup: "runCloudBackup",
-      onDisableCloudBackup: ({ values }) =>
-        typeof values.setCloudBackupFolder === "function"
-          ? () => (values.setCloudBackupFolder as (folder: string) => void)("")
-          : undefined,
-      ...same("storeName", "storeAddress", "storeCnpj", "storePhone"),
-      ...same("setStoreName", "setStoreAddress", "setStoreCnpj", "setStorePhone"),
-      ...same("pointsPerReal", "setPointsPerReal", "pointValue", "setPointValue", "printerSettings", "setPrinterSettings"),
-      onReplayTour: "startTour",
-      onShowReleaseNotes: "showReleaseNotes",
-      menuEditor: ({ state, frame }) =>
-        createElement(SidebarMenuEditor, {
-          navigationTabs: navigationTabs.map(({ id, label }) => ({ id, label })),
-          navigationLayout: state.navigationLayout,
-          onNavigationLayoutChange: frame.setNavigationLayout,
-          onNavigationLayoutReset: frame.resetNavigationLayout,
-        }),
-      updateState: "updateState",
-      onCheckUpdate: "checkUpdates",
-      onInstallUpdate: "installUpdate",
-    },
-  },
-};
+  })),
+  pedidos: route(RequestsScreen, (shop): Props<typeof RequestsScreen> => ({
+    requests: shop.state.requests,
+    ifoodOrders: shop.state.ifoodOrders,
+    ifoodConfirming: shop.state.ifoodConfirmingId,
+    onConfirmIfoodOrder: shop.actions.confirmIfoodOrder,
+    ordersPanel: IfoodOrdersPanel,
+    onNew: () => shop.frame.openDialog("request", true),
+    onMarkStatus: shop.actions.setRequestStatus,
+    onDelete: shop.actions.removeRequest,
+    onAddToStock: shop.actions.addRequestToStock,
+  })),
+  config: route(SettingsScreen, (shop): Props<typeof SettingsScreen> => {
+    const { state, actions, set, frame } = shop;
+    return {
+      theme: state.theme,
+      setTheme: set.theme,
+      notify: shop.notify,
+      auditLogs: state.auditLogs,
+      cloudBackupFolder: state.cloudBackupFolder,
+      onShowShortcuts: frame.openShortcuts,
+      onBackup: actions.exportBackup,
+      onRestore: actions.restoreBackup,
+      onChooseCloudBackupFolder: actions.chooseCloudBackupFolder,
+      onRunCloudBackup: actions.runCloudBackup,
+      onDisableCloudBackup: () => set.cloudBackupFolder(""),
+      storeName: state.storeName,
+      storeAddress: state.storeAddress,
+      storeCnpj: state.storeCnpj,
+      storePhone: state.storePhone,
+      setStoreName: set.storeName,
+      setStoreAddress: set.storeAddress,
+      setStoreCnpj: set.storeCnpj,
+      setStorePhone: set.storePhone,
+      pointsPerReal: state.pointsPerReal,
+      setPointsPerReal: set.pointsPerReal,
+      pointValue: state.pointValue,
+      setPointValue: set.pointValue,
+      printerSettings: state.printerSettings,
+      setPrinterSettings: set.printerSettings,
+      onReplayTour: actions.startTour,
+      onShowReleaseNotes: actions.showReleaseNotes,
+      menuEditor: createElement(SidebarMenuEditor, {
+        navigationTabs: navigationTabs.map(({ id, label }) => ({ id, label })),
+        navigationLayout: shop.frameState.navigationLayout,
+        onNavigationLayoutChange: frame.setNavigationLayout,
+        onNavigationLayoutReset: frame.resetNavigationLayout,
+      }),
+      updateState: state.updateState,
+      onCheckUpdate: actions.checkUpdates,
+      onInstallUpdate: actions.installUpdate,
+    };
+  }),
+} satisfies Readonly<Record<string, Drawable>>;

@@ -1,3 +1,4 @@
+import type { Permission } from "../domain/permissions";
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import { createLayers, type Layers } from "../ui/layers";
 import { createLeaveGuards, type LeaveGuards } from "../store/leaveGuard";
@@ -5,12 +6,12 @@ import { navigationLayoutKey } from "../features/navigation/navigationLayout";
 import { shortcutsKey } from "../features/navigation/shortcuts";
 import { createFrameActions, type FrameActions } from "./frameActions";
 import { initialFrameState, type FrameState } from "./frameState";
-import { readItem } from "../store/preferences";
 import { createStore, type Store } from "../store/store";
+import { readText, writeJson } from "../host/storage";
 
 export interface FrameInputs {
   storage: Storage;
-  can(permission: string): boolean;
+  can(permission: Permission): boolean;
   locked: boolean;
   notify(msg: string, type?: "success" | "error" | "info"): void;
 }
@@ -27,14 +28,6 @@ function isField(target: EventTarget | null): boolean {
   return target.tagName === "INPUT" || target.tagName === "TEXTAREA" || target.tagName === "SELECT" || target.isContentEditable;
 }
 
-function writeJson(storage: Storage, key: string, value: unknown): void {
-  try {
-    storage.setItem(key, JSON.stringify(value));
-  } catch {
-    // a full or refusing storage keeps the value for this run only
-  }
-}
-
 /**
  * The frame's store, its actions and the window's key handler. The handler
  * reads the operator, the tab and the shortcut map current at each key press.
@@ -48,8 +41,8 @@ export function useFrame(inputs: FrameInputs): Frame {
     const { storage } = inputs;
     const store = createStore<FrameState>(
       initialFrameState({
-        navigationLayout: readItem(storage, navigationLayoutKey),
-        shortcuts: readItem(storage, shortcutsKey),
+        navigationLayout: readText(storage, navigationLayoutKey),
+        shortcuts: readText(storage, shortcutsKey),
       }),
     );
     const guards = createLeaveGuards((question) => window.confirm(question));

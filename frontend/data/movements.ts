@@ -2,7 +2,7 @@
 import { asPassed, blankToNull, jsonText, missingToNull, numberOrNull } from "../domain/convert";
 import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
-import type { CancelledSale, Movement, SalePayment, SalePaymentInput } from "../domain/records";
+import type { CancelledSale, Movement, ReceivableUpdate, SalePayment, SalePaymentInput } from "../domain/records";
 import { mapInSlices, nextTask } from "../domain/tasks";
 
 type Row = Record<string, unknown>;
@@ -210,7 +210,7 @@ function emptyOrMissing(value: unknown): boolean {
  * Writes a payment's card reconciliation. An empty fee becomes gross × rate ÷ 100
  * (none without a rate); an empty net becomes gross minus the fee.
  */
-export async function updateSalePaymentReconciliation(p: SalePaymentInput, db?: Db): Promise<SalePayment> {
+export async function updateSalePaymentReconciliation(p: ReceivableUpdate, db?: Db): Promise<SalePayment> {
   const gross = Number(p.grossValue ?? p.value);
   const feeRate = numberOrNull(p.feeRate);
   const feeValue = emptyOrMissing(p.feeValue) ? (feeRate == null ? null : (gross * feeRate) / 100) : Number(p.feeValue);

@@ -3,6 +3,7 @@
 import { countProducts, insertCategory, insertProduct, listCategories, listProducts, setProductCategory } from "./catalog";
 import { withTransaction, type Db } from "./db";
 import type { Category, Product } from "../domain/records";
+import { readText, writeText } from "../host/storage";
 
 export const seedCategories: Category[] = [
   { id: "cachaca", name: "Cachaça", icon: "Martini", color: "#A6813F" },
@@ -594,17 +595,12 @@ export const categoryFixVersionKey = "quintavo-category-fix-version";
 
 /** A stored version: 0 when missing, unreadable or not a number. */
 function readVersion(storage: Storage, key: string): number {
-  try {
-    const value = Number(storage.getItem(key) ?? "");
-    return Number.isFinite(value) ? value : 0;
-  } catch {
-    return 0;
-  }
+  const value = Number(readText(storage, key) ?? "");
+  return Number.isFinite(value) ? value : 0;
 }
 
-function storeVersion(storage: Storage, key: string, version: number): void {
-  storage.setItem(key, String(version));
-}
+/** A version the storage refuses is asked for again at the next start. */
+const storeVersion = (storage: Storage, key: string, version: number) => writeText(storage, key, String(version));
 
 const seedCategoryById = new Map(seedCategories.map((category) => [category.id, category]));
 
@@ -623,11 +619,8 @@ export async function seedIfEmpty(storage: Storage, db?: Db): Promise<void> {
       }
       for (const product of seedProducts) await insertProduct(product, tx);
     }, db);
-    try {
-      storeVersion(storage, seedVersionKey, seedVersion);
-    } catch {
-      // The top-up at the next start finds nothing missing.
-    }
+    // Unstored, the top-up at the next start finds nothing missing.
+    storeVersion(storage, seedVersionKey, seedVersion);
     return;
   }
   await topUpSeedCatalogue(storage, db);
@@ -644,11 +637,7 @@ export async function topUpSeedCatalogue(storage: Storage, db?: Db): Promise<voi
   const stored = readVersion(storage, seedVersionKey);
   if (stored >= seedVersion) return;
   if (stored < 1) {
-    try {
-      storeVersion(storage, seedVersionKey, seedVersion);
-    } catch {
-      // Asked again at the next start, with the same answer.
-    }
+    storeVersion(storage, seedVersionKey, seedVersion);
     return;
   }
   try {

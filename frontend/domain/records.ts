@@ -97,6 +97,36 @@ export interface Movement {
   lotAllocations: LotAllocation[];
 }
 
+/** A movement with every field it does not name empty: one unit per presentation, no lot drawn. */
+export function emptyMovement({ id, type, date, ...fields }: Pick<Movement, "id" | "type" | "date"> & Partial<Movement>): Movement {
+  return {
+    id,
+    type,
+    productId: null,
+    qty: null,
+    value: 0,
+    categoria: null,
+    description: null,
+    date,
+    saleId: null,
+    paymentMethod: null,
+    customerId: null,
+    operatorName: null,
+    comboId: null,
+    costCenter: null,
+    receiptName: null,
+    presentationId: null,
+    presentationName: null,
+    unitsPerPresentation: 1,
+    presentationQty: null,
+    baseValue: null,
+    discountAmount: null,
+    additionAmount: null,
+    lotAllocations: [],
+    ...fields,
+  };
+}
+
 export interface SalePayment {
   id: string;
   saleId: string;
@@ -126,6 +156,11 @@ export type SalePaymentInput = Partial<SalePayment> & {
   transactionId?: string | null;
   idempotencyKey?: string | null;
 };
+
+type ReceivableFigure = "installments" | "grossValue" | "feeRate" | "feeValue" | "netValue";
+
+/** A card payment as the reconciliation sends it: an emptied figure is "", worked out when written. */
+export type ReceivableUpdate = Omit<SalePaymentInput, ReceivableFigure> & { [K in ReceivableFigure]?: number | "" | null };
 
 export interface Customer {
   id: string;

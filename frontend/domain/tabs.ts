@@ -1,5 +1,7 @@
 // The sixteen tabs of the sidebar, in their default order, and the permission
 // that opens each of them (the settings screen, `config`, included).
+import type { Permission } from "./permissions";
+
 export type TabId =
   | "delivery"
   | "dashboard"
@@ -49,7 +51,7 @@ export function isTabId(id: unknown): id is TabId {
 }
 
 /** The permission each tab needs; an id missing here needs none. */
-export const tabPermissions: Readonly<Record<string, string>> = {
+export const tabPermissions: Readonly<Record<string, Permission>> = {
   delivery: "sales",
   dashboard: "dashboard",
   caixa: "cash",
@@ -70,7 +72,7 @@ export const tabPermissions: Readonly<Record<string, string>> = {
 };
 
 /** Whether the active operator may open a tab, by `can` of its permission. */
-export function mayOpenTab(tabId: string, can: (permission: string) => boolean): boolean {
+export function mayOpenTab(tabId: string, can: (permission: Permission) => boolean): boolean {
   const permission = Object.hasOwn(tabPermissions, tabId) ? tabPermissions[tabId] : undefined;
   return permission === undefined || can(permission);
 }

@@ -1,12 +1,12 @@
 // Permission checks of the active operator.
-import { hasPermission } from "../domain/permissions";
+import { hasPermission, type Permission } from "../domain/permissions";
 import type { AppState } from "./state";
 import { activeOperatorOf } from "./state";
 import type { Notify } from "./toast";
 
 export const permissionRefused = "Este operador não tem permissão para essa ação.";
 
-export function can(state: Pick<AppState, "operators" | "activeOperatorId">, permission: string): boolean {
+export function can(state: Pick<AppState, "operators" | "activeOperatorId">, permission: Permission): boolean {
   return hasPermission(activeOperatorOf(state), permission, state.operators);
 }
 
@@ -14,7 +14,7 @@ export function can(state: Pick<AppState, "operators" | "activeOperatorId">, per
 export function requirePermission(
   state: Pick<AppState, "operators" | "activeOperatorId">,
   notify: Notify,
-  permission: string,
+  permission: Permission,
 ): boolean {
   if (can(state, permission)) return true;
   notify(permissionRefused, "error");

@@ -11,6 +11,9 @@ import type {
   Quote,
   Supplier,
 } from "../domain/records";
+import type { Sale } from "../domain/derived/salesHistory";
+import type { NfeInvoice } from "../host/nfeXml";
+import type { RecordedSale } from "./actions/saleRecording";
 
 /** A product being duplicated: its fields without the id. */
 export type ProductDraft = Omit<Product, "id"> & { id?: undefined };
@@ -45,13 +48,13 @@ export interface DialogSlots {
   stockEntry: StockEntryTarget | null;
   loss: boolean;
   /** The parsed invoice of an NF-e import awaiting confirmation. */
-  nfeImport: unknown;
+  nfeImport: NfeInvoice | null;
   category: FormTarget<Category> | null;
   customer: FormTarget<Customer> | null;
   fiadoPayment: Customer | null;
   redeemPoints: Customer | null;
-  /** A sale of the sales history. */
-  saleReceipt: unknown;
+  /** A sale of the history, or the one just registered. */
+  saleReceipt: Sale | RecordedSale | null;
   quoteForm: QuoteFormTarget | null;
   quoteConversion: Quote | null;
   openCash: boolean;

@@ -1,6 +1,7 @@
 // The per-machine preferences kept in the web view's local storage: read once
 // when the root mounts, written back after the first render and every change.
 import { monthKey } from "../domain/dates";
+import { readJson, readText, removeItem, writeText } from "../host/storage";
 
 export const preferenceKeys = {
   pointsPerReal: "quintavo-points-per-real",
@@ -57,22 +58,10 @@ export interface Preferences {
   customersViewMode: string;
 }
 
-/** A storage read that a refusing storage answers as missing. */
-export function readItem(storage: Storage, key: string): string | null {
-  try {
-    return storage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
+/** A value of null removes the key. */
 function writeItem(storage: Storage, key: string, value: string | null): void {
-  try {
-    if (value === null) storage.removeItem(key);
-    else storage.setItem(key, value);
-  } catch {
-    // a full or refusing storage keeps the value for this run only
-  }
+  if (value === null) removeItem(storage, key);
+  else writeText(storage, key, value);
 }
 
 /** The stored number, else the fallback when missing, 0 or not a number. */
@@ -81,31 +70,26 @@ function nonZeroNumber(text: string | null, fallback: number): number {
   return Number.isFinite(n) && n !== 0 ? n : fallback;
 }
 
-function readPrinterSettings(text: string | null): PrinterSettings {
-  if (text == null) return { ...defaultPrinterSettings };
-  try {
-    const stored: unknown = JSON.parse(text);
-    if (stored && typeof stored === "object" && !Array.isArray(stored)) return { ...defaultPrinterSettings, ...stored };
-  } catch {
-    // unparsable: the defaults alone
-  }
+/** The stored settings over the defaults; the defaults alone for anything but an object. */
+function readPrinterSettings(stored: unknown): PrinterSettings {
+  if (stored && typeof stored === "object" && !Array.isArray(stored)) return { ...defaultPrinterSettings, ...stored };
   return { ...defaultPrinterSettings };
 }
 
 export function readPreferences(storage: Storage, now: Date = new Date()): Preferences {
-  const text = (key: string, fallback: string) => readItem(storage, key) ?? fallback;
+  const text = (key: string, fallback: string) => readText(storage, key) ?? fallback;
   return {
-    pointsPerReal: nonZeroNumber(readItem(storage, preferenceKeys.pointsPerReal), 1),
-    pointValue: nonZeroNumber(readItem(storage, preferenceKeys.pointValue), 0.05),
+    pointsPerReal: nonZeroNumber(readText(storage, preferenceKeys.pointsPerReal), 1),
+    pointValue: nonZeroNumber(readText(storage, preferenceKeys.pointValue), 0.05),
     cloudBackupFolder: text(preferenceKeys.cloudBackupFolder, ""),
-    profitGoal: nonZeroNumber(readItem(storage, profitGoalKey(monthKey(now))), 0),
+    profitGoal: nonZeroNumber(readText(storage, profitGoalKey(monthKey(now))), 0),
     activeOperatorId: text(preferenceKeys.activeOperatorId, ""),
     theme: text(preferenceKeys.theme, "light"),
     storeName: text(preferenceKeys.storeName, ""),
     storeAddress: text(preferenceKeys.storeAddress, ""),
     storeCnpj: text(preferenceKeys.storeCnpj, ""),
     storePhone: text(preferenceKeys.storePhone, ""),
-    printerSettings: readPrinterSettings(readItem(storage, preferenceKeys.printerSettings)),
+    printerSettings: readPrinterSettings(readJson<unknown>(storage, preferenceKeys.printerSettings, null)),
     stockViewMode: text(preferenceKeys.stockViewMode, "cards"),
     customersViewMode: text(preferenceKeys.customersViewMode, "cards"),
   };

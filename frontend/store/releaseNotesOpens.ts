@@ -1,5 +1,6 @@
 // The built-in release notes' version and the rule that opens them by
 // themselves at most three times.
+import { readText, writeText } from "../host/storage";
 export const releaseNotesVersion = "1.1.72";
 export const releaseNotesMaxAutoOpens = 3;
 
@@ -9,12 +10,7 @@ export function releaseNotesOpenCountKey(version: string): string {
 
 /** How many times the notes of `version` opened by themselves; unreadable counts as 0. */
 export function readOpenCount(storage: Storage, version: string): number {
-  let text: string | null = null;
-  try {
-    text = storage.getItem(releaseNotesOpenCountKey(version));
-  } catch {
-    return 0;
-  }
+  const text = readText(storage, releaseNotesOpenCountKey(version));
   if (text === null || !/^\s*[+-]?\d+\s*$/.test(text)) return 0;
   const n = Number.parseInt(text, 10);
   return n < 0 ? 0 : n;
@@ -30,10 +26,7 @@ export function claimAutoOpen(storage: Storage, runningVersion: string | null): 
   if (version !== releaseNotesVersion) return false;
   const count = readOpenCount(storage, version);
   if (count >= releaseNotesMaxAutoOpens) return false;
-  try {
-    storage.setItem(releaseNotesOpenCountKey(version), String(count + 1));
-  } catch {
-    // a refusing storage opens them this once without counting
-  }
+  // A refusing storage opens them this once without counting.
+  writeText(storage, releaseNotesOpenCountKey(version), String(count + 1));
   return true;
 }

@@ -1,5 +1,6 @@
 // The application root without React: its store, its actions on that store,
 // and `attach`, which the component calls from its one effect.
+import type { Permission } from "../domain/permissions";
 import { backupToCloudFolder, autoBackupIfDue } from "../host/files";
 import { reportActivity } from "../host/activity";
 import { can, requirePermission } from "./access";
@@ -34,8 +35,8 @@ export interface AppRoot {
   ctx: RootContext;
   notify: Notify;
   audit(action: string, description: string, asOf?: Pick<AppState, "operators" | "activeOperatorId">): Promise<void>;
-  can(permission: string): boolean;
-  requirePermission(permission: string): boolean;
+  can(permission: Permission): boolean;
+  requirePermission(permission: Permission): boolean;
   /** The failure screen's "Tentar novamente": runs the whole sequence again. */
   retry(): void;
   /** The start-up run of the current `retryCount`, once it was started. */

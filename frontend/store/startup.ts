@@ -8,7 +8,8 @@ import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
 import type { RootContext } from "./context";
-import { readItem, tourDoneKey } from "./preferences";
+import { readText } from "../host/storage";
+import { tourDoneKey } from "./preferences";
 
 /** A named instant of start-up in the page's performance timeline (read by the start-up benchmark). */
 function mark(name: string): void {
@@ -106,7 +107,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
     store.set({ ...first, categories: first.categories.length ? first.categories : seedCategories, ready: true });
     mark("quintavo:ready");
     history = loadOlderHistory(ctx, since).finally(historyDone);
-    if (readItem(storage, tourDoneKey) == null) store.set({ tourPending: true });
+    if (readText(storage, tourDoneKey) == null) store.set({ tourPending: true });
     const expiring = first.products.filter((p) => daysToExpiry(p.expiryDate) !== null).length;
     if (expiring !== 0) notify(plural(expiring, "produto vencendo", "produtos vencendo"));
 

@@ -2,6 +2,7 @@
 // what the root does about them once the data has loaded: the release notes
 // open by themselves (at most three times, only in the version they
 // describe), or else a pending first-run tour starts.
+import { writeText } from "../host/storage";
 import { claimAutoOpen } from "./releaseNotesOpens";
 import { tourSteps } from "../domain/tourSteps";
 import { tourDoneKey } from "./preferences";
@@ -26,11 +27,8 @@ export function createTourControls(store: Store<AppState>, storage: Storage): To
   }
   function finishTour() {
     store.set({ tourStep: null });
-    try {
-      storage.setItem(tourDoneKey, "1");
-    } catch {
-      // a refusing storage offers the tour again at the next start
-    }
+    // A refusing storage offers the tour again at the next start.
+    writeText(storage, tourDoneKey, "1");
   }
   return {
     startTour,

@@ -1,17 +1,16 @@
 // A tab's screen drawn as the frame draws it: the root's state, its derived
-// values and the bound actions, wired by the routing table.
-import { useSyncExternalStore } from "react";
-import type { Actions } from "../store/actions";
-import { useDerivedValues } from "../store/useDerivedValues";
-import { frameValues } from "../app/frameValues";
+// values and the bound actions, through the tab's route.
+import type { FrameActions } from "../app/frameActions";
+import { initialFrameState } from "../app/frameState";
 import { TabScreen } from "../app/TabScreen";
-import type { WiringContext } from "../app/wiring";
+import type { Actions } from "../store/actions";
 import type { TestRoot } from "./rootHarness";
+import { useRootShop } from "./shops";
+
+const frame = { navigate: () => true } as unknown as FrameActions;
 
 export function MountedTab({ root, actions, tab }: { root: TestRoot; actions: Actions; tab: string }) {
-  const state = useSyncExternalStore(root.store.subscribe, root.store.get);
-  const derived = useDerivedValues(state);
-  const values = frameValues(root, state, derived, actions);
-  const ctx = { values, frame: { navigate: () => true }, state: { activeTab: tab, dialogs: {} } } as unknown as WiringContext;
-  return <TabScreen ctx={ctx} can={() => true} />;
+  const shop = useRootShop(root, actions);
+  const frameState = { ...initialFrameState({ navigationLayout: null, shortcuts: null }), activeTab: tab };
+  return <TabScreen shop={{ ...shop, can: () => true, frame, frameState }} />;
 }

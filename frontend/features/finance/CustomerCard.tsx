@@ -7,7 +7,7 @@ import { formatCurrency } from "../../domain/money";
 import type { Customer } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { AbcBadge } from "./AbcBadge";
+import { AbcBadge } from "../../ui/AbcBadge";
 import { isBirthdayThisMonth } from "./customerFigures";
 import type { CustomerCallbacks, CustomerLookups } from "./customerProps";
 import { IconButton } from "../../ui/IconButton";

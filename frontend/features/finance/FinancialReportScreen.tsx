@@ -1,6 +1,7 @@
 // The simplified income statement of the period, the profit goal and the breakdowns.
 import { Download } from "lucide-react";
 import type { ReactNode } from "react";
+import type { Period } from "../../store/state";
 import type { FiadoDueSummary } from "../../domain/derived/fiadoDueSummary";
 import type { CategoryDreRow, OperatorReportRow, PeriodStats } from "../../domain/derived/stats";
 import { waitsForHistory } from "../../domain/history";
@@ -14,15 +15,15 @@ import { ScreenHeader } from "../../ui/ScreenHeader";
 import { ToggleButton } from "../../ui/ToggleButton";
 
 export interface FinancialReportScreenProps {
-  period: string;
-  setPeriod: (id: string) => void;
+  period: Period;
+  setPeriod: (id: Period) => void;
   stats: PeriodStats;
   categoryDre: readonly CategoryDreRow[];
   expenseDre: readonly { name: string; value: number }[];
   operatorReport?: readonly OperatorReportRow[];
   fiadoDueSummary?: Pick<FiadoDueSummary, "overdue" | "overdueValue">;
   profitGoal?: number;
-  onSetProfitGoal: (text: string) => void;
+  onSetProfitGoal: (goal: number) => void;
   onExport: () => unknown;
   /** The custom period's dates, when the period is "custom". */
   customFrom?: string;
@@ -31,7 +32,7 @@ export interface FinancialReportScreenProps {
   historyLoaded?: boolean;
 }
 
-const periods: readonly [string, string][] = [["hoje", "Hoje"], ["7d", "7 dias"], ["30d", "30 dias"], ["tudo", "Tudo"]];
+const periods: readonly [Period, string][] = [["hoje", "Hoje"], ["7d", "7 dias"], ["30d", "30 dias"], ["tudo", "Tudo"]];
 const signColor = (n: number) => (n >= 0 ? colors.sage : colors.red);
 
 function Section({ title, hint, waiting = false, children }: { title: string; hint?: string; waiting?: boolean; children: ReactNode }) {

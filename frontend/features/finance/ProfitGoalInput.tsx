@@ -4,7 +4,7 @@ import { amountText, readNumber, readNumberOrZero } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 /** `onChange` gets the goal read from the text ("0" when emptied); unreadable text changes nothing. */
-export function ProfitGoalInput({ goal, onChange }: { goal: number; onChange: (text: string) => void }) {
+export function ProfitGoalInput({ goal, onChange }: { goal: number; onChange: (goal: number) => void }) {
   const [typed, setTyped] = useState<string | null>(null);
   const shown = typed ?? (goal > 0 ? amountText(goal) : "");
   return (
@@ -15,7 +15,7 @@ export function ProfitGoalInput({ goal, onChange }: { goal: number; onChange: (t
         const text = e.target.value;
         setTyped(text);
         const goal = readNumberOrZero(text, "amount");
-        if (goal !== null) onChange(String(goal));
+        if (goal !== null) onChange(goal);
       }} />
   );
 }

@@ -3,7 +3,7 @@ import { CheckCircle2, CreditCard, Search, Wallet } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors, tint } from "../../ui/colors";
 import { formatCurrency } from "../../domain/money";
-import type { SalePayment } from "../../domain/records";
+import type { ReceivableUpdate, SalePayment } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { EmptyState } from "../../ui/EmptyState";
@@ -18,7 +18,7 @@ import { ToggleButton } from "../../ui/ToggleButton";
 
 export interface ReceivablesScreenProps {
   payments: readonly SalePayment[];
-  onUpdate: (payment: unknown) => unknown;
+  onUpdate: (payment: ReceivableUpdate) => unknown;
 }
 
 const filters: readonly [ReceivableFilter, string][] = [["pending", "A conferir"], ["settled", "Liquidados"], ["all", "Todos"]];
@@ -31,7 +31,7 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
   const cards = useMemo(() => cardPayments(payments), [payments]);
   const f = useMemo(() => receivableFigures(cards), [cards]);
   const shown = useMemo(() => filterReceivables(cards, filter, search), [cards, filter, search]);
-  const save = async (payment: unknown) => {
+  const save = async (payment: ReceivableUpdate) => {
     // A rejected update leaves the dialog open for another try.
     await onUpdate(payment);
     setEditing(null);

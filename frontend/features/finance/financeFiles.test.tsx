@@ -8,13 +8,14 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { afterEach, describe, expect, it } from "vitest";
 import { useShopWithDialogs } from "../../store/actions/testing/shopWithDialogs";
 import { MountedTab } from "../../testing/mountedTab";
+import type { Actions } from "../../store/actions";
 
 const shops = useShopWithDialogs("quintavo-finance-files-");
 afterEach(cleanup);
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
 
-async function exported(tab: string, name: string, setUp: (act: (name: string) => Fn) => Promise<void>, shop = {}) {
+async function exported(tab: string, name: string, setUp: (act: (name: keyof Actions) => Fn) => Promise<void>, shop = {}) {
   const s = await shops.open(shop);
   await s.root.ctx.secondBatch();
   await setUp((action) => s.actions[action] as unknown as Fn);

@@ -1,5 +1,6 @@
 // The window's key handling as a pure decision: the key press and the state
 // current at that moment in, what to do out.
+import type { Permission } from "../../domain/permissions";
 import { mayOpenTab, tabRefusal, type TabId } from "../../domain/tabs";
 import { normalizeShortcutKey, shortcutTabs, type ShortcutMap } from "./shortcuts";
 
@@ -15,7 +16,7 @@ export interface KeyPress {
 
 export interface ShortcutState {
   shortcuts: ShortcutMap;
-  can: (permission: string) => boolean;
+  can: (permission: Permission) => boolean;
   /** Nobody signed in while an owner is registered: every key is inert. */
   locked: boolean;
   /** The point-of-sale screen is open: it takes the scanner's characters. */

@@ -1,5 +1,6 @@
 // What the sidebar lists: the tabs the operator may open, split into the
 // primary group and the folded "Mais" group, with their tooltips and dots.
+import type { Permission } from "../../domain/permissions";
 import type { NavigationLayout } from "./navigationLayout";
 import { navigationTabs, type NavigationTab } from "./navigationTabs";
 import { mayOpenTab, type TabId } from "../../domain/tabs";
@@ -19,7 +20,7 @@ const tabById = new Map<string, NavigationTab>(navigationTabs.map((tab) => [tab.
 
 export function sidebarGroups(
   layout: NavigationLayout,
-  can: (permission: string) => boolean,
+  can: (permission: Permission) => boolean,
   activeTab: string,
   moreOpen: boolean,
 ): SidebarGroups {

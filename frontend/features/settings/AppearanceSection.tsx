@@ -6,7 +6,7 @@ import { SettingsSection } from "../../ui/SettingsSection";
 import { WideButton } from "./settingsParts";
 import type { SettingsScreenProps } from "./SettingsScreen";
 
-export function AppearanceSection({ theme, setTheme }: { theme: "dark" | "light"; setTheme: SettingsScreenProps["setTheme"] }) {
+export function AppearanceSection({ theme, setTheme }: { theme: string; setTheme: SettingsScreenProps["setTheme"] }) {
   const ThemeIcon = theme === "dark" ? Sun : Moon;
   return (
     <SettingsSection id="cfg-aparencia" icon={ThemeIcon} title="Aparência" subtitle="Tema de cores do app">

@@ -1,4 +1,5 @@
 // "Impressão térmica": the receipt's paper width, printer name, footer and auto-print.
+import type { PrinterSettings } from "../../store/preferences";
 import { Printer } from "lucide-react";
 import { colors } from "../../ui/colors";
 import { Field } from "../../ui/Field";
@@ -6,12 +7,7 @@ import { Input } from "../../ui/Input";
 import { Select } from "../../ui/Select";
 import { SettingsSection } from "../../ui/SettingsSection";
 
-export interface PrinterSettings {
-  paperWidth: "58" | "80" | string;
-  printerName: string;
-  footerMessage: string;
-  autoPrint: boolean;
-}
+export type { PrinterSettings };
 
 const defaultPrinter: PrinterSettings = { paperWidth: "80", printerName: "", footerMessage: "Obrigado pela preferência!", autoPrint: false };
 

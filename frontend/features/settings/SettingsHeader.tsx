@@ -4,7 +4,7 @@ import { colors } from "../../ui/colors";
 
 const scrollTo = (anchor: string) => document.getElementById(anchor)?.scrollIntoView({ behavior: "smooth", block: "start" });
 
-export function SettingsHeader({ theme }: { theme: "dark" | "light" }) {
+export function SettingsHeader({ theme }: { theme: string }) {
   const quickNav: [string, LucideIcon, string][] = [
     ["Geral", Info, "cfg-geral"],
     ["Loja", Store, "cfg-loja"],

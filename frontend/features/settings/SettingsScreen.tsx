@@ -31,8 +31,8 @@ type Setter<T> = (value: T) => void;
 type Async = () => Promise<unknown> | unknown;
 
 export interface SettingsScreenProps {
-  theme?: "dark" | "light";
-  setTheme?: (next: "dark" | "light" | ((previous: "dark" | "light") => "dark" | "light")) => void;
+  theme?: string;
+  setTheme?: Setter<string>;
   notify?: (msg: string, type?: "success" | "error" | "info") => void;
   onShowShortcuts?: () => void;
   onBackup?: Async;

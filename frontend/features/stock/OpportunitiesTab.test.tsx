@@ -4,7 +4,9 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { computeInsights } from "../../domain/insights";
 import { movement, product } from "../../domain/derived/testing/records";
 import { TabScreen } from "../../app/TabScreen";
-import type { WiringContext } from "../../app/wiring";
+import { createAppRoot } from "../../store/root";
+import { MemoryStorage } from "../../testing/memoryStorage";
+import { framedShop, rootShopNow } from "../../testing/shops";
 
 vi.mock("../../domain/insights", async (original) => {
   const real = await original<typeof import("../../domain/insights")>();
@@ -12,18 +14,16 @@ vi.mock("../../domain/insights", async (original) => {
 });
 
 const beer = product({ id: "beer", price: 10, cost: 6, qty: 50 });
-const values = {
-  activeProducts: [beer],
+const root = createAppRoot({ storage: new MemoryStorage() });
+root.store.set({
+  historyLoaded: true,
+  products: [beer],
   movements: [movement({ productId: "beer", qty: 5, value: 50, saleId: "s1", date: "2026-12-15T18:00:00-03:00" })],
-  lots: [],
-  suppliers: [],
-  combos: [],
-  productById: new Map(),
-};
+});
+const shop = framedShop(rootShopNow(root)).shop();
 
 function show(tab: string): string {
-  const ctx = { values, frame: { navigate: () => true }, state: { activeTab: tab, dialogs: {} } } as unknown as WiringContext;
-  return renderToStaticMarkup(<TabScreen ctx={ctx} can={() => true} />);
+  return renderToStaticMarkup(<TabScreen shop={{ ...shop, frameState: { ...shop.frameState, activeTab: tab } }} />);
 }
 const soldToday = (html: string) => html.match(/data-testid="sold-today">([^<]*)</)?.[1];
 

@@ -7,7 +7,7 @@ import { colors, marginColor, tint } from "../../ui/colors";
 import { CategoryIcon } from "../../ui/icons";
 import { formatCurrency, formatQuantity } from "../../domain/money";
 import { categoryDisplayName, effectiveUnitPrice } from "../../domain/pricing";
-import { AbcBadge } from "./AbcBadge";
+import { AbcBadge } from "../../ui/AbcBadge";
 import { lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginLine, marginPct, needsRestock, sellsBelowCost } from "./stockProductFigures";
@@ -50,7 +50,7 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
               {badge.label}
             </span>
           ) : null}
-          <AbcBadge abc={abc} />
+          <AbcBadge abcClass={abc} variant="outlined" />
         </div>
         {selecting ? (
           <button

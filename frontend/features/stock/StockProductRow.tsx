@@ -6,7 +6,7 @@ import { colors, marginColor, tint } from "../../ui/colors";
 import { CategoryIcon } from "../../ui/icons";
 import { formatCurrency, formatPercent, oneDecimal } from "../../domain/money";
 import { categoryDisplayName, productStockText } from "../../domain/pricing";
-import { AbcBadge } from "./AbcBadge";
+import { AbcBadge } from "../../ui/AbcBadge";
 import { ProductThumb } from "./ProductThumb";
 import { alertMinimum, isLow, isZero, marginPct } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
@@ -36,7 +36,7 @@ export const StockProductRow = memo(function StockProductRow(props: StockProduct
       <td className={cell}>
         <div className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}>
           {p.brand}
-          <AbcBadge abc={abc} />
+          <AbcBadge abcClass={abc} variant="outlined" />
         </div>
         <div style={{ color: colors.muted }}>{p.name}</div>
         {badge ? <div className="text-xs" style={{ color: badge.color }}>{badge.label}</div> : null}

@@ -8,6 +8,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { snapshot } from "../../data/testing/snapshot";
 import type { Combo, Supplier } from "../../domain/records";
 import type { OpenShop } from "../../store/actions/testing/shop";
+import type { Actions } from "../../store/actions";
 import { useShopWithDialogs } from "../../store/actions/testing/shopWithDialogs";
 import { ComboFormModal } from "./ComboFormModal";
 import { SupplierFormModal } from "./SupplierFormModal";
@@ -17,7 +18,7 @@ const shops = useShopWithDialogs("quintavo-catalogue-forms-");
 afterEach(cleanup);
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
-const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
+const act = (s: OpenShop, name: keyof Actions) => s.actions[name] as unknown as Fn;
 
 const products = [
   { id: "skol", brand: "Skol", name: "Lata 350ml", price: 4, cost: 2.5, qty: 48 },

@@ -1,5 +1,6 @@
 // Product counts per category and the categories screen's figures.
 import type { Category, Product } from "../../domain/records";
+import { readText, writeText } from "../../host/storage";
 
 export interface CategoryFigures {
   countById: Map<string, number>;
@@ -36,17 +37,7 @@ export type CategoriesView = "cards" | "lista";
 export const categoriesViewKey = "quintavo-categorias-view";
 
 export function readCategoriesView(storage: Pick<Storage, "getItem">): CategoriesView {
-  try {
-    return storage.getItem(categoriesViewKey) === "lista" ? "lista" : "cards";
-  } catch {
-    return "cards";
-  }
+  return readText(storage, categoriesViewKey) === "lista" ? "lista" : "cards";
 }
 
-export function writeCategoriesView(storage: Pick<Storage, "setItem">, view: CategoriesView): void {
-  try {
-    storage.setItem(categoriesViewKey, view);
-  } catch (failure) {
-    console.error("Falha ao gravar a visualização das categorias", failure);
-  }
-}
+export const writeCategoriesView = (storage: Pick<Storage, "setItem">, view: CategoriesView): void => writeText(storage, categoriesViewKey, view);

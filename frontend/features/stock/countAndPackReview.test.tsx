@@ -7,6 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { snapshot } from "../../data/testing/snapshot";
 import type { Product } from "../../domain/records";
 import type { OpenShop } from "../../store/actions/testing/shop";
+import type { Actions } from "../../store/actions";
 import { useShopWithDialogs } from "../../store/actions/testing/shopWithDialogs";
 import { inventoryDraftKey } from "./inventoryDraft";
 import { InventoryCountModal } from "./InventoryCountModal";
@@ -20,7 +21,7 @@ beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
-const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
+const act = (s: OpenShop, name: keyof Actions) => s.actions[name] as unknown as Fn;
 const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
 const value = (label: string) => (screen.getByLabelText(label) as HTMLInputElement).value;
 const draft = () => JSON.parse(localStorage.getItem(inventoryDraftKey) ?? "null");

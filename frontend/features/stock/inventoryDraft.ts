@@ -1,5 +1,5 @@
 // The physical count kept in the web view's storage until it is confirmed or cleared.
-import { parseJson } from "../../domain/convert";
+import { readJson, removeItem, writeJson } from "../../host/storage";
 
 export const inventoryDraftKey = "quintavo-stock-inventory-draft";
 
@@ -18,28 +18,13 @@ const texts = (value: unknown): Record<string, string> => {
 
 /** The stored counts and reasons; a missing key or unreadable JSON gives none. */
 export function readInventoryDraft(storage: Store): InventoryEntries {
-  let stored: unknown = null;
-  try {
-    stored = parseJson<unknown>(storage.getItem(inventoryDraftKey), null);
-  } catch {
-    stored = null;
-  }
+  const stored = readJson<unknown>(storage, inventoryDraftKey, null);
   const draft = stored && typeof stored === "object" ? (stored as Record<string, unknown>) : {};
   return { counts: texts(draft.counts), reasons: texts(draft.reasons) };
 }
 
 export function writeInventoryDraft(storage: Store, entries: InventoryEntries, now: Date = new Date()): void {
-  try {
-    storage.setItem(inventoryDraftKey, JSON.stringify({ ...entries, savedAt: now.toISOString() }));
-  } catch (failure) {
-    console.error(`Falha ao gravar ${inventoryDraftKey}`, failure);
-  }
+  writeJson(storage, inventoryDraftKey, { ...entries, savedAt: now.toISOString() });
 }
 
-export function removeInventoryDraft(storage: Store): void {
-  try {
-    storage.removeItem(inventoryDraftKey);
-  } catch (failure) {
-    console.error(`Falha ao remover ${inventoryDraftKey}`, failure);
-  }
-}
+export const removeInventoryDraft = (storage: Store): void => removeItem(storage, inventoryDraftKey);

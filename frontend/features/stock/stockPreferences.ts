@@ -1,6 +1,6 @@
 // What the stock screen keeps in the web view's storage: the section, whether
 // the priority panel is hidden, and the purchase queue.
-import { parseJson } from "../../domain/convert";
+import { readJson, readText, writeJson, writeText } from "../../host/storage";
 
 export const stockSectionKey = "quintavo-stock-section";
 export const priorityHiddenKey = "quintavo-stock-priority-hidden";
@@ -29,36 +29,20 @@ export interface PurchaseQueueItem {
 type Reader = Pick<Storage, "getItem">;
 type Writer = Pick<Storage, "setItem">;
 
-function read(storage: Reader, key: string): string | null {
-  try {
-    return storage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-function write(storage: Writer, key: string, value: string): void {
-  try {
-    storage.setItem(key, value);
-  } catch (failure) {
-    console.error(`Falha ao gravar ${key}`, failure);
-  }
-}
-
 export function readStockSection(storage: Reader): StockSectionId {
-  const stored = read(storage, stockSectionKey);
+  const stored = readText(storage, stockSectionKey);
   return stockSections.find((s) => s.id === stored)?.id ?? "overview";
 }
 
-export const writeStockSection = (storage: Writer, section: StockSectionId) => write(storage, stockSectionKey, section);
+export const writeStockSection = (storage: Writer, section: StockSectionId) => writeText(storage, stockSectionKey, section);
 
-export const readPriorityHidden = (storage: Reader): boolean => read(storage, priorityHiddenKey) === "true";
+export const readPriorityHidden = (storage: Reader): boolean => readText(storage, priorityHiddenKey) === "true";
 
-export const writePriorityHidden = (storage: Writer, hidden: boolean) => write(storage, priorityHiddenKey, String(hidden));
+export const writePriorityHidden = (storage: Writer, hidden: boolean) => writeText(storage, priorityHiddenKey, String(hidden));
 
 /** The stored queue; a missing key, unreadable JSON or malformed items give nothing. */
 export function readPurchaseQueue(storage: Reader): PurchaseQueueItem[] {
-  const stored = parseJson<unknown>(read(storage, purchaseQueueKey), []);
+  const stored = readJson<unknown>(storage, purchaseQueueKey, []);
   if (!Array.isArray(stored)) return [];
   return stored.flatMap((item) =>
     item && typeof item === "object" && typeof item.productId === "string" && item.productId
@@ -75,7 +59,7 @@ export function readPurchaseQueue(storage: Reader): PurchaseQueueItem[] {
 }
 
 export const writePurchaseQueue = (storage: Writer, queue: readonly PurchaseQueueItem[]) =>
-  write(storage, purchaseQueueKey, JSON.stringify(queue));
+  writeJson(storage, purchaseQueueKey, queue);
 
 /** One item per product: any item of the same product goes, the new one goes last. */
 export const queueWith = (queue: readonly PurchaseQueueItem[], item: PurchaseQueueItem): PurchaseQueueItem[] => [

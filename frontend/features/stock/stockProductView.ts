@@ -5,7 +5,6 @@ import type { Category, Lot, Movement, Product } from "../../domain/records";
 import type { AbcClass } from "../../domain/derived/abc";
 import type { RestockForecast, Turnover } from "../../domain/derived/purchasing";
 import type { LastPurchase } from "../../domain/derived/stockIndicators";
-import { colors } from "../../ui/colors";
 
 export interface ProductHandlers {
   onDetails: (product: Product) => void;
@@ -33,5 +32,3 @@ export interface ProductViewProps extends ProductViewItem {
   now: number;
   handlers: ProductHandlers;
 }
-
-export const abcColors: Record<AbcClass, string> = { A: colors.sage, B: colors.brass, C: colors.mutedSoft };

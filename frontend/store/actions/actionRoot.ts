@@ -1,6 +1,7 @@
 // What every domain action works on: the root's store and context, its
 // permission check, audit and toast, the web view's confirm, the restart, and
 // the frame's dialog openers (the frame registers them once it is mounted).
+import type { Permission } from "../../domain/permissions";
 import { withTransaction, type Db } from "../../data/db";
 import { restartApp } from "../../host/app";
 import type { DialogSlotId, DialogSlots, ProductFormTarget } from "../dialogSlots";
@@ -26,8 +27,8 @@ export interface ActionRoot {
   store: Store<AppState>;
   ctx: RootContext;
   notify: Notify;
-  requirePermission(permission: string): boolean;
-  can(permission: string): boolean;
+  requirePermission(permission: Permission): boolean;
+  can(permission: Permission): boolean;
   /** Never rejects. `asOf`: the state whose active operator signs the entry (default: the current one). */
   audit(action: string, description: string, asOf?: Pick<AppState, "operators" | "activeOperatorId">): Promise<void>;
   confirm(question: string): boolean | Promise<boolean>;

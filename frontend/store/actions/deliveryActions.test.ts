@@ -6,11 +6,12 @@ import { snapshot } from "../../data/testing/snapshot";
 import { useFreshDb } from "../../data/testing/freshDb";
 import { refuseWrites } from "../../data/testing/refuseWrites";
 import { expectLotsMatchQuantities, openShop, type OpenShop, type Shop } from "./testing/shop";
+import type { Actions } from "./index";
 
 useFreshDb();
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
-const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
+const act = (s: OpenShop, name: keyof Actions) => s.actions[name] as unknown as Fn;
 
 const orderRow = (id: string, code: string, items: unknown[], stockReserved = 0) =>
   `INSERT INTO delivery_orders (id, public_code, customer_name, customer_phone, payment_method, subtotal, total, items_json, stock_reserved, received_at, updated_at)

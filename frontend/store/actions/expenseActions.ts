@@ -4,7 +4,7 @@ import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { formatCurrency } from "../../domain/money";
 import { deleteMovements, insertMovement, updateExpense } from "../../data/movements";
-import type { Movement } from "../../domain/records";
+import { emptyMovement, type Movement } from "../../domain/records";
 import { activeOperatorOf } from "../state";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, refusedWith } from "./commit";
@@ -30,31 +30,17 @@ export function expenseMovement(fields: {
   receiptName?: string | null;
   operatorName?: string | null;
 }): Movement {
-  return {
+  return emptyMovement({
     id: newId(),
     type: "despesa",
-    productId: null,
-    qty: null,
     value: fields.value,
     categoria: fields.categoria || null,
     description: fields.description || null,
     date: fields.date,
-    saleId: null,
-    paymentMethod: null,
-    customerId: null,
     operatorName: fields.operatorName || null,
-    comboId: null,
     costCenter: fields.costCenter || null,
     receiptName: fields.receiptName || null,
-    presentationId: null,
-    presentationName: null,
-    unitsPerPresentation: 1,
-    presentationQty: null,
-    baseValue: null,
-    discountAmount: null,
-    additionAmount: null,
-    lotAllocations: [],
-  };
+  });
 }
 
 /** What the audit names an expense by: its description, else its category, else "Despesa". */

@@ -1,4 +1,4 @@
-// Every domain action of the root under the name the wiring uses.
+// Every domain action of the root, the groups bound to one action root.
 import type { ActionRoot } from "./actionRoot";
 import { aboutAppActions } from "./aboutAppActions";
 import { backupActions } from "./backupActions";
@@ -23,36 +23,53 @@ import { requestActions } from "./requestActions";
 import { supplierActions } from "./supplierActions";
 import { deliveryActions } from "./deliveryActions";
 
-export type Actions = Record<string, (...args: never[]) => unknown>;
-
-/** Each group is a function of the action root answering its actions by name. */
-const groups: ((root: ActionRoot) => Actions)[] = [
-  aboutAppActions,
-  saleActions,
-  quoteActions,
-  cashActions,
-  billActions,
-  expenseActions,
-  receivableActions,
-  customerActions,
-  operatorActions,
-  salesGoalActions,
-  backupActions,
-  productActions,
-  stockMovementActions,
-  stockFileActions,
-  reportExportActions,
-  bulkProductActions,
-  packActions,
-  catalogActions,
-  requestActions,
-  supplierActions,
-  nfeEntryActions,
-  deliveryActions,
-];
+/** The groups' actions in one object. */
+export type Actions = ReturnType<typeof aboutAppActions> &
+  ReturnType<typeof saleActions> &
+  ReturnType<typeof quoteActions> &
+  ReturnType<typeof cashActions> &
+  ReturnType<typeof billActions> &
+  ReturnType<typeof expenseActions> &
+  ReturnType<typeof receivableActions> &
+  ReturnType<typeof customerActions> &
+  ReturnType<typeof operatorActions> &
+  ReturnType<typeof salesGoalActions> &
+  ReturnType<typeof backupActions> &
+  ReturnType<typeof productActions> &
+  ReturnType<typeof stockMovementActions> &
+  ReturnType<typeof stockFileActions> &
+  ReturnType<typeof reportExportActions> &
+  ReturnType<typeof bulkProductActions> &
+  ReturnType<typeof packActions> &
+  ReturnType<typeof catalogActions> &
+  ReturnType<typeof requestActions> &
+  ReturnType<typeof supplierActions> &
+  ReturnType<typeof nfeEntryActions> &
+  ReturnType<typeof deliveryActions>;
 
 export function createActions(root: ActionRoot): Actions {
-  const actions: Actions = {};
-  for (const group of groups) Object.assign(actions, group(root));
-  return actions;
+  return {
+    ...aboutAppActions(root),
+    ...saleActions(root),
+    ...quoteActions(root),
+    ...cashActions(root),
+    ...billActions(root),
+    ...expenseActions(root),
+    ...receivableActions(root),
+    ...customerActions(root),
+    ...operatorActions(root),
+    ...salesGoalActions(root),
+    ...backupActions(root),
+    ...productActions(root),
+    ...stockMovementActions(root),
+    ...stockFileActions(root),
+    ...reportExportActions(root),
+    ...bulkProductActions(root),
+    ...packActions(root),
+    ...catalogActions(root),
+    ...requestActions(root),
+    ...supplierActions(root),
+    ...nfeEntryActions(root),
+    ...deliveryActions(root),
+  };
 }

@@ -7,6 +7,7 @@ import type { Quote } from "../../domain/records";
 import { saveFailedText } from "./actionRoot";
 import { nextFollowUp } from "./quoteActions";
 import { expectLotsMatchQuantities, openShop, type OpenShop } from "./testing/shop";
+import type { Actions } from "./index";
 import { fixture } from "../../testing/fixture";
 
 const fresh = useFreshDb();
@@ -26,7 +27,7 @@ afterEach(async () => {
 });
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
-const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
+const act = (s: OpenShop, name: keyof Actions) => s.actions[name] as unknown as Fn;
 
 async function open(): Promise<OpenShop> {
   shop = await openShop(fresh.db, {

@@ -2,13 +2,13 @@
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
 import { localDayOf } from "../../domain/dates";
 import { updateSalePaymentReconciliation } from "../../data/movements";
-import type { SalePaymentInput } from "../../domain/records";
+import type { ReceivableUpdate } from "../../domain/records";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 /** A settled payment keeps its date, or takes today's local day; any other status has none. */
-export function settlementDate(payment: Pick<SalePaymentInput, "reconciliationStatus" | "settledAt">, now: Date): string | null {
+export function settlementDate(payment: Pick<ReceivableUpdate, "reconciliationStatus" | "settledAt">, now: Date): string | null {
   if (payment.reconciliationStatus !== "settled") return null;
   return payment.settledAt || localDayOf(now);
 }
@@ -17,7 +17,7 @@ export function receivableActions(root: ActionRoot) {
   const { store } = root;
   const guard = createGuard();
 
-  async function updateReceivable(payment: SalePaymentInput): Promise<void> {
+  async function updateReceivable(payment: ReceivableUpdate): Promise<void> {
     if (!root.requirePermission("receivables")) return;
     const typed =
       amountsRefusal([payment.grossValue, payment.feeValue, payment.netValue]) ??

@@ -1,14 +1,9 @@
 process.env.TZ = "America/Sao_Paulo";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { createElement } from "react";
-import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { useDerivedValues, type DerivedValues } from "../useDerivedValues";
-import { frameValues } from "../../app/frameValues";
 import { tabRoutes } from "../../app/tabRoutes";
-import { wireProps, type WiringContext } from "../../app/wiring";
-import type { AppState } from "../state";
+import { framedShop, rootShopNow } from "../../testing/shops";
 import { reportFileName, reportPeriodLabel } from "./reportExportActions";
 import { useShopWithDialogs } from "./testing/shopWithDialogs";
 
@@ -33,17 +28,6 @@ describe("the report's names", () => {
 
 const DAY = 86_400_000;
 
-/** The root's derived values as a render at this moment computes them. */
-function derivedNow(state: AppState): DerivedValues {
-  let derived!: DerivedValues;
-  function Probe() {
-    derived = useDerivedValues(state);
-    return null;
-  }
-  renderToStaticMarkup(createElement(Probe));
-  return derived;
-}
-
 describe("exportReport", () => {
   afterEach(() => vi.useRealTimers());
 
@@ -62,13 +46,13 @@ describe("exportReport", () => {
       statements: [...sale("v1", new Date(chosenAt - 6.5 * DAY).toISOString(), 50), ...sale("v0", new Date(chosenAt - 9 * DAY).toISOString(), 30, "dinheiro")],
     });
     vi.useFakeTimers({ toFake: ["Date"], now: chosenAt });
-    const state = s.root.store.get();
-    const values = frameValues(s.root, state, derivedNow(state), s.actions);
+    // The dashboard drawn at that moment: its props read the figures it shows.
+    const shop = framedShop(rootShopNow(s.root, s.actions)).shop();
+    const press = tabRoutes.dashboard.props(shop).onExportReport;
     vi.setSystemTime(chosenAt + DAY);
 
     const dest = join(host.scratch, reportFileName());
     host.dialogsAnswer(dest, join(host.scratch, "nada", "r.csv"));
-    const press = wireProps(tabRoutes.dashboard.props, { values } as unknown as WiringContext).onExportReport as () => Promise<void>;
     await press();
     const text = readFileSync(dest, "utf8");
     expect(text.startsWith("\uFEFFRelatório Quintavo;Últimos 7 dias\r\n")).toBe(true);
@@ -77,7 +61,7 @@ describe("exportReport", () => {
     expect(text).not.toContain("\r\nDinheiro;30.00\r\n");
     expect(text).toMatch(/;Skol Lata;Unidade;10;10;50\.00;PIX;\r\n$/);
     // The financial report's button exports the same figures.
-    expect(wireProps(tabRoutes.relatorios.props, { values } as unknown as WiringContext).onExport).toBeTypeOf("function");
+    expect(tabRoutes.relatorios.props(shop).onExport).toBeTypeOf("function");
 
     await press();
     expect(s.notices).toEqual([["success", "Relatório exportado com sucesso"], ["error", "Não foi possível exportar o relatório"]]);

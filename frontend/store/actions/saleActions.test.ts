@@ -11,6 +11,7 @@ import { customerLoyalty } from "../../domain/derived/customerLoyalty";
 import { salesHistory, type Sale } from "../../domain/derived/salesHistory";
 import { saveFailedText } from "./actionRoot";
 import { expectLotsMatchQuantities, openShop, type OpenShop, type Shop } from "./testing/shop";
+import type { Actions } from "./index";
 import { fixture } from "../../testing/fixture";
 
 const fresh = useFreshDb();
@@ -33,7 +34,7 @@ async function open(s: Shop): Promise<OpenShop> {
 }
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
-const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
+const act = (s: OpenShop, name: keyof Actions) => s.actions[name] as unknown as Fn;
 
 function saleOf(s: OpenShop, id: string): Sale {
   const state = s.root.store.get();
@@ -387,7 +388,7 @@ describe("a failed write leaves every table as it was", () => {
     { name: "the loyalty redemption", sql: trigger("loyalty_redemptions"), action: "registerSale" },
     { name: "the cancelled sale", sql: trigger("cancelled_sales"), action: "cancelSale" },
     { name: "the lot a cancellation adds", sql: trigger("product_lots"), action: "cancelSale" },
-  ];
+  ] as const;
 
   it.each(cases)("$name", async ({ sql, action }) => {
     const s = await open({

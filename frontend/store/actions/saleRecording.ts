@@ -9,7 +9,7 @@ import { newId } from "../../domain/ids";
 import { consumeLots, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { formatCurrency, round2 } from "../../domain/money";
 import { insertMovement, insertSalePayment } from "../../data/movements";
-import type { LotAllocation, LoyaltyRedemption, Movement, Product, SalePayment } from "../../domain/records";
+import { emptyMovement, type LotAllocation, type LoyaltyRedemption, type Movement, type Product, type SalePayment } from "../../domain/records";
 import type { CartItem, SalePaymentGiven, SaleRequest } from "../../domain/cart";
 import { discountLimitRefusal, doseGiveAway } from "../../domain/discountLimit";
 import { cartItemStockUnits, effectiveUnitPrice } from "../../domain/pricing";
@@ -268,22 +268,17 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
       for (const priced of plan.lines) {
         const { line, product, units } = priced;
         const allocations: LotAllocation[] = await consumeLots(product.id, units, tx);
-        const movement: Movement = {
+        const movement = emptyMovement({
           id: newId(),
           type: "saida",
           productId: product.id,
           qty: units,
           value: priced.value,
-          categoria: null,
-          description: null,
           date,
           saleId,
-          paymentMethod: null,
           customerId,
           operatorName,
           comboId: line.comboId || null,
-          costCenter: null,
-          receiptName: null,
           presentationId: line.presentationId || null,
           presentationName: line.presentationName || null,
           unitsPerPresentation: Number(line.unitsPerPresentation) || 1,
@@ -292,7 +287,7 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
           discountAmount: priced.discountAmount,
           additionAmount: priced.additionAmount,
           lotAllocations: allocations,
-        };
+        });
         movements.push(await insertMovement(movement, tx));
         for (const a of allocations) drawn.add(a.lotId);
         quantities.set(product.id, (await addProductQty(product.id, -units, tx)) ?? 0);

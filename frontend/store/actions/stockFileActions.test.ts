@@ -5,6 +5,7 @@ import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { snapshot } from "../../data/testing/snapshot";
 import type { OpenShop, Shop } from "./testing/shop";
+import type { Actions } from "./index";
 import { useShopWithDialogs } from "./testing/shopWithDialogs";
 import { fixture } from "../../testing/fixture";
 
@@ -12,7 +13,7 @@ const shops = useShopWithDialogs("quintavo-stock-files-");
 const host = shops.host;
 
 type Fn = (...args: unknown[]) => Promise<unknown>;
-const act = (s: OpenShop, name: string) => s.actions[name] as unknown as Fn;
+const act = (s: OpenShop, name: keyof Actions) => s.actions[name] as unknown as Fn;
 const open = (s: Shop) => shops.open(s);
 const file = (name: string) => join(host.scratch, name);
 

@@ -11,6 +11,7 @@ import { discountLimitText } from "../../domain/discountLimit";
 import type { DoseRequest } from "../../features/sales/dose/doseRequest";
 import { addDoseLines } from "../../features/sales/register/cartLines";
 import { openShop, type OpenShop, type Shop } from "./testing/shop";
+import type { Actions } from "./index";
 
 const fresh = useFreshDb();
 let shop: OpenShop | null = null;
@@ -51,7 +52,7 @@ const cash = (value: number) => ({ method: "dinheiro", value });
 const product = (fields: Record<string, unknown>) => ({ name: "Vodka", brand: "Absolut", categoryId: "vodka", cost: 40, price: 90, qty: 0, unit: "un", ...fields });
 const bill = (fields: Record<string, unknown>) => ({ description: "Aluguel", value: 1500, dueDate: "2026-12-20", ...fields });
 
-const cases: { name: string; action: string; args: unknown[]; refusal: string; thrown?: boolean; operator?: string }[] = [
+const cases: { name: string; action: keyof Actions; args: unknown[]; refusal: string; thrown?: boolean; operator?: string }[] = [
   { name: "a dose at R$ 0,01 under a 5% limit", action: "registerSale", args: [{ cart: doseCart(0.01), payments: [cash(0.01)] }], refusal: discountLimitText(5), thrown: true, operator: "bia" },
   { name: "a dose at R$ 8,54 under a 5% limit", action: "registerSale", args: [{ cart: doseCart(8.54), payments: [cash(8.54)] }], refusal: discountLimitText(5), thrown: true, operator: "bia" },
   { name: "a sale paid with R$ 1e9", action: "registerSale", args: [{ cart: [{ productId: "beer", qty: 1 }], payments: [cash(1e9)] }], refusal: amountAboveLimitText, thrown: true },

@@ -1,35 +1,11 @@
 // Small record builders for the derived-value tests: only what a case sets differs from blank.
-import type { Bill, CashMovement, CashSession, Category, CustomerPayment, Movement, Product, SalePayment } from "../../records";
+import { emptyMovement, type Bill, type CashMovement, type CashSession, type Category, type CustomerPayment, type Movement, type Product, type SalePayment } from "../../records";
 
 let serial = 0;
 const nextId = (prefix: string) => `${prefix}${++serial}`;
 
 export function movement(fields: Partial<Movement> & Pick<Movement, "date">): Movement {
-  return {
-    id: nextId("m"),
-    type: "saida",
-    productId: null,
-    qty: 1,
-    value: 0,
-    categoria: null,
-    description: null,
-    saleId: null,
-    paymentMethod: null,
-    customerId: null,
-    operatorName: null,
-    comboId: null,
-    costCenter: null,
-    receiptName: null,
-    presentationId: null,
-    presentationName: null,
-    unitsPerPresentation: 1,
-    presentationQty: null,
-    baseValue: null,
-    discountAmount: null,
-    additionAmount: null,
-    lotAllocations: [],
-    ...fields,
-  };
+  return emptyMovement({ id: nextId("m"), type: "saida", qty: 1, ...fields });
 }
 
 export function product(fields: Partial<Product> & Pick<Product, "id">): Product {

@@ -1,6 +1,7 @@
 import { Calculator, CreditCard, History, Wallet } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
+import { writeText } from "../../../host/storage";
 import type { AuditLog, CancelledSale, CashMovement, CashSession, Category, Operator, Product } from "../../../domain/records";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
@@ -55,11 +56,7 @@ function useStored<T>(load: () => T, key: string, text: (value: T) => string): [
       first.current = false;
       return;
     }
-    try {
-      localStorage.setItem(key, text(value));
-    } catch (error) {
-      console.error(`${key}:`, error);
-    }
+    writeText(localStorage, key, text(value));
   }, [key, value, text]);
   return [value, setValue];
 }

@@ -1,5 +1,6 @@
 // The banknotes and coins of the counting grids, and the stored choice of those shown.
 import { readNumber } from "../../../domain/money";
+import { readJson } from "../../../host/storage";
 
 export interface CashDenomination {
   value: number;
@@ -27,12 +28,8 @@ const allValues = () => cashDenominations.map((d) => d.value);
 
 /** The values shown: all twelve when the stored text is missing, not JSON, not an array or empty. */
 export function loadCashDenominations(storage: Pick<Storage, "getItem"> = localStorage): number[] {
-  try {
-    const parsed: unknown = JSON.parse(storage.getItem(cashDenominationsKey) ?? "");
-    if (Array.isArray(parsed) && parsed.length > 0) return parsed.filter((v): v is number => typeof v === "number");
-  } catch {
-    // Unreadable: the full table.
-  }
+  const stored = readJson<unknown>(storage, cashDenominationsKey, null);
+  if (Array.isArray(stored) && stored.length > 0) return stored.filter((v): v is number => typeof v === "number");
   return allValues();
 }
 

@@ -1,4 +1,5 @@
 // The cash screen's stored choices besides the denominations: compact mode and the shift goal.
+import { readText } from "../../../host/storage";
 
 export const cashCompactKey = "quintavo-cash-compact";
 export const cashShiftGoalKey = "quintavo-cash-shift-goal";
@@ -6,12 +7,12 @@ export const cashShiftGoalKey = "quintavo-cash-shift-goal";
 type Reader = Pick<Storage, "getItem">;
 
 export function loadCashCompact(storage: Reader = localStorage): boolean {
-  return storage.getItem(cashCompactKey) === "true";
+  return readText(storage, cashCompactKey) === "true";
 }
 
 /** The goal in reais; 0 (no goal) when missing, unreadable or below 0. */
 export function loadShiftGoal(storage: Reader = localStorage): number {
-  const value = Number(storage.getItem(cashShiftGoalKey) ?? "");
+  const value = Number(readText(storage, cashShiftGoalKey) ?? "");
   return Number.isFinite(value) && value > 0 ? value : 0;
 }
 

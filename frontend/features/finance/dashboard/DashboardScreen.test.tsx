@@ -3,13 +3,14 @@
 // a block goes before it, a drop on a column's free space goes to its end.
 import { cleanup, fireEvent, render, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { useSyncExternalStore } from "react";
 import { createAppRoot } from "../../../store/root";
-import { useDerivedValues } from "../../../store/useDerivedValues";
-import { frameValues } from "../../../app/frameValues";
+import { createActions } from "../../../store/actions";
+import { createActionRoot, createFrameHolder } from "../../../store/actions/actionRoot";
+import type { FrameActions } from "../../../app/frameActions";
+import { initialFrameState } from "../../../app/frameState";
 import { TabScreen } from "../../../app/TabScreen";
-import type { WiringContext } from "../../../app/wiring";
 import { MemoryStorage } from "../../../testing/memoryStorage";
+import { useRootShop } from "../../../testing/shops";
 
 class NoResize {
   observe() {}
@@ -25,14 +26,13 @@ afterEach(cleanup);
 
 /** The dashboard as the frame wires it, on an empty shop's root. */
 function Dashboard() {
-  const root = dashboardRoot;
-  const state = useSyncExternalStore(root.store.subscribe, root.store.get);
-  const derived = useDerivedValues(state);
-  const values = frameValues(root, state, derived, {});
-  const ctx = { values, frame: { navigate: () => true, openDialog: () => undefined }, state: { activeTab: "dashboard", dialogs: {} } } as unknown as WiringContext;
-  return <TabScreen ctx={ctx} can={() => true} />;
+  const shop = useRootShop(dashboardRoot, dashboardActions);
+  const frame = { navigate: () => true, openDialog: () => undefined } as unknown as FrameActions;
+  const frameState = { ...initialFrameState({ navigationLayout: null, shortcuts: null }), activeTab: "dashboard" };
+  return <TabScreen shop={{ ...shop, can: () => true, frame, frameState }} />;
 }
 const dashboardRoot = createAppRoot({ storage: new MemoryStorage() });
+const dashboardActions = createActions(createActionRoot(dashboardRoot, createFrameHolder().port));
 
 const columns = (container: HTMLElement) =>
   [...container.querySelectorAll<HTMLElement>("[data-column]")].map((c) => [...c.querySelectorAll<HTMLElement>("[data-block]")].map((b) => b.dataset.block));

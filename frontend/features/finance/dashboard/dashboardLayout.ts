@@ -1,5 +1,6 @@
 // The dashboard's two columns of blocks, their hidden and pinned marks and the
 // essential view, as kept in local storage.
+import { readJson, readText, writeJson, writeText } from "../../../host/storage";
 
 export const dashboardBlockIds = ["meta", "tendencia", "estoque", "vendas", "clientes", "movimentacoes"] as const;
 export type DashboardBlockId = (typeof dashboardBlockIds)[number];
@@ -45,14 +46,6 @@ export function isBlockId(value: unknown): value is DashboardBlockId {
   return typeof value === "string" && (dashboardBlockIds as readonly string[]).includes(value);
 }
 
-function parsed(text: string | null): unknown {
-  if (text === null) return undefined;
-  try {
-    return JSON.parse(text);
-  } catch {
-    return undefined;
-  }
-}
 
 function columnsFromBoard(board: unknown[][]): DashboardColumns {
   const placed = new Set<DashboardBlockId>();
@@ -80,16 +73,16 @@ function columnsFromOrder(order: unknown[]): DashboardColumns {
 
 /** The columns: the stored board, else the older stored order, else the defaults. */
 export function readDashboardColumns(storage: Pick<Storage, "getItem">): DashboardColumns {
-  if (storage.getItem(dashboardLayoutKeys.version) !== dashboardLayoutVersion) return defaultDashboardColumns();
-  const board = parsed(storage.getItem(dashboardLayoutKeys.board));
+  if (readText(storage, dashboardLayoutKeys.version) !== dashboardLayoutVersion) return defaultDashboardColumns();
+  const board = readJson<unknown>(storage, dashboardLayoutKeys.board, undefined);
   if (Array.isArray(board) && board.every(Array.isArray)) return columnsFromBoard(board as unknown[][]);
-  const order = parsed(storage.getItem(dashboardLayoutKeys.order));
+  const order = readJson<unknown>(storage, dashboardLayoutKeys.order, undefined);
   if (Array.isArray(order)) return columnsFromOrder(order);
   return defaultDashboardColumns();
 }
 
 function readIds(storage: Pick<Storage, "getItem">, key: string): DashboardBlockId[] {
-  const list = parsed(storage.getItem(key));
+  const list = readJson<unknown>(storage, key, undefined);
   return Array.isArray(list) ? [...new Set(list.filter(isBlockId))] : [];
 }
 
@@ -98,17 +91,17 @@ export function readDashboardLayout(storage: Pick<Storage, "getItem">): Dashboar
     columns: readDashboardColumns(storage),
     hidden: readIds(storage, dashboardLayoutKeys.hidden),
     pinned: readIds(storage, dashboardLayoutKeys.pinned),
-    essential: storage.getItem(dashboardLayoutKeys.essential) !== "false",
+    essential: readText(storage, dashboardLayoutKeys.essential) !== "false",
   };
 }
 
 /** Writes every key of the layout; the columns always with the current version. */
 export function writeDashboardLayout(storage: Pick<Storage, "setItem">, layout: DashboardLayout): void {
-  storage.setItem(dashboardLayoutKeys.board, JSON.stringify(layout.columns));
-  storage.setItem(dashboardLayoutKeys.version, dashboardLayoutVersion);
-  storage.setItem(dashboardLayoutKeys.hidden, JSON.stringify(layout.hidden));
-  storage.setItem(dashboardLayoutKeys.pinned, JSON.stringify(layout.pinned));
-  storage.setItem(dashboardLayoutKeys.essential, layout.essential ? "true" : "false");
+  writeJson(storage, dashboardLayoutKeys.board, layout.columns);
+  writeText(storage, dashboardLayoutKeys.version, dashboardLayoutVersion);
+  writeJson(storage, dashboardLayoutKeys.hidden, layout.hidden);
+  writeJson(storage, dashboardLayoutKeys.pinned, layout.pinned);
+  writeText(storage, dashboardLayoutKeys.essential, layout.essential ? "true" : "false");
 }
 
 /** What a column shows: its blocks not hidden and, in the essential view, only the essential ones. */

@@ -1,5 +1,6 @@
 // What the root hands the dashboard.
 import type { Bill, CancelledSale, Category, Customer, Movement, Product } from "../../../domain/records";
+import type { AbcClass } from "../../../domain/derived/abc";
 import type { PeriodStats } from "../../../domain/derived/stats";
 import type { PeriodComparison, MonthlyComparison } from "../../../domain/derived/comparisons";
 import type { SalesTrend } from "../../../domain/derived/salesTrend";
@@ -23,7 +24,7 @@ export interface DashboardScreenProps {
   productById: ReadonlyMap<string, Product>;
   topProducts: readonly TopProductRow[];
   paymentTotals: ReadonlyMap<string, number>;
-  abcByProduct: ReadonlyMap<string, string>;
+  abcByProduct: ReadonlyMap<string, AbcClass>;
   peakHourData: PeakHourData;
   movements: readonly Movement[];
   movementsInPeriod: readonly Movement[];
@@ -31,7 +32,7 @@ export interface DashboardScreenProps {
   monthlyComparison: MonthlyComparison;
   cancelledSalesInPeriod: readonly CancelledSale[];
   cancelledSales: readonly CancelledSale[];
-  abcByCustomer: ReadonlyMap<string, string>;
+  abcByCustomer: ReadonlyMap<string, AbcClass>;
   customers: readonly Customer[];
   periodComparison: PeriodComparison | null;
   billsDueSoon: readonly Bill[];

@@ -1,5 +1,6 @@
 // The dashboard's layout as screen state: read once, every change written back.
 import { useCallback, useEffect, useState } from "react";
+import { readText } from "../../../host/storage";
 import { dashboardLayoutKeys, dashboardLayoutVersion, readDashboardLayout, writeDashboardLayout, type DashboardBlockId, type DashboardColumns, type DashboardLayout } from "./dashboardLayout";
 import { dropOnBlock, dropOnColumn, moveSideways, moveVertically, restoreLayout, toggleHidden, togglePin } from "./layoutMoves";
 
@@ -21,7 +22,7 @@ export function useDashboardLayout(storage: Storage = window.localStorage): Dash
   const [layout, setLayout] = useState(() => readDashboardLayout(storage));
   // A layout of another version was ignored: the columns shown are saved as the current version.
   useEffect(() => {
-    if (storage.getItem(dashboardLayoutKeys.version) !== dashboardLayoutVersion) writeDashboardLayout(storage, layout);
+    if (readText(storage, dashboardLayoutKeys.version) !== dashboardLayoutVersion) writeDashboardLayout(storage, layout);
   }, []); // eslint-disable-line react-hooks/exhaustive-deps
   const change = useCallback(
     (next: (current: DashboardLayout) => DashboardLayout) =>

@@ -1,6 +1,6 @@
 // The finance screens' pure figures, run under more than one time zone.
 import { describe, expect, it } from "vitest";
-import type { Bill, Customer, Movement, SalePayment } from "../../../domain/records";
+import { emptyMovement, type Bill, type Customer, type Movement, type SalePayment } from "../../../domain/records";
 import type { CustomerStats } from "../../../domain/derived/customerStats";
 import { billFigures, filterBills, nextSort, type BillQuery } from "../billFigures";
 import { expenseCategoriesIn, expenseFigures, filterExpenses } from "../expenseFigures";
@@ -24,12 +24,7 @@ export function bill(over: Partial<Bill>): Bill {
 }
 
 export function expense(over: Partial<Movement>): Movement {
-  return {
-    id: "e", type: "despesa", productId: null, qty: null, value: 10, categoria: "Aluguel", description: "", date: new Date(2025, 2, 10, 12).toISOString(),
-    saleId: null, paymentMethod: null, customerId: null, operatorName: null, comboId: null, costCenter: null, receiptName: null,
-    presentationId: null, presentationName: null, unitsPerPresentation: 1, presentationQty: null, baseValue: null, discountAmount: null,
-    additionAmount: null, lotAllocations: [], ...over,
-  };
+  return emptyMovement({ id: "e", type: "despesa", value: 10, categoria: "Aluguel", description: "", date: new Date(2025, 2, 10, 12).toISOString(), ...over });
 }
 
 export function customer(over: Partial<Customer>): Customer {

@@ -5,7 +5,7 @@ import { Field } from "../../../ui/Field";
 import { ProductPicker } from "../../../ui/ProductPicker";
 import { Select } from "../../../ui/Select";
 import { AmountChips } from "./AmountChips";
-import { ChoiceButton } from "./ChoiceButton";
+import { ToggleButton } from "../../../ui/ToggleButton";
 import { mixerPresetsMl } from "./doseConstants";
 import { mlFromField } from "./doseForm";
 import type { DoseBuilderState } from "./useDoseBuilder";
@@ -65,9 +65,9 @@ export function DoseMixerSection({ b }: { b: DoseBuilderState }) {
           <ProductPicker large products={b.firstMixers} value={b.form.mixerId} onChange={(id) => b.choose("mixerId", id)} />
         </Field>
         <div className="mb-3 shrink-0" style={{ minHeight: 58, display: "flex" }}>
-          <ChoiceButton on={b.form.mixerId === null} onClick={() => b.choose("mixerId", null)}>
+          <ToggleButton variant="choice" active={b.form.mixerId === null} onClick={() => b.choose("mixerId", null)}>
             Sem mistura
-          </ChoiceButton>
+          </ToggleButton>
         </div>
       </div>
       {mixer?.byMl && (

@@ -4,7 +4,7 @@ import { FormSection, Warning } from "../../../ui/FormSection";
 import { Field } from "../../../ui/Field";
 import { ProductPicker } from "../../../ui/ProductPicker";
 import { AmountChips } from "./AmountChips";
-import { ChoiceButton } from "./ChoiceButton";
+import { ToggleButton } from "../../../ui/ToggleButton";
 import { dosePresetsMl } from "./doseConstants";
 import { spiritMlFromField } from "./doseForm";
 import type { IceType } from "./doseRequest";
@@ -39,9 +39,9 @@ export function DoseSpiritSection({ b }: { b: DoseBuilderState }) {
       <div className="mb-1 text-xs uppercase tracking-wide" style={{ color: colors.mutedSoft }}>Gelo</div>
       <div className="flex gap-2" role="group" aria-label="Gelo">
         {iceChoices.map(([ice, label]) => (
-          <ChoiceButton key={ice} on={b.form.iceType === ice} onClick={() => b.set("iceType", ice)}>
+          <ToggleButton key={ice} variant="choice" active={b.form.iceType === ice} onClick={() => b.set("iceType", ice)}>
             {label}
-          </ChoiceButton>
+          </ToggleButton>
         ))}
       </div>
     </FormSection>

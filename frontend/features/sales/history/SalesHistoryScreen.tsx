@@ -29,7 +29,8 @@ import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
-import { pageStorage, readSalesView, writeSalesView, type SalesView } from "./salesView";
+import { pageStorage } from "../../../host/storage";
+import { readSalesView, writeSalesView, type SalesView } from "./salesView";
 
 export interface SalesHistoryScreenProps {
   history?: readonly Sale[];

@@ -8,7 +8,9 @@ import { docSaleNumber } from "../../../domain/labels";
 import { buildSalesDetailCsv } from "../documents/salesDetailCsv";
 import { openWhatsApp } from "../../../host/sharing";
 
-export type Notify = (message: string, type?: "success" | "error" | "info" | string) => void;
+import type { Notify } from "../../../store/toast";
+
+export type { Notify };
 
 export interface StoreIdentity {
   storeName?: string | null;

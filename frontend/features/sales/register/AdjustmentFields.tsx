@@ -2,25 +2,12 @@
 import { colors } from "../../../ui/colors";
 import { formatCurrency, formatPercent } from "../../../domain/money";
 import { NumberInput } from "../../../ui/NumberInput";
+import { ToggleButton } from "../../../ui/ToggleButton";
 import type { DiscountMode, SaleTotals } from "./saleTotals";
 
 const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
 // Centred on the field (42 px high), not on the field with a refusal under it.
 export const prefix = "pointer-events-none absolute left-3 top-[21px] -translate-y-1/2 text-sm";
-
-function ModeButton({ active, onClick, children }: { active: boolean; onClick: () => void; children: string }) {
-  return (
-    <button
-      type="button"
-      aria-pressed={active}
-      className="h-10 w-10 shrink-0 rounded-xl text-sm font-bold"
-      style={{ background: active ? colors.brass : colors.panel2, color: active ? colors.onBrass : colors.cream, border: `1px solid ${colors.border}` }}
-      onClick={onClick}
-    >
-      {children}
-    </button>
-  );
-}
 
 export function AdjustmentFields(props: {
   totals: SaleTotals;
@@ -42,12 +29,12 @@ export function AdjustmentFields(props: {
           Desconto (opcional)
         </label>
         <div className="flex gap-1.5">
-          <ModeButton active={props.discountMode === "percent"} onClick={() => props.onDiscountMode("percent")}>
+          <ToggleButton variant="mode" active={props.discountMode === "percent"} onClick={() => props.onDiscountMode("percent")}>
             %
-          </ModeButton>
-          <ModeButton active={props.discountMode === "reais"} onClick={() => props.onDiscountMode("reais")}>
+          </ToggleButton>
+          <ToggleButton variant="mode" active={props.discountMode === "reais"} onClick={() => props.onDiscountMode("reais")}>
             R$
-          </ModeButton>
+          </ToggleButton>
           <div className="min-w-0 flex-1">
             <NumberInput
               kind="amount"

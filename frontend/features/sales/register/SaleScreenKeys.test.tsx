@@ -7,7 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SaleRequest } from "../../../domain/cart";
 import type { Customer } from "../../../domain/records";
 import { Frame } from "../../../app/Frame";
-import { frameBasics } from "../../../testing/frameBasics";
+import { rootShopWith } from "../../../testing/shops";
 import { createLeaveGuards } from "../../../store/leaveGuard";
 import { LeaveGuardContext } from "../../../store/useLeaveGuard";
 import { quickAccessKey } from "./quickAccessFlag";
@@ -143,18 +143,8 @@ describe("keys outside the fields", () => {
 
 /** The register as the shell opens it: the frame's keys, its layers and its own dialog slot. */
 function mountInFrame() {
-  const values = {
-    ...frameBasics,
-    activeProducts: [skol, gelo],
-    customers: [],
-    combos: [],
-    categories: [],
-    customerLoyalty: () => ({ balance: 0 }),
-    customerStats: () => ({ saldoDevedor: 0 }),
-    pointValue: 0,
-    registerSale: async () => "sale-1",
-  };
-  render(<Frame values={values} storage={window.localStorage} />);
+  const shop = rootShopWith({ products: [skol, gelo], pointValue: 0 }, { registerSale: async () => "sale-1" });
+  render(<Frame root={shop} storage={window.localStorage} />);
   fireEvent.keyDown(document.body, { key: "n" });
 }
 

@@ -1,16 +1,10 @@
 // Whether the quick-access grid is open, kept in the web view's storage across sales and openings.
-import { readItem } from "../../../store/preferences";
+import { readText, writeText } from "../../../host/storage";
 
 export const quickAccessKey = "quintavo-sale-quick-access-open";
 
 export function readQuickAccessOpen(storage: Storage): boolean {
-  return readItem(storage, quickAccessKey) === "true";
+  return readText(storage, quickAccessKey) === "true";
 }
 
-export function writeQuickAccessOpen(storage: Storage, open: boolean): void {
-  try {
-    storage.setItem(quickAccessKey, String(open));
-  } catch (failure) {
-    console.error("Falha ao gravar o acesso rápido da venda", failure);
-  }
-}
+export const writeQuickAccessOpen = (storage: Storage, open: boolean): void => writeText(storage, quickAccessKey, String(open));

@@ -2,11 +2,10 @@
 process.env.TZ = "America/Sao_Paulo";
 // The product page against the real host: typed like an operator, saved through the real save action.
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { useSyncExternalStore } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { detachStockRoots, refuseWrites, startStockRoot, type StockTestRoot } from "../../../store/actions/testing/stockTestRoot";
 import { Frame } from "../../../app/Frame";
-import { frameBasics } from "../../../testing/frameBasics";
+import { useRootShop } from "../../../testing/shops";
 import type { FrameActions } from "../../../app/frameActions";
 import { readProduct } from "../../../data/catalog";
 import type { Product } from "../../../domain/records";
@@ -64,17 +63,8 @@ function openPage(t: StockTestRoot, initial: Partial<Product> | null = null, sav
 function openInFrame(t: StockTestRoot, initial: Product) {
   let frame: FrameActions | null = null;
   function Framed() {
-    const state = useSyncExternalStore(t.root.store.subscribe, t.root.store.get);
-    const values = {
-      ...frameBasics,
-      categories: state.categories,
-      suppliers: state.suppliers,
-      activeProducts: state.products.filter((p) => !p.archived),
-      saveProduct: t.act.saveProduct,
-      readPriceHistory: t.act.readPriceHistory,
-      readPackagePriceHistory: t.act.readPackagePriceHistory,
-    };
-    return <Frame values={values} storage={localStorage} onFrame={(actions) => ((frame = actions), () => undefined)} />;
+    const shop = useRootShop(t.root, t.actions);
+    return <Frame root={shop} storage={localStorage} onFrame={(actions) => ((frame = actions), () => undefined)} />;
   }
   render(<Framed />);
   act(() => frame!.openProductForm(initial));

@@ -21,14 +21,15 @@ import { QuickProductFields } from "./QuickProductFields";
 import { usePriceHistory, type ReadPriceHistory } from "./usePriceHistory";
 import { useProductForm, type ProductForm } from "./useProductForm";
 
-export interface ProductFormPageProps {
-  initial?: FormProduct | null;
+/** `T`: what the page is opened on; its copy goes back to `onDuplicate` as the same kind. */
+export interface ProductFormPageProps<T extends FormProduct = FormProduct> {
+  initial?: T | null;
   categories?: readonly Category[];
   products?: readonly Product[];
   suppliers?: readonly Supplier[];
   onClose: () => void;
   onSave: (product: ProductInput) => unknown;
-  onDuplicate?: (product: FormProduct) => void;
+  onDuplicate?: (product: T) => void;
   prefillName?: string;
   /** The stored price changes the page shows (the store's reads). */
   readPriceHistory?: ReadPriceHistory;
@@ -144,7 +145,7 @@ function SideColumn({ f }: { f: ProductForm }) {
   );
 }
 
-export function ProductFormPage({
+export function ProductFormPage<T extends FormProduct>({
   initial = null,
   categories = [],
   products = [],
@@ -155,7 +156,7 @@ export function ProductFormPage({
   prefillName = "",
   readPriceHistory,
   readPackagePriceHistory,
-}: ProductFormPageProps) {
+}: ProductFormPageProps<T>) {
   const f = useProductForm({ initial, categories, prefillName, onSave, products, readPackageHistory: readPackagePriceHistory });
   const storedId = initial?.id || undefined;
   const history = usePriceHistory(storedId, readPriceHistory);

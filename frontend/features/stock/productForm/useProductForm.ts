@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ChangeEvent } from "react";
 import type { Category, PackagePriceHistoryRow, Product } from "../../../domain/records";
 import { downscaleImage } from "../../../ui/downscaleImage";
+import { readText, removeItem, writeJson } from "../../../host/storage";
 import { cleanBarcode, lookupBarcode as lookUp, lookupSearchingText, type LookupAnswer } from "../barcodeLookup";
 import { formFigures } from "./formFigures";
 import {
@@ -81,7 +82,7 @@ export function useProductForm({
   const productId = initial?.id || undefined;
 
   const [form, setForm] = useState<ProductFormState>(() =>
-    editing ? formFromProduct(initial) : formWithDraft(defaultFormState(categories, prefillName), readDraft(storage)),
+    editing ? formFromProduct(initial) : formWithDraft(defaultFormState(categories, prefillName), readText(storage, draftKey)),
   );
   const [photoError, setPhotoError] = useState("");
   const [barcodeLookup, setBarcodeLookup] = useState<BarcodeLookupState>({ loading: false, message: "", error: false });
@@ -100,11 +101,7 @@ export function useProductForm({
   const writeDraft = useCallback(
     (state: ProductFormState) => {
       pending.current = false;
-      try {
-        storage.setItem(draftKey, JSON.stringify(state));
-      } catch (failure) {
-        console.error("rascunho do produto não gravado:", failure);
-      }
+      writeJson(storage, draftKey, state);
     },
     [storage],
   );
@@ -151,7 +148,7 @@ export function useProductForm({
   );
 
   const clearDraft = useCallback(() => {
-    storage.removeItem(draftKey);
+    removeItem(storage, draftKey);
     changed.current = false;
     pending.current = false;
     setForm(defaultFormState(categories, prefillName));
@@ -237,7 +234,7 @@ export function useProductForm({
       if (stored(answer)) {
         saved.current = true;
         pending.current = false;
-        if (usesDraft) storage.removeItem(draftKey);
+        if (usesDraft) removeItem(storage, draftKey);
       }
     } catch (failure) {
       // The action has told the operator; the form and its draft stay for another try.
@@ -281,10 +278,3 @@ export function useProductForm({
 
 export type ProductForm = ReturnType<typeof useProductForm>;
 
-function readDraft(storage: Storage): string | null {
-  try {
-    return storage.getItem(draftKey);
-  } catch {
-    return null;
-  }
-}

@@ -28,7 +28,7 @@ export async function startFinanceRoot(storage: Record<string, string> = {}): Pr
     last = toast;
   });
   const harness = actionsFor(root);
-  return { ...harness, root, act: harness.actions as FinanceRoot["act"], notices };
+  return { ...harness, root, act: harness.actions as unknown as FinanceRoot["act"], notices };
 }
 
 export function detachFinanceRoots(): void {

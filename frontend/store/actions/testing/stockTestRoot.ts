@@ -22,7 +22,7 @@ export async function startStockRoot(options: { seed?: boolean; storage?: Record
   const root = await startRoot(new MemoryStorage(options.storage), { data });
   started.push(root);
   const harness = actionsFor(root);
-  return { ...harness, root, act: harness.actions as StockTestRoot["act"] };
+  return { ...harness, root, act: harness.actions as unknown as StockTestRoot["act"] };
 }
 
 /** Detaches every root the file started. */

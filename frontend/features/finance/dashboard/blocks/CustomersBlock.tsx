@@ -6,7 +6,7 @@ import { colors } from "../../../../ui/colors";
 import { HistoryPending } from "../../../../ui/HistoryPending";
 import { formatCurrency } from "../../../../domain/money";
 import type { Customer, Movement } from "../../../../domain/records";
-import { abcClassColors } from "../../AbcBadge";
+import { abcClassColors } from "../../../../ui/AbcBadge";
 import { BlockCard, EmptyLine, PanelTitle } from "../BlockParts";
 import { customerClasses } from "../customerClasses";
 

@@ -8,7 +8,7 @@ import { colors } from "../../../../ui/colors";
 import type { PaymentIconName } from "../../../../domain/constants";
 import { formatCurrency, formatQuantity } from "../../../../domain/money";
 import type { Product } from "../../../../domain/records";
-import { AbcBadge } from "../../AbcBadge";
+import { AbcBadge } from "../../../../ui/AbcBadge";
 import { HistoryPending } from "../../../../ui/HistoryPending";
 import { ToggleButton } from "../../../../ui/ToggleButton";
 import { BlockCard, EmptyLine, PanelTitle, productName, wholePercent } from "../BlockParts";
