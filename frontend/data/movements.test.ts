@@ -194,7 +194,7 @@ describe("cancelled sales", () => {
 describe("the recent history and the older one read in pages", () => {
   const cut = "2026-02-01T03:00:00.000Z";
   const day = (d: number) => `2026-01-${String(d).padStart(2, "0")}T15:30:00.000Z`;
-  // Newest first, equal dates by id: the order both reads answer in.
+  // Newest first, equal dates in the order they were written: the order both reads answer in.
   const older: [string, string][] = [
     ["f", day(30)], ["e", day(20)], ["d", day(20)], ["c9", day(10)], ["c10", day(10)], ["c1", day(10)], ["a", "2025-12-31T23:59:59.999Z"],
   ];

@@ -8,8 +8,11 @@ import { mapInSlices, nextTask } from "../domain/tasks";
 type Row = Record<string, unknown>;
 type DatedTable = "movements" | "sale_payments";
 
-/** Newest first; equal dates by id, so that a page ends at a place the next one can start from. */
-const NEWEST_FIRST = "ORDER BY date DESC, id DESC";
+/**
+ * Newest first; equal dates (a sale's lines and payments) in the order they
+ * were written, so that a page ends at a place the next one can start from.
+ */
+const NEWEST_FIRST = "ORDER BY date DESC, rowid ASC";
 
 export async function listMovements(db?: Db): Promise<Movement[]> {
   return (await (await handleOf(db)).select(`SELECT * FROM movements ${NEWEST_FIRST}`)).map(mapMovement);
@@ -32,7 +35,7 @@ export interface OlderHistoryOptions {
 
 /**
  * Every row of `table` dated before `before`, newest first, read in pages:
- * each page starts after the last row of the one before (date, then id), so
+ * each page starts after the last row of the one before (date, then rowid), so
  * a row is read once even when a page edge falls between equal dates. Each
  * page is mapped in slices, yielding to the event loop between them.
  */
@@ -44,10 +47,10 @@ async function readOlder<T>(table: DatedTable, map: (row: Row) => T, before: str
   for (;;) {
     const rows: Row[] = last
       ? await handle.select(
-          `SELECT * FROM ${table} WHERE date < $1 AND date <= $2 AND (date < $2 OR id < $3) ${NEWEST_FIRST} LIMIT ${limit}`,
-          [before, last.date, last.id],
+          `SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 AND date <= $2 AND (date < $2 OR rowid > $3) ${NEWEST_FIRST} LIMIT ${limit}`,
+          [before, last.date, last.page_rowid],
         )
-      : await handle.select(`SELECT * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before]);
+      : await handle.select(`SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before]);
     await nextTask();
     pages.push(await mapInSlices(rows, map, MAP_SLICE_ROWS));
     if (rows.length < limit) break;

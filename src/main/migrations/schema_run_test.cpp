@@ -137,8 +137,8 @@ TEST(SchemaRun, HistoryPagesReadTheDateIndexes) {
                                                           {"sale_payments", "idx_sale_payments_date"}};
     for (const auto& [table, index] : tables) {
       SCOPED_TRACE(table);
-      std::string query = std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table +
-                          " WHERE date < ?1 AND date <= ?2 AND (date < ?2 OR id < ?3) ORDER BY date DESC, id DESC LIMIT 25000";
+      std::string query = std::string("EXPLAIN QUERY PLAN SELECT rowid AS page_rowid, * FROM ") + table +
+                          " WHERE date < ?1 AND date <= ?2 AND (date < ?2 OR rowid > ?3) ORDER BY date DESC, rowid ASC LIMIT 25000";
       sqlite3_stmt* stmt = nullptr;
       ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), query.c_str(), -1, &stmt, nullptr), SQLITE_OK);
       std::string details;
