@@ -4,6 +4,7 @@ import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
 import type { CancelledSale, Movement, ReceivableUpdate, SalePayment, SalePaymentInput } from "../domain/records";
 import { mapInSlices, nextTask } from "../domain/tasks";
+import { rowTime } from "../domain/derived/saleLines";
 
 type Row = Record<string, unknown>;
 type DatedTable = "movements" | "sale_payments";
@@ -23,8 +24,8 @@ export async function listMovementsSince(since: string, db?: Db): Promise<Moveme
   return (await (await handleOf(db)).select(`SELECT * FROM movements WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapMovement);
 }
 
-/** Rows per page of an older-history read. */
-export const HISTORY_PAGE_ROWS = 25_000;
+/** Rows per page of an older-history read: a page's answer (about 3 MB) is taken in and parsed in one task. */
+export const HISTORY_PAGE_ROWS = 5_000;
 /** Rows mapped between two yields to the event loop. */
 const MAP_SLICE_ROWS = 2_500;
 
@@ -36,25 +37,38 @@ export interface OlderHistoryOptions {
 /**
  * Every row of `table` dated before `before`, newest first, read in pages:
  * each page starts after the last row of the one before (date, then rowid), so
- * a row is read once even when a page edge falls between equal dates. Each
- * page is mapped in slices, yielding to the event loop between them.
+ * a row is read once even when a page edge falls between equal dates. The next
+ * page is asked for before this one is mapped; each page is mapped in slices,
+ * its dates parsed there, yielding to the event loop between them.
  */
-async function readOlder<T>(table: DatedTable, map: (row: Row) => T, before: string, options: OlderHistoryOptions): Promise<T[]> {
+async function readOlder<T extends { readonly date: string }>(table: DatedTable, map: (row: Row) => T, before: string, options: OlderHistoryOptions): Promise<T[]> {
   const limit = Math.max(1, Math.floor(options.pageRows ?? HISTORY_PAGE_ROWS));
   const handle = await handleOf(options.db);
-  const pages: T[][] = [];
-  let last: Row | null = null;
-  for (;;) {
-    const rows: Row[] = last
-      ? await handle.select(
+  const page = (last: Row | null): Promise<Row[]> => {
+    const read = last
+      ? handle.select(
           `SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 AND date <= $2 AND (date < $2 OR rowid > $3) ${NEWEST_FIRST} LIMIT ${limit}`,
           [before, last.date, last.page_rowid],
         )
-      : await handle.select(`SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before]);
+      : handle.select(`SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before]);
+    // A failure is seen where the page is awaited, not as unhandled while the one before is mapped.
+    read.catch(() => undefined);
+    return read;
+  };
+  const mapped = (row: Row): T => {
+    const record = map(row);
+    rowTime(record);
+    return record;
+  };
+  const pages: T[][] = [];
+  let pending = page(null);
+  for (;;) {
+    const rows = await pending;
+    const full = rows.length >= limit;
+    if (full) pending = page(rows[rows.length - 1]);
     await nextTask();
-    pages.push(await mapInSlices(rows, map, MAP_SLICE_ROWS));
-    if (rows.length < limit) break;
-    last = rows[rows.length - 1];
+    pages.push(await mapInSlices(rows, mapped, MAP_SLICE_ROWS));
+    if (!full) break;
   }
   return pages.length === 1 ? pages[0] : pages.flat();
 }

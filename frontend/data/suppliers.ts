@@ -30,10 +30,13 @@ export async function listSuppliers(db?: Db): Promise<Supplier[]> {
 export async function syncSupplierNames(names: readonly unknown[] = [], db?: Db): Promise<void> {
   const now = nowIso();
   const inserts: SqlStatement[] = [];
+  // One statement per key: a repeated key (the same supplier on many products) could only be a no-op.
+  const keys = new Set<string>();
   for (const name of names) {
     const trimmed = String(name ?? "").trim();
     const key = normalizeSupplierName(trimmed);
-    if (!key) continue;
+    if (!key || keys.has(key)) continue;
+    keys.add(key);
     inserts.push({
       query: `INSERT INTO suppliers (id, name, normalized_name, active, created_at, updated_at)
          VALUES ($1, $2, $3, 1, $4, $4)

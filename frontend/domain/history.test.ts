@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { periodNeedsWholeHistory, recentHistoryStart, withOlderRows } from "./history";
+import { checkOlderRows, periodNeedsWholeHistory, recentHistoryStart, withOlderRows } from "./history";
 
 const originalTz = process.env.TZ;
 afterEach(() => {
@@ -62,5 +62,19 @@ describe("the older history after what memory holds", () => {
     expect(withOlderRows(current, older)).toEqual([...current, { id: "old-1", value: 5 }, { id: "old-2", value: 6 }]);
     expect(withOlderRows([], older)).toEqual(older);
     expect(withOlderRows(current, [])).toEqual(current);
+  });
+
+  it("looks up, when the rows are set, only what memory gained since they were checked", async () => {
+    const recent = { id: "recent", value: 10 };
+    const edited = { id: "edited", value: 2 };
+    const cancelled = { id: "cancelled", value: 3 };
+    const older = [{ id: "edited", value: 1 }, { id: "cancelled", value: 3 }, { id: "old-1", value: 5 }, { id: "old-2", value: 6 }];
+    const checked = await checkOlderRows([recent, edited, cancelled], older);
+    expect(checked.rows.map((r) => r.id)).toEqual(["old-1", "old-2"]);
+    // Nothing changed meanwhile: the older rows follow as checked.
+    expect(withOlderRows(checked.checked, checked).map((r) => r.id)).toEqual(["recent", "edited", "cancelled", "old-1", "old-2"]);
+    // Meanwhile a sale was made, a row edited, a sale cancelled and an older row written again.
+    const now = [{ id: "new-sale", value: 30 }, recent, { id: "edited", value: 99 }, { id: "old-2", value: 60 }];
+    expect(withOlderRows(now, checked)).toEqual([...now, { id: "old-1", value: 5 }]);
   });
 });

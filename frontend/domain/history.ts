@@ -2,6 +2,7 @@
 // which figures need the older part.
 import { previousWindow } from "./derived/comparisons";
 import { hasPreviousWindow, periodEnd, periodStart, type PeriodChoice } from "./derived/period";
+import { filterInSlices } from "./tasks";
 
 /** Whole days of movements and sale payments the first batch of start-up reads, today included. */
 export const RECENT_HISTORY_DAYS = 60;
@@ -34,13 +35,35 @@ export function waitsForHistory(historyLoaded: boolean, choice: PeriodChoice, no
   return !historyLoaded && periodNeedsWholeHistory(choice, now);
 }
 
+/** Older rows already checked against a list that memory held: `rows` are those whose ids were not in `checked`. */
+export interface CheckedOlderRows<T> {
+  checked: readonly T[];
+  rows: readonly T[];
+}
+
+/** Rows looked up between two yields while the older rows are checked. */
+const CHECK_SLICE_ROWS = 5_000;
+
+/** The older rows whose ids are not in `current`, looked up in slices, so that setting them later only looks at rows new since. */
+export async function checkOlderRows<T extends { id: string }>(current: readonly T[], older: readonly T[]): Promise<CheckedOlderRows<T>> {
+  const held = new Set(current.map((row) => row.id));
+  const rows = held.size === 0 ? older : await filterInSlices(older, (row) => !held.has(row.id), CHECK_SLICE_ROWS);
+  return { checked: current, rows };
+}
+
 /**
  * The rows in memory followed by the older rows read behind them, a row
- * already in memory (written or changed while the history loaded) kept as it is.
+ * already in memory (written or changed while the history loaded) kept as it
+ * is. Older rows already checked against an earlier list are looked up only
+ * against the rows that list did not hold.
  */
-export function withOlderRows<T extends { id: string }>(current: readonly T[], older: readonly T[]): T[] {
-  const held = new Set(current.map((row) => row.id));
+export function withOlderRows<T extends { id: string }>(current: readonly T[], older: readonly T[] | CheckedOlderRows<T>): T[] {
+  const { checked, rows } = "checked" in older ? older : { checked: [], rows: older };
+  const known = new Set<T>(checked);
+  const held = new Set<string>();
+  for (const row of current) if (!known.has(row)) held.add(row.id);
+  if (held.size === 0) return current.concat(rows);
   const merged = current.slice();
-  for (const row of older) if (!held.has(row.id)) merged.push(row);
+  for (const row of rows) if (!held.has(row.id)) merged.push(row);
   return merged;
 }

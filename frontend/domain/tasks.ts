@@ -16,13 +16,27 @@ export function nextTask(): Promise<void> {
   });
 }
 
-/** `map` over `rows` in slices of `slice`, yielding to the event loop between slices. */
-export async function mapInSlices<R, T>(rows: readonly R[], map: (row: R) => T, slice: number): Promise<T[]> {
-  const out = new Array<T>(rows.length);
+/** `visit` each of `rows` in order, in slices of `slice`, yielding to the event loop between slices. */
+async function inSlices<R>(rows: readonly R[], visit: (row: R, index: number) => void, slice: number): Promise<void> {
   for (let i = 0; i < rows.length; i += slice) {
     if (i > 0) await nextTask();
     const end = Math.min(rows.length, i + slice);
-    for (let j = i; j < end; j++) out[j] = map(rows[j]);
+    for (let j = i; j < end; j++) visit(rows[j], j);
   }
+}
+
+/** `map` over `rows` in slices of `slice`, yielding to the event loop between slices. */
+export async function mapInSlices<R, T>(rows: readonly R[], map: (row: R) => T, slice: number): Promise<T[]> {
+  const out = new Array<T>(rows.length);
+  await inSlices(rows, (row, j) => (out[j] = map(row)), slice);
+  return out;
+}
+
+/** The `rows` that pass `keep`, in order, tested in slices of `slice` with a yield between them. */
+export async function filterInSlices<R>(rows: readonly R[], keep: (row: R) => boolean, slice: number): Promise<R[]> {
+  const out: R[] = [];
+  await inSlices(rows, (row) => {
+    if (keep(row)) out.push(row);
+  }, slice);
   return out;
 }

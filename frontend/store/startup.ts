@@ -3,7 +3,7 @@
 // twelve tables that may fail alone, the suppliers and the toasts, and behind
 // them the older history.
 import { daysToExpiry, daysUntil } from "../domain/dates";
-import { recentHistoryStart, withOlderRows } from "../domain/history";
+import { checkOlderRows, recentHistoryStart, withOlderRows } from "../domain/history";
 import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
@@ -32,13 +32,15 @@ const startupFailureText = "Falha ao iniciar o banco de dados";
 
 /**
  * The movements and sale payments older than `before`, read while the screens
- * are up, then set in one update after what memory holds (a sale made
- * meanwhile stays). A failed read is a failed start-up.
+ * are up, checked against what memory holds in slices, then set in one update
+ * after it (a sale made meanwhile stays). A failed read is a failed start-up.
  */
 async function loadOlderHistory(ctx: RootContext, before: string): Promise<void> {
   const { store, data, log } = ctx;
   try {
-    const [movements, salePayments] = await Promise.all([data.readOlderMovements(before), data.readOlderSalePayments(before)]);
+    const [read, readPayments] = await Promise.all([data.readOlderMovements(before), data.readOlderSalePayments(before)]);
+    const movements = await checkOlderRows(store.get().movements, read);
+    const salePayments = await checkOlderRows(store.get().salePayments, readPayments);
     store.set((s) => ({
       movements: withOlderRows(s.movements, movements),
       salePayments: withOlderRows(s.salePayments, salePayments),
