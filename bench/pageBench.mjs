@@ -120,7 +120,14 @@ export async function openShopPage(shop, { viewport = { width: 1280, height: 900
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   await page.goto(shop.host.url);
-  await page.waitForFunction(() => performance.getEntriesByName("quintavo:second-batch").length > 0, null, { timeout: 0, polling: 100 });
+  await page.waitForFunction(
+    (failure) => {
+      if (document.body?.innerText.includes(failure)) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
+      return performance.getEntriesByName("quintavo:second-batch").length > 0;
+    },
+    failureText,
+    { timeout: 0, polling: 100 },
+  );
   return { context, page };
 }
 
@@ -175,8 +182,16 @@ export async function scannableProducts(url, count) {
   });
 }
 
-/** Whether the page's scripts hold `text` (a feature detected in the build that is served). */
+/** The title of the page's start-up failure screen. */
+export const failureText = "Não foi possível abrir os dados";
+
+/**
+ * Whether the page's scripts hold `text` as a whole string literal (a feature
+ * detected in the build that is served): "quintavo:history" is not found in
+ * "quintavo:history-figures".
+ */
 export async function pageScriptsHold(url, text) {
+  const literal = new RegExp(`["'\`]${text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["'\`]`);
   const { origin } = new URL(url);
   const html = await (await fetch(url)).text();
   const scripts = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+\.js)"/g)].map((m) => m[1]);
@@ -186,7 +201,7 @@ export async function pageScriptsHold(url, text) {
     if (seen.has(path)) continue;
     seen.add(path);
     const code = await (await fetch(origin + path)).text();
-    if (code.includes(text)) return true;
+    if (literal.test(code)) return true;
     for (const m of code.matchAll(/["'(/]\.?\/?(assets\/)?([\w.-]+\.js)["']/g)) scripts.push(`/assets/${m[2]}`);
   }
   return false;

@@ -10,13 +10,15 @@
 // and the script the page loaded before its counter was usable.
 // Printed as median and worst against each goal; reported, never enforced.
 // Usage: node bench/startup.mjs <database file> [runs]
-import { goalLine, median, openShopPage, pageProbe, pageScriptsHold, scannableProducts, seededShopKeys, startLargeShop } from "./pageBench.mjs";
+import { failureText, goalLine, median, openShopPage, pageProbe, pageScriptsHold, scannableProducts, seededShopKeys, startLargeShop } from "./pageBench.mjs";
 
 const [file, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
 const barcodeField = "[role=dialog] input[data-sale-field=barcode]";
 const historyMark = "quintavo:history";
 const mb = (bytes) => bytes / 1048576;
+/** How long "n" waits for the register before it is pressed again. */
+const pressAgainMs = 5000;
 
 /**
  * The heap in use, read from the browser every 25 ms while the page starts
@@ -50,6 +52,30 @@ async function startOnce(shop, product, historyExpected) {
     for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
   }, seededShopKeys);
   await context.addInitScript({ content: pageProbe });
+  // The page says when the shell, the register's barcode field or the failure
+  // screen first appears, so each key is sent then rather than when a poll sees it.
+  const seen = new Map();
+  const waiting = new Map();
+  await context.exposeBinding("__benchSeen", (_source, name, at) => {
+    if (seen.has(name)) return;
+    seen.set(name, at);
+    waiting.get(name)?.(at);
+  });
+  await context.addInitScript(
+    ({ shell, field, failure }) => {
+      const tell = (name) => window.__benchSeen(name, performance.now());
+      const told = new Set();
+      const look = () => {
+        for (const [name, selector] of [["shell", shell], ["field", field]]) if (!told.has(name) && document.querySelector(selector)) told.add(name) && tell(name);
+        if (!told.has("failure") && document.body?.innerText.includes(failure)) told.add("failure") && tell("failure");
+      };
+      new MutationObserver(look).observe(document, { subtree: true, childList: true });
+    },
+    { shell: "[data-testid=shell]", field: barcodeField, failure: failureText },
+  );
+  const failed = new Promise((_, fail) => waiting.set("failure", () => fail(new Error("the page showed its failure screen"))));
+  failed.catch(() => undefined);
+  const appears = (name) => Promise.race([new Promise((ok) => (seen.has(name) ? ok(seen.get(name)) : waiting.set(name, ok))), failed]);
   const page = await context.newPage();
   const scripts = [];
   let counterUsable = false;
@@ -59,16 +85,19 @@ async function startOnce(shop, product, historyExpected) {
   const stopHeap = await heapPeak(page);
   await page.goto(shop.host.url, { waitUntil: "commit" });
 
-  await page.getByTestId("shell").waitFor({ timeout: 0 });
-  // "n" as soon as the shell is shown, again until the register opens.
+  const shellShown = await appears("shell");
+  // "n" as soon as the shell is shown; again only if the register has not opened
+  // within the retry time (an early press may come before the keys are bound),
+  // since a press landing in the opening register's barcode field would skew the figure.
   let presses = 0;
+  const field = appears("field");
   for (;;) {
     presses += 1;
     await page.keyboard.press("n");
-    const opened = await page.waitForSelector(barcodeField, { timeout: 250 }).then(() => true, () => false);
+    const opened = await Promise.race([field.then(() => true), new Promise((ok) => setTimeout(() => ok(false), pressAgainMs))]);
     if (opened) break;
   }
-  const registerOpen = await page.evaluate(() => performance.now());
+  const registerOpen = await field;
   await page.evaluate((label) => {
     window.__bench.row = window.__bench.painted(() => window.__bench.visible("[data-testid=cart-row]", label) !== null);
   }, product.label);
@@ -79,11 +108,10 @@ async function startOnce(shop, product, historyExpected) {
   const bodies = await Promise.all(scripts.map(async (request) => (await (await request.response())?.body())?.length ?? 0));
   const scriptBytes = bodies.reduce((a, b) => a + b, 0);
 
-  await page.waitForFunction(
-    (mark) => performance.getEntriesByName(mark).length > 0 || document.body.innerText.includes("Não foi possível abrir os dados"),
-    historyExpected ? historyMark : "quintavo:second-batch",
-    { timeout: 0, polling: 100 },
-  );
+  await Promise.race([
+    page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0, historyExpected ? historyMark : "quintavo:second-batch", { timeout: 0, polling: 100 }),
+    failed,
+  ]);
   const marks = await page.evaluate((mark) => {
     const ready = window.__bench.markTime("quintavo:ready");
     const history = window.__bench.markTime(mark);
@@ -92,7 +120,7 @@ async function startOnce(shop, product, historyExpected) {
   if (marks.ready === null) throw new Error(`the page did not start: ${await page.evaluate(() => document.body.innerText.slice(0, 300))}`);
   const peak = await stopHeap();
   await context.close();
-  return { usable, registerOpen, presses, scriptBytes, scriptFiles: scripts.length, peak, ...marks };
+  return { usable, shellShown, registerOpen, presses, scriptBytes, scriptFiles: scripts.length, peak, ...marks };
 }
 
 const shop = await startLargeShop(file, "startup");
@@ -107,7 +135,7 @@ try {
     const r = await startOnce(shop, product, historyExpected);
     results.push(r);
     console.log(
-      `run ${i + 1}: ready ${r.ready.toFixed(0)} ms, register open ${r.registerOpen.toFixed(0)} ms (${r.presses} press(es) of "n"), ` +
+      `run ${i + 1}: ready ${r.ready.toFixed(0)} ms, shell shown ${r.shellShown.toFixed(0)} ms, register open ${r.registerOpen.toFixed(0)} ms (${r.presses} press(es) of "n"), ` +
         `scan painted ${r.usable.toFixed(0)} ms, second batch ${r.second?.toFixed(0) ?? "n/a"} ms, ` +
         `history in ${r.history?.toFixed(0) ?? "n/a"} ms, heap peak ${mb(r.peak).toFixed(0)} MB`,
     );

@@ -17,7 +17,7 @@ import { dirname, join } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { startHost } from "../e2e/support.mjs";
-import { goalLine, pageProbe, preparedCopy, preparedShop, scannableProducts, seededShopKeys } from "./pageBench.mjs";
+import { failureText, goalLine, pageProbe, preparedCopy, preparedShop, scannableProducts, seededShopKeys } from "./pageBench.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const executable = join(here, "../build/bench/quintavo_window_startup_bench");
@@ -84,7 +84,7 @@ const historyExpected = readdirSync(dist).some((n) => n.endsWith(".js") && readF
 
 const scratch = mkdtempSync(join(tmpdir(), "quintavo-bench-window-"));
 const script = join(scratch, "probe.js");
-const config = { storage: seededShopKeys, product, historyExpected };
+const config = { storage: seededShopKeys, product, historyExpected, failureText };
 writeFileSync(script, `window.__benchConfig = ${JSON.stringify(config)};\n${pageProbe}\n${readFileSync(join(here, "windowDriver.js"), "utf8")}`);
 const x = await startDisplay();
 try {

@@ -22,6 +22,7 @@
   const key = (target, name, code) => {
     for (const type of ["keydown", "keyup"]) target.dispatchEvent(new KeyboardEvent(type, { key: name, code, bubbles: true, cancelable: true, composed: true }));
   };
+  const failed = () => document.body?.innerText.includes(config.failureText) ?? false;
   const step = (name) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_step", args: { name, at: Math.round(performance.now()) }, page: "bench" });
   const report = (args) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_report", args, page: "bench" });
 
@@ -29,12 +30,15 @@
     await until(() => bench.visible("[data-testid=shell]") !== null, 240_000);
     const shellShown = performance.now();
     step("shell shown");
+    // Pressed again only when the register has not opened within 5 s: a second
+    // press landing in the opening register's barcode field would skew the scan.
     let presses = 0;
     for (;;) {
       presses += 1;
       key(document.activeElement ?? document.body, "n", "KeyN");
-      if (await until(() => document.querySelector(barcode) !== null, 250)) break;
+      if (await until(() => document.querySelector(barcode) !== null || failed(), 5000)) break;
     }
+    if (failed()) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
     const registerOpen = performance.now();
     step("register open");
     const input = document.querySelector(barcode);
@@ -47,7 +51,8 @@
     const usable = await painted;
     step("scan painted");
     const waitFor = config.historyExpected ? "quintavo:history" : "quintavo:second-batch";
-    await until(() => bench.markTime(waitFor) !== null, 240_000);
+    await until(() => bench.markTime(waitFor) !== null || failed(), 240_000);
+    if (failed()) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
     const ready = bench.markTime("quintavo:ready");
     const history = bench.markTime("quintavo:history");
     report({
