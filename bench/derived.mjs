@@ -43,7 +43,7 @@ try {
 }
 console.log(`${rows.movements.length} movements, ${rows.sale_payments.length} payments, ${rows.products.length} products (TZ ${process.env.TZ})`);
 
-const { comparePeriod, periodChange, saleConfirm } = await importBundled("derived/compare.ts");
+const { comparePeriod, olderHistory, periodChange, saleConfirm, saleSteps } = await importBundled("derived/compare.ts");
 const now = Date.now();
 const day = (ms) => new Date(ms).toLocaleDateString("sv-SE");
 const choices = [
@@ -78,5 +78,19 @@ console.log(`  ${"together".padEnd(26)}${ms(change.reduce((sum, row) => sum + ro
 const register = ["productById", "activeProducts", "customerById", "lotsByProduct", "openCashSession", "customerStats", "customerLoyalty"];
 const sale = saleConfirm(rows, choices[1], now, register);
 console.log(`\na confirmed sale (period 30d): before, every value ${ms(sale.before)}; after, the register's ${ms(sale.after)}, every value ${ms(sale.after + sale.afterAll)}`);
+
+// The same sale value by value, on the values the open register and the "vendas" tab hold.
+const stepLine = (row) => {
+  const verdict = row.differences.length ? `  DIFFERS: ${row.differences.slice(0, 3).join("; ")}` : "";
+  if (row.differences.length) differing += 1;
+  console.log(`  ${row.name.padEnd(30)}${ms(row.ms)}${verdict}`);
+};
+const steps = saleSteps(rows, choices[1], now);
+console.log("\na confirmed sale, value by value (the register and the \"vendas\" tab open; then the tab's passes over the history):");
+for (const row of steps.sale) stepLine(row);
+console.log("the same sale cancelled:");
+for (const row of steps.cancel) stepLine(row);
+console.log("\nthe older history read behind the recent 60 days (start-up):");
+for (const row of olderHistory(rows, choices[1], now)) stepLine(row);
 console.log(differing ? `\n${differing} values differ` : "\nevery value the same");
 process.exitCode = differing ? 1 : 0;

@@ -5,6 +5,12 @@ import { DerivedCache } from "../../frontend/domain/derived/memo";
 import { beforeThunks, type BeforeInputs } from "../../frontend/domain/derived/testing/before/deriveAll";
 import { comparable, differences } from "../../frontend/domain/derived/testing/compare";
 import type { Movement, SalePayment } from "../../frontend/domain/records";
+import { recentHistoryStart, withOlderRows } from "../../frontend/domain/history";
+import { customerById, productById } from "../../frontend/domain/derived/lookups";
+import { rowTime } from "../../frontend/domain/derived/saleLines";
+import type { Sale } from "../../frontend/domain/derived/salesHistory";
+import { historyWindow, splitByWindow } from "../../frontend/features/sales/history/historyWindow";
+import { filterChoices } from "../../frontend/features/sales/history/salesFilters";
 import { records as dashboardRecords } from "../dashboard/figures";
 import { derivedValues } from "../../frontend/store/useDerivedValues";
 
@@ -98,4 +104,84 @@ export function periodChange(rows: Rows, from: Choice, to: Choice, now: number, 
   for (const name of read) void first[name];
   const next = derivedValues({ ...r, ...to }, cache, () => now) as unknown as Record<string, unknown>;
   return read.map((name) => ({ name, ms: timed(() => next[name])[1] }));
+}
+
+export interface StepRow {
+  name: string;
+  ms: number;
+  /** Differences from today's derivation of the same value; none for the screen's own passes. */
+  differences: string[];
+}
+
+/** `value` (a derived value just read) against today's derivation of it on the same inputs. */
+function against(name: string, inputs: BeforeInputs, now: number, value: unknown, args: { customerIds: string[]; sessions: BeforeInputs["cashSessions"] }): string[] {
+  const was = (beforeThunks(inputs, now) as Record<string, () => unknown>)[name]();
+  return differences(comparable(name, was, args), comparable(name, value, args));
+}
+
+/** The "vendas" tab's own passes over the whole history (SalesHistoryScreen's memos), each timed. */
+function screenPasses(history: readonly Sale[], lookups: Parameters<typeof filterChoices>[1], now: number): StepRow[] {
+  const window = historyWindow("30d", "", "", now);
+  return [
+    { name: "  splitByWindow (30 dias)", ms: timed(() => splitByWindow(history, window))[1], differences: [] },
+    { name: "  allTotal", ms: timed(() => history.reduce((sum, sale) => sum + sale.total, 0))[1], differences: [] },
+    { name: "  filterChoices (panel shown)", ms: timed(() => filterChoices(history, lookups))[1], differences: [] },
+  ];
+}
+
+/**
+ * A confirmed sale, then its cancellation, value by value on the values in use (read before the
+ * sale, as the open register and the "vendas" tab keep them): the tab's `salesHistory`, the
+ * register's `customerStats` and `customerLoyalty` (the customers' index), and the tab's own passes
+ * over the history. Each derived value is compared with today's derivation.
+ */
+export function saleSteps(rows: Rows, choice: Choice, now: number): { sale: StepRow[]; cancel: StepRow[] } {
+  const fresh = records(rows);
+  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: [] };
+  const lookups = { productById: productById(fresh.products), customerById: customerById(fresh.customers) };
+  const cache = new DerivedCache();
+  const names = ["salesHistory", "customerStats", "customerLoyalty"];
+  const read = (inputs: typeof fresh) => derivedValues({ ...inputs, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  const step = (inputs: typeof fresh): StepRow[] => {
+    const values = read(inputs);
+    const out = names.map((name) => {
+      const [value, ms] = timed(() => values[name]);
+      return { name, ms, value };
+    });
+    const checked = out.map(({ name, ms, value }) => ({ name, ms, differences: against(name, { ...inputs, ...choice }, now, value, args) }));
+    return [...checked, ...screenPasses(out[0].value as Sale[], lookups, now)];
+  };
+  const warm = read(fresh);
+  for (const name of names) void warm[name];
+  screenPasses(warm.salesHistory as Sale[], lookups, now);
+  const sold = withSale(fresh, now);
+  const sale = step(sold);
+  const cancelled = { ...sold, movements: sold.movements.filter((m) => m.saleId !== "bench-sale"), salePayments: sold.salePayments.filter((p) => p.saleId !== "bench-sale") };
+  return { sale, cancel: step(cancelled) };
+}
+
+/**
+ * Start-up's second step: the values read on the recent history (the movements and payments of the
+ * last 60 days), then again once the older rows are read behind them, as `withOlderRows` sets them.
+ */
+export function olderHistory(rows: Rows, choice: Choice, now: number): StepRow[] {
+  const fresh = records(rows);
+  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: [] };
+  const edge = recentHistoryStart(now);
+  const part = <T extends { date: string }>(list: T[], recent: boolean) => list.filter((row) => (rowTime(row) >= edge) === recent);
+  const recent = { ...fresh, movements: part(fresh.movements, true), salePayments: part(fresh.salePayments, true) };
+  const cache = new DerivedCache();
+  const names = ["salesHistory", "customerStats"];
+  const first = derivedValues({ ...recent, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  for (const name of names) void first[name];
+  const merged = {
+    ...recent,
+    movements: withOlderRows(recent.movements, part(fresh.movements, false)),
+    salePayments: withOlderRows(recent.salePayments, part(fresh.salePayments, false)),
+  };
+  const next = derivedValues({ ...merged, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  return names.map((name) => {
+    const [value, ms] = timed(() => next[name]);
+    return { name, ms, differences: against(name, { ...merged, ...choice }, now, value, args) };
+  });
 }

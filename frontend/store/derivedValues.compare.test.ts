@@ -1,5 +1,6 @@
 process.env.TZ = "America/Sao_Paulo";
 import { describe, expect, it } from "vitest";
+import { recentHistoryStart, withOlderRows } from "../domain/history";
 import { DerivedCache } from "../domain/derived/memo";
 import { beforeThunks } from "../domain/derived/testing/before/deriveAll";
 import { comparable, differences } from "../domain/derived/testing/compare";
@@ -35,6 +36,30 @@ describe("derived values against the derivations they replace", () => {
     };
     const cache = new DerivedCache();
     for (const state of [shop, sold, cancelled]) {
+      const inputs = { ...state, ...choice };
+      const before = beforeThunks(inputs, FIXTURE_NOW) as Record<string, () => unknown>;
+      const after = derivedValues(inputs, cache, () => FIXTURE_NOW) as unknown as Record<string, unknown>;
+      for (const name of Object.keys(before)) {
+        expect(differences(comparable(name, before[name](), args), comparable(name, after[name], args)), name).toEqual([]);
+      }
+    }
+  });
+
+  it.each(periodChoices)("after the older history arrives, then a sale, period $period $customFrom–$customTo", (choice) => {
+    // Start-up: the recent 60 days, then the older rows read behind them; then a sale at the counter.
+    const edge = recentHistoryStart(FIXTURE_NOW);
+    const part = <T extends { date: string }>(list: T[], recent: boolean) => list.filter((row) => (Date.parse(row.date) >= edge) === recent);
+    const recent = { ...shop, movements: part(shop.movements, true), salePayments: part(shop.salePayments, true) };
+    const loaded = {
+      ...shop,
+      movements: withOlderRows(recent.movements, part(shop.movements, false)),
+      salePayments: withOlderRows(recent.salePayments, part(shop.salePayments, false)),
+    };
+    const date = new Date(FIXTURE_NOW - 30_000).toISOString();
+    const line = movement({ saleId: "s-counter", productId: "heineken", qty: 1, value: 7.9, date, customerId: "bia" });
+    const sold = { ...loaded, movements: [line, ...loaded.movements], salePayments: [salePayment({ saleId: "s-counter", method: "fiado", value: 7.9, date }), ...loaded.salePayments] };
+    const cache = new DerivedCache();
+    for (const state of [recent, loaded, sold]) {
       const inputs = { ...state, ...choice };
       const before = beforeThunks(inputs, FIXTURE_NOW) as Record<string, () => unknown>;
       const after = derivedValues(inputs, cache, () => FIXTURE_NOW) as unknown as Record<string, unknown>;

@@ -8,17 +8,19 @@ import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived
 import { buildCashIndex, cashExpectedForSession, cashProjection, openCashSession } from "../domain/derived/cashRegister";
 import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
-import { buildCustomerIndex, customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
+import { CustomerLedger } from "../domain/derived/customerLedger";
+import { customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "../domain/derived/lookups";
 import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache } from "../domain/derived/memo";
+import { SalesIndex } from "../domain/derived/salesIndex";
 import { paymentTotals } from "../domain/derived/paymentTotals";
 import { peakHourData, peakHourDataOfDays } from "../domain/derived/peakHours";
 import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodWindow } from "../domain/derived/period";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../domain/derived/rankings";
-import { expenseHistory, recentMovements, salesDetail, salesHistory } from "../domain/derived/salesHistory";
+import { expenseHistory, recentMovements, salesDetail } from "../domain/derived/salesHistory";
 import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats } from "../domain/derived/stats";
 import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "../domain/derived/stockIndicators";
@@ -77,10 +79,26 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     m("paymentsInPeriod", [salePayments, periodWindow()], () => days("paymentDays", salePayments).inWindow(periodWindow()));
   /** The sale lines of the last `n` days to `now`. */
   const lastDays = (n: number, now: number) => recent({ start: now - n * DAY_MS, end: now });
+  // The sales, brought up to date as sales are recorded or cancelled and as the older history comes in.
+  const sales = () =>
+    cache.carry(
+      "salesIndex",
+      { movements, salePayments },
+      (lists) => new SalesIndex(lists.movements, lists.salePayments),
+      (held: SalesIndex, lists) => held.update(lists.movements, lists.salePayments),
+    );
   const paidSales = () => m("saleIdsWithPayments", [salePayments], () => saleIdsWithPayments(salePayments));
   const bySale = () => m("customerBySale", [movements], () => customerBySale(movements));
+  // Every customer's figures, redone for the customers a sale or a payment touches.
   const customerIndex = () =>
-    m("customerIndex", [movements, salePayments, customerPayments], () => buildCustomerIndex(movements, salePayments, customerPayments));
+    m("customerIndex", [movements, salePayments, customerPayments], () =>
+      cache.carry(
+        "customerLedger",
+        { movements, salePayments, customerPayments },
+        (lists) => new CustomerLedger(lists.movements, lists.salePayments, lists.customerPayments),
+        (held: CustomerLedger, lists) => held.update(lists.movements, lists.salePayments, lists.customerPayments),
+      ).index,
+    );
   const cashIndex = () => m("cashIndex", [salePayments, cashMovements], () => buildCashIndex(salePayments, cashMovements));
   const openSession = () => m("openCashSession", [cashSessions], () => openCashSession(cashSessions));
   const next7 = () => m("billsNext7Days", [bills], () => billsNext7Days(bills, clock()));
@@ -99,7 +117,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get cancelledSalesInPeriod() { return cancelledInPeriod(); },
     get paymentsInPeriod() { return paymentsInWindow(); },
     get saleIdsWithPayments() { return paidSales(); },
-    get salesHistory() { return m("salesHistory", [movements, salePayments], () => salesHistory(movements, salePayments)); },
+    get salesHistory() { return m("salesHistory", [movements, salePayments], () => sales().salesHistory); },
     get salesDetail() { return m("salesDetail", [inPeriod()], () => salesDetail(inPeriod())); },
     get expenseHistory() { return m("expenseHistory", [movements], () => expenseHistory(movements)); },
     get recentMovements() { return m("recentMovements", [movements], () => recentMovements(movements)); },

@@ -19,7 +19,7 @@ export interface CustomerStats {
   saldoDevedor: number;
 }
 
-interface CustomerEntry {
+export interface CustomerEntry {
   total: number;
   last: string | null;
   lastTime: number;

@@ -1,5 +1,6 @@
 // Dated records grouped by local day, kept up to date as sales are added or cancelled, so a
 // period's records are gathered from its days instead of filtered out of the whole history.
+import { listChange } from "./listChange";
 import type { PeriodWindow } from "./period";
 import { rowTime } from "./saleLines";
 
@@ -22,9 +23,6 @@ function nextMidnight(start: number): number {
   const d = new Date(start);
   return new Date(d.getFullYear(), d.getMonth(), d.getDate() + 1).getTime();
 }
-
-/** How far past a mismatch the previous list is searched for the next list's record (a cancelled sale's lines). */
-const LOOKAHEAD = 256;
 
 /**
  * The records of a list (newest first, as the lists are read and as new
@@ -82,59 +80,26 @@ export class DayIndex<T extends { readonly date: string }> {
 
   /**
    * Takes `next` as the list. When it is the list with records put in front
-   * and runs of records taken out (a sale recorded, a sale cancelled), only
-   * their days change; otherwise the index is rebuilt.
+   * and runs of records taken out (a sale recorded, a sale cancelled), or with
+   * older records read behind it, only their days change; otherwise the index
+   * is rebuilt.
    */
   update(next: readonly T[]): this {
     if (next === this.list) return this;
-    const prev = this.list;
-    if (prev.length === 0) {
+    // From an empty list the days are built as at the start.
+    const change = this.list.length === 0 ? null : listChange(this.list, next);
+    if (change === null || change.kind === "rebuild") {
       this.rebuild(next);
-      return this;
-    }
-    const added: T[] = [];
-    const removed: T[] = [];
-    let i = 0;
-    let j = 0;
-    while (i < next.length && j < prev.length) {
-      if (next[i] === prev[j]) {
-        i += 1;
-        j += 1;
-        continue;
-      }
-      let found = -1;
-      for (let k = j + 1; k < prev.length && k <= j + LOOKAHEAD; k += 1) {
-        if (prev[k] === next[i]) {
-          found = k;
-          break;
-        }
-      }
-      if (found >= 0) {
-        for (; j < found; j += 1) removed.push(prev[j]);
-      } else if (j === 0 && added.length === i) {
-        added.push(next[i]);
-        i += 1;
-      } else {
-        this.rebuild(next);
-        return this;
-      }
-    }
-    if (i < next.length && j > 0) {
+    } else if (change.kind === "appended") {
       // Older records read behind the list: they go at the end of their days.
-      if (added.length > 0) {
-        this.rebuild(next);
-        return this;
-      }
       this.list = next;
-      for (const row of removed) this.remove(row);
-      this.append(next.slice(i));
-      return this;
+      for (const row of change.removed) this.remove(row);
+      this.append(change.appended);
+    } else if (change.kind === "front") {
+      this.list = next;
+      for (const row of change.removed) this.remove(row);
+      this.prepend(change.added);
     }
-    for (; i < next.length; i += 1) added.push(next[i]);
-    for (; j < prev.length; j += 1) removed.push(prev[j]);
-    this.list = next;
-    for (const row of removed) this.remove(row);
-    this.prepend(added);
     return this;
   }
 

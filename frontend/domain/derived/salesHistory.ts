@@ -15,27 +15,42 @@ export interface Sale {
   payments: SalePaymentEntry[];
 }
 
-/** Every sale, newest first. */
-export function salesHistory(movements: readonly Movement[], salePayments: readonly SalePayment[]): Sale[] {
+/** Sale lines by sale key, in the order each sale's first line is met, each sale's lines in their order. */
+export function groupBySale(lines: readonly Movement[]): Map<string, Movement[]> {
   const groups = new Map<string, Movement[]>();
-  for (const line of newestFirst(saleLinesOf(movements))) {
+  for (const line of lines) {
     const key = saleKey(line);
     const group = groups.get(key);
     if (group) group.push(line);
     else groups.set(key, [line]);
   }
-  const paymentsBySale = new Map<string, SalePayment[]>();
+  return groups;
+}
+
+/** Payment rows by sale id, each sale's in list order. */
+export function paymentsBySale(salePayments: readonly SalePayment[]): Map<string, SalePayment[]> {
+  const bySale = new Map<string, SalePayment[]>();
   for (const payment of salePayments) {
-    const list = paymentsBySale.get(payment.saleId);
+    const list = bySale.get(payment.saleId);
     if (list) list.push(payment);
-    else paymentsBySale.set(payment.saleId, [payment]);
+    else bySale.set(payment.saleId, [payment]);
   }
-  return [...groups].map(([id, items]) => {
-    const total = revenueOf(items);
-    const method = items[0].paymentMethod;
-    const payments: SalePaymentEntry[] = paymentsBySale.get(id) ?? (method ? [{ method, value: total }] : []);
-    return { id, date: items[0].date, items, total, payments };
-  });
+  return bySale;
+}
+
+/** The sale of `items` (its lines, newest first): its payment rows, or without them the one payment its first line's method implies. */
+export function saleOf(id: string, items: Movement[], rows: SalePayment[] | undefined): Sale {
+  const total = revenueOf(items);
+  const method = items[0].paymentMethod;
+  const payments: SalePaymentEntry[] = rows ?? (method ? [{ method, value: total }] : []);
+  return { id, date: items[0].date, items, total, payments };
+}
+
+/** Every sale, newest first: by its newest line, equal ones in list order (see `SalesIndex` for the same kept up to date). */
+export function salesHistory(movements: readonly Movement[], salePayments: readonly SalePayment[]): Sale[] {
+  const groups = groupBySale(newestFirst(saleLinesOf(movements)));
+  const bySale = paymentsBySale(salePayments);
+  return [...groups].map(([id, items]) => saleOf(id, items, bySale.get(id)));
 }
 
 /** The period's sale lines, newest first (the report export). */

@@ -116,7 +116,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
 
   const lookups = useMemo(() => ({ productById, customerById }), [productById, customerById]);
   const textOf = useMemo(() => searchIndex(lookups), [lookups]);
-  const choices = useMemo(() => filterChoices(history, lookups), [history, lookups]);
+  // Drawn from the whole history, so only while the filter panel is shown.
+  const choices = useMemo(() => (showFilters ? filterChoices(history, lookups) : null), [showFilters, history, lookups]);
   // Sorted once per period and order; a keystroke only filters the sorted list.
   const sorted = useMemo(() => measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)), [split, filters.sort]);
   const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
@@ -253,7 +254,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             </div>
           </div>
         </div>
-        {showFilters ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
+        {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
         {waiting ? null : listed.length === 0 ? (
           <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
         ) : (

@@ -1,0 +1,76 @@
+// How a list read newest first went from one version to the next, for the indexes kept up to date
+// instead of rebuilt: records put in front (a sale recorded), runs of records taken out (a sale
+// cancelled), older records read behind it (the older history at start-up), or anything else.
+
+/** How far past a mismatch the previous list is searched for the next list's record (a cancelled sale's lines). */
+const LOOKAHEAD = 256;
+
+export type ListChange<T> =
+  /** The same list object. */
+  | { readonly kind: "same" }
+  /** `removed` (records of the previous list, in its order) taken out, then `added` put in front, in their order. */
+  | { readonly kind: "front"; readonly added: readonly T[]; readonly removed: readonly T[] }
+  /** `removed` taken out, then `appended` put at the end, in their order. */
+  | { readonly kind: "appended"; readonly appended: readonly T[]; readonly removed: readonly T[] }
+  /** Anything else: rebuild from the next list. */
+  | { readonly kind: "rebuild" };
+
+const SAME = { kind: "same" } as const;
+const REBUILD = { kind: "rebuild" } as const;
+
+function compare<T>(prev: readonly T[], next: readonly T[]): ListChange<T> {
+  if (next === prev) return SAME;
+  if (prev.length === 0) return { kind: "front", added: next, removed: [] };
+  const added: T[] = [];
+  const removed: T[] = [];
+  let i = 0;
+  let j = 0;
+  while (i < next.length && j < prev.length) {
+    if (next[i] === prev[j]) {
+      i += 1;
+      j += 1;
+      continue;
+    }
+    let found = -1;
+    for (let k = j + 1; k < prev.length && k <= j + LOOKAHEAD; k += 1) {
+      if (prev[k] === next[i]) {
+        found = k;
+        break;
+      }
+    }
+    if (found >= 0) {
+      for (; j < found; j += 1) removed.push(prev[j]);
+    } else if (j === 0 && added.length === i) {
+      added.push(next[i]);
+      i += 1;
+    } else {
+      return REBUILD;
+    }
+  }
+  // The previous list ran out first (it is not empty, so some of it was met): older records read behind it.
+  if (i < next.length) return added.length > 0 ? REBUILD : { kind: "appended", appended: next.slice(i), removed };
+  for (; j < prev.length; j += 1) removed.push(prev[j]);
+  return { kind: "front", added, removed };
+}
+
+// The last change found from each list, so the indexes over one list (its days, its sales, its
+// customers) walk it once per version. Held by the previous list: it goes when that list goes.
+const found = new WeakMap<readonly unknown[], { next: readonly unknown[]; change: ListChange<unknown> }>();
+
+/**
+ * How `next` differs from `prev`, records compared by identity: the previous
+ * list walked alongside the next one, a record missing from the next looked
+ * for up to 256 records further on (a run taken out), records met before any
+ * of the previous list's taken as put in front, and records left after the
+ * previous list ran out as appended; every record of a list that was empty is
+ * put in front. Anything else is "rebuild". The arrays answered are shared:
+ * read them only.
+ */
+export function listChange<T>(prev: readonly T[], next: readonly T[]): ListChange<T> {
+  if (next === prev) return SAME;
+  const held = found.get(prev);
+  if (held && held.next === next) return held.change as ListChange<T>;
+  const change = compare(prev, next);
+  found.set(prev, { next, change });
+  return change;
+}
