@@ -27,6 +27,14 @@ export function rowTime(row: { readonly date: string }): number {
   return time;
 }
 
+/** `record` with the instant of `from` kept as its own, when both hold the same date (a sale and its newest line): parsed once for both. */
+export function withTimeOf<T extends { readonly date: string }>(record: T, from: { readonly date: string }): T {
+  if (record.date === from.date && Object.isExtensible(record) && (record as { [TIME]?: number })[TIME] === undefined) {
+    Object.defineProperty(record, TIME, { value: rowTime(from) });
+  }
+  return record;
+}
+
 export function isSaleLine(movement: Movement): boolean {
   return movement.type === "saida";
 }

@@ -1,6 +1,6 @@
 // Sales as groups of lines, and the movement histories.
 import type { Movement, SalePayment } from "../records";
-import { newestFirst, revenueOf, saleKey, saleLinesOf } from "./saleLines";
+import { newestFirst, revenueOf, saleKey, saleLinesOf, withTimeOf } from "./saleLines";
 
 /** A payment of a sale: a stored row, or the one a sale stored without payment rows implies. */
 export type SalePaymentEntry = Pick<SalePayment, "method" | "value"> & Partial<SalePayment>;
@@ -43,7 +43,7 @@ export function saleOf(id: string, items: Movement[], rows: SalePayment[] | unde
   const total = revenueOf(items);
   const method = items[0].paymentMethod;
   const payments: SalePaymentEntry[] = rows ?? (method ? [{ method, value: total }] : []);
-  return { id, date: items[0].date, items, total, payments };
+  return withTimeOf({ id, date: items[0].date, items, total, payments }, items[0]);
 }
 
 /** Every sale, newest first: by its newest line, equal ones in list order (see `SalesIndex` for the same kept up to date). */

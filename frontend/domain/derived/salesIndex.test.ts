@@ -3,7 +3,7 @@ import { isDeepStrictEqual } from "node:util";
 import { describe, expect, it } from "vitest";
 import { recentHistoryStart, withOlderRows } from "../history";
 import type { Movement, SalePayment } from "../records";
-import { rowTime } from "./saleLines";
+import { rowTime, withTimeOf } from "./saleLines";
 import { salesHistory, type Sale } from "./salesHistory";
 import { SalesIndex } from "./salesIndex";
 import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
@@ -199,5 +199,15 @@ describe("SalesIndex", () => {
     expect(after.payments.map((p) => p.value)).toEqual([10, 3.2]);
     expect(index.salesHistory.indexOf(after)).toBe(index.salesHistory.findIndex((s) => s.id === "s-late-pay"));
     expect(firstLineOf(merged, "s-split")).toBe(index.salesHistory.find((s) => s.id === "s-split")!.items[0]);
+  });
+});
+
+describe("a sale's instant", () => {
+  it("is its newest line's, parsed once for both; a record of another date keeps its own", () => {
+    const line = movement({ id: "l1", saleId: "s1", date: "2026-03-31T23:30:00.000-03:00" });
+    const [sale] = salesHistory([line], []);
+    expect(rowTime(sale)).toBe(Date.parse(line.date));
+    const other = withTimeOf({ date: "2026-04-01T10:00:00.000Z" }, line);
+    expect(rowTime(other)).toBe(Date.parse("2026-04-01T10:00:00.000Z"));
   });
 });
