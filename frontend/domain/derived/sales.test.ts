@@ -7,7 +7,7 @@ import { paymentTotals } from "./paymentTotals";
 import { peakHourData } from "./peakHours";
 import { movementsInPeriod, paymentsInPeriod, periodEnd, periodStart, saleIdsWithPayments, type PeriodChoice } from "./period";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "./rankings";
-import { change } from "./saleLines";
+import { change, newestFirst } from "./saleLines";
 import { salesHistory } from "./salesHistory";
 import { salesTrend } from "./salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats } from "./stats";
@@ -96,6 +96,19 @@ describe("sales and their keys", () => {
       { name: "Aluguel", value: 80 },
       { name: "Sem categoria", value: 45 },
     ]);
+  });
+});
+
+describe("newest first", () => {
+  const at = (id: string, date: string) => movement({ id, date });
+  it.each<[string, ReturnType<typeof movement>[], string[]]>([
+    ["already in order, equal dates and the undated last", [at("a", "2026-03-18T10:00:00Z"), at("b", "2026-03-18T10:00:00Z"), at("c", "2026-03-17T10:00:00Z"), at("d", "")], ["a", "b", "c", "d"]],
+    ["out of order, equal dates in list order", [at("c", "2026-03-17T10:00:00Z"), at("a", "2026-03-18T10:00:00Z"), at("b", "2026-03-18T10:00:00Z")], ["a", "b", "c"]],
+    ["an undated record before dated ones", [at("d", ""), at("a", "2026-03-18T10:00:00Z"), at("e", "x")], ["a", "d", "e"]],
+  ])("%s", (_, list, ids) => {
+    const sorted = newestFirst(list);
+    expect(sorted.map((m) => m.id)).toEqual(ids);
+    expect(sorted).not.toBe(list);
   });
 });
 
