@@ -8,7 +8,12 @@ import { FIXTURE_NOW, fixtureShop, periodChoices } from "../domain/derived/testi
 import { derivedValues } from "./useDerivedValues";
 
 const shop = fixtureShop();
-const args = { customerIds: [...shop.customers.map((c) => c.id), "gone", "nobody"], sessions: shop.cashSessions };
+const args = {
+  customerIds: [...shop.customers.map((c) => c.id), "gone", "nobody"],
+  sessions: shop.cashSessions,
+  // Now, before the newest sales (their lines come after it), and a local midnight.
+  instants: [FIXTURE_NOW, FIXTURE_NOW - 45 * 86_400_000, new Date(2026, 2, 1).getTime()],
+};
 
 describe("derived values against the derivations they replace", () => {
   const cases = periodChoices.flatMap((choice) =>

@@ -10,6 +10,7 @@ import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } fro
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
 import { buildCustomerIndex, customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
+import { computeInsights } from "../domain/insights";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "../domain/derived/lookups";
 import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache } from "../domain/derived/memo";
@@ -64,6 +65,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
 
   const byCategory = () => m("categoryById", [categories], () => categoryById(categories));
   const byProduct = () => m("productById", [products], () => productById(products));
+  const active = () => m("activeProducts", [products], () => activeProducts(products));
   const start = () => m("periodStart", [period, customFrom], () => periodStart(period, customFrom, clock()));
   const end = () => m("periodEnd", [period, customTo], () => periodEnd(period, customTo));
   const periodWindow = () => m("periodWindow", [start(), end()], () => ({ start: start(), end: end() }));
@@ -100,7 +102,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   return {
     get categoryById() { return byCategory(); },
     get productById() { return byProduct(); },
-    get activeProducts() { return m("activeProducts", [products], () => activeProducts(products)); },
+    get activeProducts() { return active(); },
     get customerById() { return m("customerById", [customers], () => customerById(customers)); },
     get lotsByProduct() { return m("lotsByProduct", [lots], () => lotsByProduct(lots)); },
     get periodStart() { return start(); },
@@ -254,6 +256,14 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       return m("restockForecastByProduct", [products, movements], () => {
         const now = clock();
         return restockForecastByProduct(products, lastDays(14, now), now);
+      });
+    },
+    /** The opportunities as of an instant (the tab reads its clock when it opens). */
+    get insights() {
+      return m("insights", [active(), movements, lots], () => {
+        const index = movementDays();
+        const list = active();
+        return (now: Date) => computeInsights(list, movements, lots, now, index.records === movements && index.allDated ? index : undefined);
       });
     },
     get slowMovingProducts() {

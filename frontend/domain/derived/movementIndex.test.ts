@@ -20,6 +20,10 @@ function buckets(index: MovementIndex) {
     products: products.map(({ productId, qty, value, lines }) => ({ productId, qty, value, lines: ids(lines), cost: index.costOf({ productId, qty, value, lines }, 1.1) })),
     hours: [...index.saleHours()],
     unpaid: ids(index.unpaidLines(paid)),
+    pairs: [...index.repeatedPairs()].sort(),
+    salesWith: products.map(({ productId }) => index.salesWith(productId).map(({ first, ids: productIds }) => [first.id, [...productIds].sort()])),
+    lastSale: products.map(({ productId }) => [FIXTURE_NOW, FIXTURE_NOW - 3 * 86_400_000].map((now) => index.lastSaleAt(productId, now))),
+    lines: ids(index.saleLinesBetween(FIXTURE_NOW - 28 * 86_400_000, FIXTURE_NOW)),
   };
 }
 

@@ -2,7 +2,7 @@
 // come and go: the figures of the whole history are summed from these instead of from every line.
 import type { Movement } from "../records";
 import { DayIndex, type ListChange } from "./dayIndex";
-import { Groups } from "./groups";
+import { distinctIds, Groups, RepeatedPairs } from "./groups";
 import { isSaleLine, qtyOf, rowTime, saleKey } from "./saleLines";
 
 /** A day's figures (or a part of a day's), each summed in the day's order. */
@@ -65,9 +65,20 @@ export interface HistoryTotals {
   sales: number;
 }
 
+/** A sale's product ids, and its first line that has a product. */
+export interface SaleProducts {
+  first: Movement;
+  /** Distinct. */
+  ids: readonly string[];
+}
+
 const productSums = new WeakMap<readonly Movement[], ProductSales>();
 const costSums = new WeakMap<readonly Movement[], { unitCost: number; sum: number }>();
+const newestSale = new WeakMap<readonly Movement[], number>();
+const productOf = (line: Movement) => line.productId;
 const HOUR_MS = 3_600_000;
+/** Records in one change beyond which the pairs are counted again from scratch rather than pair by pair. */
+const MANY = 500;
 const clock = new Date(0);
 /** The local day of the last instant asked about, [start, end), and whether it has 24 hours. */
 let day = { start: NaN, end: NaN, plain: false };
@@ -100,8 +111,10 @@ class SaleLines {
   readonly loose = new Set<string>();
   readonly products: Groups<Movement>;
   readonly sales: Groups<Movement>;
-  /** The lines of unpaid sales found for a set of paid sale ids: dropped when the lines change. */
+  pairs: RepeatedPairs | null = null;
+  /** What was worked out from the lines as they are: dropped when they change. */
   unpaid: { paid: ReadonlySet<string>; lines: Movement[] } | null = null;
+  readonly salesWith = new Map<string, SaleProducts[]>();
 
   constructor(list: readonly Movement[]) {
     const products = new Map<string, Movement[]>();
@@ -139,6 +152,7 @@ class SaleLines {
         }
         if (after?.some((line) => !line.saleId)) this.loose.add(key);
         else this.loose.delete(key);
+        this.pairs?.changed(before ? distinctIds(before, productOf) : [], after ? distinctIds(after, productOf) : []);
       },
       sales,
     );
@@ -146,6 +160,10 @@ class SaleLines {
 
   take(change: ListChange<Movement>) {
     this.unpaid = null;
+    this.salesWith.clear();
+    // Many records at once (the older history read behind the list): the pairs are counted anew when next asked for.
+    if (change.added.length + change.removed.length > MANY) this.pairs = null;
+    // Products first: the pairs are counted again from them as each sale changes.
     const firsts = new Map<string, Movement | undefined>();
     for (const line of change.removed) {
       const key = productLineKey(line);
@@ -167,6 +185,27 @@ class SaleLines {
     else this.sales.front(change.added);
   }
 
+  /** The sales holding both products. */
+  private together(first: string, second: string): number {
+    const a = this.products.get(first) ?? [];
+    const b = this.products.get(second) ?? [];
+    const [fewer, more] = a.length <= b.length ? [a, b] : [b, a];
+    const keys = new Set(fewer.map(saleKey));
+    const both = new Set<string>();
+    for (const line of more) if (keys.has(saleKey(line))) both.add(saleKey(line));
+    return both.size;
+  }
+
+  repeatedPairs(): RepeatedPairs {
+    if (!this.pairs) {
+      const sales = this.sales;
+      this.pairs = new RepeatedPairs(
+        [...sales.entries()].map(([, group]) => distinctIds(group, productOf)),
+        (first, second) => this.together(first, second),
+      );
+    }
+    return this.pairs;
+  }
 }
 
 /**
@@ -265,6 +304,62 @@ export class MovementIndex extends DayIndex<Movement> {
     }
     held.unpaid = { paid: saleIdsWithPayments, lines: out };
     return out;
+  }
+
+  /** The sale lines dated in [start, end], in list order. */
+  saleLinesBetween(start: number, end: number): readonly Movement[] {
+    const lines: Movement[] = [];
+    for (const day of this.daysOf({ start, end })) for (const row of day.rows) if (isSaleLine(row)) lines.push(row);
+    if (this.inOrder) return lines;
+    const places = this.placesOf(lines);
+    return lines.sort((a, b) => places.get(a)! - places.get(b)!);
+  }
+
+  /** The instant of the product's newest sale line at or before `now`; -Infinity when none. */
+  lastSaleAt(productId: string, now: number): number {
+    const group = this.lines.products.get(productId);
+    if (!group) return -Infinity;
+    if (this.inOrder) {
+      // Newest first: the first line at or before `now` is the newest of them.
+      for (const line of group) {
+        const time = rowTime(line);
+        if (time <= now) return time;
+      }
+      return -Infinity;
+    }
+    let newest = newestSale.get(group);
+    if (newest === undefined) {
+      newest = -Infinity;
+      for (const line of group) newest = Math.max(newest, rowTime(line));
+      newestSale.set(group, newest);
+    }
+    if (newest <= now) return newest;
+    let last = -Infinity;
+    for (const line of group) {
+      const time = rowTime(line);
+      if (time <= now && time > last) last = time;
+    }
+    return last;
+  }
+
+  /** The pairs of different products that two sales or more hold: [lower id, higher id, sales]. */
+  repeatedPairs(): readonly [string, string, number][] {
+    return this.lines.repeatedPairs().pairs();
+  }
+
+  /** The sales holding the product, each with its first line that has a product. */
+  salesWith(productId: string): readonly SaleProducts[] {
+    const held = this.lines;
+    let list = held.salesWith.get(productId);
+    if (!list) {
+      const keys = new Set((held.products.get(productId) ?? []).map(saleKey));
+      list = [...keys].map((key) => {
+        const group = held.sales.get(key)!;
+        return { first: group.find((line) => line.productId)!, ids: distinctIds(group, productOf) };
+      });
+      held.salesWith.set(productId, list);
+    }
+    return list;
   }
 
   /** Numbers that sort the given dated records in list order: from their days while the list runs newest first, else from the list. */
