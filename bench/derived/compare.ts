@@ -47,7 +47,7 @@ export interface ValueRow {
 export function comparePeriod(rows: Rows, choice: Choice, now: number): ValueRow[] {
   const old = records(rows);
   const fresh = records(rows);
-  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: fresh.cashSessions.slice(0, 50) };
+  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: fresh.cashSessions.slice(0, 50), instants: [now, now - 90 * 86_400_000] };
   const before = beforeThunks({ ...old, ...choice }, now) as Record<string, () => unknown>;
   const after = derivedValues({ ...fresh, ...choice }, new DerivedCache(), () => now) as unknown as Record<string, unknown>;
   return Object.keys(before).map((name) => {

@@ -88,11 +88,9 @@ export const tabRoutes = {
       onReplenishProduct: (product) => frame.openDialog("stockEntry", { product }),
     };
   }),
-  // The tab computes `opportunities` from these lists while it is shown.
+  // The tab computes the insights as of the moment it is shown.
   oportunidades: route(OpportunitiesTab, (shop): Props<typeof OpportunitiesTab> => ({
-    products: shop.derived.activeProducts,
-    movements: shop.state.movements,
-    lots: shop.state.lots,
+    insights: shop.derived.insights,
     suppliers: shop.state.suppliers,
     historyLoaded: shop.state.historyLoaded,
     onOpenStock: go(shop, "estoque"),

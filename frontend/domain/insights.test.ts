@@ -2,6 +2,7 @@ process.env.TZ = "America/Sao_Paulo";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { movement, product } from "./derived/testing/records";
 import type { Lot, Movement, Product } from "./records";
+import { MovementIndex } from "./derived/movementIndex";
 import { computeInsights, dayMs, startOfDayMs, toNumber } from "./insights";
 
 // Wednesday 18 March 2026, 15:00 in São Paulo (UTC−3).
@@ -280,6 +281,65 @@ describe("basket pairs", () => {
       for (let k = 0; k < n; k++) movements.push(...inSale(`p${i}-${k}`, x, y));
     });
     expect(basket(movements).map((pair) => `${pair.first.id}${pair.second.id}${pair.count}`)).toEqual(["de7", "cd6", "ag5", "bc4", "ef3"]);
+  });
+});
+
+describe("from the movements' index", () => {
+  const products = ["a", "b", "c", "d", "e", "f", "h", "i", "j", "k"].map((id) => product({ id, qty: 4, price: 10, cost: 6 }));
+  const lots = [lot("a", 5, daysAgo(40)), lot("a", 6, daysAgo(3))];
+  /** A sale of one line per product, `day` days back at `time`. */
+  const at = (saleId: string, day: number, time: string, ...productIds: (string | null)[]) => productIds.map((id) => sale(id, 1, daysAgo(day, time), { saleId }));
+  /** Newest first, as the lists are read. */
+  const newestFirst = (list: Movement[]) => [...list].sort((x, y) => Date.parse(y.date) - Date.parse(x.date));
+  const base = newestFirst([
+    // b goes with zz (not listed) first: that does not make b a first product.
+    ...at("s0", 1, "13:00:00", "b", "zz"),
+    // c and d met before a and e, a with e before a with b: equal counts keep the order sales meet them in, not the ids'.
+    ...at("s1", 1, "12:00:00", "c", "d"),
+    ...at("s2", 1, "11:00:00", "a", "e"),
+    ...at("s3", 2, "12:00:00", "c", "d"),
+    ...at("s4", 2, "11:00:00", "e", "a"),
+    ...at("s5", 3, "11:00:00", "b", "c"),
+    ...at("s6", 4, "11:00:00", "c", "b"),
+    // s7 is met first by a line without a product: its products come after s8's.
+    sale(null, 1, daysAgo(5, "12:00:00"), { saleId: "s7" }),
+    ...at("s8", 5, "11:00:00", "j", "k"),
+    ...at("s7", 5, "10:00:00", "h", "i"),
+    sale(null, 1, daysAgo(6, "12:00:00"), { saleId: "s9" }),
+    ...at("s10", 6, "11:00:00", "k", "j"),
+    ...at("s9", 6, "10:00:00", "i", "h"),
+    ...at("s11", 7, "11:00:00", "a", "b"),
+    ...at("s12", 8, "11:00:00", "b", "a"),
+    // Sold in the future, and 40 days ago.
+    ...at("s13", -2, "12:00:00", "f"),
+    ...at("s14", 40, "12:00:00", "f", "d"),
+    sale("a", 2, daysAgo(0, "09:00:00"), { value: 35 }),
+  ]);
+  const added = newestFirst([...at("s15", 0, "10:00:00", "h", "i", "e"), ...base]);
+  const expectSame = (list: Movement[], index: MovementIndex) => {
+    for (const now of [NOW, NOW - 3 * dayMs]) {
+      expect(computeInsights(products, list, lots, now, index)).toEqual(computeInsights(products, list, lots, now));
+    }
+  };
+
+  it("gives the pass's basket, ties in the order the pass meets them", () => {
+    const basket = computeInsights(products, base, lots, NOW, new MovementIndex(base)).basket;
+    expect(basket.map((pair) => `${pair.first.id}${pair.second.id}${pair.count}`)).toEqual(["cd2", "ae2", "ab2", "bc2", "jk2"]);
+    expectSame(base, new MovementIndex(base));
+  });
+
+  it.each<[string, Movement[][]]>([
+    ["a sale added", [base, added]],
+    ["a sale added then cancelled", [base, added, base]],
+    ["an old sale cancelled", [base, base.filter((m) => m.saleId !== "s4")]],
+    ["the older history read behind the last days", [base.filter((m) => Date.parse(m.date) >= TODAY - 3 * dayMs), base]],
+  ])("after %s, as from a rebuilt index", (_, lists) => {
+    const index = new MovementIndex(lists[0]);
+    computeInsights(products, lists[0], lots, NOW, index);
+    for (const list of lists.slice(1)) {
+      index.update(list);
+      expectSame(list, index);
+    }
   });
 });
 

@@ -2,7 +2,8 @@
 // seven-day forecast, stale stock and its promotions, low margins, products
 // speeding up, products bought together, cost rises between lots and today's
 // revenue against normal. A pure function of its inputs.
-import { DAY_MS, highestFirst, isSaleLine, saleKey, timeOf } from "./derived/saleLines";
+import { DAY_MS, highestFirst, isSaleLine, rowTime, saleKey, timeOf } from "./derived/saleLines";
+import type { SaleProducts } from "./derived/movementIndex";
 import { roundMillionth } from "./convert";
 import type { Lot, Movement, Product } from "./records";
 
@@ -122,12 +123,30 @@ function midnightDaysBack(today: number, days: number): number {
   return d.getTime();
 }
 
-/** Products, sale lines and lots into the insights record as of `now`. */
+/**
+ * The sales history as an index over `movements` answers it, instead of a
+ * pass over every movement: only while every movement is dated.
+ */
+export interface IndexedSales {
+  /** The sale lines dated in [start, end], in list order. */
+  saleLinesBetween(start: number, end: number): readonly Movement[];
+  /** The instant of the product's newest sale line at or before `now`; -Infinity when none. */
+  lastSaleAt(productId: string, now: number): number;
+  /** The pairs of different products two sales or more hold: [lower id, higher id, sales]. */
+  repeatedPairs(): readonly [string, string, number][];
+  /** The sales holding the product, each with its first line that has a product. */
+  salesWith(productId: string): readonly SaleProducts[];
+  /** Numbers that sort the given dated lines in list order. */
+  placesOf(lines: readonly Movement[]): ReadonlyMap<Movement, number>;
+}
+
+/** Products, sale lines and lots into the insights record as of `now`; `indexed` answers for `movements` when given. */
 export function computeInsights(
   products: readonly Product[],
   movements: readonly Movement[],
   lots?: readonly InsightLot[] | Instant,
   now?: Instant,
+  indexed?: IndexedSales,
 ): Insights {
   // `computeInsights(products, movements, now)`: a date in third place is the instant, with no lots.
   const lotList: readonly InsightLot[] = Array.isArray(lots) ? lots : [];
@@ -145,32 +164,46 @@ export function computeInsights(
     sold.set(product.id, { qty28: 0, qty7: 0, qtyPrior21: 0, lastSaleAt: -Infinity });
   }
 
-  // One pass over the movements: the rates, the daily revenue and each sale's products.
+  // The rates and the daily revenue from the sale lines of the last 28 days and today.
   const buckets = new Array<number>(REVENUE_DAYS).fill(0);
-  // A sale's product ids: one id while it has one, a list of distinct ids once it has more.
-  const productsBySale = new Map<string, string | string[]>();
-  for (const line of movements) {
-    if (!isSaleLine(line)) continue;
-    if (line.productId) {
-      const key = saleKey(line);
-      const ids = productsBySale.get(key);
-      if (ids === undefined) productsBySale.set(key, line.productId);
-      else if (typeof ids === "string") {
-        if (ids !== line.productId) productsBySale.set(key, [ids, line.productId]);
-      } else if (!ids.includes(line.productId)) ids.push(line.productId);
-    }
-    const t = timeOf(line.date);
-    if (!(t <= nowMs)) continue; // after now, or no date
-    const stats = line.productId ? sold.get(line.productId) : undefined;
-    if (stats && t > stats.lastSaleAt) stats.lastSaleAt = t;
-    if (t < from28) continue;
+  /** A sale line dated in [from28, now]. */
+  const tally = (line: Movement, t: number) => {
     // Local midnights differ by whole days, give or take a daylight-saving hour.
     buckets[Math.round((today - startOfDayMs(t)) / dayMs)] += toNumber(line.value);
-    if (!stats) continue;
+    const stats = line.productId ? sold.get(line.productId) : undefined;
+    if (!stats) return;
     const qty = toNumber(line.qty);
     stats.qty28 += qty;
     if (t >= from7) stats.qty7 += qty;
     else stats.qtyPrior21 += qty;
+  };
+  let basket: BasketPair[];
+  if (indexed) {
+    for (const [productId, stats] of sold) stats.lastSaleAt = indexed.lastSaleAt(productId, nowMs);
+    for (const line of indexed.saleLinesBetween(from28, nowMs)) tally(line, rowTime(line));
+    basket = indexedBasketPairs(indexed, productById);
+  } else {
+    // One pass over the movements: the rates, the daily revenue and each sale's products.
+    // A sale's product ids: one id while it has one, a list of distinct ids once it has more.
+    const productsBySale = new Map<string, string | string[]>();
+    for (const line of movements) {
+      if (!isSaleLine(line)) continue;
+      if (line.productId) {
+        const key = saleKey(line);
+        const ids = productsBySale.get(key);
+        if (ids === undefined) productsBySale.set(key, line.productId);
+        else if (typeof ids === "string") {
+          if (ids !== line.productId) productsBySale.set(key, [ids, line.productId]);
+        } else if (!ids.includes(line.productId)) ids.push(line.productId);
+      }
+      const t = rowTime(line);
+      if (!(t <= nowMs)) continue; // after now, or no date
+      const stats = line.productId ? sold.get(line.productId) : undefined;
+      if (stats && t > stats.lastSaleAt) stats.lastSaleAt = t;
+      if (t < from28) continue;
+      tally(line, t);
+    }
+    basket = basketPairs(productsBySale, productById);
   }
 
   const reorder: ReorderSuggestion[] = [];
@@ -235,7 +268,7 @@ export function computeInsights(
     promotionIdeas: highestFirst(promotionIdeas, (s) => s.capital),
     lowMargin: lowestFirst(lowMargin, (m) => m.marginPct),
     hot: highestFirst(hot, (h) => h.increasePct),
-    basket: basketPairs(productsBySale, productById),
+    basket,
     costAlerts: costAlerts(lotList, productById),
     anomaly,
     daily: { todayRevenue, averageDailyRevenue: average, staleCapital: stale.reduce((sum, s) => sum + s.capital, 0) },
@@ -264,6 +297,41 @@ function basketPairs(productsBySale: ReadonlyMap<string, string | readonly strin
     }
   }
   return pairs.sort((x, y) => y.count - x.count).slice(0, 5);
+}
+
+/**
+ * The same pairs from the index's counts. Equal counts keep the order the pass
+ * meets them in: a first product by the first sale where a listed product
+ * above it goes with it, a second by the first sale holding both; within a
+ * sale, by id.
+ */
+function indexedBasketPairs(indexed: IndexedSales, productById: ReadonlyMap<string, Product>): BasketPair[] {
+  const pairs = indexed.repeatedPairs().filter(([first, second]) => productById.has(first) && productById.has(second));
+  if (pairs.length === 0) return [];
+  pairs.sort((x, y) => y[2] - x[2]);
+  const least = pairs[Math.min(5, pairs.length) - 1][2];
+  const candidates = pairs.filter((pair) => pair[2] >= least);
+  const sales = new Map<string, readonly SaleProducts[]>();
+  for (const [first] of candidates) if (!sales.has(first)) sales.set(first, indexed.salesWith(first));
+  const places = indexed.placesOf([...sales.values()].flatMap((list) => list.map((sale) => sale.first)));
+  /** Where the first of the sales that `holds` is met. */
+  const firstPlace = (list: readonly SaleProducts[], holds: (sale: SaleProducts) => boolean) => {
+    let place = Infinity;
+    for (const sale of list) if (holds(sale)) place = Math.min(place, places.get(sale.first)!);
+    return place;
+  };
+  const asFirst = new Map([...sales].map(([first, list]) => [first, firstPlace(list, (sale) => sale.ids.some((id) => id > first && productById.has(id)))]));
+  const together = new Map(candidates.map((pair) => [pair, firstPlace(sales.get(pair[0])!, (sale) => sale.ids.includes(pair[1]))]));
+  const byId = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
+  candidates.sort(
+    (x, y) =>
+      y[2] - x[2] ||
+      asFirst.get(x[0])! - asFirst.get(y[0])! ||
+      byId(x[0], y[0]) ||
+      together.get(x)! - together.get(y)! ||
+      byId(x[1], y[1]),
+  );
+  return candidates.slice(0, 5).map(([first, second, count]) => ({ first: productById.get(first)!, second: productById.get(second)!, count }));
 }
 
 /** The latest lot's cost against the one received before it (with a cost), where it rose 8 % or more. */

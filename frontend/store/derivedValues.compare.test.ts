@@ -9,7 +9,12 @@ import { FIXTURE_NOW, fixtureShop, periodChoices } from "../domain/derived/testi
 import { derivedValues } from "./useDerivedValues";
 
 const shop = fixtureShop();
-const args = { customerIds: [...shop.customers.map((c) => c.id), "gone", "nobody"], sessions: shop.cashSessions };
+const args = {
+  customerIds: [...shop.customers.map((c) => c.id), "gone", "nobody"],
+  sessions: shop.cashSessions,
+  // Now, before the newest sales (their lines come after it), and a local midnight.
+  instants: [FIXTURE_NOW, FIXTURE_NOW - 45 * 86_400_000, new Date(2026, 2, 1).getTime()],
+};
 
 describe("derived values against the derivations they replace", () => {
   const cases = periodChoices.flatMap((choice) =>
@@ -23,9 +28,11 @@ describe("derived values against the derivations they replace", () => {
     expect(differences(comparable(name, before[name](), args), comparable(name, after[name], args))).toEqual([]);
   });
 
-  it.each(periodChoices)("after a sale and its cancellation, period $period $customFrom–$customTo", (choice) => {
+  // A sale of a minute ago goes in front of the sales of later today; one recorded three days late, in front of the days after it.
+  const sales = periodChoices.flatMap((choice) => [60_000, 3 * 86_400_000].map((ago) => ({ ...choice, ago })));
+  it.each(sales)("after a sale $ago ms old and its cancellation, period $period $customFrom–$customTo", ({ ago, ...choice }) => {
     // One cache through the three states, as the root keeps it.
-    const date = new Date(FIXTURE_NOW - 60_000).toISOString();
+    const date = new Date(FIXTURE_NOW - ago).toISOString();
     const lines = [movement({ saleId: "s-new", productId: "gelo", qty: 2, value: 16, date, customerId: "ana" }), movement({ saleId: "s-new", productId: "vodka", qty: 1, value: 59.9, date, customerId: "ana" })];
     const sold = { ...shop, movements: [...lines, ...shop.movements], salePayments: [salePayment({ saleId: "s-new", method: "fiado", value: 75.9, date }), ...shop.salePayments] };
     const cancelled = {

@@ -3,7 +3,7 @@ import { useState } from "react";
 import type { CashSession, Movement } from "../domain/records";
 import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
-import { abcByCustomer, abcByProduct } from "../domain/derived/abc";
+import { abcByCustomer, abcByProduct, abcByProductOfHistory } from "../domain/derived/abc";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived/bills";
 import { buildCashIndex, cashExpectedForSession, cashProjection, openCashSession } from "../domain/derived/cashRegister";
 import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
@@ -11,18 +11,22 @@ import { customerLoyalty } from "../domain/derived/customerLoyalty";
 import { CustomerLedger } from "../domain/derived/customerLedger";
 import { customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
+import { computeInsights } from "../domain/insights";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "../domain/derived/lookups";
 import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache } from "../domain/derived/memo";
+import { figuresOfDay, MovementIndex } from "../domain/derived/movementIndex";
 import { SalesIndex } from "../domain/derived/salesIndex";
-import { paymentTotals } from "../domain/derived/paymentTotals";
-import { peakHourData, peakHourDataOfDays } from "../domain/derived/peakHours";
+import { paymentTotals, paymentTotalsOfDays } from "../domain/derived/paymentTotals";
+import { peakHourData, peakHourDataOfCounts, peakHourDataOfDays } from "../domain/derived/peakHours";
 import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodWindow } from "../domain/derived/period";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
-import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "../domain/derived/rankings";
+import {
+  categoryRevenue, categoryRevenueOfHistory, mostProfitableOfHistory, mostProfitableProducts, productsWithSalesDrop, topProducts, topProductsOfHistory,
+} from "../domain/derived/rankings";
 import { expenseHistory, recentMovements, salesDetail } from "../domain/derived/salesHistory";
 import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
-import { categoryDre, expenseDre, operatorReport, stats } from "../domain/derived/stats";
+import { categoryDre, expenseDre, operatorReport, stats, statsOfHistory } from "../domain/derived/stats";
 import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "../domain/derived/stockIndicators";
 
 export type DerivedInputs = Pick<
@@ -63,6 +67,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
 
   const byCategory = () => m("categoryById", [categories], () => categoryById(categories));
   const byProduct = () => m("productById", [products], () => productById(products));
+  const active = () => m("activeProducts", [products], () => activeProducts(products));
   const start = () => m("periodStart", [period, customFrom], () => periodStart(period, customFrom, clock()));
   const end = () => m("periodEnd", [period, customTo], () => periodEnd(period, customTo));
   const periodWindow = () => m("periodWindow", [start(), end()], () => ({ start: start(), end: end() }));
@@ -70,13 +75,20 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   // Each list by local day, brought up to date as records are added or taken out.
   const days = <T extends { readonly date: string }>(name: string, list: readonly T[]) =>
     cache.carry(name, list, (input) => new DayIndex(input), (held: DayIndex<T>, input) => held.update(input));
-  const movementDays = () => days("movementDays", movements);
+  const movementDays = () =>
+    cache.carry("movementDays", movements, (input) => new MovementIndex(input), (held: MovementIndex, input) => held.update(input));
+  const paymentDays = () => days("paymentDays", salePayments);
+  /** The movements by day and product when the period takes in every dated one: the whole history's sums answer. */
+  const wholeHistory = (): MovementIndex | null => {
+    const index = movementDays();
+    return index.covers(periodWindow()) ? index : null;
+  };
   const recent = (window: PeriodWindow): Movement[] => movementDays().inWindow(window);
   const inPeriod = () => m("movementsInPeriod", [movements, periodWindow()], () => recent(periodWindow()));
   const cancelledInPeriod = () =>
     m("cancelledSalesInPeriod", [cancelledSales, periodWindow()], () => days("cancelledDays", cancelledSales).inWindow(periodWindow()));
   const paymentsInWindow = () =>
-    m("paymentsInPeriod", [salePayments, periodWindow()], () => days("paymentDays", salePayments).inWindow(periodWindow()));
+    m("paymentsInPeriod", [salePayments, periodWindow()], () => paymentDays().inWindow(periodWindow()));
   /** The sale lines of the last `n` days to `now`. */
   const lastDays = (n: number, now: number) => recent({ start: now - n * DAY_MS, end: now });
   // The sales, brought up to date as sales are recorded or cancelled and as the older history comes in.
@@ -108,7 +120,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   return {
     get categoryById() { return byCategory(); },
     get productById() { return byProduct(); },
-    get activeProducts() { return m("activeProducts", [products], () => activeProducts(products)); },
+    get activeProducts() { return active(); },
     get customerById() { return m("customerById", [customers], () => customerById(customers)); },
     get lotsByProduct() { return m("lotsByProduct", [lots], () => lotsByProduct(lots)); },
     get periodStart() { return start(); },
@@ -121,7 +133,12 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get salesDetail() { return m("salesDetail", [inPeriod()], () => salesDetail(inPeriod())); },
     get expenseHistory() { return m("expenseHistory", [movements], () => expenseHistory(movements)); },
     get recentMovements() { return m("recentMovements", [movements], () => recentMovements(movements)); },
-    get stats() { return m("stats", [inPeriod(), products, byProduct()], () => stats(inPeriod(), products, byProduct())); },
+    get stats() {
+      return m("stats", [inPeriod(), products, byProduct()], () => {
+        const whole = wholeHistory();
+        return whole ? statsOfHistory(whole, products, byProduct()) : stats(inPeriod(), products, byProduct());
+      });
+    },
     get operatorReport() { return m("operatorReport", [inPeriod(), byProduct()], () => operatorReport(inPeriod(), byProduct())); },
     get categoryDre() {
       return m("categoryDre", [inPeriod(), byProduct(), byCategory()], () => categoryDre(inPeriod(), byProduct(), byCategory()));
@@ -139,8 +156,12 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     },
     get salesTrend() {
       return m("salesTrend", [choice(), periodWindow(), movements], () => {
-        const byDay = movementDays().windowDays(periodWindow());
-        return byDay ? salesTrendOfDays(choice(), periodWindow(), byDay, clock()) : salesTrend(choice(), periodWindow(), inPeriod(), clock());
+        const index = movementDays();
+        const byDay = index.daysOf(periodWindow());
+        // Out of list order, days add up as their lines do only when every value is whole cents.
+        return index.inOrder || byDay.every((day) => !Number.isNaN(figuresOfDay(day.rows).cents))
+          ? salesTrendOfDays(choice(), periodWindow(), byDay, clock())
+          : salesTrend(choice(), periodWindow(), inPeriod(), clock());
       });
     },
     get goalsByMonth() { return goals(); },
@@ -153,22 +174,46 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       });
     },
     get paymentTotals() {
-      return m("paymentTotals", [paymentsInWindow(), inPeriod(), paidSales()], () => paymentTotals(paymentsInWindow(), inPeriod(), paidSales()));
+      return m("paymentTotals", [paymentsInWindow(), inPeriod(), paidSales()], () => {
+        const whole = wholeHistory();
+        const payments = paymentDays();
+        return whole && payments.covers(periodWindow())
+          ? paymentTotalsOfDays(payments.buckets(), whole.unpaidLines(paidSales()), payments.inOrder ? undefined : paymentsInWindow())
+          : paymentTotals(paymentsInWindow(), inPeriod(), paidSales());
+      });
     },
-    get topProducts() { return m("topProducts", [inPeriod()], () => topProducts(inPeriod())); },
+    get topProducts() {
+      return m("topProducts", [inPeriod()], () => {
+        const whole = wholeHistory();
+        return whole ? topProductsOfHistory(whole.productSales()) : topProducts(inPeriod());
+      });
+    },
     get mostProfitableProducts() {
-      return m("mostProfitableProducts", [inPeriod(), byProduct()], () => mostProfitableProducts(inPeriod(), byProduct()));
+      return m("mostProfitableProducts", [inPeriod(), byProduct()], () => {
+        const whole = wholeHistory();
+        return whole ? mostProfitableOfHistory(whole, byProduct()) : mostProfitableProducts(inPeriod(), byProduct());
+      });
     },
     get categoryRevenue() {
-      return m("categoryRevenue", [inPeriod(), byProduct(), byCategory()], () => categoryRevenue(inPeriod(), byProduct(), byCategory()));
+      return m("categoryRevenue", [inPeriod(), byProduct(), byCategory()], () => {
+        const whole = wholeHistory();
+        return whole ? categoryRevenueOfHistory(whole.productSales(), byProduct(), byCategory()) : categoryRevenue(inPeriod(), byProduct(), byCategory());
+      });
     },
     get peakHourData() {
       return m("peakHourData", [movements, periodWindow()], () => {
+        const whole = wholeHistory();
+        if (whole) return peakHourDataOfCounts(whole.saleHours());
         const byDay = movementDays().windowDays(periodWindow());
         return byDay ? peakHourDataOfDays(byDay) : peakHourData(inPeriod());
       });
     },
-    get abcByProduct() { return m("abcByProduct", [inPeriod()], () => abcByProduct(inPeriod())); },
+    get abcByProduct() {
+      return m("abcByProduct", [inPeriod()], () => {
+        const whole = wholeHistory();
+        return whole ? abcByProductOfHistory(whole.productSales()) : abcByProduct(inPeriod());
+      });
+    },
     get productsWithSalesDrop() {
       return m("productsWithSalesDrop", [choice(), periodWindow(), movements], () => {
         const now = clock();
@@ -229,6 +274,14 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       return m("restockForecastByProduct", [products, movements], () => {
         const now = clock();
         return restockForecastByProduct(products, lastDays(14, now), now);
+      });
+    },
+    /** The opportunities as of an instant (the tab reads its clock when it opens). */
+    get insights() {
+      return m("insights", [active(), movements, lots], () => {
+        const index = movementDays();
+        const list = active();
+        return (now: Date) => computeInsights(list, movements, lots, now, index.records === movements && index.allDated ? index : undefined);
       });
     },
     get slowMovingProducts() {

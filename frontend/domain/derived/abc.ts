@@ -1,5 +1,6 @@
 // ABC classes by share of revenue: A up to 80 %, B up to 95 %, C beyond.
 import type { Movement } from "../records";
+import type { ProductSales } from "./movementIndex";
 import { highestFirst, saleLinesOf } from "./saleLines";
 
 export type AbcClass = "A" | "B" | "C";
@@ -31,6 +32,11 @@ function revenueBy(lines: readonly Movement[], key: (line: Movement) => string |
 /** Only the products sold in the period. */
 export function abcByProduct(movementsInPeriod: readonly Movement[]): Map<string, AbcClass> {
   return abcClasses(revenueBy(saleLinesOf(movementsInPeriod), (line) => line.productId));
+}
+
+/** The same from every product's sales over the history, in the order of their newest lines. */
+export function abcByProductOfHistory(sales: readonly ProductSales[]): Map<string, AbcClass> {
+  return abcClasses(new Map(sales.map(({ productId, value }) => [productId, value])));
 }
 
 /** Over every sale line that has a customer, whatever the period. */

@@ -24,6 +24,7 @@ function expectSameAsRebuilt(lists: Movement[][]) {
   for (const list of lists.slice(1)) index.update(list);
   const last = lists[lists.length - 1];
   expect(shape(index)).toEqual(shape(new DayIndex(last)));
+  expect(index.allDated).toBe(new DayIndex(last).allDated);
   for (const window of windows) expect(index.inWindow(window)).toEqual(inWindow(last, window));
 }
 
@@ -32,6 +33,7 @@ const sale = (id: string, date: string, lines: number) =>
 const late = new Date(FIXTURE_NOW + 60_000).toISOString();
 const newSale = sale("s-new", late, 3);
 const without = (list: Movement[], saleId: string) => list.filter((m) => m.saleId !== saleId);
+const undated = movement({ saleId: "s-undated", productId: "gelo", qty: 1, value: 8, date: "" });
 
 describe("DayIndex", () => {
   it.each([
@@ -45,7 +47,18 @@ describe("DayIndex", () => {
     ["older records read later, at the end", [base.slice(0, 100), base]],
     ["from nothing", [[], base]],
     ["everything taken out", [base, []]],
+    ["an undated record put in front, then taken out", [base, [undated, ...base], base]],
   ] as [string, Movement[][]][])("%s equals a rebuild", (_, lists) => expectSameAsRebuilt(lists));
+
+  it("gives a changed day new rows, and leaves the rows it gave before as they were", () => {
+    const index = new DayIndex(base);
+    const before = index.buckets().map((day) => day.rows);
+    const ids = before.map((rows) => rows.map((r) => r.id));
+    index.update(without(base, "s-pack"));
+    expect(before.map((rows) => rows.map((r) => r.id))).toEqual(ids);
+    const changed = index.buckets().filter((day, i) => day.rows !== before[i]);
+    expect(changed.map((day) => day.start)).toEqual([new Date(FIXTURE_NOW - 2 * DAY).setHours(0, 0, 0, 0)]);
+  });
 
   it("adding then cancelling a sale leaves the days as they were", () => {
     const index = new DayIndex(base);

@@ -9,8 +9,16 @@ export interface DayBucket<T> {
   start: number;
   /** The next local midnight. */
   end: number;
-  /** The day's records in list order. */
+  /** The day's records in list order: a new array whenever the day changes, so figures can be kept per array. */
   rows: T[];
+}
+
+/** What an update did to the list: records taken out, then records put in front of it or, when `atEnd`, behind it. */
+export interface DayChange<T> {
+  removed: readonly T[];
+  /** In list order. */
+  added: readonly T[];
+  atEnd: boolean;
 }
 
 function localMidnight(time: number): number {
@@ -39,6 +47,10 @@ export class DayIndex<T extends { readonly date: string }> {
   private newestFirst = true;
   private newest = -Infinity;
   private oldest = Infinity;
+  /** Records whose date does not parse: in the list, in no day. */
+  private undated = 0;
+  /** The days whose rows this update already copied (null while rebuilding: every day is new). */
+  private copied: Set<DayBucket<T>> | null = null;
 
   constructor(list: readonly T[]) {
     this.rebuild(list);
@@ -48,6 +60,26 @@ export class DayIndex<T extends { readonly date: string }> {
     return this.list;
   }
 
+  /** Whether the list runs newest first (undated records aside), so the days in order give the list's order. */
+  get inOrder(): boolean {
+    return this.newestFirst;
+  }
+
+  /** Whether every dated record lies inside the window. */
+  covers(window: PeriodWindow): boolean {
+    return window.start <= this.oldest && window.end >= this.newest;
+  }
+
+  /** Whether every record is dated. */
+  get allDated(): boolean {
+    return this.undated === 0;
+  }
+
+  /** Told of each update after the days took it; null when the index was rebuilt. */
+  protected changed(change: DayChange<T> | null): void {
+    void change;
+  }
+
   private rebuild(list: readonly T[]) {
     this.list = list;
     this.days.clear();
@@ -55,10 +87,15 @@ export class DayIndex<T extends { readonly date: string }> {
     this.newestFirst = true;
     this.newest = -Infinity;
     this.oldest = Infinity;
+    this.undated = 0;
+    this.copied = null;
     let bucket: DayBucket<T> | undefined;
     for (const row of list) {
       const time = rowTime(row);
-      if (Number.isNaN(time)) continue;
+      if (Number.isNaN(time)) {
+        this.undated += 1;
+        continue;
+      }
       if (time > this.oldest) this.newestFirst = false;
       if (time < this.oldest) this.oldest = time;
       if (time > this.newest) this.newest = time;
@@ -67,12 +104,22 @@ export class DayIndex<T extends { readonly date: string }> {
     }
   }
 
+  /** The day's rows to change in place: copied once per update, so rows handed out before stay as they were. */
+  private editable(bucket: DayBucket<T>): T[] {
+    if (this.copied && !this.copied.has(bucket)) {
+      bucket.rows = bucket.rows.slice();
+      this.copied.add(bucket);
+    }
+    return bucket.rows;
+  }
+
   private bucketOf(time: number): DayBucket<T> {
     const start = localMidnight(time);
     let bucket = this.days.get(start);
     if (!bucket) {
       bucket = { start, end: nextMidnight(start), rows: [] };
       this.days.set(start, bucket);
+      this.copied?.add(bucket);
       this.order = null;
     }
     return bucket;
@@ -87,29 +134,38 @@ export class DayIndex<T extends { readonly date: string }> {
   update(next: readonly T[]): this {
     if (next === this.list) return this;
     // From an empty list the days are built as at the start.
-    const change = this.list.length === 0 ? null : listChange(this.list, next);
-    if (change === null || change.kind === "rebuild") {
+    const found = this.list.length === 0 ? null : listChange(this.list, next);
+    const change: DayChange<T> | null =
+      found?.kind === "front"
+        ? { removed: found.removed, added: found.added, atEnd: false }
+        : found?.kind === "appended"
+          ? { removed: found.removed, added: found.appended, atEnd: true }
+          : null;
+    if (!change) {
       this.rebuild(next);
-    } else if (change.kind === "appended") {
-      // Older records read behind the list: they go at the end of their days.
-      this.list = next;
-      for (const row of change.removed) this.remove(row);
-      this.append(change.appended);
-    } else if (change.kind === "front") {
-      this.list = next;
-      for (const row of change.removed) this.remove(row);
-      this.prepend(change.added);
+      this.changed(null);
+      return this;
     }
+    this.list = next;
+    this.copied = new Set();
+    for (const row of change.removed) this.remove(row);
+    if (change.atEnd) this.append(change.added);
+    else this.prepend(change.added);
+    this.copied = null;
+    this.changed(change);
     return this;
   }
 
   private remove(row: T) {
     const time = rowTime(row);
-    if (Number.isNaN(time)) return;
+    if (Number.isNaN(time)) {
+      this.undated -= 1;
+      return;
+    }
     const bucket = this.days.get(localMidnight(time));
     const at = bucket ? bucket.rows.indexOf(row) : -1;
     if (!bucket || at < 0) return;
-    bucket.rows.splice(at, 1);
+    this.editable(bucket).splice(at, 1);
     if (bucket.rows.length === 0) {
       this.days.delete(bucket.start);
       this.order = null;
@@ -121,12 +177,15 @@ export class DayIndex<T extends { readonly date: string }> {
     let bucket: DayBucket<T> | undefined;
     for (const row of rows) {
       const time = rowTime(row);
-      if (Number.isNaN(time)) continue;
+      if (Number.isNaN(time)) {
+        this.undated += 1;
+        continue;
+      }
       if (time > this.oldest) this.newestFirst = false;
       if (time < this.oldest) this.oldest = time;
       if (time > this.newest) this.newest = time;
       if (!bucket || time < bucket.start || time >= bucket.end) bucket = this.bucketOf(time);
-      bucket.rows.push(row);
+      this.editable(bucket).push(row);
     }
   }
 
@@ -136,7 +195,10 @@ export class DayIndex<T extends { readonly date: string }> {
     let floor = Infinity;
     for (const row of rows) {
       const time = rowTime(row);
-      if (Number.isNaN(time)) continue;
+      if (Number.isNaN(time)) {
+        this.undated += 1;
+        continue;
+      }
       if (time > floor) this.newestFirst = false;
       floor = time;
       const bucket = this.bucketOf(time);
@@ -148,7 +210,7 @@ export class DayIndex<T extends { readonly date: string }> {
     }
     // The added records must be no older than those already listed.
     if (floor !== Infinity && fronts.size > 0 && floor < this.newestBefore(rows)) this.newestFirst = false;
-    for (const [bucket, front] of fronts) bucket.rows.unshift(...front);
+    for (const [bucket, front] of fronts) bucket.rows = [...front, ...bucket.rows];
   }
 
   /** The newest instant among the records that were listed before `added`. */
@@ -162,6 +224,32 @@ export class DayIndex<T extends { readonly date: string }> {
     return -Infinity;
   }
 
+  /**
+   * Numbers that sort the given dated records in list order, the list
+   * running newest first: by instant, newest first, and records of the same
+   * instant by their place in its day.
+   */
+  protected places(rows: readonly T[]): Map<T, number> {
+    const sorted = [...rows].sort((a, b) => rowTime(b) - rowTime(a));
+    const inDay = new Map<DayBucket<T>, Map<T, number>>();
+    const out = new Map<T, number>();
+    for (let i = 0; i < sorted.length; ) {
+      const time = rowTime(sorted[i]);
+      let j = i + 1;
+      while (j < sorted.length && rowTime(sorted[j]) === time) j += 1;
+      const bucket = j - i > 1 ? this.days.get(localMidnight(time)) : undefined;
+      if (bucket) {
+        let at = inDay.get(bucket);
+        if (!at) inDay.set(bucket, (at = new Map(bucket.rows.map((row, k) => [row, k]))));
+        const positions = at;
+        const run = sorted.slice(i, j).sort((a, b) => (positions.get(a) ?? 0) - (positions.get(b) ?? 0));
+        for (let k = 0; k < run.length; k += 1) sorted[i + k] = run[k];
+      }
+      for (; i < j; i += 1) out.set(sorted[i], i);
+    }
+    return out;
+  }
+
   /** The days, newest first. */
   buckets(): DayBucket<T>[] {
     this.order ??= [...this.days.keys()].sort((a, b) => b - a);
@@ -173,7 +261,11 @@ export class DayIndex<T extends { readonly date: string }> {
    * null when the list does not run newest first.
    */
   windowDays(window: PeriodWindow): DayBucket<T>[] | null {
-    if (!this.newestFirst) return null;
+    return this.newestFirst ? this.daysOf(window) : null;
+  }
+
+  /** The window's records by day, newest day first, each day's in list order, whatever the order of the list. */
+  daysOf(window: PeriodWindow): DayBucket<T>[] {
     const out: DayBucket<T>[] = [];
     for (const bucket of this.buckets()) {
       if (bucket.start > window.end) continue;
@@ -196,8 +288,8 @@ export class DayIndex<T extends { readonly date: string }> {
       const time = rowTime(row);
       return time >= window.start && time <= window.end;
     };
+    if (this.covers(window)) return this.undated === 0 ? this.list.slice() : this.list.filter((row) => !Number.isNaN(rowTime(row)));
     if (!this.newestFirst) return this.list.filter(inside);
-    if (window.start <= this.oldest && window.end >= this.newest) return this.list.filter((row) => !Number.isNaN(rowTime(row)));
     const out: T[] = [];
     for (const day of this.windowDays(window)!) for (const row of day.rows) out.push(row);
     return out;

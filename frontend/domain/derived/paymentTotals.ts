@@ -17,3 +17,40 @@ export function paymentTotals(
   }
   return totals;
 }
+
+const dayMethods = new WeakMap<readonly SalePayment[], Map<string, number>>();
+
+/** A day's payments summed by method, methods in the order first met; kept per rows array (a day that changes is a new one). */
+function methodsOfDay(rows: readonly SalePayment[]): ReadonlyMap<string, number> {
+  let sums = dayMethods.get(rows);
+  if (sums) return sums;
+  sums = new Map();
+  for (const payment of rows) sums.set(payment.method, (sums.get(payment.method) ?? 0) + payment.value);
+  dayMethods.set(rows, sums);
+  return sums;
+}
+
+/**
+ * The same from the period's payments by day and the lines of its sales
+ * without payment rows, in list order. The methods come in the order the
+ * payments list meets them: the days' order while the list runs newest first,
+ * else `outOfOrder`, the period's payments in list order.
+ */
+export function paymentTotalsOfDays(
+  paymentDays: readonly { rows: readonly SalePayment[] }[],
+  unpaidLines: readonly Movement[],
+  outOfOrder?: readonly SalePayment[],
+): Map<string, number> {
+  const sums = new Map<string, number>();
+  for (const day of paymentDays) for (const [method, value] of methodsOfDay(day.rows)) sums.set(method, (sums.get(method) ?? 0) + value);
+  let totals = sums;
+  if (outOfOrder) {
+    totals = new Map();
+    for (const payment of outOfOrder) {
+      if (totals.size === sums.size) break;
+      if (!totals.has(payment.method)) totals.set(payment.method, sums.get(payment.method)!);
+    }
+  }
+  for (const line of unpaidLines) totals.set(line.paymentMethod || "outro", (totals.get(line.paymentMethod || "outro") ?? 0) + line.value);
+  return totals;
+}

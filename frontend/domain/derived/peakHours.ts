@@ -36,6 +36,13 @@ export function peakHourData(movementsInPeriod: readonly Movement[]): PeakHourDa
   });
 }
 
+/** The same from the number of sales at each hour. */
+export function peakHourDataOfCounts(counts: readonly number[]): PeakHourData {
+  return hoursOf((hours) => {
+    for (const row of hours) row.vendas = counts[row.hour];
+  });
+}
+
 const HOUR_MS = 3_600_000;
 
 /**

@@ -1,5 +1,6 @@
 // The period's best products and categories, and the products selling less than before.
 import type { Category, Movement, Product } from "../records";
+import type { MovementIndex, ProductSales } from "./movementIndex";
 import { hasPreviousWindow, type PeriodChoice, type PeriodWindow } from "./period";
 import { highestFirst, lineCost, qtyOf, saleLinesOf, rowTime } from "./saleLines";
 
@@ -19,8 +20,15 @@ export function topProducts(movementsInPeriod: readonly Movement[]): TopProductR
     row.qty += qtyOf(line);
     row.value += line.value;
   }
-  return highestFirst([...rows.values()], (row) => row.qty).slice(0, 5);
+  return topOf([...rows.values()]);
 }
+
+/** The same from every product's sales over the history, in the order of their newest lines. */
+export function topProductsOfHistory(sales: readonly ProductSales[]): TopProductRow[] {
+  return topOf(sales.map(({ productId, qty, value }) => ({ productId, qty, value })));
+}
+
+const topOf = (rows: TopProductRow[]) => highestFirst(rows, (row) => row.qty).slice(0, 5);
 
 export interface ProfitableProductRow {
   productId: string;
@@ -41,8 +49,22 @@ export function mostProfitableProducts(movementsInPeriod: readonly Movement[], p
     row.cost += lineCost(line, productById);
     row.qty += qtyOf(line);
   }
-  for (const row of rows.values()) row.profit = row.revenue - row.cost;
-  return highestFirst([...rows.values()], (row) => row.profit).slice(0, 5);
+  return mostProfitableOf([...rows.values()]);
+}
+
+/** The same over the history's product sales (in the order of their newest lines). */
+export function mostProfitableOfHistory(history: MovementIndex, productById: ReadonlyMap<string, Product>): ProfitableProductRow[] {
+  const rows: ProfitableProductRow[] = [];
+  for (const sales of history.productSales()) {
+    const product = productById.get(sales.productId);
+    if (product) rows.push({ productId: sales.productId, revenue: sales.value, cost: history.costOf(sales, product.cost), qty: sales.qty, profit: 0 });
+  }
+  return mostProfitableOf(rows);
+}
+
+function mostProfitableOf(rows: ProfitableProductRow[]): ProfitableProductRow[] {
+  for (const row of rows) row.profit = row.revenue - row.cost;
+  return highestFirst(rows, (row) => row.profit).slice(0, 5);
 }
 
 export interface CategoryRevenueRow {
@@ -60,19 +82,40 @@ export function categoryRevenue(
   categoryById: ReadonlyMap<string, Category>,
 ): CategoryRevenueRow[] {
   const rows = new Map<string, CategoryRevenueRow>();
-  for (const line of saleLinesOf(movementsInPeriod)) {
-    const categoryId = line.productId ? productById.get(line.productId)?.categoryId : undefined;
-    if (!categoryId) continue;
-    let row = rows.get(categoryId);
-    if (!row) {
-      const category = categoryById.get(categoryId);
-      row = { categoryId, value: 0, name: category?.name ?? "Sem categoria", color: category?.color ?? null };
-      rows.set(categoryId, row);
-    }
-    row.value += line.value;
-  }
-  return highestFirst([...rows.values()], (row) => row.value).slice(0, 8);
+  for (const line of saleLinesOf(movementsInPeriod)) addToCategory(rows, line.productId, line.value, productById, categoryById);
+  return categoriesOf(rows);
 }
+
+/** The same from the history's product sales: a category comes in with its first product, as with its first line. */
+export function categoryRevenueOfHistory(
+  sales: readonly ProductSales[],
+  productById: ReadonlyMap<string, Product>,
+  categoryById: ReadonlyMap<string, Category>,
+): CategoryRevenueRow[] {
+  const rows = new Map<string, CategoryRevenueRow>();
+  for (const { productId, value } of sales) addToCategory(rows, productId, value, productById, categoryById);
+  return categoriesOf(rows);
+}
+
+function addToCategory(
+  rows: Map<string, CategoryRevenueRow>,
+  productId: string | null,
+  value: number,
+  productById: ReadonlyMap<string, Product>,
+  categoryById: ReadonlyMap<string, Category>,
+) {
+  const categoryId = productId ? productById.get(productId)?.categoryId : undefined;
+  if (!categoryId) return;
+  let row = rows.get(categoryId);
+  if (!row) {
+    const category = categoryById.get(categoryId);
+    row = { categoryId, value: 0, name: category?.name ?? "Sem categoria", color: category?.color ?? null };
+    rows.set(categoryId, row);
+  }
+  row.value += value;
+}
+
+const categoriesOf = (rows: Map<string, CategoryRevenueRow>) => highestFirst([...rows.values()], (row) => row.value).slice(0, 8);
 
 export interface SalesDropRow {
   productId: string;

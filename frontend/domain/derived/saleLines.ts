@@ -84,6 +84,19 @@ export function distinctSales(lines: readonly Movement[]): number {
 
 /** Sorted by date, newest first; equal dates (and dates that do not parse) keep list order. */
 export function newestFirst<T extends { date: string }>(list: readonly T[]): T[] {
+  // The lists are read newest first and new records go in front: most are in order already.
+  let previous = Infinity;
+  let inOrder = true;
+  for (const item of list) {
+    const time = rowTime(item);
+    const key = Number.isNaN(time) ? -Infinity : time;
+    if (key > previous) {
+      inOrder = false;
+      break;
+    }
+    previous = key;
+  }
+  if (inOrder) return list.slice();
   const keyed = list.map((item) => ({ item, time: rowTime(item) }));
   keyed.sort((a, b) => (Number.isNaN(b.time) ? -Infinity : b.time) - (Number.isNaN(a.time) ? -Infinity : a.time) || 0);
   return keyed.map(({ item }) => item);

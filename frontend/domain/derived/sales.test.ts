@@ -7,9 +7,10 @@ import { paymentTotals } from "./paymentTotals";
 import { peakHourData } from "./peakHours";
 import { movementsInPeriod, paymentsInPeriod, periodEnd, periodStart, saleIdsWithPayments, type PeriodChoice } from "./period";
 import { categoryRevenue, mostProfitableProducts, productsWithSalesDrop, topProducts } from "./rankings";
-import { change } from "./saleLines";
+import { change, newestFirst } from "./saleLines";
 import { salesHistory } from "./salesHistory";
-import { salesTrend } from "./salesTrend";
+import { DayIndex } from "./dayIndex";
+import { salesTrend, salesTrendOfDays } from "./salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats } from "./stats";
 import { category, movement, product, salePayment } from "./testing/records";
 
@@ -96,6 +97,19 @@ describe("sales and their keys", () => {
       { name: "Aluguel", value: 80 },
       { name: "Sem categoria", value: 45 },
     ]);
+  });
+});
+
+describe("newest first", () => {
+  const at = (id: string, date: string) => movement({ id, date });
+  it.each<[string, ReturnType<typeof movement>[], string[]]>([
+    ["already in order, equal dates and the undated last", [at("a", "2026-03-18T10:00:00Z"), at("b", "2026-03-18T10:00:00Z"), at("c", "2026-03-17T10:00:00Z"), at("d", "")], ["a", "b", "c", "d"]],
+    ["out of order, equal dates in list order", [at("c", "2026-03-17T10:00:00Z"), at("a", "2026-03-18T10:00:00Z"), at("b", "2026-03-18T10:00:00Z")], ["a", "b", "c"]],
+    ["an undated record before dated ones", [at("d", ""), at("a", "2026-03-18T10:00:00Z"), at("e", "x")], ["a", "d", "e"]],
+  ])("%s", (_, list, ids) => {
+    const sorted = newestFirst(list);
+    expect(sorted.map((m) => m.id)).toEqual(ids);
+    expect(sorted).not.toBe(list);
   });
 });
 
@@ -270,6 +284,20 @@ describe("sales trend", () => {
     expect(trendOf(choice("tudo")).data).toHaveLength(1);
     const toOnly = trendOf(choice("custom", "", "2026-03-12"), list);
     expect(toOnly.data).toEqual([{ key: Date.parse("2026-03-12T00:00:00-03:00"), label: "12/03", value: 4 }]);
+  });
+
+  // Three lines a day over 100 days, newest first: a day of whole cents goes in at once, others line by line.
+  it.each<[string, (i: number) => number]>([
+    ["whole cents", (i) => [7.9, 0.1, 0.2][i % 3]],
+    ["a value off the cent on some days", (i) => (i % 7 === 0 ? 3 * 1.2 : [7.9, 0.1, 0.2][i % 3])],
+    ["halves of a cent", (i) => [1.005, 2.675, 0.015, 8.575][i % 4]],
+  ])("from the days as from the lines, with %s", (_, valueAt) => {
+    const list = Array.from({ length: 300 }, (_, i) => movement({ value: valueAt(i), date: new Date(NOW - Math.floor(i / 3) * DAY - (i % 3) * 3_600_000).toISOString() }));
+    const days = new DayIndex(list);
+    for (const c of [choice("tudo"), choice("30d"), choice("custom", "2026-01-10", "2026-02-20")]) {
+      const w = windowOf(c);
+      expect(salesTrendOfDays(c, w, days.windowDays(w)!, NOW)).toEqual(salesTrend(c, w, movementsInPeriod(list, w), NOW));
+    }
   });
 });
 

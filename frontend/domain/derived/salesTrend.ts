@@ -1,6 +1,7 @@
 // Revenue over the period, by day, or by month beyond 62 days.
 import { round2 } from "../money";
 import type { Movement } from "../records";
+import { figuresOfDay } from "./movementIndex";
 import type { PeriodChoice, PeriodWindow } from "./period";
 import { DAY_MS, isSaleLine, rowTime, saleLinesOf } from "./saleLines";
 
@@ -89,7 +90,9 @@ export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movements
 /**
  * The same from the period's records by local day, newest day first, each
  * day's in list order (as `DayIndex.windowDays` gives them): a day's bucket is
- * found once for all its lines.
+ * found once for all its lines. When the bucket and each of the day's values
+ * are whole cents, rounding at each line is adding the cents, so the day's
+ * cents go in at once.
  */
 export function salesTrendOfDays(
   choice: PeriodChoice,
@@ -99,18 +102,16 @@ export function salesTrendOfDays(
 ): SalesTrend {
   let earliest = Infinity;
   if (choice.period === "tudo") {
-    for (let i = days.length - 1; i >= 0 && earliest === Infinity; i -= 1) {
-      for (const line of days[i].rows) {
-        const time = rowTime(line);
-        if (isSaleLine(line) && time < earliest) earliest = time;
-      }
-    }
+    for (let i = days.length - 1; i >= 0 && earliest === Infinity; i -= 1) earliest = figuresOfDay(days[i].rows).earliestSale;
   }
   const { buckets, keyOf, byMonth } = trendFrame(choice, window, earliest, now);
   for (const day of days) {
     const bucket = buckets.get(keyOf(new Date(day.start)));
     if (!bucket) continue;
-    for (const line of day.rows) if (isSaleLine(line)) bucket.value = round2(bucket.value + line.value);
+    const { cents } = figuresOfDay(day.rows);
+    const held = Math.round(bucket.value * 100);
+    if (!Number.isNaN(cents) && held / 100 === bucket.value) bucket.value = (held + cents) / 100;
+    else for (const line of day.rows) if (isSaleLine(line)) bucket.value = round2(bucket.value + line.value);
   }
   return trendOf(choice, buckets, byMonth);
 }

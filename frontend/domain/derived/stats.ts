@@ -1,5 +1,6 @@
 // The period's profit and loss, and its breakdowns by operator, category and expense.
 import type { Category, Movement, Product } from "../records";
+import type { MovementIndex } from "./movementIndex";
 import { costOf, distinctSales, highestFirst, itemsOf, lineCost, qtyOf, revenueOf, saleKey, saleLinesOf } from "./saleLines";
 
 export interface PeriodStats {
@@ -30,10 +31,36 @@ export function stats(
   productById: ReadonlyMap<string, Product>,
 ): PeriodStats {
   const lines = saleLinesOf(movementsInPeriod);
-  const receita = revenueOf(lines);
-  const cmv = costOf(lines, productById);
-  const totalDespesas = sumOfType(movementsInPeriod, "despesa");
-  const totalPerdas = sumOfType(movementsInPeriod, "perda");
+  return periodStats(
+    {
+      receita: revenueOf(lines),
+      cmv: costOf(lines, productById),
+      totalDespesas: sumOfType(movementsInPeriod, "despesa"),
+      totalPerdas: sumOfType(movementsInPeriod, "perda"),
+      vendasCount: distinctSales(lines),
+      itensVendidos: itemsOf(lines),
+    },
+    products,
+  );
+}
+
+/** The same over every dated movement, from the history's day and product sums. */
+export function statsOfHistory(history: MovementIndex, products: readonly Product[], productById: ReadonlyMap<string, Product>): PeriodStats {
+  const totals = history.totals();
+  let cmv = 0;
+  for (const sales of history.productSales()) {
+    const product = productById.get(sales.productId);
+    if (product) cmv += history.costOf(sales, product.cost);
+  }
+  return periodStats(
+    { receita: totals.revenue, cmv, totalDespesas: totals.expenses, totalPerdas: totals.losses, vendasCount: totals.sales, itensVendidos: totals.items },
+    products,
+  );
+}
+
+type Sums = Pick<PeriodStats, "receita" | "cmv" | "totalDespesas" | "totalPerdas" | "vendasCount" | "itensVendidos">;
+
+function periodStats({ receita, cmv, totalDespesas, totalPerdas, vendasCount, itensVendidos }: Sums, products: readonly Product[]): PeriodStats {
   const lucroBruto = receita - cmv;
   const lucroLiquido = lucroBruto - totalDespesas - totalPerdas;
   let estoqueCusto = 0;
@@ -42,7 +69,6 @@ export function stats(
     estoqueCusto += product.cost * product.qty;
     estoqueVenda += product.price * product.qty;
   }
-  const vendasCount = distinctSales(lines);
   return {
     receita,
     cmv,
@@ -54,7 +80,7 @@ export function stats(
     estoqueCusto,
     estoqueVenda,
     vendasCount,
-    itensVendidos: itemsOf(lines),
+    itensVendidos,
     ticketMedio: vendasCount > 0 ? receita / vendasCount : 0,
   };
 }

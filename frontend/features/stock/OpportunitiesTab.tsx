@@ -3,29 +3,28 @@
 // opens) and on each change of the products, movements or lots while it stays
 // open. No other screen waits for them.
 import { useMemo } from "react";
-import type { Lot, Movement, Product, Supplier } from "../../domain/records";
-import { computeInsights } from "../../domain/insights";
+import type { Supplier } from "../../domain/records";
+import type { Insights } from "../../domain/insights";
 import { UntilHistory } from "../../ui/HistoryPending";
 import { OpportunitiesScreen } from "./OpportunitiesScreen";
 
 export interface OpportunitiesTabProps {
-  products: readonly Product[];
-  movements: readonly Movement[];
-  lots: readonly Lot[];
+  /** The insights from the active products, the movements and the lots as of an instant; a new function when those change. */
+  insights: (now: Date) => Insights;
   suppliers?: readonly Supplier[];
   onOpenStock: () => void;
   /** False until the older history is in: the insights wait for it (loaded when not given). */
   historyLoaded?: boolean;
 }
 
-export function OpportunitiesTab({ products, movements, lots, suppliers, onOpenStock, historyLoaded = true }: OpportunitiesTabProps) {
+export function OpportunitiesTab({ insights, suppliers, onOpenStock, historyLoaded = true }: OpportunitiesTabProps) {
   const opportunities = useMemo(() => {
     if (!historyLoaded) return null;
     const start = performance.now();
-    const insights = computeInsights(products, movements, lots, new Date());
+    const computed = insights(new Date());
     performance.measure("quintavo:insights", { start, end: performance.now() });
-    return insights;
-  }, [products, movements, lots, historyLoaded]);
+    return computed;
+  }, [insights, historyLoaded]);
   return (
     <UntilHistory waiting={opportunities === null} block>
       {opportunities ? <OpportunitiesScreen opportunities={opportunities} suppliers={suppliers} onOpenStock={onOpenStock} /> : null}

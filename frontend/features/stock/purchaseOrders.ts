@@ -26,13 +26,18 @@ const lower = (text: string) => text.toLocaleLowerCase("pt-BR");
 
 /** Groups by the exact trimmed supplier text, in first-seen order; each finds its register entry case-insensitively. */
 export function purchaseOrders(reorder: readonly ReorderSuggestion[], suppliers: readonly Supplier[]): SupplierPurchaseOrder[] {
+  // The first register entry under each lower-case name.
+  const registered = new Map<string, Supplier>();
+  for (const s of suppliers) {
+    const key = lower((s.name ?? "").trim());
+    if (!registered.has(key)) registered.set(key, s);
+  }
   const groups = new Map<string, SupplierPurchaseOrder>();
   for (const entry of reorder) {
     const name = (entry.product.supplier ?? "").trim() || NO_SUPPLIER;
     let order = groups.get(name);
     if (!order) {
-      const wanted = lower(name);
-      const supplier = suppliers.find((s) => lower((s.name ?? "").trim()) === wanted) ?? null;
+      const supplier = registered.get(lower(name)) ?? null;
       groups.set(name, (order = { supplierName: name, items: [], estimatedCost: 0, supplier }));
     }
     order.items.push(entry);

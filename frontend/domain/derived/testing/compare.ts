@@ -27,10 +27,11 @@ export function differences(before: unknown, after: unknown, path = "", out: str
   return out;
 }
 
-/** What a per-customer or per-session value answers for each of them. */
+/** What a per-customer, per-session or per-instant value answers for each of them. */
 export interface Arguments {
   customerIds: readonly string[];
   sessions: readonly CashSession[];
+  instants: readonly number[];
 }
 
 /** A value as compared: a function's answers for every customer or session, else the value. */
@@ -38,5 +39,6 @@ export function comparable(name: string, value: unknown, args: Arguments): unkno
   if (typeof value !== "function") return value;
   const call = value as (arg: unknown) => unknown;
   if (name === "cashExpectedForSession") return args.sessions.map((session) => call(session));
+  if (name === "insights") return args.instants.map((instant) => call(new Date(instant)));
   return args.customerIds.map((id) => call(id));
 }

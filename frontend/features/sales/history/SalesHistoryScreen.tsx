@@ -16,8 +16,9 @@ import { EmptyState } from "../../../ui/EmptyState";
 import { Field } from "../../../ui/Field";
 import { Input } from "../../../ui/Input";
 import { KpiCard } from "../../../ui/KpiCard";
+import { DerivedCache } from "../../../domain/derived/memo";
 import { CancelSaleModal } from "./CancelSaleModal";
-import { periodFigures } from "./historyFigures";
+import { periodFigures, periodFiguresOf, totalOf } from "./historyFigures";
 import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
 import { exportSales, shareSaleReceipt, type Notify } from "./historyExports";
 import { HistoryPanels } from "./HistoryPanels";
@@ -26,6 +27,8 @@ import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, 
 import { InsightCards } from "./InsightCards";
 import { RevenueChart } from "./RevenueChart";
 import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
+import { productSalesStats } from "./productSalesStats";
+import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, SaleDays } from "./saleDays";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
@@ -92,16 +95,26 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const historyLoaded = props.historyLoaded ?? true;
   const waiting = !historyLoaded && (period === "tudo" || readsOlderHistory(Math.min(window_.start, window_.previous?.start ?? Infinity), Date.now()));
   const split = useMemo(() => measured(FIGURES, () => splitByWindow(history, window_)), [history, window_]);
-  const figures = useMemo(() => measured(FIGURES, () => periodFigures(split.current, split.previous, productById)), [split, productById]);
-  const buckets = useMemo(() => measured(FIGURES, () => revenueBuckets(split.current, grouping)), [split, grouping]);
-  const payments = useMemo(() => measured(FIGURES, () => paymentRows(split.current)), [split]);
+  // The sales by day and product, kept while the screen is open once a period may take in every sale: such a
+  // period's figures are summed from them.
+  const [daysCache] = useState(() => new DerivedCache());
+  const whole = useMemo(() => measured(FIGURES, () => {
+    if (period !== "tudo" && period !== "custom") return null;
+    const index = daysCache.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
+    return index.inOrder && index.covers(window_) ? { index, days: index.buckets() } : null;
+  }), [daysCache, history, window_, period]);
+  const figures = useMemo(() => measured(FIGURES, () => whole
+    ? periodFiguresOf(daysTotal(whole.days), whole.index.productStats(productById), totalOf(split.previous), productSalesStats(split.previous, productById))
+    : periodFigures(split.current, split.previous, productById)), [whole, split, productById]);
+  const buckets = useMemo(() => measured(FIGURES, () => whole ? daysRevenue(whole.days, grouping) : revenueBuckets(split.current, grouping)), [whole, split, grouping]);
+  const payments = useMemo(() => measured(FIGURES, () => whole ? daysPayments(whole.days) : paymentRows(split.current)), [whole, split]);
   const insights = useMemo(() => measured(FIGURES, () => ({
     idle: idleProducts(figures.stats, productById),
     categories: categoryRows(figures.stats, productById, categoryById),
     payments,
-    discounts: discountFigures(split.current),
+    discounts: whole ? daysDiscounts(whole.days) : discountFigures(split.current),
     cancellations: cancellationFigures(cancelledSales, window_.start, window_.end),
-  })), [figures, productById, categoryById, payments, split, cancelledSales, window_]);
+  })), [figures, productById, categoryById, payments, whole, split, cancelledSales, window_]);
   const panels = useMemo(() => measured(FIGURES, () => ({
     metrics: figures.metrics,
     hasPrevious,
@@ -109,10 +122,10 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     cancelledCount: cancelledSales.length,
     cancelledValue: cancelledSales.reduce((s, c) => s + (Number(c.total) || 0), 0),
     bestSellers: figures.rankings.bestSellers,
-    operators: operatorRanking(split.current),
-    peak: peakTable(split.current),
-    pairs: productPairs(split.current, productById),
-  })), [figures, hasPrevious, payments, cancelledSales, split, productById]);
+    operators: whole ? daysOperators(whole.days) : operatorRanking(split.current),
+    peak: whole ? daysPeak(whole.days) : peakTable(split.current),
+    pairs: whole?.index.productPairs(productById) ?? productPairs(split.current, productById),
+  })), [figures, hasPrevious, payments, cancelledSales, whole, split, productById]);
 
   const lookups = useMemo(() => ({ productById, customerById }), [productById, customerById]);
   const textOf = useMemo(() => searchIndex(lookups), [lookups]);

@@ -23,24 +23,30 @@ export interface HistoryMetrics {
   margin: number;
 }
 
-const totalOf = (sales: readonly Sale[]) => sales.reduce((sum, s) => sum + s.total, 0);
+/** A list of sales' revenue and count. */
+export interface SalesTotal {
+  revenue: number;
+  count: number;
+}
 
-export function historyMetrics(current: readonly Sale[], previous: readonly Sale[], stats: readonly ProductSalesStat[]): HistoryMetrics {
-  const revenue = totalOf(current);
-  const previousRevenue = totalOf(previous);
-  const ticket = current.length ? revenue / current.length : 0;
-  const previousTicket = previous.length ? previousRevenue / previous.length : 0;
+export const totalOf = (sales: readonly Sale[]): SalesTotal => ({ revenue: sales.reduce((sum, s) => sum + s.total, 0), count: sales.length });
+
+export function historyMetrics(current: SalesTotal, previous: SalesTotal, stats: readonly ProductSalesStat[]): HistoryMetrics {
+  const revenue = current.revenue;
+  const previousRevenue = previous.revenue;
+  const ticket = current.count ? revenue / current.count : 0;
+  const previousTicket = previous.count ? previousRevenue / previous.count : 0;
   const cogs = stats.reduce((sum, row) => sum + row.cogs, 0);
   const profit = revenue - cogs;
   return {
-    count: current.length,
+    count: current.count,
     revenue,
     previousRevenue,
     revenueChange: percentChange(revenue, previousRevenue),
     ticket,
     previousTicket,
     ticketChange: percentChange(ticket, previousTicket),
-    previousCount: previous.length,
+    previousCount: previous.count,
     cogs,
     profit,
     margin: revenue ? (profit / revenue) * 100 : 0,
@@ -88,7 +94,10 @@ export interface PeriodFigures {
 }
 
 export function periodFigures(current: readonly Sale[], previous: readonly Sale[], productById: ReadonlyMap<string, Product>): PeriodFigures {
-  const stats = productSalesStats(current, productById);
-  const previousStats = productSalesStats(previous, productById);
+  return periodFiguresOf(totalOf(current), productSalesStats(current, productById), totalOf(previous), productSalesStats(previous, productById));
+}
+
+/** The same from each window's total and product figures. */
+export function periodFiguresOf(current: SalesTotal, stats: ProductSalesStat[], previous: SalesTotal, previousStats: readonly ProductSalesStat[]): PeriodFigures {
   return { stats, metrics: historyMetrics(current, previous, stats), rankings: productRankings(stats, previousStats) };
 }

@@ -4,7 +4,7 @@ import { colors } from "../../../ui/colors";
 import { paymentMethods } from "../../../domain/constants";
 import type { CancelledSale, Category, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
-import { timeOfRecord } from "./historyWindow";
+import { rowTime } from "../../../domain/derived/saleLines";
 import { productLabel, type ProductSalesStat } from "./productSalesStats";
 
 export const NO_OPERATOR = "Sem operador";
@@ -75,19 +75,45 @@ export interface PaymentRow {
 
 const paymentColors = [colors.brass, colors.sage, colors.accent, colors.wine, colors.mutedSoft];
 
-/** Every known method in its order, then the others in order of appearance. */
-export function paymentRows(sales: readonly Sale[]): { rows: PaymentRow[]; total: number } {
-  const sums = new Map<string, { amount: number; count: number }>(paymentMethods.map((m) => [m.id, { amount: 0, count: 0 }]));
+/** Amount and count by method in order of appearance, and their total. */
+export interface MethodSums {
+  methods: Map<string, { amount: number; count: number }>;
+  total: number;
+}
+
+export function methodSums(sales: readonly Sale[]): MethodSums {
+  const methods = new Map<string, { amount: number; count: number }>();
   let total = 0;
   for (const sale of sales) {
     for (const p of sale.payments) {
-      let sum = sums.get(p.method);
-      if (!sum) sums.set(p.method, (sum = { amount: 0, count: 0 }));
+      let sum = methods.get(p.method);
+      if (!sum) methods.set(p.method, (sum = { amount: 0, count: 0 }));
       const value = Number(p.value) || 0;
       sum.amount += value;
       sum.count += 1;
       total += value;
     }
+  }
+  return { methods, total };
+}
+
+/** Every known method in its order, then the others in order of appearance. */
+export function paymentRows(sales: readonly Sale[]): { rows: PaymentRow[]; total: number } {
+  return paymentRowsOf([methodSums(sales)]);
+}
+
+/** The same from the sums of consecutive runs of sales, in list order. */
+export function paymentRowsOf(parts: readonly MethodSums[]): { rows: PaymentRow[]; total: number } {
+  const sums = new Map<string, { amount: number; count: number }>(paymentMethods.map((m) => [m.id, { amount: 0, count: 0 }]));
+  let total = 0;
+  for (const part of parts) {
+    for (const [method, { amount, count }] of part.methods) {
+      let sum = sums.get(method);
+      if (!sum) sums.set(method, (sum = { amount: 0, count: 0 }));
+      sum.amount += amount;
+      sum.count += count;
+    }
+    total += part.total;
   }
   const rows = [...sums].map(([method, { amount, count }], i) => ({
     method,
@@ -112,7 +138,13 @@ export interface DiscountFigures {
   average: number;
 }
 
-export function discountFigures(sales: readonly Sale[]): DiscountFigures {
+/** The discounts given and the sales with one. */
+export interface DiscountSums {
+  total: number;
+  count: number;
+}
+
+export function discountSums(sales: readonly Sale[]): DiscountSums {
   let total = 0;
   let count = 0;
   for (const sale of sales) {
@@ -123,6 +155,21 @@ export function discountFigures(sales: readonly Sale[]): DiscountFigures {
       if (amount > 0) discounted = true;
     }
     if (discounted) count += 1;
+  }
+  return { total, count };
+}
+
+export function discountFigures(sales: readonly Sale[]): DiscountFigures {
+  return discountFiguresOf([discountSums(sales)]);
+}
+
+/** The same from the sums of consecutive runs of sales. */
+export function discountFiguresOf(parts: readonly DiscountSums[]): DiscountFigures {
+  let total = 0;
+  let count = 0;
+  for (const part of parts) {
+    total += part.total;
+    count += part.count;
   }
   return { total, count, average: count ? total / count : 0 };
 }
@@ -161,15 +208,36 @@ export interface OperatorRow {
   ticket: number;
 }
 
-/** The sale's operator is its first item's. */
-export function operatorRanking(sales: readonly Sale[]): OperatorRow[] {
-  const rows = new Map<string, OperatorRow>();
+/** Amount and count by operator (a sale's is its first item's), in order of appearance. */
+export type OperatorSums = Map<string, { amount: number; count: number }>;
+
+export function operatorSums(sales: readonly Sale[]): OperatorSums {
+  const sums: OperatorSums = new Map();
   for (const sale of sales) {
     const name = sale.items[0]?.operatorName || NO_OPERATOR;
-    let row = rows.get(name);
-    if (!row) rows.set(name, (row = { name, amount: 0, count: 0, ticket: 0 }));
-    row.amount += sale.total;
-    row.count += 1;
+    let sum = sums.get(name);
+    if (!sum) sums.set(name, (sum = { amount: 0, count: 0 }));
+    sum.amount += sale.total;
+    sum.count += 1;
+  }
+  return sums;
+}
+
+/** The sale's operator is its first item's. */
+export function operatorRanking(sales: readonly Sale[]): OperatorRow[] {
+  return operatorRankingOf([operatorSums(sales)]);
+}
+
+/** The same from the sums of consecutive runs of sales, in list order. */
+export function operatorRankingOf(parts: readonly OperatorSums[]): OperatorRow[] {
+  const rows = new Map<string, OperatorRow>();
+  for (const part of parts) {
+    for (const [name, { amount, count }] of part) {
+      let row = rows.get(name);
+      if (!row) rows.set(name, (row = { name, amount: 0, count: 0, ticket: 0 }));
+      row.amount += amount;
+      row.count += count;
+    }
   }
   for (const row of rows.values()) row.ticket = row.amount / row.count;
   return [...rows.values()].sort((a, b) => b.amount - a.amount);
@@ -185,16 +253,28 @@ export interface PeakTable {
   peak: { day: number; bucket: number; count: number } | null;
 }
 
-/** The peak is the first cell, row by row, with the highest count. */
-export function peakTable(sales: readonly Sale[]): PeakTable {
+/** Sales by local weekday (Sunday first) and four-hour column. */
+export function peakCells(sales: readonly Sale[]): number[][] {
   const cells = weekdayLabels.map(() => hourBucketLabels.map(() => 0));
   const d = new Date(0);
   for (const sale of sales) {
-    const time = timeOfRecord(sale);
+    const time = rowTime(sale);
     if (Number.isNaN(time)) continue;
     d.setTime(time);
     cells[d.getDay()][Math.floor(d.getHours() / 4)] += 1;
   }
+  return cells;
+}
+
+/** The peak is the first cell, row by row, with the highest count. */
+export function peakTable(sales: readonly Sale[]): PeakTable {
+  return peakTableOf([peakCells(sales)]);
+}
+
+/** The same from the cells of runs of sales, added together. */
+export function peakTableOf(parts: readonly (readonly (readonly number[])[])[]): PeakTable {
+  const cells = weekdayLabels.map(() => hourBucketLabels.map(() => 0));
+  for (const part of parts) part.forEach((row, day) => row.forEach((count, bucket) => (cells[day][bucket] += count)));
   let peak: PeakTable["peak"] = null;
   cells.forEach((row, day) =>
     row.forEach((count, bucket) => {

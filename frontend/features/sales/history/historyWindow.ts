@@ -1,6 +1,6 @@
 // The history's period: its window, the window before it, and its label.
 import { formatDateOnly, localDay, localDayOf } from "../../../domain/dates";
-import { DAY_MS } from "../../../domain/derived/saleLines";
+import { DAY_MS, rowTime } from "../../../domain/derived/saleLines";
 
 export type HistoryPeriod = "hoje" | "7d" | "30d" | "tudo" | "custom";
 
@@ -41,15 +41,6 @@ export function historyWindow(period: string, from: string, to: string, now: num
   return { start: 0, end: Infinity, previous: null };
 }
 
-const times = new WeakMap<object, number>();
-
-/** A record's date in milliseconds, parsed once per record object. */
-export function timeOfRecord(record: { date: string }): number {
-  let time = times.get(record);
-  if (time === undefined) times.set(record, (time = new Date(record.date).getTime()));
-  return time;
-}
-
 export interface WindowedSales<T> {
   current: T[];
   previous: T[];
@@ -61,7 +52,7 @@ export function splitByWindow<T extends { date: string }>(list: readonly T[], wi
   const previous: T[] = [];
   const prev = window.previous;
   for (const item of list) {
-    const time = timeOfRecord(item);
+    const time = rowTime(item);
     if (time >= window.start && time <= window.end) current.push(item);
     else if (prev && time >= prev.start && time < prev.end) previous.push(item);
   }

@@ -1,5 +1,5 @@
 // Per-product quantities, revenue and cost of a list of sales.
-import type { Product } from "../../../domain/records";
+import type { Movement, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { docProductLabel } from "../../../domain/labels";
 
@@ -24,20 +24,33 @@ export function productSalesStats(sales: readonly Sale[], productById: ReadonlyM
     for (const item of sale.items) {
       if (!item.productId) continue;
       let row = rows.get(item.productId);
-      if (!row) {
-        const product = productById.get(item.productId);
-        row = { productId: item.productId, name: productLabel(product), unit: product?.unit || "un", qty: 0, revenue: 0, cogs: 0, profit: 0, margin: 0 };
-        rows.set(item.productId, row);
-      }
-      const qty = Number(item.qty ?? 0) || 0;
+      if (!row) rows.set(item.productId, (row = statRow(item.productId, productById)));
+      const qty = itemQty(item);
       row.qty += qty;
       row.revenue += Number(item.value) || 0;
-      row.cogs += (Number(productById.get(item.productId)?.cost) || 0) * qty;
+      row.cogs += unitCost(item.productId, productById) * qty;
     }
   }
-  for (const row of rows.values()) {
+  return finished([...rows.values()]);
+}
+
+/** An item's quantity in stock units, 0 when missing. */
+export const itemQty = (item: Movement): number => Number(item.qty ?? 0) || 0;
+
+/** A product's current cost, 0 when it is gone or has none. */
+export const unitCost = (productId: string, productById: ReadonlyMap<string, Product>): number => Number(productById.get(productId)?.cost) || 0;
+
+/** A product's row before its items are added. */
+export function statRow(productId: string, productById: ReadonlyMap<string, Product>): ProductSalesStat {
+  const product = productById.get(productId);
+  return { productId, name: productLabel(product), unit: product?.unit || "un", qty: 0, revenue: 0, cogs: 0, profit: 0, margin: 0 };
+}
+
+/** The rows with their profit and margin. */
+export function finished(rows: ProductSalesStat[]): ProductSalesStat[] {
+  for (const row of rows) {
     row.profit = row.revenue - row.cogs;
     row.margin = row.revenue ? (row.profit / row.revenue) * 100 : 0;
   }
-  return [...rows.values()];
+  return rows;
 }

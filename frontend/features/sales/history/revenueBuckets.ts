@@ -1,5 +1,5 @@
 // The period's revenue by local day, week (from Monday) or month.
-import { timeOfRecord } from "./historyWindow";
+import { rowTime } from "../../../domain/derived/saleLines";
 import type { Sale } from "../../../domain/derived/salesHistory";
 
 export type ChartGrouping = "dia" | "semana" | "mes";
@@ -40,18 +40,26 @@ function describe(n: number, grouping: string): { key: string; label: string } {
 
 /** Sales by local day (key year-month-day), week (its Monday) or month (year-month), sorted by key. */
 export function revenueBuckets(sales: readonly Sale[], grouping: ChartGrouping | string): RevenueBucket[] {
+  return revenueBucketsOf(sales, (sale) => [rowTime(sale), sale.total, 1], grouping);
+}
+
+/**
+ * The same from runs of sales, each as its instant (any of its day), revenue
+ * and count: `part` answers them for each.
+ */
+export function revenueBucketsOf<T>(parts: readonly T[], part: (entry: T) => [number, number, number], grouping: ChartGrouping | string): RevenueBucket[] {
   const sums = new Map<number, { revenue: number; count: number }>();
   const d = new Date(0);
-  for (const sale of sales) {
-    const time = timeOfRecord(sale);
+  for (const entry of parts) {
+    const [time, revenue, count] = part(entry);
     if (Number.isNaN(time)) continue;
     d.setTime(time);
     const n = bucketNumber(d, grouping);
     const sum = sums.get(n);
     if (sum) {
-      sum.revenue += sale.total;
-      sum.count += 1;
-    } else sums.set(n, { revenue: sale.total, count: 1 });
+      sum.revenue += revenue;
+      sum.count += count;
+    } else sums.set(n, { revenue, count });
   }
   return [...sums.keys()].sort((a, b) => a - b).map((n) => ({ ...describe(n, grouping), ...sums.get(n)! }));
 }

@@ -4,7 +4,7 @@ import { readNumber } from "../../../domain/money";
 import type { Customer, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { methodLabel, NO_OPERATOR } from "./historyInsights";
-import { timeOfRecord } from "./historyWindow";
+import { rowTime } from "../../../domain/derived/saleLines";
 import { productLabel } from "./productSalesStats";
 
 export type SalesSort = "recent" | "oldest" | "highest" | "lowest";
@@ -80,14 +80,25 @@ export function filterSales(sales: readonly Sale[], filters: SalesFilters, textO
 }
 
 export function sortSales(sales: readonly Sale[], sort: string): Sale[] {
-  const keyed = sales.map((sale) => ({ sale, time: timeOfRecord(sale) }));
-  const by: Record<string, (a: (typeof keyed)[0], b: (typeof keyed)[0]) => number> = {
-    oldest: (a, b) => a.time - b.time,
-    highest: (a, b) => b.sale.total - a.sale.total,
-    lowest: (a, b) => a.sale.total - b.sale.total,
-  };
-  keyed.sort(by[sort] ?? ((a, b) => b.time - a.time));
+  // The history comes newest first: the newest-first sort would keep it as it is.
+  if (!(sort in sortOrders) && newestFirstAlready(sales)) return sales.slice();
+  const keyed = sales.map((sale) => ({ sale, time: rowTime(sale) }));
+  keyed.sort(sortOrders[sort] ?? ((a, b) => b.time - a.time));
   return keyed.map((k) => k.sale);
+}
+
+type Keyed = { sale: Sale; time: number };
+
+const sortOrders: Record<string, (a: Keyed, b: Keyed) => number> = {
+  oldest: (a, b) => a.time - b.time,
+  highest: (a, b) => b.sale.total - a.sale.total,
+  lowest: (a, b) => a.sale.total - b.sale.total,
+};
+
+/** Whether each sale is no newer than the one before it (then the newest-first sort changes nothing). */
+function newestFirstAlready(sales: readonly Sale[]): boolean {
+  for (let i = 1; i < sales.length; i += 1) if (!(rowTime(sales[i]) <= rowTime(sales[i - 1]))) return false;
+  return true;
 }
 
 /** The filter fields other than the sort that hold something. */

@@ -8,6 +8,7 @@ import { goalsByMonth, monthlyComparison, periodComparison } from "./comparisons
 import { customerLoyalty } from "./customerLoyalty";
 import { buildCustomerIndex, customerBySale, customerPurchases, customerStats } from "./customerStats";
 import { fiadoDueSummary } from "./fiadoDueSummary";
+import { computeInsights } from "./insights";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "./lookups";
 import { paymentTotals } from "./paymentTotals";
 import { peakHourData } from "./peakHours";
@@ -128,6 +129,7 @@ export function beforeThunks(s: BeforeInputs, now: number) {
     turnoverByProduct: once(() => turnoverByProduct(movements, now)),
     restockForecastByProduct: once(() => restockForecastByProduct(products, movements, now)),
     slowMovingProducts: once(() => slowMovingProducts(products, movements, now)),
+    insights: once(() => (instant: Date) => computeInsights(activeProducts(products), movements, lots, instant)),
     openCashSession: openSession,
     cashExpectedForSession: once(() => {
       const index = cashIndex();

@@ -232,6 +232,14 @@ export function historySuite(zone: string) {
       ["lowest", ["111", "333", "222"]],
     ])("sorts %s", (sort, expected) => expect(sortSales(history, sort).map((s) => s.id.slice(-3))).toEqual(expected));
 
+    it("keeps a list already newest first as it is, equal dates in their order", () => {
+      const list = [sale("x", "2026-03-11T15:00:00Z", [{}]), sale("y", "2026-03-11T15:00:00Z", [{}]), sale("z", "2026-03-09T15:00:00Z", [{}])];
+      const sorted = sortSales(list, "recent");
+      expect(sorted.map((s) => s.id)).toEqual(["x", "y", "z"]);
+      expect(sorted).not.toBe(list);
+      expect(sortSales(list, "oldest").map((s) => s.id)).toEqual(["z", "x", "y"]);
+    });
+
     it.each([
       [{}, "", 0],
       [{ sort: "oldest" }, "", 0],

@@ -1,0 +1,175 @@
+// Records grouped by a key, each group in list order, and the pairs of ids that groups hold
+// together: kept up to date as records are put in front of the list, read behind it or taken out.
+
+/** Told of each group that changed: its records before and after (undefined when there were or are none). */
+export type GroupChange<T> = (key: string, before: readonly T[] | undefined, after: readonly T[] | undefined) => void;
+
+/**
+ * The records of a list by `keyOf` (null leaves a record out), each group in
+ * list order. A group that changes is a new array, so figures can be kept per
+ * group array.
+ */
+export class Groups<T> {
+  /** `groups`: the records already grouped by `keyOf`, in list order. */
+  constructor(
+    private readonly keyOf: (row: T) => string | null,
+    private readonly onChange?: GroupChange<T>,
+    private readonly groups = new Map<string, T[]>(),
+  ) {}
+
+  get(key: string): readonly T[] | undefined {
+    return this.groups.get(key);
+  }
+
+  get size(): number {
+    return this.groups.size;
+  }
+
+  keys(): IterableIterator<string> {
+    return this.groups.keys();
+  }
+
+  entries(): IterableIterator<[string, readonly T[]]> {
+    return this.groups.entries();
+  }
+
+  /** `rows`, in list order, behind the records held. */
+  back(rows: Iterable<T>): void {
+    const copied = new Map<string, readonly T[] | undefined>();
+    for (const row of rows) {
+      const key = this.keyOf(row);
+      if (key === null) continue;
+      let group = this.groups.get(key);
+      if (!copied.has(key)) {
+        copied.set(key, group);
+        group = group ? group.slice() : [];
+        this.groups.set(key, group);
+      }
+      group!.push(row);
+    }
+    if (this.onChange) for (const [key, before] of copied) this.onChange(key, before, this.groups.get(key));
+  }
+
+  /** `rows`, in list order, in front of the records held. */
+  front(rows: Iterable<T>): void {
+    const batches = new Map<string, T[]>();
+    for (const row of rows) {
+      const key = this.keyOf(row);
+      if (key === null) continue;
+      const batch = batches.get(key);
+      if (batch) batch.push(row);
+      else batches.set(key, [row]);
+    }
+    for (const [key, batch] of batches) {
+      const before = this.groups.get(key);
+      const after = before ? [...batch, ...before] : batch;
+      this.groups.set(key, after);
+      this.onChange?.(key, before, after);
+    }
+  }
+
+  remove(rows: Iterable<T>): void {
+    const gone = new Map<string, Set<T>>();
+    for (const row of rows) {
+      const key = this.keyOf(row);
+      if (key === null) continue;
+      const set = gone.get(key);
+      if (set) set.add(row);
+      else gone.set(key, new Set([row]));
+    }
+    for (const [key, set] of gone) {
+      const before = this.groups.get(key);
+      if (!before) continue;
+      const after = before.filter((row) => !set.has(row));
+      if (after.length === before.length) continue;
+      if (after.length > 0) this.groups.set(key, after);
+      else this.groups.delete(key);
+      this.onChange?.(key, before, after.length > 0 ? after : undefined);
+    }
+  }
+}
+
+/** A pair as one number: each id's small number, the smaller first, each below 2^21. */
+const SPAN = 2 ** 21;
+
+/**
+ * The pairs of different ids that two groups or more hold, with how many do:
+ * counted once over every group, then counted again pair by pair (by
+ * `together`) when a group that holds them comes, goes or changes.
+ */
+export class RepeatedPairs {
+  private readonly numbers = new Map<string, number>();
+  private readonly ids: string[] = [];
+  private readonly counts = new Map<number, number>();
+  private listed: [string, string, number][] | null = null;
+
+  /** `groups`: each group's distinct ids; `together(a, b)`: the groups holding both. */
+  constructor(
+    groups: readonly (readonly string[])[],
+    private readonly together: (first: string, second: string) => number,
+  ) {
+    let size = 0;
+    for (const ids of groups) size += (ids.length * (ids.length - 1)) / 2;
+    const keys = new Float64Array(size);
+    let at = 0;
+    for (const ids of groups) {
+      if (ids.length < 2) continue;
+      const numbers = ids.map((id) => this.numberOf(id));
+      for (let i = 0; i < numbers.length; i++) for (let j = i + 1; j < numbers.length; j++) keys[at++] = keyOf(numbers[i], numbers[j]);
+    }
+    keys.sort();
+    for (let i = 0; i < keys.length; ) {
+      let j = i + 1;
+      while (j < keys.length && keys[j] === keys[i]) j += 1;
+      if (j - i >= 2) this.counts.set(keys[i], j - i);
+      i = j;
+    }
+  }
+
+  private numberOf(id: string): number {
+    let n = this.numbers.get(id);
+    if (n === undefined) {
+      n = this.ids.length;
+      this.numbers.set(id, n);
+      this.ids.push(id);
+    }
+    return n;
+  }
+
+  /** A group held `before` and holds `after` (distinct ids; empty when it came or went). */
+  changed(before: readonly string[], after: readonly string[]): void {
+    const pairs = new Set<number>();
+    for (const ids of [before, after]) {
+      const numbers = ids.map((id) => this.numberOf(id));
+      for (let i = 0; i < numbers.length; i++) for (let j = i + 1; j < numbers.length; j++) pairs.add(keyOf(numbers[i], numbers[j]));
+    }
+    for (const key of pairs) {
+      const count = this.together(this.ids[Math.floor(key / SPAN)], this.ids[key % SPAN]);
+      if (count >= 2) this.counts.set(key, count);
+      else this.counts.delete(key);
+    }
+    if (pairs.size > 0) this.listed = null;
+  }
+
+  /** [lower id, higher id, groups] (ids as strings compare) for each pair two groups or more hold. */
+  pairs(): readonly [string, string, number][] {
+    this.listed ??= [...this.counts].map(([key, count]) => {
+      const a = this.ids[Math.floor(key / SPAN)];
+      const b = this.ids[key % SPAN];
+      return a < b ? [a, b, count] : [b, a, count];
+    });
+    return this.listed;
+  }
+}
+
+const keyOf = (x: number, y: number) => (x < y ? x * SPAN + y : y * SPAN + x);
+
+/** The distinct ids `idOf` gives the rows (null skipped), in the order first met. */
+export function distinctIds<T>(rows: readonly T[], idOf: (row: T) => string | null | undefined): string[] {
+  const ids: string[] = [];
+  for (const row of rows) {
+    const id = idOf(row);
+    if (id && !ids.includes(id)) ids.push(id);
+  }
+  return ids;
+}

@@ -1,0 +1,87 @@
+process.env.TZ = "America/Sao_Paulo";
+import { describe, expect, it } from "vitest";
+import type { Movement } from "../records";
+import { figuresOfDay, MovementIndex } from "./movementIndex";
+import { saleIdsWithPayments } from "./period";
+import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
+import { movement } from "./testing/records";
+
+const shop = fixtureShop();
+const base = shop.movements;
+const paid = saleIdsWithPayments(shop.salePayments);
+
+/** Everything the index keeps, as plain values. */
+function buckets(index: MovementIndex) {
+  const ids = (lines: readonly Movement[]) => lines.map((line) => line.id);
+  const products = index.productSales();
+  return {
+    days: index.buckets().map(({ start, rows }) => ({ start, ...figuresOfDay(rows) })),
+    totals: index.totals(),
+    products: products.map(({ productId, qty, value, lines }) => ({ productId, qty, value, lines: ids(lines), cost: index.costOf({ productId, qty, value, lines }, 1.1) })),
+    hours: [...index.saleHours()],
+    unpaid: ids(index.unpaidLines(paid)),
+    pairs: [...index.repeatedPairs()].sort(),
+    salesWith: products.map(({ productId }) => index.salesWith(productId).map(({ first, ids: productIds }) => [first.id, [...productIds].sort()])),
+    lastSale: products.map(({ productId }) => [FIXTURE_NOW, FIXTURE_NOW - 3 * 86_400_000].map((now) => index.lastSaleAt(productId, now))),
+    lines: ids(index.saleLinesBetween(FIXTURE_NOW - 28 * 86_400_000, FIXTURE_NOW)),
+  };
+}
+
+// After the clock, yet before the sales of later today: the list no longer runs newest first.
+const late = new Date(FIXTURE_NOW + 60_000).toISOString();
+const sale = (saleId: string, date: string, ...productIds: string[]) =>
+  productIds.map((productId, i) => movement({ saleId, productId, qty: 1 + i, value: 7.9 + i, date }));
+const newSale = sale("s-new", late, "heineken", "gelo", "vodka");
+const withNew = [...newSale, ...base];
+const without = (list: Movement[], saleId: string) => list.filter((m) => m.saleId !== saleId);
+const sixtyDays = Date.parse(new Date(FIXTURE_NOW - 60 * 86_400_000).toISOString());
+const undated = movement({ saleId: "s-undated", productId: "gelo", date: "" });
+const longAgo = sale("s-old", new Date(FIXTURE_NOW - 200 * 86_400_000).toISOString(), "carvao", "licor");
+
+describe("MovementIndex", () => {
+  it.each<[string, Movement[][]]>([
+    ["a sale added", [base, withNew]],
+    ["a sale added then cancelled", [base, withNew, without(withNew, "s-new")]],
+    ["two sales added, the first cancelled", [base, withNew, [...sale("s-2", late, "brahma", "gelo"), ...withNew], without([...sale("s-2", late, "brahma", "gelo"), ...withNew], "s-new")]],
+    ["an old sale cancelled", [base, without(base, "s-split")]],
+    ["one line of a sale taken out", [base, base.filter((m) => m !== base.find((line) => line.saleId === "s-pack"))]],
+    ["the older history read behind the last 60 days", [base.filter((m) => Date.parse(m.date) >= sixtyDays), base]],
+    ["the older history read behind, then a sale", [base.filter((m) => Date.parse(m.date) >= sixtyDays), base, withNew]],
+    ["a product sold only long ago read behind", [base.filter((m) => Date.parse(m.date) >= sixtyDays), [...base, ...longAgo]]],
+    ["a record changed in place", [base, base.map((m, i) => (i === 5 ? { ...m, value: 1 } : m))]],
+    ["an undated line put in front, then taken out", [base, [undated, ...base], base]],
+    ["from nothing", [[], base]],
+    ["everything taken out", [base, []]],
+  ])("%s: the buckets equal a rebuild", (_, lists) => {
+    const index = new MovementIndex(lists[0]);
+    buckets(index);
+    for (const list of lists.slice(1)) index.update(list);
+    const last = lists[lists.length - 1];
+    const rebuilt = new MovementIndex(last);
+    expect(buckets(index)).toEqual(buckets(rebuilt));
+    expect(index.allDated).toBe(rebuilt.allDated);
+  });
+
+  it("sums the whole history as its lines do", () => {
+    const index = new MovementIndex(base);
+    const lines = base.filter((m) => m.type === "saida");
+    const sum = (list: Movement[], value: (m: Movement) => number) => list.reduce((total, m) => total + value(m), 0);
+    expect(index.totals()).toEqual({
+      revenue: expect.closeTo(sum(lines, (m) => m.value), 9),
+      items: sum(lines, (m) => m.qty ?? 0),
+      expenses: expect.closeTo(sum(base.filter((m) => m.type === "despesa"), (m) => m.value), 9),
+      losses: expect.closeTo(sum(base.filter((m) => m.type === "perda"), (m) => m.value), 9),
+      sales: new Set(lines.map((m) => m.saleId || m.id)).size,
+    });
+    // Products in the order of their newest line; a sale stored without payment rows, and a line without a sale.
+    expect(index.productSales().map((p) => p.productId)).toEqual([...new Set(lines.map((m) => m.productId))]);
+    expect(index.unpaidLines(paid).map((m) => [m.saleId, m.productId])).toEqual([[null, "brahma"], ["s-legacy", "brahma"]]);
+    expect(index.saleHours().reduce((a, b) => a + b, 0)).toBe(index.totals().sales);
+  });
+
+  it("keeps a day's cents only while each of its values is whole cents", () => {
+    const at = (value: number) => movement({ value, date: "2026-03-02T15:00:00.000Z" });
+    expect(figuresOfDay([at(7.9), at(0.1), at(0.2)]).cents).toBe(820);
+    expect(figuresOfDay([at(7.9), at(3 * 1.2)]).cents).toBeNaN();
+  });
+});

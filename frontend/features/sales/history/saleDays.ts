@@ -1,0 +1,209 @@
+// The history's sales by day, and their items by product, kept up to date as sales come and go:
+// the figures of every sale are summed from these instead of from each sale.
+import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
+import { distinctIds, Groups, RepeatedPairs } from "../../../domain/derived/groups";
+import { rowTime, saleKey } from "../../../domain/derived/saleLines";
+import type { Movement, Product } from "../../../domain/records";
+import type { Sale } from "../../../domain/derived/salesHistory";
+import { totalOf, type SalesTotal } from "./historyFigures";
+import {
+  discountFiguresOf, discountSums, methodSums, operatorRankingOf, operatorSums, paymentRowsOf, peakCells, peakTableOf, type DiscountFigures, type DiscountSums,
+  type MethodSums, type OperatorRow, type OperatorSums, type PaymentRow, type PeakTable, type ProductPair,
+} from "./historyInsights";
+import { finished, itemQty, productLabel, statRow, unitCost, type ProductSalesStat } from "./productSalesStats";
+import { revenueBucketsOf, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
+
+/** A day's sales summed, each figure in the day's order. */
+export interface SaleDayFigures {
+  total: SalesTotal;
+  methods: MethodSums;
+  discounts: DiscountSums;
+  operators: OperatorSums;
+  cells: number[][];
+}
+
+const dayFigures = new WeakMap<readonly Sale[], SaleDayFigures>();
+
+/** The figures of a day's sales, kept per rows array (a day that changes is a new array). */
+export function figuresOfSaleDay(rows: readonly Sale[]): SaleDayFigures {
+  let figures = dayFigures.get(rows);
+  if (!figures) {
+    figures = { total: totalOf(rows), methods: methodSums(rows), discounts: discountSums(rows), operators: operatorSums(rows), cells: peakCells(rows) };
+    dayFigures.set(rows, figures);
+  }
+  return figures;
+}
+
+type Days = readonly { start: number; rows: readonly Sale[] }[];
+
+/** What `totalOf` gives for the days' sales. */
+export function daysTotal(days: Days): SalesTotal {
+  let revenue = 0;
+  let count = 0;
+  for (const day of days) {
+    const { total } = figuresOfSaleDay(day.rows);
+    revenue += total.revenue;
+    count += total.count;
+  }
+  return { revenue, count };
+}
+
+/** What `revenueBuckets` gives for the days' sales. */
+export const daysRevenue = (days: Days, grouping: ChartGrouping | string): RevenueBucket[] =>
+  revenueBucketsOf(days, (day) => [day.start, figuresOfSaleDay(day.rows).total.revenue, day.rows.length], grouping);
+
+/** What `paymentRows` gives for the days' sales, the days newest first. */
+export const daysPayments = (days: Days): { rows: PaymentRow[]; total: number } => paymentRowsOf(days.map((day) => figuresOfSaleDay(day.rows).methods));
+
+/** What `discountFigures` gives for the days' sales. */
+export const daysDiscounts = (days: Days): DiscountFigures => discountFiguresOf(days.map((day) => figuresOfSaleDay(day.rows).discounts));
+
+/** What `operatorRanking` gives for the days' sales, the days newest first. */
+export const daysOperators = (days: Days): OperatorRow[] => operatorRankingOf(days.map((day) => figuresOfSaleDay(day.rows).operators));
+
+/** What `peakTable` gives for the days' sales. */
+export const daysPeak = (days: Days): PeakTable => peakTableOf(days.map((day) => figuresOfSaleDay(day.rows).cells));
+
+const itemSums = new WeakMap<readonly Movement[], { unit: number; qty: number; revenue: number; cogs: number }>();
+const productOf = (item: Movement) => item.productId;
+const itemKey = (item: Movement) => item.productId || null;
+const dated = (sales: readonly Sale[]) => sales.filter((sale) => !Number.isNaN(rowTime(sale)));
+const itemsOf = (sales: readonly Sale[]) => sales.flatMap((sale) => sale.items);
+/** Sales in one change beyond which the pairs are counted again from scratch rather than pair by pair. */
+const MANY = 500;
+
+/** The dated sales by id, their items by product in list order, and the pairs sales hold. A sale's id is its lines' sale key. */
+class SaleItems {
+  readonly byId = new Map<string, Sale>();
+  readonly products: Groups<Movement>;
+  /** Product ids by their first item, once worked out; null when a product's first item changed. */
+  order: string[] | null = null;
+  pairs: RepeatedPairs | null = null;
+
+  constructor(sales: readonly Sale[]) {
+    const products = new Map<string, Movement[]>();
+    for (const sale of dated(sales)) {
+      this.byId.set(sale.id, sale);
+      for (const item of sale.items) {
+        if (!item.productId) continue;
+        const group = products.get(item.productId);
+        if (group) group.push(item);
+        else products.set(item.productId, [item]);
+      }
+    }
+    this.products = new Groups(
+      itemKey,
+      (_, before, after) => {
+        if (before?.[0] !== after?.[0]) this.order = null;
+      },
+      products,
+    );
+  }
+
+  take(change: DayChange<Sale>) {
+    const removed = dated(change.removed);
+    const added = dated(change.added);
+    if (removed.length + added.length > MANY) this.pairs = null;
+    for (const sale of removed) if (this.byId.get(sale.id) === sale) this.byId.delete(sale.id);
+    for (const sale of added) this.byId.set(sale.id, sale);
+    this.products.remove(itemsOf(removed));
+    if (change.atEnd) this.products.back(itemsOf(added));
+    else this.products.front(itemsOf(added));
+    for (const sale of removed) this.pairs?.changed(distinctIds(sale.items, productOf), []);
+    for (const sale of added) this.pairs?.changed([], distinctIds(sale.items, productOf));
+  }
+
+  /** The sales holding both products. */
+  private together(first: string, second: string): number {
+    const a = this.products.get(first) ?? [];
+    const b = this.products.get(second) ?? [];
+    const [fewer, more] = a.length <= b.length ? [a, b] : [b, a];
+    const ids = new Set(fewer.map(saleKey));
+    const both = new Set<string>();
+    for (const item of more) if (ids.has(saleKey(item))) both.add(saleKey(item));
+    return both.size;
+  }
+
+  repeatedPairs(): RepeatedPairs {
+    if (!this.pairs) {
+      const sales = this.byId;
+      this.pairs = new RepeatedPairs(
+        [...sales.values()].filter((sale) => sale.items.length >= 2).map((sale) => distinctIds(sale.items, productOf)),
+        (first, second) => this.together(first, second),
+      );
+    }
+    return this.pairs;
+  }
+}
+
+/**
+ * The history's sales by local day and, once asked for, their items by
+ * product. What goes by the whole history answers for every dated sale, in
+ * the list's order while the list runs newest first (`inOrder`).
+ */
+export class SaleDays extends DayIndex<Sale> {
+  private held: SaleItems | null = null;
+
+  protected override changed(change: DayChange<Sale> | null): void {
+    if (!change) this.held = null;
+    else this.held?.take(change);
+  }
+
+  private get items(): SaleItems {
+    return (this.held ??= new SaleItems(this.records));
+  }
+
+  /** Every product sold, as `productSalesStats` gives them for every dated sale. */
+  productStats(productById: ReadonlyMap<string, Product>): ProductSalesStat[] {
+    const held = this.items;
+    if (!held.order) {
+      const firsts = [...held.products.entries()].map(([id, group]) => ({ id, item: group[0], sale: held.byId.get(saleKey(group[0]))! }));
+      const places = this.places(firsts.map(({ sale }) => sale));
+      const at = (entry: (typeof firsts)[number]) => entry.sale.items.indexOf(entry.item);
+      held.order = firsts.sort((a, b) => places.get(a.sale)! - places.get(b.sale)! || at(a) - at(b)).map(({ id }) => id);
+    }
+    return finished(
+      held.order.map((id) => {
+        const group = held.products.get(id)!;
+        const unit = unitCost(id, productById);
+        let sums = itemSums.get(group);
+        if (!sums || !Object.is(sums.unit, unit)) {
+          sums = { unit, qty: 0, revenue: 0, cogs: 0 };
+          for (const item of group) {
+            const qty = itemQty(item);
+            sums.qty += qty;
+            sums.revenue += Number(item.value) || 0;
+            sums.cogs += unit * qty;
+          }
+          itemSums.set(group, sums);
+        }
+        return { ...statRow(id, productById), qty: sums.qty, revenue: sums.revenue, cogs: sums.cogs };
+      }),
+    );
+  }
+
+  /**
+   * The five pairs of products sold together most often, as `productPairs`
+   * gives them for every dated sale; null when fewer than five pairs repeat
+   * (pairs met once would count).
+   */
+  productPairs(productById: ReadonlyMap<string, Product>): ProductPair[] | null {
+    const held = this.items;
+    const pairs = [...held.repeatedPairs().pairs()];
+    if (pairs.length < 5) return null;
+    pairs.sort((x, y) => y[2] - x[2]);
+    const least = pairs[4][2];
+    const candidates = pairs.filter((pair) => pair[2] >= least);
+    // The order the sales meet them in: the first sale holding both, then by id.
+    const first = new Map(
+      candidates.map((pair) => {
+        const item = held.products.get(pair[0])!.find((one) => held.byId.get(saleKey(one))!.items.some((other) => other.productId === pair[1]))!;
+        return [pair, held.byId.get(saleKey(item))!] as const;
+      }),
+    );
+    const places = this.places([...first.values()]);
+    const byId = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
+    candidates.sort((x, y) => y[2] - x[2] || places.get(first.get(x)!)! - places.get(first.get(y)!)! || byId(x[0], y[0]) || byId(x[1], y[1]));
+    return candidates.slice(0, 5).map(([a, b, count]) => ({ first: productLabel(productById.get(a)), second: productLabel(productById.get(b)), count }));
+  }
+}
