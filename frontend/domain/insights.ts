@@ -138,6 +138,8 @@ export interface IndexedSales {
   salesWith(productId: string): readonly SaleProducts[];
   /** Numbers that sort the given dated lines in list order. */
   placesOf(lines: readonly Movement[]): ReadonlyMap<Movement, number>;
+  /** What `compute` gives for `key`, kept while the sales stay as they are. */
+  kept<T>(key: object, compute: () => T): T;
 }
 
 /** Products, sale lines and lots into the insights record as of `now`; `indexed` answers for `movements` when given. */
@@ -181,7 +183,8 @@ export function computeInsights(
   if (indexed) {
     for (const [productId, stats] of sold) stats.lastSaleAt = indexed.lastSaleAt(productId, nowMs);
     for (const line of indexed.saleLinesBetween(from28, nowMs)) tally(line, rowTime(line));
-    basket = indexedBasketPairs(indexed, productById);
+    // The pairs do not go by the clock: the same for the same products while the sales stay.
+    basket = indexed.kept(products, () => indexedBasketPairs(indexed, productById));
   } else {
     // One pass over the movements: the rates, the daily revenue and each sale's products.
     // A sale's product ids: one id while it has one, a list of distinct ids once it has more.

@@ -115,6 +115,7 @@ class SaleLines {
   /** What was worked out from the lines as they are: dropped when they change. */
   unpaid: { paid: ReadonlySet<string>; lines: Movement[] } | null = null;
   readonly salesWith = new Map<string, SaleProducts[]>();
+  kept = new WeakMap<object, unknown>();
 
   constructor(list: readonly Movement[]) {
     const products = new Map<string, Movement[]>();
@@ -161,6 +162,7 @@ class SaleLines {
   take(change: DayChange<Movement>) {
     this.unpaid = null;
     this.salesWith.clear();
+    this.kept = new WeakMap();
     // Many records at once (the older history read behind the list): the pairs are counted anew when next asked for.
     if (change.added.length + change.removed.length > MANY) this.pairs = null;
     // Products first: the pairs are counted again from them as each sale changes.
@@ -360,6 +362,13 @@ export class MovementIndex extends DayIndex<Movement> {
       held.salesWith.set(productId, list);
     }
     return list;
+  }
+
+  /** What `compute` gives for `key`, kept while the sale lines stay as they are. */
+  kept<T>(key: object, compute: () => T): T {
+    const { kept } = this.lines;
+    if (!kept.has(key)) kept.set(key, compute());
+    return kept.get(key) as T;
   }
 
   /** Numbers that sort the given dated records in list order: from their days while the list runs newest first, else from the list. */

@@ -94,7 +94,6 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const hasPrevious = window_.previous !== null;
   const historyLoaded = props.historyLoaded ?? true;
   const waiting = !historyLoaded && (period === "tudo" || readsOlderHistory(Math.min(window_.start, window_.previous?.start ?? Infinity), Date.now()));
-  const split = useMemo(() => measured(FIGURES, () => splitByWindow(history, window_)), [history, window_]);
   // The sales by day and product, kept while the screen is open once a period may take in every sale: such a
   // period's figures are summed from them.
   const [daysCache] = useState(() => new DerivedCache());
@@ -103,6 +102,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     const index = daysCache.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
     return index.inOrder && index.covers(window_) ? { index, days: index.buckets() } : null;
   }), [daysCache, history, window_, period]);
+  // A period that takes in every sale, each dated, has them all, and no window before it.
+  const split = useMemo(() => measured(FIGURES, () => (whole?.index.allDated ? { current: history.slice(), previous: [] } : splitByWindow(history, window_))), [whole, history, window_]);
   const figures = useMemo(() => measured(FIGURES, () => whole
     ? periodFiguresOf(daysTotal(whole.days), whole.index.productStats(productById), totalOf(split.previous), productSalesStats(split.previous, productById))
     : periodFigures(split.current, split.previous, productById)), [whole, split, productById]);

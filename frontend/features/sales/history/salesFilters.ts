@@ -67,6 +67,7 @@ export function filterSales(sales: readonly Sale[], filters: SalesFilters, textO
   const min = valueBound(filters.minValue);
   const max = valueBound(filters.maxValue);
   const query = lower(filters.query.trim());
+  if (!filters.productId && !filters.customerId && !filters.operatorName && !filters.paymentMethod && min === null && max === null && !query) return sales.slice();
   return sales.filter((sale) => {
     const first = sale.items[0];
     if (filters.productId && !sale.items.some((i) => i.productId === filters.productId)) return false;
