@@ -79,6 +79,8 @@ class SaleItems {
   /** Product ids by their first item, once worked out; null when a product's first item changed. */
   order: string[] | null = null;
   pairs: RepeatedPairs | null = null;
+  /** The product rows worked out for a product list, while the sales stay. */
+  stats = new WeakMap<ReadonlyMap<string, Product>, ProductSalesStat[]>();
 
   constructor(sales: readonly Sale[]) {
     const products = new Map<string, Movement[]>();
@@ -104,6 +106,7 @@ class SaleItems {
     const removed = dated(change.removed);
     const added = dated(change.added);
     if (removed.length + added.length > MANY) this.pairs = null;
+    this.stats = new WeakMap();
     for (const sale of removed) if (this.byId.get(sale.id) === sale) this.byId.delete(sale.id);
     for (const sale of added) this.byId.set(sale.id, sale);
     this.products.remove(itemsOf(removed));
@@ -153,16 +156,18 @@ export class SaleDays extends DayIndex<Sale> {
     return (this.held ??= new SaleItems(this.records));
   }
 
-  /** Every product sold, as `productSalesStats` gives them for every dated sale. */
+  /** Every product sold, as `productSalesStats` gives them for every dated sale; the same rows while the sales and products stay. */
   productStats(productById: ReadonlyMap<string, Product>): ProductSalesStat[] {
     const held = this.items;
+    const kept = held.stats.get(productById);
+    if (kept) return kept;
     if (!held.order) {
       const firsts = [...held.products.entries()].map(([id, group]) => ({ id, item: group[0], sale: held.byId.get(saleKey(group[0]))! }));
       const places = this.places(firsts.map(({ sale }) => sale));
       const at = (entry: (typeof firsts)[number]) => entry.sale.items.indexOf(entry.item);
       held.order = firsts.sort((a, b) => places.get(a.sale)! - places.get(b.sale)! || at(a) - at(b)).map(({ id }) => id);
     }
-    return finished(
+    const stats = finished(
       held.order.map((id) => {
         const group = held.products.get(id)!;
         const unit = unitCost(id, productById);
@@ -180,6 +185,8 @@ export class SaleDays extends DayIndex<Sale> {
         return { ...statRow(id, productById), qty: sums.qty, revenue: sums.revenue, cogs: sums.cogs };
       }),
     );
+    held.stats.set(productById, stats);
+    return stats;
   }
 
   /**
