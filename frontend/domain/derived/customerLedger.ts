@@ -1,22 +1,13 @@
 // Every customer's figures (`buildCustomerIndex`) kept up to date as sales are recorded or cancelled
 // and as customers pay, redoing only the customers they touch instead of the whole history.
 import type { CustomerPayment, Movement, SalePayment } from "../records";
-import type { CustomerEntry, CustomerIndex } from "./customerStats";
+import { addCustomerLine, emptyCustomerEntry, type CustomerEntry, type CustomerIndex } from "./customerStats";
 import { listChange, type ListChange } from "./listChange";
-import { rowTime, saleKey } from "./saleLines";
 
 /** A customer's figures from their records, each list in list order: the sums add as `buildCustomerIndex` adds them. */
 function entryFrom(lines: readonly Movement[], fiado: readonly SalePayment[], paid: readonly CustomerPayment[]): CustomerEntry {
-  const entry: CustomerEntry = { total: 0, last: null, lastTime: -Infinity, saleKeys: new Set(), fiado: 0, paid: 0 };
-  for (const line of lines) {
-    entry.total += line.value;
-    const time = rowTime(line);
-    if (entry.last === null || time > entry.lastTime) {
-      entry.last = line.date;
-      entry.lastTime = time;
-    }
-    entry.saleKeys.add(saleKey(line));
-  }
+  const entry = emptyCustomerEntry();
+  for (const line of lines) addCustomerLine(entry, line);
   for (const payment of fiado) entry.fiado += payment.value;
   for (const payment of paid) entry.paid += payment.value;
   return entry;

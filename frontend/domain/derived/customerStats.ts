@@ -30,9 +30,25 @@ export interface CustomerEntry {
 
 export type CustomerIndex = ReadonlyMap<string, CustomerEntry>;
 
+/** A customer's figures before any record. */
+export function emptyCustomerEntry(): CustomerEntry {
+  return { total: 0, last: null, lastTime: -Infinity, saleKeys: new Set(), fiado: 0, paid: 0 };
+}
+
+/** Adds a customer's sale line to their figures. */
+export function addCustomerLine(entry: CustomerEntry, line: Movement): void {
+  entry.total += line.value;
+  const time = rowTime(line);
+  if (entry.last === null || time > entry.lastTime) {
+    entry.last = line.date;
+    entry.lastTime = time;
+  }
+  entry.saleKeys.add(saleKey(line));
+}
+
 function entryOf(index: Map<string, CustomerEntry>, customerId: string): CustomerEntry {
   let entry = index.get(customerId);
-  if (!entry) index.set(customerId, (entry = { total: 0, last: null, lastTime: -Infinity, saleKeys: new Set(), fiado: 0, paid: 0 }));
+  if (!entry) index.set(customerId, (entry = emptyCustomerEntry()));
   return entry;
 }
 
@@ -52,14 +68,7 @@ export function buildCustomerIndex(
     if (line.type !== "saida") continue;
     if (line.saleId && line.customerId) bySale.set(line.saleId, line.customerId);
     if (!line.customerId) continue;
-    const entry = entryOf(index, line.customerId);
-    entry.total += line.value;
-    const time = rowTime(line);
-    if (entry.last === null || time > entry.lastTime) {
-      entry.last = line.date;
-      entry.lastTime = time;
-    }
-    entry.saleKeys.add(saleKey(line));
+    addCustomerLine(entryOf(index, line.customerId), line);
   }
   for (const payment of salePayments) {
     if (payment.method !== "fiado") continue;
