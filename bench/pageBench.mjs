@@ -122,7 +122,7 @@ export async function openShopPage(shop, { viewport = { width: 1280, height: 900
   await page.goto(shop.host.url);
   await page.waitForFunction(
     (failure) => {
-      if (document.body?.innerText.includes(failure)) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
+      if (document.body?.textContent.includes(failure)) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
       return performance.getEntriesByName("quintavo:second-batch").length > 0;
     },
     failureText,

@@ -67,7 +67,7 @@ async function startOnce(shop, product, historyExpected) {
       const told = new Set();
       const look = () => {
         for (const [name, selector] of [["shell", shell], ["field", field]]) if (!told.has(name) && document.querySelector(selector)) told.add(name) && tell(name);
-        if (!told.has("failure") && document.body?.innerText.includes(failure)) told.add("failure") && tell("failure");
+        if (!told.has("failure") && document.body?.textContent.includes(failure)) told.add("failure") && tell("failure");
       };
       new MutationObserver(look).observe(document, { subtree: true, childList: true });
     },

@@ -22,7 +22,7 @@
   const key = (target, name, code) => {
     for (const type of ["keydown", "keyup"]) target.dispatchEvent(new KeyboardEvent(type, { key: name, code, bubbles: true, cancelable: true, composed: true }));
   };
-  const failed = () => document.body?.innerText.includes(config.failureText) ?? false;
+  const failed = () => document.body?.textContent.includes(config.failureText) ?? false;
   const step = (name) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_step", args: { name, at: Math.round(performance.now()) }, page: "bench" });
   const report = (args) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_report", args, page: "bench" });
 
