@@ -1,5 +1,6 @@
 #include "shell/file_origins.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <mutex>
@@ -18,7 +19,12 @@ std::string lower_ascii(std::string_view text) {
   return out;
 }
 
-using Identity = std::tuple<dev_t, ino_t, off_t>;
+// A deleted file's inode is soon given to a new file, so besides device and
+// inode the identity holds the file's size, last change of content and, where
+// the file system gives one, its handle (which carries the inode's
+// generation): a rename or a link keeps them all, a new file on a freed inode
+// does not.
+using Identity = std::tuple<dev_t, ino_t, off_t, time_t, long, std::string>;
 
 struct Origins {
   std::mutex mu;
@@ -34,7 +40,15 @@ Origins& origins() {
 bool identity_of(const std::filesystem::path& file, Identity& out) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  out = {st.st_dev, st.st_ino, st.st_size};
+  std::string handle;
+  alignas(file_handle) char buffer[sizeof(file_handle) + MAX_HANDLE_SZ];
+  auto* fh = reinterpret_cast<file_handle*>(buffer);
+  fh->handle_bytes = MAX_HANDLE_SZ;
+  int mount_id = 0;
+  if (::name_to_handle_at(AT_FDCWD, file.c_str(), fh, &mount_id, AT_SYMLINK_FOLLOW) == 0)
+    handle.assign(reinterpret_cast<const char*>(fh->f_handle), fh->handle_bytes)
+        .append(reinterpret_cast<const char*>(&fh->handle_type), sizeof fh->handle_type);
+  out = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, std::move(handle)};
   return true;
 }
 

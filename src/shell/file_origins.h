@@ -19,7 +19,8 @@ void remember_dialog_answer(const Json& args, const Json& answer);
 bool answered_by_open_dialog(std::string_view path, std::string_view extension);
 
 // Notes a file one of the host's commands has just written, by what it is on
-// disk (device and inode, with its size), so a rename or a link still names it.
+// disk (device, inode and what tells that inode's files apart), so a rename or
+// a link still names it and a later file on the same inode does not.
 void remember_written_file(const std::filesystem::path& file);
 
 // Whether `file` (its links followed) is one the host wrote this run.

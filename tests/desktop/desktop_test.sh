@@ -106,7 +106,9 @@ if [ "$mode" = signals ]; then
     PROBE_RUNAWAY_MARKER="$work/marker" start_window "$probe"
     for _ in $(seq 200); do [ -s "$work/marker" ] && break; sleep 0.1; done
     [ -s "$work/marker" ] || { echo "FAIL: the runaway query did not start"; cat "$work/run.log"; exit 1; }
-    sleep 0.5
+    # Past the page's first frames: drawn in software under Xvfb, one can hold
+    # the main loop, and with it the signal's handler, for about a second.
+    sleep 3
     stop_with "$sig"
     grep -qx 'close_requested=0' "$work/events.txt" || { echo "FAIL: SIG$sig raised a close request"; cat "$work/events.txt"; exit 1; }
     grep -q 'runaway query answered' "$work/run.log" || { echo "FAIL: the runaway query was never stopped"; cat "$work/run.log"; exit 1; }
