@@ -20,6 +20,15 @@ import { startHost } from "../e2e/support.mjs";
 import { failureText, goalLine, pageProbe, preparedCopy, preparedShop, scannableProducts, seededShopKeys } from "./pageBench.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
+
+// A desktop session has its message bus (and the accessibility bus it starts)
+// before the program does: without one, every run would first spawn its own.
+// The runs share one private session bus, started here when none is set.
+if (!process.env.DBUS_SESSION_BUS_ADDRESS) {
+  const inner = spawn("dbus-run-session", ["--", process.execPath, fileURLToPath(import.meta.url), ...process.argv.slice(2)], { stdio: "inherit" });
+  process.exit(await new Promise((ok) => inner.once("exit", (code) => ok(code ?? 1))));
+}
+
 const executable = join(here, "../build/bench/quintavo_window_startup_bench");
 const [file, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
