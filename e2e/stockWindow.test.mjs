@@ -4,7 +4,7 @@
 // selection stays drawn after scrolling away and back.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openSeededPage, startHost } from "./support.mjs";
 
 let chrome;
 let host;
@@ -26,17 +26,7 @@ after(async () => {
 });
 
 async function openProducts(view) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1366, height: 900 } });
-  await context.addInitScript((v) => {
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-estoque-view", v);
-    localStorage.setItem("quintavo-stock-section", "products");
-  }, view);
-  const page = await context.newPage();
-  await page.goto(host.url);
-  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  const { context, page } = await openSeededPage(chrome, host.url, { "quintavo-estoque-view": view, "quintavo-stock-section": "products" });
   await page.keyboard.press("4");
   await page.getByText(`${count} produtos na visualização`).waitFor();
   return { context, page };
