@@ -186,3 +186,19 @@ export async function openTab(page, tab) {
   if ((await button.count()) === 0) await page.getByTestId("more-button").click();
   await button.click();
 }
+
+/**
+ * A page of a new 1366 × 900 context on `url` with the seeded catalogue and
+ * the tour left out and `storage` stored before the page's scripts, answered
+ * once the shell shows.
+ */
+export async function openSeededPage(chrome, url, storage = {}) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1366, height: 900 } });
+  await context.addInitScript((entries) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, { "quintavo-seed-version": "4", "quintavo-category-fix-version": "2", "quintavo-tour-done": "1", ...storage });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page };
+}

@@ -12,6 +12,10 @@ export interface WindowOptions<T> {
   estimateSize: number;
   /** The space between rows, in pixels. */
   gap?: number;
+  /** Rows drawn beyond each edge of the view; `overscanRows` unless given. */
+  overscan?: number;
+  /** Lists up to this length are drawn whole; `wholeListLimit` unless given. */
+  wholeUpTo?: number;
 }
 
 export interface VirtualListProps<T> extends WindowOptions<T> {
@@ -51,7 +55,7 @@ function rowOf(container: HTMLElement, node: EventTarget | null): HTMLElement | 
  * element `listRef` is set on, each with `data-index`; `focus` goes on that
  * element too.
  */
-export function useWindowedRows<T, E extends HTMLElement>({ items, itemKey, estimateSize, gap = 0 }: WindowOptions<T>) {
+export function useWindowedRows<T, E extends HTMLElement>({ items, itemKey, estimateSize, gap = 0, overscan = overscanRows }: WindowOptions<T>) {
   const listRef = useRef<E>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   const [offset, setOffset] = useState(0);
@@ -74,7 +78,7 @@ export function useWindowedRows<T, E extends HTMLElement>({ items, itemKey, esti
     estimateSize: () => estimateSize,
     getItemKey: (i) => itemKey(items[i]),
     gap,
-    overscan: overscanRows,
+    overscan,
     rangeExtractor: (range) => mountedIndexes(range, kept),
     scrollMargin: offset,
     initialRect: { width: 1024, height: 800 },
@@ -96,7 +100,7 @@ export function useWindowedRows<T, E extends HTMLElement>({ items, itemKey, esti
 }
 
 export function VirtualList<T>(props: VirtualListProps<T>) {
-  if (props.items.length <= wholeListLimit) {
+  if (props.items.length <= (props.wholeUpTo ?? wholeListLimit)) {
     const { items, itemKey, renderItem, gap = 0, className = "", style, label, as = "div" } = props;
     const List = as;
     const Item = as === "ul" ? "li" : "div";
@@ -113,8 +117,8 @@ export function VirtualList<T>(props: VirtualListProps<T>) {
   return <WindowedList {...props} />;
 }
 
-function WindowedList<T>({ items, itemKey, renderItem, estimateSize, gap = 0, className = "", style, label, as = "div" }: VirtualListProps<T>) {
-  const { listRef, virtualizer, offset, focus } = useWindowedRows<T, HTMLDivElement>({ items, itemKey, estimateSize, gap });
+function WindowedList<T>({ items, itemKey, renderItem, estimateSize, gap = 0, overscan, className = "", style, label, as = "div" }: VirtualListProps<T>) {
+  const { listRef, virtualizer, offset, focus } = useWindowedRows<T, HTMLDivElement>({ items, itemKey, estimateSize, gap, overscan });
   const List = as as "div";
   const Item = as === "ul" ? "li" : "div";
   return (

@@ -34,7 +34,7 @@ export function VirtualTable<T>(props: VirtualTableProps<T>) {
   return (
     <table className={className} style={style} aria-label={label} aria-rowcount={items.length + 1}>
       {head}
-      {items.length <= wholeListLimit ? (
+      {items.length <= (props.wholeUpTo ?? wholeListLimit) ? (
         <tbody>{items.map((item, i) => props.renderRow(item, i, measureNothing))}</tbody>
       ) : (
         <WindowedBody {...props} />
@@ -51,8 +51,8 @@ function Space({ height, columns }: { height: number; columns: number }) {
   );
 }
 
-function WindowedBody<T>({ items, itemKey, estimateSize, renderRow, columns }: VirtualTableProps<T>) {
-  const { listRef, virtualizer, offset, focus } = useWindowedRows<T, HTMLTableSectionElement>({ items, itemKey, estimateSize });
+function WindowedBody<T>({ items, itemKey, estimateSize, overscan, renderRow, columns }: VirtualTableProps<T>) {
+  const { listRef, virtualizer, offset, focus } = useWindowedRows<T, HTMLTableSectionElement>({ items, itemKey, estimateSize, overscan });
   const rows = virtualizer.getVirtualItems();
   const { placed, spaceAfter } = placeRows(
     rows.map((r) => ({ index: r.index, start: r.start - offset, end: r.end - offset })),

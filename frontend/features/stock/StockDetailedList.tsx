@@ -8,7 +8,7 @@ import { largestActivePack, packStockText } from "../../domain/pricing";
 import { physicalStock } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginPct } from "./stockProductFigures";
-import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import { viewWindows, type ProductHandlers, type ProductViewItem } from "./stockProductView";
 import { productLabel } from "../../domain/stockTexts";
 import { VirtualList } from "../../ui/VirtualList";
 
@@ -82,7 +82,7 @@ const itemKey = (item: ProductViewItem) => item.product.id;
 export function StockDetailedList({ items, selecting, handlers }: { items: readonly ProductViewItem[]; selecting: boolean; handlers: ProductHandlers }) {
   return (
     <div data-testid="stock-detailed">
-      <VirtualList items={items} itemKey={itemKey} estimateSize={154} gap={8} renderItem={(item) => <DetailedRow {...item} selecting={selecting} handlers={handlers} />} />
+      <VirtualList items={items} itemKey={itemKey} estimateSize={190} gap={8} {...viewWindows.detalhes} renderItem={(item) => <DetailedRow {...item} selecting={selecting} handlers={handlers} />} />
     </div>
   );
 }

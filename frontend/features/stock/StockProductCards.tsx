@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState } from "react";
 import { VirtualList } from "../../ui/VirtualList";
 import { StockProductCard } from "./StockProductCard";
-import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import { viewWindows, type ProductHandlers, type ProductViewItem } from "./stockProductView";
 
 const breakpoints = ["(min-width: 1024px)", "(min-width: 1536px)"];
 
@@ -38,8 +38,9 @@ export function StockProductCards({ items, selecting, now, handlers }: { items: 
       <VirtualList
         items={rows}
         itemKey={rowKey}
-        estimateSize={420}
+        estimateSize={480}
         gap={12}
+        {...viewWindows.cards}
         renderItem={(row) => (
           <div className="grid grid-cols-2 gap-3 lg:grid-cols-3 2xl:grid-cols-4">
             {row.map((item) => (

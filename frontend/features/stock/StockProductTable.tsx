@@ -4,7 +4,7 @@
 import { useRef, type MouseEvent, type ReactNode } from "react";
 import { colors } from "../../ui/colors";
 import type { ColumnSort, SortField } from "./stockResults";
-import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import { viewWindows, type ProductHandlers, type ProductViewItem } from "./stockProductView";
 import { StockProductRow } from "./StockProductRow";
 import { headerRow, VirtualTable } from "../../ui/VirtualTable";
 
@@ -81,7 +81,8 @@ export function StockProductTable({ items, selecting, allSelected, onToggleAll, 
         className="w-full min-w-[1100px] text-sm"
         items={items}
         itemKey={itemKey}
-        estimateSize={71}
+        estimateSize={80}
+        {...viewWindows.lista}
         columns={selecting ? 11 : 10}
         head={
           <thead style={{ color: colors.mutedSoft }}>

@@ -5,7 +5,10 @@ import { product } from "../../domain/derived/testing/records";
 import type { Product } from "../../domain/records";
 import { StockScreen, type StockScreenProps } from "./StockScreen";
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 beforeEach(() => localStorage.clear());
 
 const many = Array.from({ length: 61 }, (_, i) => product({ id: `p${String(i).padStart(2, "0")}`, name: `Item ${String(i).padStart(2, "0")}`, qty: 20, cost: 1, price: 3 }));
@@ -58,9 +61,34 @@ describe("the stock screen", { timeout: 120000 }, () => {
     fireEvent.click(screen.getByRole("button", { name: "Selecionar" }));
     fireEvent.click(screen.getByRole("checkbox", { name: "Selecionar todos os resultados" }));
     expect(within(screen.getByTestId("bulk-bar")).getByText("61 selecionados")).toBeTruthy();
-    expect(document.querySelectorAll("tbody tr").length).toBe(60);
+    expect(screen.getByRole("table").getAttribute("aria-rowcount")).toBe("61");
     fireEvent.click(screen.getByRole("checkbox", { name: "Selecionar todos os resultados" }));
     expect(screen.queryByTestId("bulk-bar")).toBeNull();
+  });
+
+  it("each view mounts a window of its 60 results, in order, each drawn with the selection", () => {
+    // Rows measure 200 px (the document lays nothing out): a few fit in the view.
+    vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return this.dataset.index === undefined ? 0 : 200;
+    });
+    const { rerender } = render(<StockScreen {...props({ viewMode: "lista" })} />);
+    openProducts();
+    fireEvent.click(screen.getByRole("button", { name: "Selecionar" }));
+    fireEvent.click(screen.getByRole("checkbox", { name: "Selecionar todos os resultados" }));
+    const views = [
+      ["lista", "input[type=checkbox]:checked"],
+      ["cards", "button[aria-pressed=true]"],
+      ["detalhes", "button[aria-pressed=true]"],
+    ] as const;
+    for (const [viewMode, selectedMark] of views) {
+      rerender(<StockScreen {...props({ viewMode })} />);
+      const mounted = [...document.querySelectorAll<HTMLElement>("[data-product]")];
+      expect(mounted.length, viewMode).toBeGreaterThan(0);
+      expect(mounted.length, viewMode).toBeLessThan(20);
+      expect(mounted.map((el) => el.dataset.product)).toEqual(many.slice(0, mounted.length).map((p) => p.id));
+      expect(mounted.filter((el) => el.querySelector(selectedMark)).length, viewMode).toBe(mounted.length);
+    }
+    expect(within(screen.getByTestId("bulk-bar")).getByText("61 selecionados")).toBeTruthy();
   });
 
   it("archiving asks first; a refusal leaves the selection, a consent calls once and clears it", () => {

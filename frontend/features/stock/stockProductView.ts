@@ -32,3 +32,15 @@ export interface ProductViewProps extends ProductViewItem {
   now: number;
   handlers: ProductHandlers;
 }
+
+/**
+ * How each view windows its page of results, so a filter or a view change
+ * mounts about a screen of cards or rows instead of the whole page: the rows
+ * drawn past each edge of the view (about 400 px of each view's rows) and the
+ * longest list drawn whole.
+ */
+export const viewWindows = {
+  cards: { overscan: 1, wholeUpTo: 3 },
+  lista: { overscan: 6, wholeUpTo: 12 },
+  detalhes: { overscan: 3, wholeUpTo: 6 },
+} as const;
