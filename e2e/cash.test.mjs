@@ -97,6 +97,8 @@ describe("the cash tab", () => {
     await close.getByText("Motivo registrado: troco errado").waitFor();
     await close.getByRole("button", { name: "Concluir" }).click();
     await page.getByText("Nenhum caixa aberto no momento").waitFor();
+    // The dialog closes once the close's audit entry is written.
+    await close.waitFor({ state: "hidden" });
 
     const [session] = await select("SELECT opening_amount, counted_amount, operator, notes, closed_at FROM cash_sessions");
     assert.equal(session.opening_amount, 100);
