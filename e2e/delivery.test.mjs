@@ -442,7 +442,10 @@ describe("the delivery page", () => {
     await screen.getByText("Não foi possível carregar as configurações do delivery.").waitFor();
     assert.equal(await screen.getByRole("button", { name: "Salvar configurações" }).count(), 0);
     await screen.getByRole("button", { name: "Tentar novamente" }).click();
-    assert.equal(await page.getByTestId("delivery-store-settings").getByLabel("Link personalizado").inputValue(), "minha-loja-");
+    // The field is drawn before the second read has filled it.
+    const link = page.getByTestId("delivery-store-settings").getByLabel("Link personalizado");
+    await page.waitForFunction((field) => field.value !== "", await link.elementHandle());
+    assert.equal(await link.inputValue(), "minha-loja-");
     assert.deepEqual(await storedSettings(), before);
     await context.close();
   });
