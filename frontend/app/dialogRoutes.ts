@@ -52,8 +52,9 @@ export const dialogRoutes = {
     customers: state.customers,
     combos: state.combos,
     categories: state.categories,
-    customerLoyalty: derived.customerLoyalty,
-    customerStats: derived.customerStats,
+    // Read when the register has a customer: a sale's patch does not bring every customer's figures up to date.
+    customerLoyalty: (customerId) => derived.customerLoyalty(customerId),
+    customerStats: (customerId) => derived.customerStats(customerId),
     pointValue: state.pointValue,
     discountLimitPct: activeOperator?.discountLimitPct ?? null,
     onSave: actions.registerSale,

@@ -2,7 +2,7 @@
 import { cleanup, render } from "@testing-library/react";
 import { createElement } from "react";
 import { describe, expect, it } from "vitest";
-import type { CashSession, Product } from "../domain/records";
+import type { CashSession, Customer, Product } from "../domain/records";
 import { navigationTabs } from "../features/navigation/navigationTabs";
 import { createActions, type Actions } from "../store/actions";
 import { createActionRoot, createFrameHolder } from "../store/actions/actionRoot";
@@ -154,5 +154,25 @@ describe("the callbacks the routes give", () => {
     await props.onRemove();
     expect(calls).toEqual([["save", "2026-03", 20000], ["remove", "2026-03"]]);
     expect(dialogRoutes.salesGoal.props(framed().shop()).currentTarget).toBe(0);
+  });
+});
+
+describe("the tab under the register", () => {
+  it("stays as drawn while the register covers it, catches up once it closes, and changes with the tab", () => {
+    const c = framed();
+    const on = (tab: string) => ({ ...c.shop(), frameState: { ...c.shop().frameState, activeTab: tab } });
+    const view = render(createElement(TabScreen, { shop: on("clientes") }));
+    c.frame.openDialog("sale", true);
+    c.root.store.set({ customers: [{ id: "c9", name: "Zuleica", createdAt: "2025-01-01T12:00:00.000Z" } as Customer] });
+    view.rerender(createElement(TabScreen, { shop: on("clientes") }));
+    expect(view.container.textContent).toContain("Total de clientes0");
+    c.frame.closeDialog("sale");
+    view.rerender(createElement(TabScreen, { shop: on("clientes") }));
+    expect(view.container.textContent).toContain("Total de clientes1");
+
+    c.frame.openDialog("sale", true);
+    view.rerender(createElement(TabScreen, { shop: on("estoque") }));
+    expect(view.container.querySelector("[data-screen=CustomersScreen]")).toBeNull();
+    cleanup();
   });
 });

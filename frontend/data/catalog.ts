@@ -125,10 +125,16 @@ export async function addProductQtyInCents(id: string, delta: number, db?: Db): 
   return shiftProductQty("MAX(0, floor((qty + $1) * 100 + 0.5) / 100)", id, delta, db);
 }
 
-async function shiftProductQty(expression: string, id: string, delta: number, db?: Db): Promise<number | null> {
+/** The statement that moves a product's stored quantity by `delta`, as `addProductQty` does; it reads nothing back. */
+export function productQtyShift(id: string, delta: number, expression = "qty + $1"): SqlStatement {
   if (!Number.isFinite(delta)) throw new Error(`quantidade inválida para o produto ${id}: ${delta}`);
+  return { query: `UPDATE products SET qty = ${expression} WHERE id = $2`, values: [delta, id] };
+}
+
+async function shiftProductQty(expression: string, id: string, delta: number, db?: Db): Promise<number | null> {
+  const { query, values } = productQtyShift(id, delta, expression);
   return withTransaction(async (tx) => {
-    const { rowsAffected } = await tx.execute(`UPDATE products SET qty = ${expression} WHERE id = $2`, [delta, id]);
+    const { rowsAffected } = await tx.execute(query, values);
     return rowsAffected === 0 ? null : readProductQty(id, tx);
   }, db);
 }

@@ -3,6 +3,7 @@ import { asPassed, blankToNull, missingToNull, nowIso, numberOrNull } from "../d
 import { handleOf, type Db } from "./db";
 import { mapCustomer, mapCustomerPayment, mapLoyaltyRedemption } from "./mappers";
 import type { Customer, CustomerPayment, LoyaltyRedemption } from "../domain/records";
+import type { SqlStatement } from "../host/sql";
 
 export async function listCustomers(db?: Db): Promise<Customer[]> {
   return (await (await handleOf(db)).select("SELECT * FROM customers ORDER BY name")).map(mapCustomer);
@@ -67,16 +68,15 @@ export async function listLoyaltyRedemptions(db?: Db): Promise<LoyaltyRedemption
   return rows.map(mapLoyaltyRedemption);
 }
 
+/** The statement that writes one use of loyalty points. */
+export function loyaltyRedemptionInsert(r: Partial<LoyaltyRedemption>): SqlStatement {
+  return {
+    query: "INSERT INTO loyalty_redemptions (id, customer_id, points, value, date, notes) VALUES ($1, $2, $3, $4, $5, $6)",
+    values: [asPassed(r.id), asPassed(r.customerId), asPassed(r.points), missingToNull(r.value), asPassed(r.date), blankToNull(r.notes)],
+  };
+}
+
 export async function insertLoyaltyRedemption(r: Partial<LoyaltyRedemption>, db?: Db): Promise<void> {
-  await (await handleOf(db)).execute(
-    "INSERT INTO loyalty_redemptions (id, customer_id, points, value, date, notes) VALUES ($1, $2, $3, $4, $5, $6)",
-    [
-      asPassed(r.id),
-      asPassed(r.customerId),
-      asPassed(r.points),
-      missingToNull(r.value),
-      asPassed(r.date),
-      blankToNull(r.notes),
-    ],
-  );
+  const { query, values } = loyaltyRedemptionInsert(r);
+  await (await handleOf(db)).execute(query, values);
 }

@@ -1,6 +1,6 @@
 // Stock lots: what came in together, consumed earliest expiry first.
 import { nowIso, numberOrNull, roundMillionth } from "../domain/convert";
-import { handleOf, withTransaction, type Db } from "./db";
+import { handleOf, placeholders, withTransaction, type Db } from "./db";
 import { LOT_TOLERANCE } from "../domain/constants";
 import { newUuid } from "../domain/ids";
 import { mapLot } from "./mappers";
@@ -14,7 +14,8 @@ export const MIGRATED_LOT_NOTE = "Saldo migrado do estoque existente";
 export const DEFAULT_ALIGN_NOTE = "Ajuste de estoque";
 
 /** Consumption order: dated lots first, earliest expiry, then earliest received. */
-const CONSUMPTION_ORDER = "CASE WHEN expiry_date IS NULL THEN 1 ELSE 0 END, expiry_date, received_at";
+const consumptionOrder = (table = "") => `CASE WHEN ${table}expiry_date IS NULL THEN 1 ELSE 0 END, ${table}expiry_date, ${table}received_at`;
+const CONSUMPTION_ORDER = consumptionOrder();
 
 /** Every open lot, by product and in consumption order. */
 export async function listOpenLots(db?: Db): Promise<Lot[]> {
@@ -202,33 +203,73 @@ export async function alignLotsToQuantity(
 }
 
 /**
+ * What taking `qty` units from `lots` (open, in consumption order) draws from
+ * each, in that order; null on a shortfall beyond the tolerance.
+ */
+export function lotDraws(lots: readonly Lot[], qty: unknown): LotAllocation[] | null {
+  const wanted = nonNegative(qty);
+  if (wanted === 0) return [];
+  if (lotsTotal(lots) + LOT_TOLERANCE < wanted) return null;
+  const allocations: LotAllocation[] = [];
+  let left = wanted;
+  for (const lot of lots) {
+    if (left <= 0) break;
+    const taken = Math.min(lot.qtyRemaining, left);
+    if (taken <= 0) continue;
+    allocations.push({ lotId: lot.id, qty: taken, expiryDate: lot.expiryDate ?? null });
+    left -= taken;
+  }
+  return allocations;
+}
+
+/** The statement that takes a draw from its lot: it changes one row only while the lot still holds the draw. */
+export function lotDrawUpdate(draw: LotAllocation): SqlStatement {
+  return {
+    query: "UPDATE product_lots SET qty_remaining = qty_remaining - $2 WHERE id = $1 AND qty_remaining >= $2 - 0.000001",
+    values: [draw.lotId, draw.qty],
+  };
+}
+
+/**
  * Takes `qty` units from the product's open lots in consumption order and
  * answers what it took from each. All or nothing: a shortfall beyond the
  * tolerance, or a lot that another writer lowered meanwhile, fails with the
  * review message and leaves every lot as it was.
  */
 export async function consumeLots(productId: string, qty: unknown, db?: Db): Promise<LotAllocation[]> {
-  const wanted = nonNegative(qty);
-  if (wanted === 0) return [];
+  if (nonNegative(qty) === 0) return [];
   return withTransaction(async (tx) => {
-    const lots = await listProductOpenLots(productId, tx);
-    if (lotsTotal(lots) + LOT_TOLERANCE < wanted) throw new Error(LOTS_UNDER_REVIEW);
-    const allocations: LotAllocation[] = [];
-    let left = wanted;
-    for (const lot of lots) {
-      if (left <= 0) break;
-      const taken = Math.min(lot.qtyRemaining, left);
-      if (taken <= 0) continue;
-      const { rowsAffected } = await tx.execute(
-        "UPDATE product_lots SET qty_remaining = qty_remaining - $2 WHERE id = $1 AND qty_remaining >= $2 - 0.000001",
-        [lot.id, taken],
-      );
-      if (rowsAffected !== 1) throw new Error(LOTS_UNDER_REVIEW);
-      allocations.push({ lotId: lot.id, qty: taken, expiryDate: lot.expiryDate ?? null });
-      left -= taken;
+    const allocations = lotDraws(await listProductOpenLots(productId, tx), qty);
+    if (allocations === null) throw new Error(LOTS_UNDER_REVIEW);
+    for (const draw of allocations) {
+      const { query, values } = lotDrawUpdate(draw);
+      if ((await tx.execute(query, values)).rowsAffected !== 1) throw new Error(LOTS_UNDER_REVIEW);
     }
     return allocations;
   }, db);
+}
+
+/**
+ * Each product's stored quantity (null when no product has the id) and open
+ * lots in consumption order, as `readProductQty` and `listProductOpenLots`
+ * answer them, in one read.
+ */
+export async function readProductStocks(productIds: readonly string[], db?: Db): Promise<Map<string, { qty: number | null; lots: Lot[] }>> {
+  const stocks = new Map<string, { qty: number | null; lots: Lot[] }>(productIds.map((id) => [id, { qty: null, lots: [] }]));
+  if (productIds.length === 0) return stocks;
+  const rows = await (await handleOf(db)).select(
+    `SELECT p.id AS stock_product_id, p.qty AS stock_qty, l.* FROM products p
+       LEFT JOIN product_lots l ON l.product_id = p.id AND l.qty_remaining > 0
+     WHERE p.id IN (${placeholders(productIds.length)})
+     ORDER BY p.id, ${consumptionOrder("l.")}`,
+    [...productIds],
+  );
+  for (const row of rows) {
+    const stock = stocks.get(String(row.stock_product_id))!;
+    stock.qty = Number(row.stock_qty) || 0;
+    if (row.id != null) stock.lots.push(mapLot(row));
+  }
+  return stocks;
 }
 
 /** Puts a cancelled sale's allocations back, answering each raised lot as read after its raise. */

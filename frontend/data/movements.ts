@@ -4,6 +4,7 @@ import { handleOf, placeholders, type Db } from "./db";
 import { mapCancelledSale, mapMovement, mapSalePayment } from "./mappers";
 import type { CancelledSale, Movement, ReceivableUpdate, SalePayment, SalePaymentInput } from "../domain/records";
 import { mapInSlices, nextTask } from "../domain/tasks";
+import type { SqlStatement } from "../host/sql";
 import { rowTime } from "../domain/derived/saleLines";
 
 type Row = Record<string, unknown>;
@@ -90,8 +91,8 @@ const MOVEMENT_COLUMNS = [
   "lot_allocations_json",
 ];
 
-/** Writes one movement and answers it as stored. */
-export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<Movement> {
+/** The statement that writes one movement, and the movement as it is then stored. */
+export function movementInsert(m: Partial<Movement>): { statement: SqlStatement; movement: Movement } {
   const values = [
     asPassed(m.id),
     asPassed(m.type),
@@ -117,12 +118,17 @@ export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<Mov
     missingToNull(m.additionAmount),
     Array.isArray(m.lotAllocations) && m.lotAllocations.length > 0 ? jsonText(m.lotAllocations) : null,
   ];
-  await (await handleOf(db)).execute(
-    `INSERT INTO movements (${MOVEMENT_COLUMNS.join(", ")})
-     VALUES (${placeholders(MOVEMENT_COLUMNS.length)})`,
-    values,
-  );
-  return mapMovement(Object.fromEntries(MOVEMENT_COLUMNS.map((column, i) => [column, values[i]])));
+  return {
+    statement: { query: `INSERT INTO movements (${MOVEMENT_COLUMNS.join(", ")}) VALUES (${placeholders(MOVEMENT_COLUMNS.length)})`, values },
+    movement: mapMovement(Object.fromEntries(MOVEMENT_COLUMNS.map((column, i) => [column, values[i]]))),
+  };
+}
+
+/** Writes one movement and answers it as stored. */
+export async function insertMovement(m: Partial<Movement>, db?: Db): Promise<Movement> {
+  const { statement, movement } = movementInsert(m);
+  await (await handleOf(db)).execute(statement.query, statement.values);
+  return movement;
 }
 
 /**
@@ -187,15 +193,16 @@ export async function listSalePaymentsSince(since: string, db?: Db): Promise<Sal
   return (await (await handleOf(db)).select(`SELECT * FROM sale_payments WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapSalePayment);
 }
 
-export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<void> {
+/** The statement that writes one sale payment. */
+export function salePaymentInsert(p: SalePaymentInput): SqlStatement {
   const netValue =
     p.netValue != null ? p.netValue : p.feeValue == null ? p.value : Number(p.value) - Number(p.feeValue);
-  await (await handleOf(db)).execute(
-    `INSERT INTO sale_payments (id, sale_id, method, value, date, provider, card_brand, nsu, transaction_code,
+  return {
+    query: `INSERT INTO sale_payments (id, sale_id, method, value, date, provider, card_brand, nsu, transaction_code,
        installments, gross_value, fee_rate, fee_value, net_value, expected_settlement_at, settled_at,
        reconciliation_status, reconciliation_notes, due_date)
      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19)`,
-    [
+    values: [
       asPassed(p.id),
       asPassed(p.saleId),
       asPassed(p.method),
@@ -216,7 +223,12 @@ export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<v
       blankToNull(p.reconciliationNotes),
       blankToNull(p.dueDate),
     ],
-  );
+  };
+}
+
+export async function insertSalePayment(p: SalePaymentInput, db?: Db): Promise<void> {
+  const { query, values } = salePaymentInsert(p);
+  await (await handleOf(db)).execute(query, values);
 }
 
 function emptyOrMissing(value: unknown): boolean {

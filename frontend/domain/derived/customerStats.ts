@@ -85,6 +85,33 @@ export function customerStats(index: CustomerIndex, customerId: string): Custome
   return { total: entry.total, last: entry.last, count: entry.saleKeys.size, saldoDevedor: entry.fiado - entry.paid };
 }
 
+/**
+ * One customer's store-credit debt, `customerStats(buildCustomerIndex(…), id).saldoDevedor`,
+ * without the index: only the store-credit sales are tied to their customer,
+ * and the sums add in list order as the index adds them.
+ */
+export function customerDebt(
+  customerId: string,
+  movements: readonly Movement[],
+  salePayments: readonly SalePayment[],
+  customerPayments: readonly CustomerPayment[],
+): number {
+  const credit = salePayments.filter((payment) => payment.method === "fiado");
+  const creditSales = new Set(credit.map((payment) => payment.saleId));
+  // A sale's customer is that of its last line carrying one, as in the index.
+  const bySale = new Map<string, string>();
+  if (creditSales.size > 0) {
+    for (const line of movements) {
+      if (line.type === "saida" && line.saleId && line.customerId && creditSales.has(line.saleId)) bySale.set(line.saleId, line.customerId);
+    }
+  }
+  let fiado = 0;
+  for (const payment of credit) if (bySale.get(payment.saleId) === customerId) fiado += payment.value;
+  let paid = 0;
+  for (const payment of customerPayments) if (payment.customerId === customerId) paid += payment.value;
+  return fiado - paid;
+}
+
 /** The same figures by scanning every list for one customer. */
 export function customerStatsScan(
   customerId: string,

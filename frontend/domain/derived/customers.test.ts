@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import type { CustomerPayment, Movement, SalePayment } from "../records";
 import { buildCashIndex, cashExpectedForSession, cashExpectedForSessionScan, cashProjection, openCashSession } from "./cashRegister";
 import { customerLoyalty } from "./customerLoyalty";
-import { buildCustomerIndex, customerBySale, customerPurchases, customerStats, customerStatsScan } from "./customerStats";
+import { buildCustomerIndex, customerBySale, customerDebt, customerPurchases, customerStats, customerStatsScan } from "./customerStats";
 import { fiadoDueSummary } from "./fiadoDueSummary";
 import { cashMovement, cashSession, customerPayment, movement, salePayment, seededRandom } from "./testing/records";
 
@@ -172,6 +172,34 @@ describe("the indexes answer what the plain scan answers", () => {
     const bySale = customerBySale(movements);
     for (const id of [...customers, "removido", "ninguém"]) {
       expect(customerStats(index, id)).toEqual(customerStatsScan(id, movements, salePayments, customerPayments, bySale));
+    }
+  });
+
+  it("customerDebt on 50 generated customers, and on sales tied by their last line", () => {
+    // s9's lines carry two customers: the index ties it to the last one. s10 has store credit and no customer.
+    const tied = [
+      movement({ saleId: "s9", customerId: "c1", value: 10.1, date: day(1) }),
+      movement({ saleId: "s9", customerId: "c2", value: 20.2, date: day(1) }),
+      movement({ saleId: "s9", value: 0.3, date: day(1) }),
+      movement({ saleId: "s10", value: 7, date: day(2) }),
+      movement({ type: "entrada", saleId: "s11", customerId: "c3", value: 4, date: day(3) }),
+    ];
+    const credit = [
+      salePayment({ saleId: "s9", method: "fiado", value: 30.6, date: day(1) }),
+      salePayment({ saleId: "s10", method: "fiado", value: 7, date: day(2) }),
+      salePayment({ saleId: "s11", method: "fiado", value: 4, date: day(3) }),
+    ];
+    const lists: [Movement[], SalePayment[]][] = [
+      [movements, salePayments],
+      [[...tied, ...movements], [...credit, ...salePayments]],
+      [[...movements, ...tied], [...salePayments, ...credit]],
+      [tied, credit],
+    ];
+    for (const [lines, payments] of lists) {
+      const index = buildCustomerIndex(lines, payments, customerPayments);
+      for (const id of [...customers, "removido", "ninguém"]) {
+        expect(Object.is(customerDebt(id, lines, payments, customerPayments), customerStats(index, id).saldoDevedor), id).toBe(true);
+      }
     }
   });
 

@@ -1,6 +1,9 @@
 process.env.TZ = "America/Sao_Paulo";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { listOpenLots } from "../../data/lots";
+import { consumeLots, listOpenLots } from "../../data/lots";
+import { addProductQty } from "../../data/catalog";
+import { withTransaction } from "../../data/db";
+import type { LotAllocation } from "../../domain/records";
 import { listMovements, listSalePayments } from "../../data/movements";
 import { listLoyaltyRedemptions } from "../../data/customers";
 import { useFreshDb } from "../../data/testing/freshDb";
@@ -183,6 +186,107 @@ describe("registerSale and cancelSale", () => {
     expect(await fresh.count("cancelled_sales")).toBe(1);
     expect(await fresh.row("SELECT qty FROM products WHERE id = 'heineken'")).toEqual({ qty: 30 });
     expect(s.questions).toHaveLength(1);
+  });
+});
+
+describe("the sale's one read and one batch draw what line-by-line draws would", () => {
+  /** The draws and quantities of the same lines drawn one at a time in a transaction that is then rolled back. */
+  async function lineByLine(lines: readonly { productId: string; units: number }[]) {
+    let found: { draws: LotAllocation[][]; qty: unknown[]; lots: unknown[] } | null = null;
+    await withTransaction(async (tx) => {
+      const draws: LotAllocation[][] = [];
+      for (const line of lines) {
+        draws.push(await consumeLots(line.productId, line.units, tx));
+        await addProductQty(line.productId, -line.units, tx);
+      }
+      const qty = await tx.select("SELECT id, qty FROM products ORDER BY id");
+      const lots = await tx.select("SELECT id, qty_remaining FROM product_lots ORDER BY id");
+      found = { draws, qty, lots };
+      throw new Error("desfeito");
+    }, fresh.db).catch((failure: Error) => {
+      if (failure.message !== "desfeito") throw failure;
+    });
+    return found!;
+  }
+
+  const gin = {
+    id: "gin",
+    brand: "Tanqueray",
+    name: "750ml",
+    price: 120,
+    qty: 3.4,
+    lots: [
+      { id: "gin-a", qty: 0.3, expiryDate: "2025-04-01" },
+      { id: "gin-b", qty: 1.1, expiryDate: "2025-04-01", receivedAt: "2025-01-03T12:00:00.000Z" },
+      { id: "gin-c", qty: 2, expiryDate: null },
+    ],
+  };
+  const cases: { name: string; cart: CartItem[] }[] = [
+    {
+      // 1.1 - 1 - 0.1 leaves about 8e-17 in the second lot: still open, so the pack draws it first.
+      name: "doses of 0.1 and 0.2 empty a lot of 0.3, a bottle and a dose leave a residue, a pack takes it and the next lot",
+      cart: [
+        { productId: "gin", qty: 0.1, price: 12 },
+        { productId: "gin", qty: 0.2, price: 24 },
+        { productId: "gin", qty: 1 },
+        { productId: "gin", qty: 0.1, price: 12 },
+        { productId: "gin", qty: 1, presentationId: "gin-2", presentationName: "Dupla", unitsPerPresentation: 2, price: 230 },
+      ],
+    },
+    {
+      name: "two products in turn, each line taking the rest of a lot",
+      cart: [
+        { productId: "heineken", qty: 10 },
+        { productId: "gin", qty: 0.3, price: 36 },
+        { productId: "heineken", qty: 1, presentationId: "hk-12", presentationName: "Fardo 12", unitsPerPresentation: 12, price: 84 },
+        { productId: "gin", qty: 3 },
+      ],
+    },
+  ];
+
+  it.each(cases)("$name", async ({ cart }) => {
+    const s = await open({ products: [heineken, gin] });
+    const units = cart.map((line) => ({ productId: line.productId, units: Number(line.qty) * (Number(line.unitsPerPresentation) || 1) }));
+    const expected = await lineByLine(units);
+    const total = cart.reduce((sum, line) => sum + Number(line.price ?? (line.productId === "gin" ? 120 : 8)) * Number(line.qty), 0);
+    const id = (await act(s, "registerSale")({ cart, payments: [cash(Math.round(total * 100) / 100)] })) as string;
+    expect(id).toBeTruthy();
+    // The lines in cart order, each with the draws the line-by-line path makes.
+    const lines = s.root.store.get().movements.filter((m) => m.saleId === id);
+    expect(lines.map((m) => m.lotAllocations)).toEqual(expected.draws);
+    const stored = await fresh.rows<{ lot_allocations_json: string }>("SELECT lot_allocations_json FROM movements WHERE sale_id = $1 ORDER BY rowid", [id]);
+    expect(stored.map((row) => JSON.parse(row.lot_allocations_json))).toEqual(expected.draws);
+    expect(await fresh.rows("SELECT id, qty FROM products ORDER BY id")).toEqual(expected.qty);
+    expect(await fresh.rows("SELECT id, qty_remaining FROM product_lots ORDER BY id")).toEqual(expected.lots);
+    // Memory holds what was read back: the quantities, and the lots still open.
+    const state = s.root.store.get();
+    for (const row of expected.qty as { id: string; qty: number }[]) expect(state.products.find((p) => p.id === row.id)!.qty).toBe(row.qty);
+    const byId = (a: { id: string }, b: { id: string }) => a.id.localeCompare(b.id);
+    expect(state.lots.filter((l) => l.qtyRemaining > 0).sort(byId)).toEqual((await listOpenLots()).sort(byId));
+  });
+
+  it("makes as many bridge calls for twelve lines as for one", async () => {
+    const products = Array.from({ length: 12 }, (_, i) => ({ id: `p${i}`, name: `Produto ${i}`, price: 5, qty: 4, lots: [{ id: `p${i}-a`, qty: 1, expiryDate: "2025-04-01" }, { id: `p${i}-b`, qty: 3 }] }));
+    const s = await open({ products });
+    const calls = async (cart: CartItem[]) => {
+      let count = 0;
+      const realFetch = globalThis.fetch;
+      globalThis.fetch = (input, init) => {
+        if (typeof init?.body === "string" && String(JSON.parse(init.body).cmd).startsWith("shell:sql.")) count += 1;
+        return realFetch(input, init);
+      };
+      try {
+        expect(await act(s, "registerSale")({ cart, payments: [cash(cart.length * 10)] })).toBeTruthy();
+      } finally {
+        globalThis.fetch = realFetch;
+      }
+      return count;
+    };
+    const one = await calls([{ productId: "p0", qty: 2 }]);
+    const twelve = await calls(products.map((p) => ({ productId: p.id, qty: 2 })));
+    expect(twelve).toBe(one);
+    // Begin, the stock read, the batch, the read back, commit, and the audit entry.
+    expect(one).toBeLessThanOrEqual(6);
   });
 });
 

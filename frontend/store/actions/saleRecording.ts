@@ -2,24 +2,25 @@
 // values, and every row written in one transaction, then memory patched.
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
 import { numberOrNull, nowIso } from "../../domain/convert";
-import { insertLoyaltyRedemption } from "../../data/customers";
-import { addProductQty } from "../../data/catalog";
+import { loyaltyRedemptionInsert } from "../../data/customers";
+import { productQtyShift } from "../../data/catalog";
 import type { Db } from "../../data/db";
+import type { SqlStatement } from "../../host/sql";
 import { newId } from "../../domain/ids";
-import { consumeLots, LOTS_UNDER_REVIEW } from "../../data/lots";
+import { lotDrawUpdate, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { formatCurrency, round2 } from "../../domain/money";
-import { insertMovement, insertSalePayment } from "../../data/movements";
-import { emptyMovement, type LotAllocation, type LoyaltyRedemption, type Movement, type Product, type SalePayment } from "../../domain/records";
+import { movementInsert, salePaymentInsert } from "../../data/movements";
+import { emptyMovement, type LoyaltyRedemption, type Movement, type Product, type SalePayment } from "../../domain/records";
 import type { CartItem, SalePaymentGiven, SaleRequest } from "../../domain/cart";
 import { discountLimitRefusal, doseGiveAway } from "../../domain/discountLimit";
 import { cartItemStockUnits, effectiveUnitPrice } from "../../domain/pricing";
-import { buildCustomerIndex, customerStats } from "../../domain/derived/customerStats";
+import { customerDebt } from "../../domain/derived/customerStats";
 import { productById as indexProducts } from "../../domain/derived/lookups";
 import { activeOperatorOf, type AppState } from "../state";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
 import { commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { productLabel } from "../../domain/stockTexts";
-import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
+import { StockRead, stockAfter, stockPatch } from "./storedStock";
 
 /** What a caller adds to the sale's transaction and to the patches after its commit. */
 export interface SaleExtras {
@@ -137,8 +138,7 @@ function creditRefusal(state: AppState, customerId: string | null | undefined, f
   const raw = customer.creditLimit as unknown;
   if (raw === "" || raw === null || raw === undefined || !Number.isFinite(Number(raw))) return null;
   const limit = Number(raw);
-  const index = buildCustomerIndex(state.movements, state.salePayments, state.customerPayments);
-  const debt = Math.max(0, customerStats(index, customer.id).saldoDevedor);
+  const debt = Math.max(0, customerDebt(customer.id, state.movements, state.salePayments, state.customerPayments));
   if (debt + fiado <= limit + TOLERANCE) return null;
   return `Limite de fiado de ${customer.name} excedido. Disponível: ${formatCurrency(Math.max(0, limit - debt))}.`;
 }
@@ -154,10 +154,10 @@ function unitsByProduct(cart: readonly CartItem[]): Map<string, number> {
 }
 
 /** The stock or lot refusal of the first product the cart takes more of than the database holds. */
-async function stockRefusal(tx: Db, cart: readonly CartItem[], products: ReadonlyMap<string, Product>): Promise<string | null> {
-  for (const [productId, wanted] of unitsByProduct(cart)) {
+function stockRefusal(stock: StockRead, units: ReadonlyMap<string, number>, products: ReadonlyMap<string, Product>): string | null {
+  for (const [productId, wanted] of units) {
     const product = products.get(productId);
-    const stored = await readStoredStock(productId, tx);
+    const stored = stock.stored(productId);
     if (wanted > stored.qty + TOLERANCE) {
       return `Estoque insuficiente para ${product?.brand || "o produto"} ${product?.name ?? ""}`.trimEnd();
     }
@@ -199,8 +199,8 @@ function paymentRow(p: SalePaymentGiven, saleId: string, date: string): SalePaym
  * Registers a sale: the store-credit and discount refusals decided on memory,
  * then in one transaction the stock and lot refusals on what it reads and
  * every row (lines, lot draws, quantities moved by the units sold, payments,
- * loyalty redemption and the caller's extras), then memory, audit, notice and
- * receipt. Answers the sale id, or nothing when refused without an error (or
+ * loyalty redemption and the caller's extras), then memory, notice, receipt
+ * and the caller's `after` together, then the audit entry. Answers the sale id, or nothing when refused without an error (or
  * when no line is written); the store-credit and discount-limit refusals
  * throw, and so does a failed write, after its one error notice.
  */
@@ -244,7 +244,6 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
   const date = nowIso();
   const operatorName = operator?.name || null;
   const movements: Movement[] = [];
-  const quantities = new Map<string, number>();
   const drawn = new Set<string>();
   const salePayments = payments.filter((p) => p.method && Number(p.value) > 0).map((p) => paymentRow(p, saleId, date));
   const redemption: LoyaltyRedemption | null =
@@ -259,62 +258,81 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
         }
       : null;
 
+  // One read of the cart's stock, one batch of every row, one read back: the
+  // round trips do not grow with the lines.
   const written = await commitOrRefuse(
     root,
     async (tx) => {
-      const stock = await stockRefusal(tx, cart, products);
-      if (stock) throw new Refusal(stock);
+      const wanted = unitsByProduct(cart);
+      const stock = await StockRead.of(wanted.keys(), tx);
+      const refusal = stockRefusal(stock, wanted, products);
+      if (refusal) throw new Refusal(refusal);
       if (plan.lines.length === 0) return null;
+      const statements: SqlStatement[] = [];
+      const draws: number[] = [];
       for (const priced of plan.lines) {
         const { line, product, units } = priced;
-        const allocations: LotAllocation[] = await consumeLots(product.id, units, tx);
-        const movement = emptyMovement({
-          id: newId(),
-          type: "saida",
-          productId: product.id,
-          qty: units,
-          value: priced.value,
-          date,
-          saleId,
-          customerId,
-          operatorName,
-          comboId: line.comboId || null,
-          presentationId: line.presentationId || null,
-          presentationName: line.presentationName || null,
-          unitsPerPresentation: Number(line.unitsPerPresentation) || 1,
-          presentationQty: Number(line.qty),
-          baseValue: priced.baseValue,
-          discountAmount: priced.discountAmount,
-          additionAmount: priced.additionAmount,
-          lotAllocations: allocations,
-        });
-        movements.push(await insertMovement(movement, tx));
+        const allocations = stock.draw(product.id, units);
+        if (allocations === null) throw new Error(LOTS_UNDER_REVIEW);
+        for (const draw of allocations) {
+          draws.push(statements.length);
+          statements.push(lotDrawUpdate(draw));
+        }
+        const { statement, movement } = movementInsert(
+          emptyMovement({
+            id: newId(),
+            type: "saida",
+            productId: product.id,
+            qty: units,
+            value: priced.value,
+            date,
+            saleId,
+            customerId,
+            operatorName,
+            comboId: line.comboId || null,
+            presentationId: line.presentationId || null,
+            presentationName: line.presentationName || null,
+            unitsPerPresentation: Number(line.unitsPerPresentation) || 1,
+            presentationQty: Number(line.qty),
+            baseValue: priced.baseValue,
+            discountAmount: priced.discountAmount,
+            additionAmount: priced.additionAmount,
+            lotAllocations: allocations,
+          }),
+        );
+        statements.push(statement);
+        movements.push(movement);
         for (const a of allocations) drawn.add(a.lotId);
-        quantities.set(product.id, (await addProductQty(product.id, -units, tx)) ?? 0);
+        statements.push(productQtyShift(product.id, -units));
       }
-      for (const payment of salePayments) await insertSalePayment(payment, tx);
-      if (redemption) await insertLoyaltyRedemption(redemption, tx);
+      for (const payment of salePayments) statements.push(salePaymentInsert(payment));
+      if (redemption) statements.push(loyaltyRedemptionInsert(redemption));
+      const results = await tx.batch(statements);
+      // Another writer cannot lower a lot under the write lock; a lot that no longer holds its draw is one to review.
+      if (draws.some((at) => results[at].rowsAffected !== 1)) throw new Error(LOTS_UNDER_REVIEW);
       await extras.write?.(tx);
-      return openLotsAfter(quantities.keys(), tx);
+      return stockAfter(plan.lines.map((l) => l.product.id), tx);
     },
     (failure) => (failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? LOTS_UNDER_REVIEW : saveFailedText),
   );
   if (written === REFUSED || written === null) return undefined;
 
+  // `concat` copies the long lists in one go; spreading them walks every record.
   root.store.set((s) => ({
-    movements: [...movements, ...s.movements],
-    salePayments: [...salePayments, ...s.salePayments],
+    movements: movements.concat(s.movements),
+    salePayments: salePayments.concat(s.salePayments),
     // A lot the sale emptied stays in the list, at 0, until the next load.
-    ...stockPatch(s, quantities, written, drawn),
+    ...stockPatch(s, written.quantities, written.lots, drawn),
     ...(redemption ? { loyaltyRedemptions: [redemption, ...s.loyaltyRedemptions] } : {}),
     ...extras.patch?.(s),
   }));
   const total = round2(movements.reduce((sum, m) => sum + m.value, 0));
   const methods = payments.map((p) => p.method).join(", ");
-  await root.audit("venda_registrada", `Venda ${saleId.slice(-6).toUpperCase()} registrada em ${methods} (${formatCurrency(total)})`);
+  // The notice and the receipt go with the patch into one render; the audit entry follows.
   root.notify(`Venda registrada: ${formatCurrency(total)}`, "success");
   const sale: RecordedSale = { id: saleId, date, items: movements, total, payments: salePayments };
   root.frame.openDialog("saleReceipt", sale);
   extras.after?.();
+  await root.audit("venda_registrada", `Venda ${saleId.slice(-6).toUpperCase()} registrada em ${methods} (${formatCurrency(total)})`);
   return saleId;
 }

@@ -2,8 +2,8 @@
 // and memory is patched from it, whatever another window wrote before.
 import { readProductQty } from "../../data/catalog";
 import type { Db } from "../../data/db";
-import { listProductOpenLots, lotsTotal } from "../../data/lots";
-import type { Lot } from "../../domain/records";
+import { listProductOpenLots, lotDraws, lotsTotal, readProductStocks } from "../../data/lots";
+import type { Lot, LotAllocation } from "../../domain/records";
 import type { AppState } from "../state";
 
 export interface StoredStock {
@@ -16,6 +16,50 @@ export interface StoredStock {
 export async function readStoredStock(productId: string, tx: Db): Promise<StoredStock> {
   const qty = (await readProductQty(productId, tx)) ?? 0;
   return { qty, inLots: lotsTotal(await listProductOpenLots(productId, tx)) };
+}
+
+/**
+ * The products' stock as the transaction read it in one go, and the draws
+ * each line would make from it: a product's lots as `consumeLots` would find
+ * them after the lines drawn before, without reading them again.
+ */
+export class StockRead {
+  private constructor(
+    private readonly read: Map<string, { qty: number | null; lots: Lot[] }>,
+    private readonly open: Map<string, readonly Lot[]>,
+  ) {}
+
+  static async of(productIds: Iterable<string>, tx: Db): Promise<StockRead> {
+    const read = await readProductStocks([...new Set(productIds)], tx);
+    return new StockRead(read, new Map([...read].map(([id, stock]) => [id, stock.lots])));
+  }
+
+  /** The product's stock as read, before any draw. */
+  stored(productId: string): StoredStock {
+    const stock = this.read.get(productId);
+    return { qty: stock?.qty ?? 0, inLots: lotsTotal(stock?.lots ?? []) };
+  }
+
+  /** What `units` more take from the product's open lots; null on a shortfall beyond the tolerance. */
+  draw(productId: string, units: number): LotAllocation[] | null {
+    const lots = this.open.get(productId) ?? [];
+    const draws = lotDraws(lots, units);
+    if (draws === null || draws.length === 0) return draws;
+    const taken = new Map(draws.map((d) => [d.lotId, d.qty]));
+    // A lot stays open while it holds more than 0, as the stored query reads it.
+    const left = lots.map((lot) => (taken.has(lot.id) ? { ...lot, qtyRemaining: lot.qtyRemaining - taken.get(lot.id)! } : lot));
+    this.open.set(productId, left.filter((lot) => lot.qtyRemaining > 0));
+    return draws;
+  }
+}
+
+/** Each product's quantity and open lots as the transaction reads them after its writes, in one read. */
+export async function stockAfter(productIds: Iterable<string>, tx: Db): Promise<{ quantities: Map<string, number>; lots: Map<string, Lot[]> }> {
+  const read = await readProductStocks([...new Set(productIds)], tx);
+  return {
+    quantities: new Map([...read].map(([id, stock]) => [id, stock.qty ?? 0])),
+    lots: new Map([...read].map(([id, stock]) => [id, stock.lots])),
+  };
 }
 
 /** Each product's open lots as the transaction reads them after its writes. */
