@@ -19,17 +19,18 @@ import { KpiCard } from "../../../ui/KpiCard";
 import { DerivedCache } from "../../../domain/derived/memo";
 import { CancelSaleModal } from "./CancelSaleModal";
 import { periodFigures, periodFiguresOf, totalOf } from "./historyFigures";
-import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
+import { cancellationFigures, categoryRows, keptCancellations, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
 import { exportSales, shareSaleReceipt, type Notify } from "./historyExports";
 import { HistoryPanels } from "./HistoryPanels";
 import { HistoryRankings } from "./HistoryRankings";
-import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, splitByWindow, type HistoryPeriod } from "./historyWindow";
+import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, keptSplit, splitByWindow, type HistoryPeriod, type WindowedSales } from "./historyWindow";
 import { InsightCards } from "./InsightCards";
 import { RevenueChart } from "./RevenueChart";
 import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
 import { productSalesStats } from "./productSalesStats";
 import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, SaleDays } from "./saleDays";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
+import type { CancellationFigures } from "./historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
 import { pageStorage } from "../../../host/storage";
@@ -102,8 +103,18 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     const index = daysCache.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
     return index.inOrder && index.covers(window_) ? { index, days: index.buckets() } : null;
   }), [daysCache, history, window_, period]);
+  // What the last draw worked from, kept while it holds the same sales and figures (the older history
+  // coming in, or the clock moving, leaves a recent period as it was): nothing drawn from it is redone.
+  const [kept] = useState(() => ({ split: null as WindowedSales<Sale> | null, cancellations: null as CancellationFigures | null }));
   // A period that takes in every sale, each dated, has them all, and no window before it.
-  const split = useMemo(() => measured(FIGURES, () => (whole?.index.allDated ? { current: history.slice(), previous: [] } : splitByWindow(history, window_))), [whole, history, window_]);
+  const split = useMemo(() => measured(FIGURES, () => {
+    const next = whole?.index.allDated ? { current: history.slice(), previous: [] } : splitByWindow(history, window_);
+    return (kept.split = keptSplit(kept.split, next));
+  }), [kept, whole, history, window_]);
+  const cancellations = useMemo(
+    () => (kept.cancellations = keptCancellations(kept.cancellations, cancellationFigures(cancelledSales, window_.start, window_.end))),
+    [kept, cancelledSales, window_],
+  );
   const figures = useMemo(() => measured(FIGURES, () => whole
     ? periodFiguresOf(daysTotal(whole.days), whole.index.productStats(productById), totalOf(split.previous), productSalesStats(split.previous, productById))
     : periodFigures(split.current, split.previous, productById)), [whole, split, productById]);
@@ -114,8 +125,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     categories: categoryRows(figures.stats, productById, categoryById),
     payments,
     discounts: whole ? daysDiscounts(whole.days) : discountFigures(split.current),
-    cancellations: cancellationFigures(cancelledSales, window_.start, window_.end),
-  })), [figures, productById, categoryById, payments, whole, split, cancelledSales, window_]);
+    cancellations,
+  })), [figures, productById, categoryById, payments, whole, split, cancellations]);
   const panels = useMemo(() => measured(FIGURES, () => ({
     metrics: figures.metrics,
     hasPrevious,
