@@ -34,6 +34,7 @@ import type { CancellationFigures } from "./historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
 import { pageStorage } from "../../../host/storage";
+import { useStageAfterPaint } from "../../../ui/useStageAfterPaint";
 import { readSalesView, writeSalesView, type SalesView } from "./salesView";
 
 export interface SalesHistoryScreenProps {
@@ -89,6 +90,12 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const [exporting, setExporting] = useState<"csv" | "pdf" | null>(null);
   const [sharingId, setSharingId] = useState<string | null>(null);
   const [cancelling, setCancelling] = useState<Sale | null>(null);
+  // The first view is the header, the figures, the rankings and the chart's box. The charts measure their
+  // text and box, so the revenue chart is drawn after that view is painted, and the insight cards, the
+  // panels and the list (all below it) after the next paint: nothing drawn moves.
+  const stage = useStageAfterPaint(2);
+  const chartDrawn = stage >= 1;
+  const restDrawn = stage >= 2;
 
   // The clock is read again whenever the period or the history changes.
   const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]); // eslint-disable-line react-hooks/exhaustive-deps
@@ -119,15 +126,15 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     ? periodFiguresOf(daysTotal(whole.days), whole.index.productStats(productById), totalOf(split.previous), productSalesStats(split.previous, productById))
     : periodFigures(split.current, split.previous, productById)), [whole, split, productById]);
   const buckets = useMemo(() => measured(FIGURES, () => whole ? daysRevenue(whole.days, grouping) : revenueBuckets(split.current, grouping)), [whole, split, grouping]);
-  const payments = useMemo(() => measured(FIGURES, () => whole ? daysPayments(whole.days) : paymentRows(split.current)), [whole, split]);
-  const insights = useMemo(() => measured(FIGURES, () => ({
+  const payments = useMemo(() => restDrawn ? measured(FIGURES, () => whole ? daysPayments(whole.days) : paymentRows(split.current)) : null, [restDrawn, whole, split]);
+  const insights = useMemo(() => payments && measured(FIGURES, () => ({
     idle: idleProducts(figures.stats, productById),
     categories: categoryRows(figures.stats, productById, categoryById),
     payments,
     discounts: whole ? daysDiscounts(whole.days) : discountFigures(split.current),
     cancellations,
   })), [figures, productById, categoryById, payments, whole, split, cancellations]);
-  const panels = useMemo(() => measured(FIGURES, () => ({
+  const panels = useMemo(() => payments && measured(FIGURES, () => ({
     metrics: figures.metrics,
     hasPrevious,
     ticketByPayment: ticketByPayment(payments.rows),
@@ -144,7 +151,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   // Drawn from the whole history, so only while the filter panel is shown.
   const choices = useMemo(() => (showFilters ? filterChoices(history, lookups) : null), [showFilters, history, lookups]);
   // Sorted once per period and order; a keystroke only filters the sorted list.
-  const sorted = useMemo(() => measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)), [split, filters.sort]);
+  const sorted = useMemo(() => (restDrawn ? measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)) : noList), [restDrawn, split, filters.sort]);
   const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
   const allTotal = useMemo(() => history.reduce((s, sale) => s + sale.total, 0), [history]);
 
@@ -246,46 +253,48 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
 
       {waiting ? null : (
         <>
-          <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} />
+          <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} drawn={chartDrawn} />
           <Rankings rankings={figures.rankings} hasPrevious={hasPrevious} />
-          <Insights {...insights} />
-          <Panels {...panels} />
+          {insights ? <Insights {...insights} /> : null}
+          {panels ? <Panels {...panels} /> : null}
         </>
       )}
 
-      <div className="flex flex-col gap-3">
-        <div className="flex flex-wrap items-center justify-between gap-2">
-          <div>
-            <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
-            <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-              {waiting ? <HistoryPending /> : `${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+      {restDrawn ? (
+        <div className="flex flex-col gap-3">
+          <div className="flex flex-wrap items-center justify-between gap-2">
+            <div>
+              <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
+              <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
+                {waiting ? <HistoryPending /> : `${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+              </div>
+            </div>
+            <div className="flex flex-wrap items-center gap-2">
+              <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
+                <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
+              </Button>
+              <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("csv")}>
+                {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
+                {exporting === "csv" ? "Exportando..." : "CSV"}
+              </Button>
+              <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("pdf")}>
+                {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
+                {exporting === "pdf" ? "Gerando..." : "PDF"}
+              </Button>
+              <div className="flex gap-1">
+                <Button variant={view === "cards" ? "primary" : "ghost"} className="!px-2.5" title="Ver em cards" aria-label="Ver em cards" onClick={() => chooseView("cards")}><LayoutGrid size={15} /></Button>
+                <Button variant={view === "lista" ? "primary" : "ghost"} className="!px-2.5" title="Ver em lista" aria-label="Ver em lista" onClick={() => chooseView("lista")}><List size={15} /></Button>
+              </div>
             </div>
           </div>
-          <div className="flex flex-wrap items-center gap-2">
-            <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
-              <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
-            </Button>
-            <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("csv")}>
-              {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
-              {exporting === "csv" ? "Exportando..." : "CSV"}
-            </Button>
-            <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("pdf")}>
-              {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
-              {exporting === "pdf" ? "Gerando..." : "PDF"}
-            </Button>
-            <div className="flex gap-1">
-              <Button variant={view === "cards" ? "primary" : "ghost"} className="!px-2.5" title="Ver em cards" aria-label="Ver em cards" onClick={() => chooseView("cards")}><LayoutGrid size={15} /></Button>
-              <Button variant={view === "lista" ? "primary" : "ghost"} className="!px-2.5" title="Ver em lista" aria-label="Ver em lista" onClick={() => chooseView("lista")}><List size={15} /></Button>
-            </div>
-          </div>
+          {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
+          {waiting ? null : listed.length === 0 ? (
+            <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
+          ) : (
+            <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
+          )}
         </div>
-        {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
-        {waiting ? null : listed.length === 0 ? (
-          <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
-        ) : (
-          <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
-        )}
-      </div>
+      ) : null}
 
       {cancelling ? (
         <CancelSaleModal sale={cancelling} onClose={() => setCancelling(null)} onConfirm={(reason) => onCancel(cancelling, reason)} />
