@@ -72,6 +72,13 @@ export function withOlderRows<T extends { id: string }>(current: readonly T[], o
 }
 
 /**
+ * Makes the sales of the recent history in slices before it is shown, so the
+ * first draw's sales index is made of them rather than grouped in that draw;
+ * held until an index takes them or the older history's sales take their place.
+ */
+export const prepareRecentSales = prepareOlderSales;
+
+/**
  * Works out, in slices, what the sales index and the customer ledger take
  * from the older rows about to be appended behind the lists, so the update
  * that appends exactly these rows joins them in place of grouping them.

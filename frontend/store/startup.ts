@@ -3,7 +3,7 @@
 // twelve tables that may fail alone, the suppliers and the toasts, and behind
 // them the older history.
 import { daysToExpiry, daysUntil } from "../domain/dates";
-import { checkOlderRows, prepareOlderHistory, recentHistoryStart, withOlderRows } from "../domain/history";
+import { checkOlderRows, prepareOlderHistory, prepareRecentSales, recentHistoryStart, withOlderRows } from "../domain/history";
 import { nextTask } from "../domain/tasks";
 import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
@@ -84,7 +84,8 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
         data.listOperators(),
         data.listPackages(),
       ]);
-    const { lots } = await data.migrateStockToLots(products);
+    // The recent sales are made for the first draw's index while the lots are checked.
+    const [{ lots }] = await Promise.all([data.migrateStockToLots(products), prepareRecentSales(movements, salePayments)]);
     const byProduct = new Map<string, ProductPackage[]>();
     for (const p of packages) {
       const group = byProduct.get(p.productId);

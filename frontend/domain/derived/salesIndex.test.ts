@@ -268,3 +268,31 @@ describe("older sales made ahead", () => {
     olderSales.release();
   });
 });
+
+describe("recent sales made ahead", () => {
+  it.each([
+    ["the recent rows", recent],
+    ["the whole shop", base],
+    ["no rows", { movements: [], salePayments: [] }],
+  ] as [string, Lists][])("%s: an index made on exactly those lists takes them and equals salesHistory made anew", async (_, lists) => {
+    await prepareOlderSales(lists.movements, lists.salePayments);
+    const parts = olderSales.take([lists.movements, lists.salePayments])!;
+    olderSales.hold([lists.movements, lists.salePayments], parts);
+    const index = new SalesIndex(lists.movements, lists.salePayments);
+    expectSame(index.salesHistory, lists);
+    expect(index.salesHistory).toBe(parts.sales);
+    expect(olderSales.take([lists.movements, lists.salePayments])).toBeUndefined();
+    // Kept up to date from there like an index made anew.
+    const next = withSale(lists, counter);
+    index.update(next.movements, next.salePayments);
+    expectSame(index.salesHistory, next);
+  });
+
+  it("are left for an index on other lists, which is made anew", async () => {
+    await prepareOlderSales(recent.movements, recent.salePayments);
+    const other = withSale(recent, counter);
+    const index = new SalesIndex(other.movements, other.salePayments);
+    expectSame(index.salesHistory, other);
+    expect(olderSales.take([recent.movements, recent.salePayments])).toBeDefined();
+  });
+});

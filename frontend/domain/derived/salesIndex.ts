@@ -17,7 +17,7 @@ export interface OlderSales {
   byId: Map<string, Sale>;
 }
 
-/** The older sales made ahead, taken by the index update that appends their rows. */
+/** The sales made ahead, taken by the index update that appends their rows or by an index made on exactly those rows. */
 export const olderSales = new AheadOf<OlderSales>();
 
 /** Rows worked on between two yields while the older sales are made. */
@@ -115,8 +115,18 @@ export class SalesIndex {
   /** Every payment row by sale id, in list order, sales or not (their lines may be read later). */
   private payments = new Map<string, SalePayment[]>();
 
+  /** Made from the sales of exactly these lists when they were made ahead (the recent history before "ready"). */
   constructor(movements: readonly Movement[], salePayments: readonly SalePayment[]) {
-    this.rebuild(movements, salePayments);
+    const ahead = olderSales.take([movements, salePayments]);
+    if (!ahead) {
+      this.rebuild(movements, salePayments);
+      return;
+    }
+    this.movements = movements;
+    this.salePayments = salePayments;
+    this.payments = ahead.payments;
+    this.byId = ahead.byId;
+    this.sales = ahead.sales;
   }
 
   /** Every sale, newest first: what `salesHistory` answers for the lists last given. */
