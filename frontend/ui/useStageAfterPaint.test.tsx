@@ -46,8 +46,8 @@ describe("afterNextPaint", () => {
   });
 });
 
-function Part() {
-  return <span data-testid="part">{useStageAfterPaint(2)}</span>;
+function Part({ held = false }: { held?: boolean }) {
+  return <span data-testid="part">{useStageAfterPaint(2, held)}</span>;
 }
 
 describe("useStageAfterPaint", () => {
@@ -64,6 +64,24 @@ describe("useStageAfterPaint", () => {
     }
     rerender(<Part />);
     expect([...stages, screen.getByTestId("part").textContent]).toEqual(["0", "1", "2", "2", "2"]);
+  });
+
+  it("goes no further while held, and on once let go", async () => {
+    const frames = heldFrames();
+    const { rerender } = render(<Part />);
+    const paint = () =>
+      act(async () => {
+        frames.paint();
+        await new Promise((ok) => setTimeout(ok, 0));
+      });
+    await paint();
+    rerender(<Part held />);
+    await paint();
+    await paint();
+    const whileHeld = screen.getByTestId("part").textContent;
+    rerender(<Part />);
+    await paint();
+    expect([whileHeld, screen.getByTestId("part").textContent]).toEqual(["1", "2"]);
   });
 
   it("waits for a paint before each stage", async () => {

@@ -24,12 +24,13 @@ export function afterNextPaint(): Promise<void> {
 
 /**
  * Which of a screen's later parts are drawn: 0 on its first draw, then one
- * more after each paint, each in a low-priority draw, up to `last`.
+ * more after each paint, each in a low-priority draw, up to `last`; none
+ * further while `held` (the screen covered by a dialog that needs the thread).
  */
-export function useStageAfterPaint(last: number): number {
+export function useStageAfterPaint(last: number, held = false): number {
   const [stage, setStage] = useState(0);
   useEffect(() => {
-    if (stage >= last) return;
+    if (stage >= last || held) return;
     let live = true;
     void afterNextPaint().then(() => {
       if (live) startTransition(() => setStage((n) => Math.min(last, n + 1)));
@@ -37,6 +38,6 @@ export function useStageAfterPaint(last: number): number {
     return () => {
       live = false;
     };
-  }, [stage, last]);
+  }, [stage, last, held]);
   return stage;
 }
