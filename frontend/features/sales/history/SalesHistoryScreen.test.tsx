@@ -77,7 +77,8 @@ describe("the sales history over every sale", () => {
     covers.mockReturnValue(false);
     expect(indexed).toBe(await shown(period, from, to));
     expect(indexed).toContain(`${history.length} de ${history.length} vendas selecionadas`);
-  });
+    // Four whole draws of the screen over the fixture's every sale: seconds each on a busy machine.
+  }, 60_000);
 });
 
 describe("the sales overview's first draw", () => {
