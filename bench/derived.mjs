@@ -90,7 +90,9 @@ console.log("\na confirmed sale, value by value (the register and the \"vendas\"
 for (const row of steps.sale) stepLine(row);
 console.log("the same sale cancelled:");
 for (const row of steps.cancel) stepLine(row);
-console.log("\nthe older history read behind the recent 60 days (start-up):");
-for (const row of olderHistory(rows, choices[1], now)) stepLine(row);
+console.log("\nthe older history read behind the recent 60 days (start-up), grouped in the update that sets it:");
+for (const row of await olderHistory(rows, choices[1], now, false)) stepLine(row);
+console.log("the same, what the indexes take from it worked out ahead:");
+for (const row of await olderHistory(rows, choices[1], now, true)) stepLine(row);
 console.log(differing ? `\n${differing} values differ` : "\nevery value the same");
 process.exitCode = differing ? 1 : 0;

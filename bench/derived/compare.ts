@@ -5,7 +5,7 @@ import { DerivedCache } from "../../frontend/domain/derived/memo";
 import { beforeThunks, type BeforeInputs } from "../../frontend/domain/derived/testing/before/deriveAll";
 import { comparable, differences } from "../../frontend/domain/derived/testing/compare";
 import type { Movement, SalePayment } from "../../frontend/domain/records";
-import { recentHistoryStart, withOlderRows } from "../../frontend/domain/history";
+import { prepareOlderHistory, recentHistoryStart, withOlderRows } from "../../frontend/domain/history";
 import { customerById, productById } from "../../frontend/domain/derived/lookups";
 import { rowTime } from "../../frontend/domain/derived/saleLines";
 import type { Sale } from "../../frontend/domain/derived/salesHistory";
@@ -162,9 +162,11 @@ export function saleSteps(rows: Rows, choice: Choice, now: number): { sale: Step
 
 /**
  * Start-up's second step: the values read on the recent history (the movements and payments of the
- * last 60 days), then again once the older rows are read behind them, as `withOlderRows` sets them.
+ * last 60 days), then again once the older rows are read behind them, as `withOlderRows` sets them;
+ * with `ahead`, what the indexes take from the older rows is first worked out in slices, as start-up
+ * does (that time is the row "made ahead, in slices").
  */
-export function olderHistory(rows: Rows, choice: Choice, now: number): StepRow[] {
+export async function olderHistory(rows: Rows, choice: Choice, now: number, ahead: boolean): Promise<StepRow[]> {
   const fresh = records(rows);
   const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: [] };
   const edge = recentHistoryStart(now);
@@ -174,14 +176,20 @@ export function olderHistory(rows: Rows, choice: Choice, now: number): StepRow[]
   const names = ["salesHistory", "customerStats"];
   const first = derivedValues({ ...recent, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
   for (const name of names) void first[name];
+  const older = { movements: part(fresh.movements, false), salePayments: part(fresh.salePayments, false) };
+  const started = performance.now();
+  const release = ahead ? await prepareOlderHistory(older.movements, older.salePayments) : () => undefined;
+  const prepared = { name: "made ahead, in slices", ms: performance.now() - started, differences: [] };
   const merged = {
     ...recent,
-    movements: withOlderRows(recent.movements, part(fresh.movements, false)),
-    salePayments: withOlderRows(recent.salePayments, part(fresh.salePayments, false)),
+    movements: withOlderRows(recent.movements, older.movements),
+    salePayments: withOlderRows(recent.salePayments, older.salePayments),
   };
   const next = derivedValues({ ...merged, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
-  return names.map((name) => {
+  const values = names.map((name) => {
     const [value, ms] = timed(() => next[name]);
     return { name, ms, differences: against(name, { ...merged, ...choice }, now, value, args) };
   });
+  release();
+  return ahead ? [prepared, ...values] : values;
 }

@@ -1,7 +1,10 @@
 // The recent history read at start-up, the older history read behind it, and
 // which figures need the older part.
 import { previousWindow } from "./derived/comparisons";
+import { olderCustomers, prepareOlderCustomers } from "./derived/customerLedger";
 import { hasPreviousWindow, periodEnd, periodStart, type PeriodChoice } from "./derived/period";
+import { olderSales, prepareOlderSales } from "./derived/salesIndex";
+import type { Movement, SalePayment } from "./records";
 import { filterInSlices } from "./tasks";
 
 /** Whole days of movements and sale payments the first batch of start-up reads, today included. */
@@ -66,4 +69,26 @@ export function withOlderRows<T extends { id: string }>(current: readonly T[], o
   const merged = current.slice();
   for (const row of rows) if (!held.has(row.id)) merged.push(row);
   return merged;
+}
+
+/**
+ * Makes the sales of the recent history in slices before it is shown, so the
+ * first draw's sales index is made of them rather than grouped in that draw;
+ * held until an index takes them or the older history's sales take their place.
+ */
+export const prepareRecentSales = prepareOlderSales;
+
+/**
+ * Works out, in slices, what the sales index and the customer ledger take
+ * from the older rows about to be appended behind the lists, so the update
+ * that appends exactly these rows joins them in place of grouping them.
+ * Answers the release of what no update took.
+ */
+export async function prepareOlderHistory(movements: readonly Movement[], salePayments: readonly SalePayment[]): Promise<() => void> {
+  await prepareOlderSales(movements, salePayments);
+  await prepareOlderCustomers(movements, salePayments);
+  return () => {
+    olderSales.release();
+    olderCustomers.release();
+  };
 }

@@ -17,7 +17,7 @@ export function nextTask(): Promise<void> {
 }
 
 /** `visit` each of `rows` in order, in slices of `slice`, yielding to the event loop between slices. */
-async function inSlices<R>(rows: readonly R[], visit: (row: R, index: number) => void, slice: number): Promise<void> {
+export async function eachInSlices<R>(rows: readonly R[], visit: (row: R, index: number) => void, slice: number): Promise<void> {
   for (let i = 0; i < rows.length; i += slice) {
     if (i > 0) await nextTask();
     const end = Math.min(rows.length, i + slice);
@@ -28,15 +28,23 @@ async function inSlices<R>(rows: readonly R[], visit: (row: R, index: number) =>
 /** `map` over `rows` in slices of `slice`, yielding to the event loop between slices. */
 export async function mapInSlices<R, T>(rows: readonly R[], map: (row: R) => T, slice: number): Promise<T[]> {
   const out = new Array<T>(rows.length);
-  await inSlices(rows, (row, j) => (out[j] = map(row)), slice);
+  await eachInSlices(rows, (row, j) => (out[j] = map(row)), slice);
   return out;
 }
 
 /** The `rows` that pass `keep`, in order, tested in slices of `slice` with a yield between them. */
 export async function filterInSlices<R>(rows: readonly R[], keep: (row: R) => boolean, slice: number): Promise<R[]> {
   const out: R[] = [];
-  await inSlices(rows, (row) => {
+  await eachInSlices(rows, (row) => {
     if (keep(row)) out.push(row);
   }, slice);
   return out;
+}
+
+/** `visit` each slice of `rows` (a copy of that part), in order, yielding to the event loop between slices. */
+export async function slicesOf<R>(rows: readonly R[], visit: (part: R[]) => void, slice: number): Promise<void> {
+  for (let i = 0; i < rows.length; i += slice) {
+    if (i > 0) await nextTask();
+    visit(rows.slice(i, i + slice));
+  }
 }

@@ -3,7 +3,8 @@
 // twelve tables that may fail alone, the suppliers and the toasts, and behind
 // them the older history.
 import { daysToExpiry, daysUntil } from "../domain/dates";
-import { checkOlderRows, recentHistoryStart, withOlderRows } from "../domain/history";
+import { checkOlderRows, prepareOlderHistory, prepareRecentSales, recentHistoryStart, withOlderRows } from "../domain/history";
+import { nextTask } from "../domain/tasks";
 import type { ProductPackage } from "../domain/records";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
@@ -32,8 +33,10 @@ const startupFailureText = "Falha ao iniciar o banco de dados";
 
 /**
  * The movements and sale payments older than `before`, read while the screens
- * are up, checked against what memory holds in slices, then set in one update
- * after it (a sale made meanwhile stays). A failed read is a failed start-up.
+ * are up, checked against what memory holds and grouped for the indexes in
+ * slices, then set in one update after it (a sale made meanwhile stays). What
+ * the indexes did not take in the render of that update is let go. A failed
+ * read is a failed start-up.
  */
 async function loadOlderHistory(ctx: RootContext, before: string): Promise<void> {
   const { store, data, log } = ctx;
@@ -41,12 +44,15 @@ async function loadOlderHistory(ctx: RootContext, before: string): Promise<void>
     const [read, readPayments] = await Promise.all([data.readOlderMovements(before), data.readOlderSalePayments(before)]);
     const movements = await checkOlderRows(store.get().movements, read);
     const salePayments = await checkOlderRows(store.get().salePayments, readPayments);
+    const release = await prepareOlderHistory(movements.rows, salePayments.rows);
     store.set((s) => ({
       movements: withOlderRows(s.movements, movements),
       salePayments: withOlderRows(s.salePayments, salePayments),
       historyLoaded: true,
     }));
     mark("quintavo:history");
+    await nextTask();
+    release();
   } catch (failure) {
     log.error(startupFailureText, failure);
     store.set({ dbError: errorText(failure, unknownFailureText), ready: false });
@@ -78,7 +84,8 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
         data.listOperators(),
         data.listPackages(),
       ]);
-    const { lots } = await data.migrateStockToLots(products);
+    // The recent sales are made for the first draw's index while the lots are checked.
+    const [{ lots }] = await Promise.all([data.migrateStockToLots(products), prepareRecentSales(movements, salePayments)]);
     const byProduct = new Map<string, ProductPackage[]>();
     for (const p of packages) {
       const group = byProduct.get(p.productId);

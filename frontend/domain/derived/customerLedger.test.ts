@@ -1,8 +1,9 @@
 process.env.TZ = "America/Sao_Paulo";
+import { isDeepStrictEqual } from "node:util";
 import { describe, expect, it } from "vitest";
 import { recentHistoryStart, withOlderRows } from "../history";
 import type { CustomerPayment, Movement, SalePayment } from "../records";
-import { CustomerLedger } from "./customerLedger";
+import { CustomerLedger, olderCustomers, prepareOlderCustomers } from "./customerLedger";
 import { buildCustomerIndex, type CustomerIndex } from "./customerStats";
 import { rowTime } from "./saleLines";
 import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
@@ -117,4 +118,66 @@ describe("CustomerLedger", () => {
     expect(ledger.index.get("bia")).toBe(before.get("bia"));
     expect(ledger.index.get("caio")).toBe(before.get("caio"));
   });
+});
+
+describe("older customer rows worked out ahead", () => {
+  const olderRows = { movements: cut(base.movements, false), salePayments: cut(base.salePayments, false) };
+  const mergedWith = (lists: Lists, rows: Pick<Lists, "movements" | "salePayments">): Lists => ({
+    ...lists,
+    movements: withOlderRows(lists.movements, rows.movements),
+    salePayments: withOlderRows(lists.salePayments, rows.salePayments),
+  });
+  // The fixture's s-split: ana's lines older than the cut, one of its store-credit payments recent.
+  const splitPay = base.salePayments.find((p) => p.saleId === "s-split" && p.method === "fiado")!;
+  const recentNoSplit: Lists = { ...recent, salePayments: recent.salePayments.filter((p) => p !== splitPay) };
+  const olderWithSplit = { ...olderRows, salePayments: [...olderRows.salePayments, splitPay] };
+  const old = (days: number, hour = 10) => new Date(edge - days * 86_400_000 + hour * 3_600_000).toISOString();
+  const line = (saleId: string, customerId: string | null, value: number, date: string) => movement({ saleId, customerId, productId: "gelo", qty: 1, value, date });
+  // Lines whose dates do not parse, before and after the cut.
+  const undatedOld = { movements: [line("s-u1", "dora", 1.1, "sem data"), line("s-u2", "dora", 2.2, old(3)), line("s-u3", "ana", 0.3, "sem data")], salePayments: [] };
+  const undatedRecent: Lists = { ...recent, movements: [line("s-u0", "eva", 4, "sem data"), ...recent.movements] };
+  const undatedOldEva = { movements: [line("s-u4", "eva", 0.7, old(2))], salePayments: [] };
+  // A store-credit sale tied to bia by a recent line and to caio by an older one.
+  const twoTies = withSale(recent, { movements: [line("s-two", "bia", 5, now)], salePayments: [salePayment({ saleId: "s-two", method: "fiado", value: 5, date: now })] });
+  const twoTiesOld = { movements: [line("s-two", "caio", 1, old(1))], salePayments: [] };
+  // An older store-credit payment of a sale whose only line is recent.
+  const lateTie = withSale(recent, { movements: [line("s-late", "bia", 9, now)], salePayments: [] });
+  const lateTieOld = { movements: [], salePayments: [salePayment({ saleId: "s-late", method: "fiado", value: 9, date: old(1) })] };
+
+  async function joinAhead(start: Lists, meanwhile: Lists[], rows: Pick<Lists, "movements" | "salePayments">, changed: string[]) {
+    const ledger = new CustomerLedger(start.movements, start.salePayments, start.customerPayments);
+    let last = start;
+    for (const step of meanwhile) {
+      ledger.update(step.movements, step.salePayments, step.customerPayments);
+      last = step;
+    }
+    await prepareOlderCustomers(rows.movements, rows.salePayments);
+    const before = ledger.index;
+    const plainBefore = plain(before);
+    const merged = mergedWith(last, rows);
+    ledger.update(merged.movements, merged.salePayments, merged.customerPayments);
+    expectSame(ledger.index, merged);
+    expect(plain(before)).toEqual(plainBefore);
+    expect(olderCustomers.take([rows.movements, rows.salePayments])).toBeUndefined();
+    // Customers whose figures the older rows leave as they were keep their entries.
+    const after = plain(ledger.index);
+    const unchanged = Object.keys(plainBefore).filter((id) => isDeepStrictEqual(plainBefore[id], after[id]));
+    expect(unchanged.filter((id) => ledger.index.get(id) !== before.get(id))).toEqual([]);
+    // Those whose store-credit payments pass with a tie are gathered again from the lists.
+    expect(Object.keys(after).filter((id) => id in plainBefore && !unchanged.includes(id)).sort()).toEqual(changed);
+  }
+
+  it.each([
+    ["older rows", recent, [], olderRows, ["ana", "bia", "caio"]],
+    ["a store-credit sale recorded meanwhile", recent, [withSale(recent, onCredit)], olderRows, ["ana", "bia", "caio"]],
+    ["a sale recorded and another cancelled meanwhile", recent, [withSale(recent, forBia), without(withSale(recent, forBia), "s-now")], olderRows, ["ana", "bia", "caio"]],
+    ["a customer's payment received meanwhile", recent, [paying(recent, customerPayment("ana", 0.7, now))], olderRows, ["ana", "bia", "caio"]],
+    ["older store-credit payments of older sales only", recentNoSplit, [], { movements: [], salePayments: olderRows.salePayments }, []],
+    ["dates that do not parse, older and recent", undatedRecent, [], { movements: [...undatedOld.movements, ...undatedOldEva.movements], salePayments: [] }, ["ana", "eva"]],
+    ["onto empty lists", { movements: [], salePayments: [], customerPayments: base.customerPayments }, [], olderRows, ["ana", "bia"]],
+    ["a recent store-credit payment tied by an older line", recentNoSplit, [], olderWithSplit, ["ana", "bia", "caio"]],
+    ["a store-credit sale tied to another customer by an older line", recent, [twoTies], twoTiesOld, ["bia", "caio"]],
+    ["an older store-credit payment of a sale tied by a recent line", recent, [lateTie], lateTieOld, ["bia"]],
+  ] as [string, Lists, Lists[], Pick<Lists, "movements" | "salePayments">, string[]][])("%s equals buildCustomerIndex made anew", (_, start, meanwhile, rows, changed) =>
+    joinAhead(start, meanwhile, rows, changed));
 });

@@ -1,8 +1,10 @@
 // Every customer's figures (`buildCustomerIndex`) kept up to date as sales are recorded or cancelled
 // and as customers pay, redoing only the customers they touch instead of the whole history.
 import type { CustomerPayment, Movement, SalePayment } from "../records";
+import { eachInSlices } from "../tasks";
 import { addCustomerLine, emptyCustomerEntry, type CustomerEntry, type CustomerIndex } from "./customerStats";
-import { listChange, type ListChange } from "./listChange";
+import { AheadOf, appendedRun, listChange, type ListChange } from "./listChange";
+import { rowTime } from "./saleLines";
 
 /** A customer's figures from their records, each list in list order: the sums add as `buildCustomerIndex` adds them. */
 function entryFrom(lines: readonly Movement[], fiado: readonly SalePayment[], paid: readonly CustomerPayment[]): CustomerEntry {
@@ -34,6 +36,112 @@ function grouped<T>(rows: readonly T[], key: (row: T) => string): Map<string, T[
     else groups.set(k, [row]);
   }
   return groups;
+}
+
+/** Each customer's part of a run of older rows, and what their lines add up to from nothing. */
+interface OlderCustomer {
+  lines: Movement[];
+  /** Their store-credit payments: those of sales tied to them by a line of the run. */
+  credit: SalePayment[];
+  /** Their lines' figures from an empty entry. */
+  alone: CustomerEntry;
+  /** Their lines' latest parsed instant (dates that do not parse aside) and the first line's date with it; -Infinity and null without one. */
+  latest: number;
+  latestDate: string | null;
+}
+
+/** What the ledger takes from a run of older rows appended behind the lists, worked out ahead. */
+export interface OlderCustomers {
+  customers: Map<string, OlderCustomer>;
+  /** The run's sale lines that carry their customer, by sale, in list order. */
+  tying: Map<string, Movement[]>;
+  /** The run's store-credit payments by sale, in list order. */
+  creditBySale: Map<string, SalePayment[]>;
+  /** Sales with store-credit payments in the run and no line of the run tying them to a customer. */
+  untied: Set<string>;
+}
+
+/** The customers' older rows worked out ahead, taken by the ledger update that appends them. */
+export const olderCustomers = new AheadOf<OlderCustomers>();
+
+const AHEAD_SLICE = 5_000;
+
+function olderCustomer(map: Map<string, OlderCustomer>, customerId: string): OlderCustomer {
+  let entry = map.get(customerId);
+  if (!entry) map.set(customerId, (entry = { lines: [], credit: [], alone: emptyCustomerEntry(), latest: -Infinity, latestDate: null }));
+  return entry;
+}
+
+/**
+ * Groups, in slices, older movements and payment rows about to be appended
+ * behind the lists by customer and sale, and sums each customer's lines from
+ * nothing, holding the result for the update that appends exactly these rows:
+ * it then carries each customer's figures on from the recent ones instead of
+ * rebuilding the ledger.
+ */
+export async function prepareOlderCustomers(movements: readonly Movement[], salePayments: readonly SalePayment[]): Promise<void> {
+  const customers = new Map<string, OlderCustomer>();
+  const tying = new Map<string, Movement[]>();
+  await eachInSlices(movements, (line) => {
+    if (!customerLine(line)) return;
+    const entry = olderCustomer(customers, line.customerId!);
+    entry.lines.push(line);
+    addCustomerLine(entry.alone, line);
+    const time = rowTime(line);
+    if (time > entry.latest) {
+      entry.latest = time;
+      entry.latestDate = line.date;
+    }
+    if (line.saleId) add(tying, line.saleId, line);
+  }, AHEAD_SLICE);
+  const creditBySale = new Map<string, SalePayment[]>();
+  const untied = new Set<string>();
+  await eachInSlices(salePayments, (payment) => {
+    if (!onCredit(payment)) return;
+    add(creditBySale, payment.saleId, payment);
+    const lines = tying.get(payment.saleId);
+    if (lines) olderCustomer(customers, lines[lines.length - 1].customerId!).credit.push(payment);
+    else untied.add(payment.saleId);
+  }, AHEAD_SLICE);
+  olderCustomers.hold([movements, salePayments], { customers, tying, creditBySale, untied });
+}
+
+/** `recent` (a customer's figures from their recent records) carried on over their older records, as adding those records one by one would. */
+function carriedOn(recent: CustomerEntry | undefined, older: OlderCustomer): CustomerEntry {
+  const from = recent ?? emptyCustomerEntry();
+  let total = from.total;
+  for (const line of older.lines) total += line.value;
+  let fiado = from.fiado;
+  for (const payment of older.credit) fiado += payment.value;
+  let { last, lastTime } = from;
+  // From nothing the first line sets the date whatever its instant; after a date that does not parse none does.
+  if (last === null) ({ last, lastTime } = older.alone);
+  else if (older.latest > lastTime) {
+    last = older.latestDate;
+    lastTime = older.latest;
+  }
+  const saleKeys = new Set(from.saleKeys);
+  for (const key of older.alone.saleKeys) saleKeys.add(key);
+  return { total, last, lastTime, saleKeys, fiado, paid: from.paid };
+}
+
+function add<T>(map: Map<string, T[]>, key: string, row: T) {
+  const list = map.get(key);
+  if (list) list.push(row);
+  else map.set(key, [row]);
+}
+
+/** Every key of both maps, `held`'s lists followed by `more`'s where both have one; the larger map is filled and answered. */
+function appended<T>(held: Map<string, T[]>, more: Map<string, T[]>): Map<string, T[]> {
+  if (held.size >= more.size) {
+    for (const [key, list] of more) held.set(key, (held.get(key) ?? []).concat(list));
+    return held;
+  }
+  for (const [key, list] of held) {
+    const after = more.get(key);
+    more.set(key, after ? list.concat(after) : list);
+  }
+  return more;
 }
 
 function put<T>(map: Map<string, T[]>, key: string, list: T[]) {
@@ -80,9 +188,18 @@ export class CustomerLedger {
     const lines = listChange(this.movements, movements);
     const payments = listChange(this.salePayments, salePayments);
     const paid = listChange(this.customerPayments, customerPayments);
+    const runs = [appendedRun(lines, this.movements.length === 0), appendedRun(payments, this.salePayments.length === 0)];
     this.movements = movements;
     this.salePayments = salePayments;
     this.customerPayments = customerPayments;
+    // Older rows worked out ahead.
+    if (runs[0] && runs[1] && paid.kind === "same" && runs[0].length + runs[1].length > 0) {
+      const older = olderCustomers.take([runs[0], runs[1]]);
+      if (older) {
+        this.joinOlder(older);
+        return this;
+      }
+    }
     if (!this.apply(lines, payments, paid)) this.rebuild(movements, salePayments, customerPayments);
     return this;
   }
@@ -96,11 +213,6 @@ export class CustomerLedger {
     this.movements = movements;
     this.salePayments = salePayments;
     this.customerPayments = customerPayments;
-    const add = <T>(map: Map<string, T[]>, key: string, row: T) => {
-      const list = map.get(key);
-      if (list) list.push(row);
-      else map.set(key, [row]);
-    };
     this.lines = new Map();
     this.tying = new Map();
     for (const line of movements) {
@@ -123,6 +235,52 @@ export class CustomerLedger {
 
   private entryOf(customerId: string): CustomerEntry {
     return entryFrom(this.lines.get(customerId) ?? [], this.credit.get(customerId) ?? [], this.paid.get(customerId) ?? []);
+  }
+
+  /**
+   * Older rows worked out ahead joined behind the customers' records, each
+   * customer's figures carried on from their recent ones. Customers whose
+   * store-credit payments another sale's tie now gives or takes (a recent
+   * payment of a sale tied by an older line, an older one tied by a recent
+   * line) have those payments gathered again from the lists.
+   */
+  private joinOlder(older: OlderCustomers): void {
+    const redo = new Set<string>();
+    for (const saleId of older.untied) {
+      const customerId = this.customerOf(saleId);
+      if (customerId !== undefined) redo.add(customerId);
+    }
+    for (const saleId of this.creditBySale.keys()) {
+      const lines = older.tying.get(saleId);
+      if (!lines) continue;
+      const from = this.customerOf(saleId);
+      const to = lines[lines.length - 1].customerId!;
+      if (from === to) continue;
+      if (from !== undefined) redo.add(from);
+      redo.add(to);
+    }
+    const entries = new Map(this.entries);
+    for (const [customerId, part] of older.customers) {
+      entries.set(customerId, carriedOn(this.entries.get(customerId), part));
+      if (part.lines.length > 0) this.lines.set(customerId, (this.lines.get(customerId) ?? []).concat(part.lines));
+      if (part.credit.length > 0) this.credit.set(customerId, (this.credit.get(customerId) ?? []).concat(part.credit));
+    }
+    this.tying = appended(this.tying, older.tying);
+    this.creditBySale = appended(this.creditBySale, older.creditBySale);
+    if (redo.size > 0) {
+      const credit = new Map([...redo].map((id) => [id, [] as SalePayment[]]));
+      for (const payment of this.salePayments) {
+        if (!onCredit(payment)) continue;
+        const customerId = this.customerOf(payment.saleId);
+        if (customerId !== undefined) credit.get(customerId)?.push(payment);
+      }
+      for (const [customerId, list] of credit) {
+        put(this.credit, customerId, list);
+        if (this.lines.has(customerId) || this.credit.has(customerId) || this.paid.has(customerId)) entries.set(customerId, this.entryOf(customerId));
+        else entries.delete(customerId);
+      }
+    }
+    this.entries = entries;
   }
 
   /** The changes applied; false when they call for a rebuild (the rebuild replaces what was changed by then). */

@@ -74,3 +74,49 @@ export function listChange<T>(prev: readonly T[], next: readonly T[]): ListChang
   found.set(prev, { next, change });
   return change;
 }
+
+/**
+ * What an index worked out ahead from a run of older records, held until the
+ * update that appends exactly that run (the same records, by identity, in
+ * order) takes it, or until it is let go. One run at a time; taking it leaves
+ * nothing held, so the parts are used once and may be changed by their taker.
+ */
+export class AheadOf<P> {
+  private held: { runs: readonly (readonly unknown[])[]; parts: P } | null = null;
+
+  /** Holds `parts` for the runs given (one per list the index reads), in place of any held before. */
+  hold(runs: readonly (readonly unknown[])[], parts: P): void {
+    this.held = { runs, parts };
+  }
+
+  /** The parts held for exactly these runs, no longer held; undefined when the runs are others. */
+  take(runs: readonly (readonly unknown[])[]): P | undefined {
+    const held = this.held;
+    if (!held || held.runs.length !== runs.length || !held.runs.every((run, i) => sameRecords(run, runs[i]))) return undefined;
+    this.held = null;
+    return held.parts;
+  }
+
+  release(): void {
+    this.held = null;
+  }
+}
+
+function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i += 1) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+/**
+ * The records a change appended behind the list, none when it kept every
+ * record in place; null when it did anything else. Every record put into an
+ * empty list (`wasEmpty`) is appended.
+ */
+export function appendedRun<T>(change: ListChange<T>, wasEmpty: boolean): readonly T[] | null {
+  if (change.kind === "same") return [];
+  if (change.kind === "rebuild" || change.removed.length > 0) return null;
+  if (change.kind === "appended") return change.appended;
+  return change.added.length === 0 || wasEmpty ? change.added : null;
+}

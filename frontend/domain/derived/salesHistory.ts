@@ -15,9 +15,8 @@ export interface Sale {
   payments: SalePaymentEntry[];
 }
 
-/** Sale lines by sale key, in the order each sale's first line is met, each sale's lines in their order. */
-export function groupBySale(lines: readonly Movement[]): Map<string, Movement[]> {
-  const groups = new Map<string, Movement[]>();
+/** Sale lines by sale key, in the order each sale's first line is met, each sale's lines in their order; added to `groups` when given. */
+export function groupBySale(lines: readonly Movement[], groups = new Map<string, Movement[]>()): Map<string, Movement[]> {
   for (const line of lines) {
     const key = saleKey(line);
     const group = groups.get(key);
@@ -27,9 +26,8 @@ export function groupBySale(lines: readonly Movement[]): Map<string, Movement[]>
   return groups;
 }
 
-/** Payment rows by sale id, each sale's in list order. */
-export function paymentsBySale(salePayments: readonly SalePayment[]): Map<string, SalePayment[]> {
-  const bySale = new Map<string, SalePayment[]>();
+/** Payment rows by sale id, each sale's in list order; added to `bySale` when given. */
+export function paymentsBySale(salePayments: readonly SalePayment[], bySale = new Map<string, SalePayment[]>()): Map<string, SalePayment[]> {
   for (const payment of salePayments) {
     const list = bySale.get(payment.saleId);
     if (list) list.push(payment);

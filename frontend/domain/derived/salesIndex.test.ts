@@ -5,7 +5,7 @@ import { recentHistoryStart, withOlderRows } from "../history";
 import type { Movement, SalePayment } from "../records";
 import { rowTime, withTimeOf } from "./saleLines";
 import { salesHistory, type Sale } from "./salesHistory";
-import { SalesIndex } from "./salesIndex";
+import { olderSales, prepareOlderSales, SalesIndex } from "./salesIndex";
 import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
 import { movement, salePayment } from "./testing/records";
 
@@ -209,5 +209,90 @@ describe("a sale's instant", () => {
     expect(rowTime(sale)).toBe(Date.parse(line.date));
     const other = withTimeOf({ date: "2026-04-01T10:00:00.000Z" }, line);
     expect(rowTime(other)).toBe(Date.parse("2026-04-01T10:00:00.000Z"));
+  });
+});
+
+describe("older sales made ahead", () => {
+  /**
+   * The index on `start`, then `meanwhile` (sales recorded or cancelled while the older rows were read), then
+   * the older rows made ahead in slices and appended: the same sales as made anew, with the sales held kept.
+   */
+  async function appendAhead(start: Lists, meanwhile: Lists[], olderRows: Lists, way: "kept" | "rebuilt") {
+    const index = new SalesIndex(start.movements, start.salePayments);
+    let last = start;
+    for (const step of meanwhile) {
+      index.update(step.movements, step.salePayments);
+      last = step;
+    }
+    await prepareOlderSales(olderRows.movements, olderRows.salePayments);
+    const runs = [olderRows.movements, olderRows.salePayments];
+    const parts = olderSales.take(runs)!;
+    olderSales.hold(runs, parts);
+    const before = index.salesHistory;
+    const merged = withOlder(last, olderRows);
+    index.update(merged.movements, merged.salePayments);
+    expectSame(index.salesHistory, merged);
+    expectSame(before, last);
+    const held = new Map(before.map((s) => [s.id, s]));
+    const same = index.salesHistory.filter((s) => held.has(s.id) && isDeepStrictEqual(held.get(s.id), s));
+    // The sales made ahead are the ones listed.
+    // The sales made ahead are listed as made, but those merged into a sale held and those with payment rows held.
+    const paidBefore = new Set(last.salePayments.map((p) => p.saleId));
+    const expected = parts.sales.filter((s) => !held.has(s.id) && !paidBefore.has(s.id));
+    if (way === "kept") expect(same.every((s) => s === held.get(s.id)) && expected.every((s) => index.salesHistory.includes(s))).toBe(true);
+    else expect(same.some((s) => s === held.get(s.id))).toBe(false);
+    // Taken by that update: none is left for a later one.
+    expect(olderSales.take([olderRows.movements, olderRows.salePayments])).toBeUndefined();
+  }
+
+  const recordedMeanwhile = withSale(recent, counter);
+  it.each([
+    ["older rows, a sale's payment older than the cut", recent, [], older, "kept"],
+    ["a sale recorded meanwhile", recent, [recordedMeanwhile], older, "kept"],
+    ["a sale recorded and another cancelled meanwhile", recent, [recordedMeanwhile, without(recordedMeanwhile, "s-now")], older, "kept"],
+    ["an older line of a sale listed", recentBoth, [], olderBoth, "kept"],
+    ["rows newer than listed sales, placed among them", recent, [], counter, "kept"],
+    ["older payment rows only", recent, [], { movements: [], salePayments: older.salePayments }, "kept"],
+    ["onto an empty list", { movements: [], salePayments: [] }, [], older, "kept"],
+    ["a line newer than its listed sale's lines", recentBoth, [], { movements: [movement({ saleId: "s-both", productId: "gelo", qty: 1, value: 1, date: now })], salePayments: [] }, "rebuilt"],
+  ] as [string, Lists, Lists[], Lists, "kept" | "rebuilt"][])("%s equals salesHistory made anew", (_, start, meanwhile, olderRows, way) =>
+    appendAhead(start, meanwhile, olderRows, way));
+
+  it("is left for another run of rows", async () => {
+    await prepareOlderSales(older.movements, older.salePayments);
+    const index = new SalesIndex(recent.movements, recent.salePayments);
+    const other = withOlder(recent, { movements: older.movements.slice(1), salePayments: older.salePayments });
+    index.update(other.movements, other.salePayments);
+    expectSame(index.salesHistory, other);
+    expect(olderSales.take([older.movements, older.salePayments])).toBeDefined();
+    olderSales.release();
+  });
+});
+
+describe("recent sales made ahead", () => {
+  it.each([
+    ["the recent rows", recent],
+    ["the whole shop", base],
+    ["no rows", { movements: [], salePayments: [] }],
+  ] as [string, Lists][])("%s: an index made on exactly those lists takes them and equals salesHistory made anew", async (_, lists) => {
+    await prepareOlderSales(lists.movements, lists.salePayments);
+    const parts = olderSales.take([lists.movements, lists.salePayments])!;
+    olderSales.hold([lists.movements, lists.salePayments], parts);
+    const index = new SalesIndex(lists.movements, lists.salePayments);
+    expectSame(index.salesHistory, lists);
+    expect(index.salesHistory).toBe(parts.sales);
+    expect(olderSales.take([lists.movements, lists.salePayments])).toBeUndefined();
+    // Kept up to date from there like an index made anew.
+    const next = withSale(lists, counter);
+    index.update(next.movements, next.salePayments);
+    expectSame(index.salesHistory, next);
+  });
+
+  it("are left for an index on other lists, which is made anew", async () => {
+    await prepareOlderSales(recent.movements, recent.salePayments);
+    const other = withSale(recent, counter);
+    const index = new SalesIndex(other.movements, other.salePayments);
+    expectSame(index.salesHistory, other);
+    expect(olderSales.take([recent.movements, recent.salePayments])).toBeDefined();
   });
 });

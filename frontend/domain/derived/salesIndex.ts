@@ -1,9 +1,56 @@
 // The sales history kept up to date as sales are recorded or cancelled and as the older history is
 // read behind the recent one, instead of grouped again out of every movement on each change.
 import type { Movement, SalePayment } from "../records";
-import { listChange, type ListChange } from "./listChange";
+import { mapInSlices, slicesOf } from "../tasks";
+import { AheadOf, appendedRun, listChange, type ListChange } from "./listChange";
 import { isSaleLine, newestFirst, rowTime, saleKey, saleLinesOf } from "./saleLines";
 import { groupBySale, paymentsBySale, saleOf, type Sale } from "./salesHistory";
+
+/** The sales of a run of older rows, made ahead: what the index would group and make out of them when they are appended. */
+export interface OlderSales {
+  /** Their sale lines by sale, newest first. */
+  groups: Map<string, Movement[]>;
+  /** Their payment rows by sale, in list order. */
+  payments: Map<string, SalePayment[]>;
+  /** A sale per group, in the groups' order, made with those payment rows alone. */
+  sales: Sale[];
+  byId: Map<string, Sale>;
+}
+
+/** The sales made ahead, taken by the index update that appends their rows or by an index made on exactly those rows. */
+export const olderSales = new AheadOf<OlderSales>();
+
+/** Rows worked on between two yields while the older sales are made. */
+const AHEAD_SLICE = 5_000;
+
+/**
+ * Makes, in slices, the sales of older movements and payment rows about to be
+ * appended behind the lists, and holds them for the update that appends
+ * exactly these rows: it then joins them to the sales listed instead of
+ * grouping the rows itself.
+ */
+export async function prepareOlderSales(movements: readonly Movement[], salePayments: readonly SalePayment[]): Promise<void> {
+  const groups = new Map<string, Movement[]>();
+  const lines: Movement[] = [];
+  await slicesOf(movements, (part) => lines.push(...saleLinesOf(part)), AHEAD_SLICE);
+  await slicesOf(newestFirst(lines), (part) => groupBySale(part, groups), AHEAD_SLICE);
+  const payments = new Map<string, SalePayment[]>();
+  await slicesOf(salePayments, (part) => paymentsBySale(part, payments), AHEAD_SLICE);
+  const sales = await mapInSlices([...groups], ([id, items]) => saleOf(id, items, payments.get(id)), AHEAD_SLICE);
+  const byId = new Map<string, Sale>();
+  await slicesOf(sales, (part) => part.forEach((sale) => byId.set(sale.id, sale)), AHEAD_SLICE);
+  olderSales.hold([movements, salePayments], { groups, payments, sales, byId });
+}
+
+/** `held` and `more` in one map, `held`'s entries kept where both have a key: the larger map is filled and answered. */
+function joined<K, V>(held: Map<K, V>, more: Map<K, V>): Map<K, V> {
+  if (held.size >= more.size) {
+    for (const [key, value] of more) if (!held.has(key)) held.set(key, value);
+    return held;
+  }
+  for (const [key, value] of held) more.set(key, value);
+  return more;
+}
 
 /** The instant a sale is placed by: its newest line's; undated sales go last, as `newestFirst` puts them. */
 function saleTime(sale: Sale): number {
@@ -64,12 +111,22 @@ export class SalesIndex {
   private movements: readonly Movement[] = [];
   private salePayments: readonly SalePayment[] = [];
   private sales: Sale[] = [];
-  private readonly byId = new Map<string, Sale>();
+  private byId = new Map<string, Sale>();
   /** Every payment row by sale id, in list order, sales or not (their lines may be read later). */
   private payments = new Map<string, SalePayment[]>();
 
+  /** Made from the sales of exactly these lists when they were made ahead (the recent history before "ready"). */
   constructor(movements: readonly Movement[], salePayments: readonly SalePayment[]) {
-    this.rebuild(movements, salePayments);
+    const ahead = olderSales.take([movements, salePayments]);
+    if (!ahead) {
+      this.rebuild(movements, salePayments);
+      return;
+    }
+    this.movements = movements;
+    this.salePayments = salePayments;
+    this.payments = ahead.payments;
+    this.byId = ahead.byId;
+    this.sales = ahead.sales;
   }
 
   /** Every sale, newest first: what `salesHistory` answers for the lists last given. */
@@ -81,9 +138,12 @@ export class SalesIndex {
     if (movements === this.movements && salePayments === this.salePayments) return this;
     const lines = listChange(this.movements, movements);
     const payments = listChange(this.salePayments, salePayments);
+    const runs = [appendedRun(lines, this.movements.length === 0), appendedRun(payments, this.salePayments.length === 0)];
     this.movements = movements;
     this.salePayments = salePayments;
-    if (!this.apply(lines, payments)) this.rebuild(movements, salePayments);
+    // Older rows whose sales were made ahead.
+    const ahead = runs[0] && runs[1] && runs[0].length + runs[1].length > 0 ? olderSales.take([runs[0], runs[1]]) : undefined;
+    if (!this.apply(lines, payments, ahead)) this.rebuild(movements, salePayments);
     return this;
   }
 
@@ -110,14 +170,19 @@ export class SalesIndex {
    * The changes applied; false when they call for a rebuild (what was
    * changed by then is internal: the rebuild replaces it).
    */
-  private apply(lines: ListChange<Movement>, pays: ListChange<SalePayment>): boolean {
+  private apply(lines: ListChange<Movement>, pays: ListChange<SalePayment>, ahead: OlderSales | undefined): boolean {
     if (lines.kind === "rebuild" || pays.kind === "rebuild") return false;
 
     // The payment rows first: sales made or redone below read them.
     const paid = new Set<string>();
+    /** Sales whose payment rows now hold rows put with rows held before. */
+    let repaid: readonly string[] = [];
     if (pays.kind !== "same") {
       if (!this.takePayments(pays.removed, paid)) return false;
-      for (const id of this.putPayments(pays.kind === "front" ? pays.added : pays.appended, pays.kind === "front")) paid.add(id);
+      const groups = ahead?.payments ?? paymentsBySale(pays.kind === "front" ? pays.added : pays.appended);
+      const put = this.putPayments(groups, !ahead && pays.kind === "front");
+      for (const id of put.listed) paid.add(id);
+      repaid = put.joined;
     }
 
     /** Sales whose lines all went. */
@@ -140,14 +205,14 @@ export class SalesIndex {
           else changed.set(key, items);
         }
       }
-      const arriving = (lines.kind === "front" ? lines.added : lines.appended).filter(isSaleLine);
-      if (arriving.length > 0) {
+      const arriving = ahead ? [] : (lines.kind === "front" ? lines.added : lines.appended).filter(isSaleLine);
+      if (ahead || arriving.length > 0) {
         // Each new sale goes where its newest line puts it: put in front, before the sales listed
         // as new as it or older; read behind, after those as new as it or newer.
-        const groups = groupBySale(newestFirst(arriving));
+        const groups = ahead?.groups ?? groupBySale(newestFirst(arriving));
         for (const key of common(groups, this.byId)) {
           // Lines put in front of a sale listed would move it.
-          if (lines.kind === "front" || gone.has(key)) return false;
+          if ((!ahead && lines.kind === "front") || gone.has(key)) return false;
           // Older lines of a sale listed: merged behind its equal-dated lines (the sort keeps the
           // order of equal ones), its newest line kept.
           const was = this.byId.get(key)!;
@@ -156,7 +221,7 @@ export class SalesIndex {
           changed.set(key, items);
           groups.delete(key);
         }
-        if (lines.kind === "front") front = groups;
+        if (!ahead && lines.kind === "front") front = groups;
         else back = groups;
       }
     }
@@ -185,8 +250,8 @@ export class SalesIndex {
     }
     inPlace.sort((a, b) => a.at - b.at);
     // New sales in the order they were made, which is theirs, so their places never decrease.
-    const added = lines.kind === "front" ? this.made(front) : this.made(back);
-    const places = this.placesOf(added, lines.kind === "front");
+    const added = ahead ? this.adopted(ahead, repaid) : lines.kind === "front" ? this.made(front) : this.made(back);
+    const places = this.placesOf(added, !ahead && lines.kind === "front");
     // One copy of the list of sales: each new sale before the sale at its place, and each sale
     // changed or gone replaced or skipped.
     if (inPlace.length === 0 && (places === "start" || places === "end")) {
@@ -221,6 +286,30 @@ export class SalesIndex {
     return added.map((sale) => firstPlaced(this.sales, saleTime(sale), inFront));
   }
 
+  /**
+   * The sales made ahead, now listed: those merged into a sale listed (gone
+   * from the groups) left out, and those whose payment rows joined rows held
+   * before made again.
+   */
+  private adopted(ahead: OlderSales, repaid: readonly string[]): Sale[] {
+    const redo = new Set(repaid.filter((id) => ahead.groups.has(id)));
+    let sales = ahead.sales;
+    if (sales.length !== ahead.groups.size || redo.size > 0) {
+      sales = [];
+      for (const sale of ahead.sales) {
+        if (!ahead.groups.has(sale.id)) continue;
+        if (!redo.has(sale.id)) sales.push(sale);
+        else {
+          const again = saleOf(sale.id, sale.items, this.payments.get(sale.id));
+          ahead.byId.set(sale.id, again);
+          sales.push(again);
+        }
+      }
+    }
+    this.byId = joined(this.byId, ahead.byId);
+    return sales;
+  }
+
   /** Takes the rows out of their sales' payments; false when a row was not listed. */
   private takePayments(rows: readonly SalePayment[], paid: Set<string>): boolean {
     if (rows.length === 0) return true;
@@ -237,24 +326,30 @@ export class SalesIndex {
     return true;
   }
 
-  /** Puts the rows before (`inFront`) or after their sales' payments, in their order; answers the sales listed among theirs. */
-  private putPayments(rows: readonly SalePayment[], inFront: boolean): string[] {
-    const groups = paymentsBySale(rows);
-    if (groups.size === 0) return [];
+  /**
+   * Puts the rows, by sale, before (`inFront`) or after their sales' payments,
+   * in their order (`groups` is taken); answers the sales listed among theirs
+   * and the sales whose rows were put with rows held before.
+   */
+  private putPayments(groups: Map<string, SalePayment[]>, inFront: boolean): { listed: string[]; joined: string[] } {
+    const joined: string[] = [];
+    if (groups.size === 0) return { listed: [], joined };
     const listed = common(groups, this.byId);
     if (groups.size <= this.payments.size) {
       for (const [id, group] of groups) {
         const held = this.payments.get(id);
+        if (held) joined.push(id);
         this.payments.set(id, held ? (inFront ? group.concat(held) : held.concat(group)) : group);
       }
     } else {
       // More sales arrive than are held (the older history): the held ones go into the new.
       for (const [id, held] of this.payments) {
         const group = groups.get(id);
+        if (group) joined.push(id);
         groups.set(id, group ? (inFront ? group.concat(held) : held.concat(group)) : held);
       }
       this.payments = groups;
     }
-    return listed;
+    return { listed, joined };
   }
 }

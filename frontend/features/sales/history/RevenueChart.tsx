@@ -12,7 +12,15 @@ const groupings: readonly { id: ChartGrouping; label: string }[] = [
   { id: "mes", label: "Mês" },
 ];
 
-export function RevenueChart({ buckets, grouping, onGrouping }: { buckets: readonly RevenueBucket[]; grouping: string; onGrouping: (g: ChartGrouping) => void }) {
+export interface RevenueChartProps {
+  buckets: readonly RevenueBucket[];
+  grouping: string;
+  onGrouping: (g: ChartGrouping) => void;
+  /** False while the chart's box stands empty, at its size, until the screen's first view is painted. */
+  drawn?: boolean;
+}
+
+export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: RevenueChartProps) {
   return (
     <Card className="flex flex-col gap-3 p-4">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -29,26 +37,28 @@ export function RevenueChart({ buckets, grouping, onGrouping }: { buckets: reado
       {buckets.length === 0 ? (
         <div className="py-10 text-center text-xs" style={{ color: colors.mutedSoft }}>Registre uma venda para acompanhar o faturamento.</div>
       ) : (
-        <div style={{ height: 240 }} data-chart="revenue">
-          <ResponsiveContainer width="100%" height="100%">
-            <AreaChart data={buckets as RevenueBucket[]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
-              <defs>
-                <linearGradient id="historyRevenue" x1="0" y1="0" x2="0" y2="1">
-                  <stop offset="0%" stopColor="var(--c-brass)" stopOpacity={0.45} />
-                  <stop offset="100%" stopColor="var(--c-brass)" stopOpacity={0.02} />
-                </linearGradient>
-              </defs>
-              <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} />
-              <XAxis dataKey="label" tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} />
-              <YAxis tickFormatter={revenueTick} tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} width={44} />
-              <Tooltip
-                contentStyle={{ background: "var(--c-panel)", border: "1px solid var(--c-border)", borderRadius: 10, color: "var(--c-cream)" }}
-                formatter={(value, name) => (name === "revenue" ? [formatCurrency(Number(value)), "Faturamento"] : [String(value), "Vendas"])}
-              />
-              <Area type="monotone" dataKey="revenue" stroke={colors.brass} strokeWidth={2} fill="url(#historyRevenue)" isAnimationActive={false} />
-              <Area type="monotone" dataKey="count" stroke="transparent" fill="transparent" isAnimationActive={false} />
-            </AreaChart>
-          </ResponsiveContainer>
+        <div style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
+          {drawn ? (
+            <ResponsiveContainer width="100%" height="100%">
+              <AreaChart data={buckets as RevenueBucket[]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
+                <defs>
+                  <linearGradient id="historyRevenue" x1="0" y1="0" x2="0" y2="1">
+                    <stop offset="0%" stopColor="var(--c-brass)" stopOpacity={0.45} />
+                    <stop offset="100%" stopColor="var(--c-brass)" stopOpacity={0.02} />
+                  </linearGradient>
+                </defs>
+                <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} />
+                <XAxis dataKey="label" tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} />
+                <YAxis tickFormatter={revenueTick} tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} width={44} />
+                <Tooltip
+                  contentStyle={{ background: "var(--c-panel)", border: "1px solid var(--c-border)", borderRadius: 10, color: "var(--c-cream)" }}
+                  formatter={(value, name) => (name === "revenue" ? [formatCurrency(Number(value)), "Faturamento"] : [String(value), "Vendas"])}
+                />
+                <Area type="monotone" dataKey="revenue" stroke={colors.brass} strokeWidth={2} fill="url(#historyRevenue)" isAnimationActive={false} />
+                <Area type="monotone" dataKey="count" stroke="transparent" fill="transparent" isAnimationActive={false} />
+              </AreaChart>
+            </ResponsiveContainer>
+          ) : null}
         </div>
       )}
     </Card>

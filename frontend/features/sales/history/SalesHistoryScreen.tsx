@@ -19,20 +19,22 @@ import { KpiCard } from "../../../ui/KpiCard";
 import { DerivedCache } from "../../../domain/derived/memo";
 import { CancelSaleModal } from "./CancelSaleModal";
 import { periodFigures, periodFiguresOf, totalOf } from "./historyFigures";
-import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
+import { cancellationFigures, categoryRows, keptCancellations, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
 import { exportSales, shareSaleReceipt, type Notify } from "./historyExports";
 import { HistoryPanels } from "./HistoryPanels";
 import { HistoryRankings } from "./HistoryRankings";
-import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, splitByWindow, type HistoryPeriod } from "./historyWindow";
+import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, keptSplit, splitByWindow, type HistoryPeriod, type WindowedSales } from "./historyWindow";
 import { InsightCards } from "./InsightCards";
 import { RevenueChart } from "./RevenueChart";
 import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
 import { productSalesStats } from "./productSalesStats";
 import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, SaleDays } from "./saleDays";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
+import type { CancellationFigures } from "./historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
 import { pageStorage } from "../../../host/storage";
+import { useStageAfterPaint } from "../../../ui/useStageAfterPaint";
 import { readSalesView, writeSalesView, type SalesView } from "./salesView";
 
 export interface SalesHistoryScreenProps {
@@ -53,6 +55,8 @@ export interface SalesHistoryScreenProps {
   notify: Notify;
   /** False until the older history is in; figures that need it wait (the screen behaves as loaded without it). */
   historyLoaded?: boolean;
+  /** True while the register is open over the screen: the parts not yet drawn wait until it closes. */
+  covered?: boolean;
 }
 
 const none = new Map();
@@ -88,6 +92,12 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const [exporting, setExporting] = useState<"csv" | "pdf" | null>(null);
   const [sharingId, setSharingId] = useState<string | null>(null);
   const [cancelling, setCancelling] = useState<Sale | null>(null);
+  // The first view is the header, the figures, the rankings and the chart's box. The charts measure their
+  // text and box, so the revenue chart is drawn after that view is painted, and the insight cards, the
+  // panels and the list (all below it) after the next paint: nothing drawn moves.
+  const stage = useStageAfterPaint(2, props.covered);
+  const chartDrawn = stage >= 1;
+  const restDrawn = stage >= 2;
 
   // The clock is read again whenever the period or the history changes.
   const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]); // eslint-disable-line react-hooks/exhaustive-deps
@@ -102,21 +112,31 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     const index = daysCache.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
     return index.inOrder && index.covers(window_) ? { index, days: index.buckets() } : null;
   }), [daysCache, history, window_, period]);
+  // What the last draw worked from, kept while it holds the same sales and figures (the older history
+  // coming in, or the clock moving, leaves a recent period as it was): nothing drawn from it is redone.
+  const [kept] = useState(() => ({ split: null as WindowedSales<Sale> | null, cancellations: null as CancellationFigures | null }));
   // A period that takes in every sale, each dated, has them all, and no window before it.
-  const split = useMemo(() => measured(FIGURES, () => (whole?.index.allDated ? { current: history.slice(), previous: [] } : splitByWindow(history, window_))), [whole, history, window_]);
+  const split = useMemo(() => measured(FIGURES, () => {
+    const next = whole?.index.allDated ? { current: history.slice(), previous: [] } : splitByWindow(history, window_);
+    return (kept.split = keptSplit(kept.split, next));
+  }), [kept, whole, history, window_]);
+  const cancellations = useMemo(
+    () => (kept.cancellations = keptCancellations(kept.cancellations, cancellationFigures(cancelledSales, window_.start, window_.end))),
+    [kept, cancelledSales, window_],
+  );
   const figures = useMemo(() => measured(FIGURES, () => whole
     ? periodFiguresOf(daysTotal(whole.days), whole.index.productStats(productById), totalOf(split.previous), productSalesStats(split.previous, productById))
     : periodFigures(split.current, split.previous, productById)), [whole, split, productById]);
   const buckets = useMemo(() => measured(FIGURES, () => whole ? daysRevenue(whole.days, grouping) : revenueBuckets(split.current, grouping)), [whole, split, grouping]);
-  const payments = useMemo(() => measured(FIGURES, () => whole ? daysPayments(whole.days) : paymentRows(split.current)), [whole, split]);
-  const insights = useMemo(() => measured(FIGURES, () => ({
+  const payments = useMemo(() => restDrawn ? measured(FIGURES, () => whole ? daysPayments(whole.days) : paymentRows(split.current)) : null, [restDrawn, whole, split]);
+  const insights = useMemo(() => payments && measured(FIGURES, () => ({
     idle: idleProducts(figures.stats, productById),
     categories: categoryRows(figures.stats, productById, categoryById),
     payments,
     discounts: whole ? daysDiscounts(whole.days) : discountFigures(split.current),
-    cancellations: cancellationFigures(cancelledSales, window_.start, window_.end),
-  })), [figures, productById, categoryById, payments, whole, split, cancelledSales, window_]);
-  const panels = useMemo(() => measured(FIGURES, () => ({
+    cancellations,
+  })), [figures, productById, categoryById, payments, whole, split, cancellations]);
+  const panels = useMemo(() => payments && measured(FIGURES, () => ({
     metrics: figures.metrics,
     hasPrevious,
     ticketByPayment: ticketByPayment(payments.rows),
@@ -133,7 +153,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   // Drawn from the whole history, so only while the filter panel is shown.
   const choices = useMemo(() => (showFilters ? filterChoices(history, lookups) : null), [showFilters, history, lookups]);
   // Sorted once per period and order; a keystroke only filters the sorted list.
-  const sorted = useMemo(() => measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)), [split, filters.sort]);
+  const sorted = useMemo(() => (restDrawn ? measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)) : noList), [restDrawn, split, filters.sort]);
   const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
   const allTotal = useMemo(() => history.reduce((s, sale) => s + sale.total, 0), [history]);
 
@@ -235,46 +255,48 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
 
       {waiting ? null : (
         <>
-          <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} />
+          <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} drawn={chartDrawn} />
           <Rankings rankings={figures.rankings} hasPrevious={hasPrevious} />
-          <Insights {...insights} />
-          <Panels {...panels} />
+          {insights ? <Insights {...insights} /> : null}
+          {panels ? <Panels {...panels} /> : null}
         </>
       )}
 
-      <div className="flex flex-col gap-3">
-        <div className="flex flex-wrap items-center justify-between gap-2">
-          <div>
-            <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
-            <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-              {waiting ? <HistoryPending /> : `${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+      {restDrawn ? (
+        <div className="flex flex-col gap-3">
+          <div className="flex flex-wrap items-center justify-between gap-2">
+            <div>
+              <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
+              <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
+                {waiting ? <HistoryPending /> : `${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+              </div>
+            </div>
+            <div className="flex flex-wrap items-center gap-2">
+              <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
+                <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
+              </Button>
+              <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("csv")}>
+                {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
+                {exporting === "csv" ? "Exportando..." : "CSV"}
+              </Button>
+              <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("pdf")}>
+                {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
+                {exporting === "pdf" ? "Gerando..." : "PDF"}
+              </Button>
+              <div className="flex gap-1">
+                <Button variant={view === "cards" ? "primary" : "ghost"} className="!px-2.5" title="Ver em cards" aria-label="Ver em cards" onClick={() => chooseView("cards")}><LayoutGrid size={15} /></Button>
+                <Button variant={view === "lista" ? "primary" : "ghost"} className="!px-2.5" title="Ver em lista" aria-label="Ver em lista" onClick={() => chooseView("lista")}><List size={15} /></Button>
+              </div>
             </div>
           </div>
-          <div className="flex flex-wrap items-center gap-2">
-            <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
-              <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
-            </Button>
-            <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("csv")}>
-              {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
-              {exporting === "csv" ? "Exportando..." : "CSV"}
-            </Button>
-            <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("pdf")}>
-              {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
-              {exporting === "pdf" ? "Gerando..." : "PDF"}
-            </Button>
-            <div className="flex gap-1">
-              <Button variant={view === "cards" ? "primary" : "ghost"} className="!px-2.5" title="Ver em cards" aria-label="Ver em cards" onClick={() => chooseView("cards")}><LayoutGrid size={15} /></Button>
-              <Button variant={view === "lista" ? "primary" : "ghost"} className="!px-2.5" title="Ver em lista" aria-label="Ver em lista" onClick={() => chooseView("lista")}><List size={15} /></Button>
-            </div>
-          </div>
+          {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
+          {waiting ? null : listed.length === 0 ? (
+            <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
+          ) : (
+            <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
+          )}
         </div>
-        {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
-        {waiting ? null : listed.length === 0 ? (
-          <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
-        ) : (
-          <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
-        )}
-      </div>
+      ) : null}
 
       {cancelling ? (
         <CancelSaleModal sale={cancelling} onClose={() => setCancelling(null)} onConfirm={(reason) => onCancel(cancelling, reason)} />

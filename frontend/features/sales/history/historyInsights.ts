@@ -201,6 +201,15 @@ export function cancellationFigures(cancelled: readonly CancelledSale[], start: 
   };
 }
 
+/** `next`, or `held` when its figures are the same: a screen keeps what it drew from them. */
+export function keptCancellations(held: CancellationFigures | null, next: CancellationFigures): CancellationFigures {
+  const same = (a: CancellationFigures["reasons"][number], b: CancellationFigures["reasons"][number]) =>
+    a.reason === b.reason && a.count === b.count && Object.is(a.value, b.value);
+  return held && held.count === next.count && Object.is(held.value, next.value) && held.reasons.length === next.reasons.length && held.reasons.every((r, i) => same(r, next.reasons[i]))
+    ? held
+    : next;
+}
+
 export interface OperatorRow {
   name: string;
   amount: number;

@@ -59,6 +59,15 @@ export function splitByWindow<T extends { date: string }>(list: readonly T[], wi
   return { current, previous };
 }
 
+function sameRecords<T>(a: readonly T[], b: readonly T[]): boolean {
+  return a.length === b.length && a.every((item, i) => item === b[i]);
+}
+
+/** `next`, or `held` when each of its windows holds the same records in the same order: what was worked out from `held` is kept. */
+export function keptSplit<T>(held: WindowedSales<T> | null, next: WindowedSales<T>): WindowedSales<T> {
+  return held && sameRecords(held.current, next.current) && sameRecords(held.previous, next.previous) ? held : next;
+}
+
 export function historyPeriodLabel(period: string, from: string, to: string): string {
   if (period === "custom") {
     return from && to ? `${formatDateOnly(from)} a ${formatDateOnly(to)}` : "Período personalizado";
