@@ -8,9 +8,26 @@ function randomPart(length: number): string {
   return Math.random().toString(36).slice(2, 2 + length);
 }
 
-/** Base-36 time plus five random base-36 characters: the id of most rows. */
+// The ids given out in the current millisecond: a sale's lines are made in
+// one, and five random characters alone repeat there now and then.
+let issuedAt = -1;
+const issued = new Set<string>();
+
+/** Base-36 time plus five random base-36 characters: the id of most rows, never one this page gave before. */
 export function newId(): string {
-  return timePart() + randomPart(5);
+  const now = Date.now();
+  if (now !== issuedAt) {
+    issuedAt = now;
+    issued.clear();
+  }
+  const time = now.toString(36);
+  for (;;) {
+    const id = time + randomPart(5);
+    if (!issued.has(id)) {
+      issued.add(id);
+      return id;
+    }
+  }
 }
 
 /** A random UUID from the web view, else base-36 time plus eight random characters. */

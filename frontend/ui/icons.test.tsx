@@ -1,5 +1,5 @@
 import { renderToStaticMarkup } from "react-dom/server";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { categoryColors, expenseCategories, paymentMethodById, paymentMethods } from "../domain/constants";
 import { CategoryIcon, categoryIcons, paymentIcons } from "./icons";
 import { newId, newUuid } from "../domain/ids";
@@ -56,6 +56,22 @@ describe("identifiers", () => {
     expect(time).toBeGreaterThanOrEqual(before);
     expect(time).toBeLessThanOrEqual(Date.now());
     expect(new Set(Array.from({ length: 1000 }, newId)).size).toBe(1000);
+  });
+
+  it("draws again when newId would repeat an id of the same millisecond", () => {
+    const now = vi.spyOn(Date, "now").mockReturnValue(1_797_000_000_000);
+    const draws = [0.5, 0.5, 0.5, 0.25];
+    const random = vi.spyOn(Math, "random").mockImplementation(() => draws.shift() ?? 0.75);
+    try {
+      const time = (1_797_000_000_000).toString(36);
+      expect([newId(), newId()]).toEqual([time + "i", time + "9"]);
+      now.mockReturnValue(1_797_000_000_001);
+      draws.push(0.5);
+      expect(newId()).toBe((1_797_000_000_001).toString(36) + "i");
+    } finally {
+      now.mockRestore();
+      random.mockRestore();
+    }
   });
 
   it("gives a version-4 UUID, or a time-based id without the web view's generator", () => {
