@@ -3,6 +3,7 @@
 import type { CustomerPayment, Movement, SalePayment } from "../records";
 import { eachInSlices } from "../tasks";
 import { addCustomerLine, emptyCustomerEntry, type CustomerEntry, type CustomerIndex } from "./customerStats";
+import { groupRows } from "./groups";
 import { AheadOf, appendedRun, listChange, type ListChange } from "./listChange";
 import { rowTime } from "./saleLines";
 
@@ -26,17 +27,6 @@ function taking<T>(list: readonly T[] | undefined, rows: ReadonlySet<T>): T[] {
   return (list ?? []).filter((row) => !rows.has(row));
 }
 
-/** Groups `rows` by `key`, each group in their order. */
-function grouped<T>(rows: readonly T[], key: (row: T) => string): Map<string, T[]> {
-  const groups = new Map<string, T[]>();
-  for (const row of rows) {
-    const k = key(row);
-    const group = groups.get(k);
-    if (group) group.push(row);
-    else groups.set(k, [row]);
-  }
-  return groups;
-}
 
 /** Each customer's part of a run of older rows, and what their lines add up to from nothing. */
 interface OlderCustomer {
@@ -228,7 +218,7 @@ export class CustomerLedger {
       const customerId = this.customerOf(payment.saleId);
       if (customerId !== undefined) add(this.credit, customerId, payment);
     }
-    this.paid = grouped(customerPayments, (payment) => payment.customerId);
+    this.paid = groupRows(customerPayments, (payment) => payment.customerId);
     this.entries = new Map();
     for (const id of new Set([...this.lines.keys(), ...this.credit.keys(), ...this.paid.keys()])) this.entries.set(id, this.entryOf(id));
   }
@@ -318,19 +308,19 @@ export class CustomerLedger {
       }
       for (const saleId of new Set(lineOut.filter(tyingLine).map((line) => line.saleId!))) put(this.tying, saleId, taking(this.tying.get(saleId), out));
     }
-    for (const [customerId, group] of grouped(lineIn, (line) => line.customerId!)) {
+    for (const [customerId, group] of groupRows(lineIn, (line) => line.customerId!)) {
       this.lines.set(customerId, group.concat(this.lines.get(customerId) ?? []));
       touched.add(customerId);
     }
-    for (const [saleId, group] of grouped(lineIn.filter(tyingLine), (line) => line.saleId!)) this.tying.set(saleId, group.concat(this.tying.get(saleId) ?? []));
+    for (const [saleId, group] of groupRows(lineIn.filter(tyingLine), (line) => line.saleId!)) this.tying.set(saleId, group.concat(this.tying.get(saleId) ?? []));
     // A sale tied to another customer takes its store-credit payments along, in list order: rebuilt.
     for (const [saleId, before] of tiedBefore) if (this.customerOf(saleId) !== before && this.creditBySale.has(saleId)) return false;
 
     // Store-credit payments put in front go to their sale's customer.
     const payIn = added(pays).filter(onCredit);
-    for (const [saleId, group] of grouped(payIn, (p) => p.saleId)) this.creditBySale.set(saleId, group.concat(this.creditBySale.get(saleId) ?? []));
+    for (const [saleId, group] of groupRows(payIn, (p) => p.saleId)) this.creditBySale.set(saleId, group.concat(this.creditBySale.get(saleId) ?? []));
     const tied = payIn.filter((p) => this.tying.has(p.saleId));
-    for (const [customerId, group] of grouped(tied, (p) => this.customerOf(p.saleId)!)) {
+    for (const [customerId, group] of groupRows(tied, (p) => this.customerOf(p.saleId)!)) {
       this.credit.set(customerId, group.concat(this.credit.get(customerId) ?? []));
       touched.add(customerId);
     }
@@ -344,7 +334,7 @@ export class CustomerLedger {
         touched.add(customerId);
       }
     }
-    for (const [customerId, group] of grouped(added(paid), (p) => p.customerId)) {
+    for (const [customerId, group] of groupRows(added(paid), (p) => p.customerId)) {
       this.paid.set(customerId, group.concat(this.paid.get(customerId) ?? []));
       touched.add(customerId);
     }

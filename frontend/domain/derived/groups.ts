@@ -4,6 +4,18 @@
 /** Told of each group that changed: its records before and after (undefined when there were or are none). */
 export type GroupChange<T> = (key: string, before: readonly T[] | undefined, after: readonly T[] | undefined) => void;
 
+/** `rows` by `keyOf` (null leaves a row out), each group in list order; added to `groups` when given. */
+export function groupRows<T>(rows: Iterable<T>, keyOf: (row: T) => string | null, groups = new Map<string, T[]>()): Map<string, T[]> {
+  for (const row of rows) {
+    const key = keyOf(row);
+    if (key === null) continue;
+    const group = groups.get(key);
+    if (group) group.push(row);
+    else groups.set(key, [row]);
+  }
+  return groups;
+}
+
 /**
  * The records of a list by `keyOf` (null leaves a record out), each group in
  * list order. A group that changes is a new array, so figures can be kept per
@@ -52,15 +64,7 @@ export class Groups<T> {
 
   /** `rows`, in list order, in front of the records held. */
   front(rows: Iterable<T>): void {
-    const batches = new Map<string, T[]>();
-    for (const row of rows) {
-      const key = this.keyOf(row);
-      if (key === null) continue;
-      const batch = batches.get(key);
-      if (batch) batch.push(row);
-      else batches.set(key, [row]);
-    }
-    for (const [key, batch] of batches) {
+    for (const [key, batch] of groupRows(rows, this.keyOf)) {
       const before = this.groups.get(key);
       const after = before ? [...batch, ...before] : batch;
       this.groups.set(key, after);

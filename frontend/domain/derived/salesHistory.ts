@@ -1,5 +1,6 @@
 // Sales as groups of lines, and the movement histories.
 import type { Movement, SalePayment } from "../records";
+import { groupRows } from "./groups";
 import { newestFirst, revenueOf, saleKey, saleLinesOf, withTimeOf } from "./saleLines";
 
 /** A payment of a sale: a stored row, or the one a sale stored without payment rows implies. */
@@ -17,23 +18,12 @@ export interface Sale {
 
 /** Sale lines by sale key, in the order each sale's first line is met, each sale's lines in their order; added to `groups` when given. */
 export function groupBySale(lines: readonly Movement[], groups = new Map<string, Movement[]>()): Map<string, Movement[]> {
-  for (const line of lines) {
-    const key = saleKey(line);
-    const group = groups.get(key);
-    if (group) group.push(line);
-    else groups.set(key, [line]);
-  }
-  return groups;
+  return groupRows(lines, saleKey, groups);
 }
 
 /** Payment rows by sale id, each sale's in list order; added to `bySale` when given. */
 export function paymentsBySale(salePayments: readonly SalePayment[], bySale = new Map<string, SalePayment[]>()): Map<string, SalePayment[]> {
-  for (const payment of salePayments) {
-    const list = bySale.get(payment.saleId);
-    if (list) list.push(payment);
-    else bySale.set(payment.saleId, [payment]);
-  }
-  return bySale;
+  return groupRows(salePayments, (payment) => payment.saleId, bySale);
 }
 
 /** The sale of `items` (its lines, newest first): its payment rows, or without them the one payment its first line's method implies. */
