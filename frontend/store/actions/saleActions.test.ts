@@ -160,6 +160,18 @@ describe("registerSale and cancelSale", () => {
     });
   });
 
+  it("tells its caller the sale is recorded once memory holds it, before the audit entry", async () => {
+    const s = await open({ products: [heineken] });
+    const seen: [number, number, number][] = [];
+    const recorded = () => {
+      const state = s.root.store.get();
+      seen.push([state.movements.length, s.notices.length, state.auditLogs.filter((a) => a.action === "venda_registrada").length]);
+    };
+    expect(await act(s, "registerSale")({ cart: [{ productId: "heineken", qty: 2 }], payments: [cash(16)] }, recorded)).toBeTruthy();
+    expect(seen).toEqual([[1, 1, 0]]);
+    expect(s.root.store.get().auditLogs[0].action).toBe("venda_registrada");
+  });
+
   it("answers false and writes nothing when the operator declines or lacks the permission", async () => {
     const s = await open({
       products: [heineken],

@@ -20,8 +20,9 @@ export const ALREADY_CANCELLED = "Essa venda já foi cancelada.";
 export function saleActions(root: ActionRoot) {
   const guard = createGuard();
 
-  function registerSale(request: SaleRequest): Promise<string | undefined> {
-    return recordSale(root, request);
+  /** `recorded` runs with the sale's patch and receipt, before the audit entry is written. */
+  function registerSale(request: SaleRequest, recorded?: () => void): Promise<string | undefined> {
+    return recordSale(root, request, { after: recorded });
   }
 
   /** True once the sale's rows are gone and its stock is back; one run per sale at a time. */

@@ -142,8 +142,8 @@ describe("keys outside the fields", () => {
 });
 
 /** The register as the shell opens it: the frame's keys, its layers and its own dialog slot. */
-function mountInFrame() {
-  const shop = rootShopWith({ products: [skol, gelo], pointValue: 0 }, { registerSale: async () => "sale-1" });
+function mountInFrame(registerSale: SaleScreenProps["onSave"] = async () => "sale-1") {
+  const shop = rootShopWith({ products: [skol, gelo], pointValue: 0 }, { registerSale: registerSale as never });
   render(<Frame root={shop} storage={window.localStorage} />);
   fireEvent.keyDown(document.body, { key: "n" });
 }
@@ -194,6 +194,21 @@ describe("keys in the frame", () => {
 });
 
 describe("confirming", () => {
+  it("empties the register as the sale is recorded, while its audit entry is still being written: Escape then closes it unasked", async () => {
+    const ask = vi.spyOn(window, "confirm").mockReturnValue(false);
+    // The action reports the sale recorded, then waits on its audit entry.
+    mountInFrame((_request, recorded) => {
+      recorded?.();
+      return new Promise(() => {});
+    });
+    completeSale();
+    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Confirmar venda" })));
+    expect([rows(), paymentCount(), confirmText()]).toEqual([0, 0, "Adicione produtos"]);
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect([ask.mock.calls.length, registerOpen()]).toEqual([0, false]);
+    ask.mockRestore();
+  });
+
   it("keeps everything when the sale action answers nothing, shows its rejection, and saves once on a double press", async () => {
     let answer: (value: unknown) => void = () => {};
     const onSave = vi.fn(() => new Promise((resolve) => (answer = resolve)));

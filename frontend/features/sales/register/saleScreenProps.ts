@@ -19,8 +19,11 @@ export interface SaleScreenProps {
   combos?: readonly Combo[];
   categories?: readonly Category[];
   onClose: () => void;
-  /** Resolves to the sale's id when written, to nothing when refused after telling the operator; rejects with a message to show. */
-  onSave: (request: SaleRequest) => Promise<unknown>;
+  /**
+   * Resolves to the sale's id when written, to nothing when refused after telling the operator; rejects with a message to show.
+   * Calls `recorded` as the written sale's receipt opens, before it resolves.
+   */
+  onSave: (request: SaleRequest, recorded?: () => void) => Promise<unknown>;
   onCreateProduct?: (product: ProductInput) => Promise<Product | null | undefined>;
   /** The dialog of `onCreateProduct`, from the stock screens (app/ fills it). */
   productForm?: ComponentType<SaleProductFormProps>;

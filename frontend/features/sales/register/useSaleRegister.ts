@@ -112,6 +112,15 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     if (!allowed || latest.current.busy) return;
     dispatch({ type: "save" });
     if (!latest.current.busy) return;
+    // The register empties with the receipt: waiting for the audit entry would leave the
+    // paid cart (and the leave guard's question) under the receipt meanwhile.
+    let emptied = false;
+    const empty = () => {
+      if (emptied) return;
+      emptied = true;
+      dispatch({ type: "saved", dueDate: fiadoDueDate() });
+      afterSale();
+    };
     try {
       const saleId = await onSave({
         cart: [...latest.current.cart],
@@ -121,11 +130,9 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
         points: totals.pointsUsed,
         addition: totals.addition,
         discountForLimit: totals.manualDiscount,
-      });
-      if (saleId) {
-        dispatch({ type: "saved", dueDate: fiadoDueDate() });
-        afterSale();
-      } else dispatch({ type: "unsaved" });
+      }, empty);
+      if (saleId) empty();
+      else dispatch({ type: "unsaved" });
     } catch (failure) {
       dispatch({ type: "unsaved", message: errorText(failure, saleFailedText) });
     }
