@@ -1,12 +1,13 @@
-import type { ReactNode } from "react";
+import { useLayoutEffect, useState, type ReactNode } from "react";
 import { ShortcutsDialog } from "../features/navigation/ShortcutsDialog";
 import { Sidebar } from "../features/navigation/Sidebar";
 import { sidebarGroups } from "../features/navigation/sidebarGroups";
+import { CoverContext, createCover } from "../ui/useStageAfterPaint";
 import { WideMenuButton } from "../ui/WideMenuButton";
 import { DialogHost } from "./DialogHost";
 import { dialogRoutes } from "./dialogRoutes";
 import { isWideView } from "./shellView";
-import { TabScreen } from "./TabScreen";
+import { covered, TabScreen } from "./TabScreen";
 import type { Shop } from "./shop";
 
 export interface ShellProps {
@@ -34,6 +35,10 @@ export function Shell({ shop, locked, dotCounts, updateBanner }: ShellProps) {
       ? "dashboard-full-content"
       : "mx-auto max-w-[1152px]";
   const team = dialogRoutes.team;
+  // The screen under the register draws no later part meanwhile (it is kept as drawn, so it is told this way).
+  const [cover] = useState(createCover);
+  const registerOpen = covered(shop);
+  useLayoutEffect(() => cover.set(registerOpen), [cover, registerOpen]);
   return (
     <div
       data-testid="shell"
@@ -65,7 +70,13 @@ export function Shell({ shop, locked, dotCounts, updateBanner }: ShellProps) {
         data-testid="main-area"
         className={`h-screen min-w-0 flex-1 overflow-y-auto overflow-x-hidden px-4 py-5 ${mainClass}`}
       >
-        <div className={contentClass}>{!locked && <TabScreen shop={shop} />}</div>
+        <div className={contentClass}>
+          {!locked && (
+            <CoverContext.Provider value={cover}>
+              <TabScreen shop={shop} />
+            </CoverContext.Provider>
+          )}
+        </div>
       </main>
       <DialogHost shop={locked ? { ...shop, frameState: { ...state, dialogs: { ...state.dialogs, team: false } } } : shop} />
       {state.shortcutsOpen && !locked && (

@@ -10,7 +10,7 @@ import { tabRoutes } from "./tabRoutes";
 const routes: Readonly<Record<string, Drawable>> = tabRoutes;
 
 /** The register covers the whole window: the screen under it is not seen. */
-const covered = (shop: Shop) => isSlotOpen(shop.frameState.dialogs, "sale");
+export const covered = (shop: Shop) => isSlotOpen(shop.frameState.dialogs, "sale");
 
 /**
  * The active tab's screen; empty for a tab the operator may not open or one

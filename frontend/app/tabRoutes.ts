@@ -173,7 +173,6 @@ export const tabRoutes = {
     combos: shop.state.combos,
     cancelledSales: shop.state.cancelledSales,
     historyLoaded: shop.state.historyLoaded,
-    covered: shop.frameState.dialogs.sale,
     storeName: shop.state.storeName,
     storeAddress: shop.state.storeAddress,
     storeCnpj: shop.state.storeCnpj,

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { afterNextPaint, useStageAfterPaint } from "./useStageAfterPaint";
+import { afterNextPaint, CoverContext, createCover, useStageAfterPaint } from "./useStageAfterPaint";
 
 afterEach(() => {
   cleanup();
@@ -82,6 +82,31 @@ describe("useStageAfterPaint", () => {
     rerender(<Part />);
     await paint();
     expect([whileHeld, screen.getByTestId("part").textContent]).toEqual(["1", "2"]);
+  });
+
+  it("goes no further while its cover is on, though nothing draws it again, and on after the paint that follows", async () => {
+    const frames = heldFrames();
+    const cover = createCover();
+    render(
+      <CoverContext.Provider value={cover}>
+        <Part />
+      </CoverContext.Provider>,
+    );
+    const paint = () =>
+      act(async () => {
+        frames.paint();
+        await new Promise((ok) => setTimeout(ok, 0));
+      });
+    const stage = () => screen.getByTestId("part").textContent;
+    await paint();
+    cover.set(true);
+    await paint();
+    await paint();
+    const covered = stage();
+    act(() => cover.set(false));
+    const uncovered = stage();
+    await paint();
+    expect([covered, uncovered, stage()]).toEqual(["1", "1", "2"]);
   });
 
   it("waits for a paint before each stage", async () => {

@@ -1,8 +1,39 @@
 // Parts of a screen drawn only once the screen's first view is painted, so
 // opening a screen paints in one short task and the heavy parts (charts that
 // measure their text) follow, each in a task of its own that input can go before.
-import { startTransition, useEffect, useState } from "react";
+import { createContext, startTransition, useContext, useEffect, useState } from "react";
 import { nextTask } from "../domain/tasks";
+
+/**
+ * Whether the screen is covered by a window-filling dialog. It is read when a
+ * later part would be drawn, so setting it redraws nothing: a screen kept as
+ * drawn under the dialog learns of it all the same.
+ */
+export interface Cover {
+  readonly covered: boolean;
+  subscribe(listener: () => void): () => void;
+}
+
+export function createCover(): Cover & { set(covered: boolean): void } {
+  const listeners = new Set<() => void>();
+  let covered = false;
+  return {
+    get covered() {
+      return covered;
+    },
+    set(next: boolean) {
+      if (next === covered) return;
+      covered = next;
+      for (const listener of [...listeners]) listener();
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    },
+  };
+}
+
+export const CoverContext = createContext<Cover>(createCover());
 
 /** Longest wait for a frame: a hidden page paints none, and its parts are drawn anyway. */
 const frameWaitMs = 250;
@@ -25,19 +56,35 @@ export function afterNextPaint(): Promise<void> {
 /**
  * Which of a screen's later parts are drawn: 0 on its first draw, then one
  * more after each paint, each in a low-priority draw, up to `last`; none
- * further while `held` (the screen covered by a dialog that needs the thread).
+ * further while `held` or while the screen's `CoverContext` is covered (a
+ * dialog that needs the thread lies over it), and on after the paint that
+ * follows its uncovering.
  */
 export function useStageAfterPaint(last: number, held = false): number {
   const [stage, setStage] = useState(0);
+  const cover = useContext(CoverContext);
   useEffect(() => {
     if (stage >= last || held) return;
     let live = true;
-    void afterNextPaint().then(() => {
-      if (live) startTransition(() => setStage((n) => Math.min(last, n + 1)));
-    });
+    let unsubscribe: (() => void) | null = null;
+    const drawNext = () => {
+      if (!live) return;
+      if (!cover.covered) {
+        startTransition(() => setStage((n) => Math.min(last, n + 1)));
+        return;
+      }
+      unsubscribe = cover.subscribe(() => {
+        if (cover.covered) return;
+        unsubscribe?.();
+        unsubscribe = null;
+        void afterNextPaint().then(drawNext);
+      });
+    };
+    void afterNextPaint().then(drawNext);
     return () => {
       live = false;
+      unsubscribe?.();
     };
-  }, [stage, last, held]);
+  }, [stage, last, held, cover]);
   return stage;
 }

@@ -55,8 +55,6 @@ export interface SalesHistoryScreenProps {
   notify: Notify;
   /** False until the older history is in; figures that need it wait (the screen behaves as loaded without it). */
   historyLoaded?: boolean;
-  /** True while the register is open over the screen: the parts not yet drawn wait until it closes. */
-  covered?: boolean;
 }
 
 const none = new Map();
@@ -95,7 +93,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   // The first view is the header, the figures, the rankings and the chart's box. The charts measure their
   // text and box, so the revenue chart is drawn after that view is painted, and the insight cards, the
   // panels and the list (all below it) after the next paint: nothing drawn moves.
-  const stage = useStageAfterPaint(2, props.covered);
+  // Under the register (the frame's cover) the parts not yet drawn wait until it closes.
+  const stage = useStageAfterPaint(2);
   const chartDrawn = stage >= 1;
   const restDrawn = stage >= 2;
 

@@ -5,7 +5,8 @@ process.env.TZ = "America/Sao_Paulo";
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SaleRequest } from "../../../domain/cart";
-import type { Customer } from "../../../domain/records";
+import type { Customer, Movement, SalePayment } from "../../../domain/records";
+import type { AppState } from "../../../store/state";
 import { Frame } from "../../../app/Frame";
 import { rootShopWith } from "../../../testing/shops";
 import { createLeaveGuards } from "../../../store/leaveGuard";
@@ -142,8 +143,8 @@ describe("keys outside the fields", () => {
 });
 
 /** The register as the shell opens it: the frame's keys, its layers and its own dialog slot. */
-function mountInFrame(registerSale: SaleScreenProps["onSave"] = async () => "sale-1") {
-  const shop = rootShopWith({ products: [skol, gelo], pointValue: 0 }, { registerSale: registerSale as never });
+function mountInFrame(registerSale: SaleScreenProps["onSave"] = async () => "sale-1", state: Partial<AppState> = {}) {
+  const shop = rootShopWith({ products: [skol, gelo], pointValue: 0, ...state }, { registerSale: registerSale as never });
   render(<Frame root={shop} storage={window.localStorage} />);
   fireEvent.keyDown(document.body, { key: "n" });
 }
@@ -190,6 +191,39 @@ describe("keys in the frame", () => {
     expect(ask).toHaveBeenCalledTimes(1);
     expect([registerOpen(), rows(), paymentCount()]).toEqual([true, 1, 1]);
     ask.mockRestore();
+  });
+});
+
+describe("the sales overview under the register", () => {
+  it("draws no later part while the register covers it, and goes on once the register closes", async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frames.push(callback));
+    const paint = () =>
+      act(async () => {
+        frames.splice(0).forEach((callback) => callback(0));
+        await new Promise((ok) => setTimeout(ok, 0));
+      });
+    try {
+      // A sale of today, so the overview has its revenue chart; the register opens before the first paint.
+      const date = new Date().toISOString();
+      const line = { id: "m1", type: "saida", productId: "skol", qty: 2, value: 10, date, saleId: "s1", paymentMethod: "dinheiro" } as Movement;
+      const payment = { id: "p1", saleId: "s1", method: "dinheiro", value: 10, date } as SalePayment;
+      mountInFrame(undefined, { movements: [line], salePayments: [payment] });
+      const chartHeld = () => {
+        const box = document.querySelector("[data-chart=revenue]");
+        if (!box) throw new Error("sem o gráfico de faturamento");
+        return box.getAttribute("aria-busy") === "true";
+      };
+      await paint();
+      await paint();
+      const underRegister = chartHeld();
+      fireEvent.keyDown(document.body, { key: "Escape" });
+      await paint();
+      await paint();
+      expect([underRegister, registerOpen(), chartHeld()]).toEqual([true, false, false]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });
 
