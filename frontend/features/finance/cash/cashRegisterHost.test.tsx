@@ -61,7 +61,7 @@ function countTyped(value: string, reason: string) {
 
 describe("the cash tab on the real host", () => {
   it("open, sangria, suprimento and a close short with a reason leave the session, its note and the audit rows", async () => {
-    await mountCash();
+    const { shop } = await mountCash();
     await screen.findByText("Nenhum caixa aberto no momento");
     await openShift("100", "Ana");
     await move("F6", "20", "Pagamento de fornecedor", " Ambev ");
@@ -72,6 +72,8 @@ describe("the cash tab on the real host", () => {
     fireEvent.click(conclude);
     await screen.findByText("Nenhum caixa aberto no momento");
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    // The closed shift takes the dialog away with it; its notice follows the audit entry.
+    await waitFor(() => expect(shop.notices.map(([, text]) => text)).toContain("Caixa fechado"));
 
     expect(await rows("SELECT opening_amount, counted_amount, operator, notes, closed_at IS NOT NULL AS closed FROM cash_sessions")).toEqual([
       { opening_amount: 100, counted_amount: 85, operator: "Ana", notes: `Fechamento com diferença (${brl(-5)}): troco errado`, closed: 1 },
