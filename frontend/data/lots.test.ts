@@ -7,6 +7,7 @@ import {
   insertLot,
   listOpenLots,
   migrateStockToLots,
+  readLotCoverage,
   restoreLotAllocations,
 } from "./lots";
 import type { Lot } from "../domain/records";
@@ -235,6 +236,27 @@ describe("migrateStockToLots", () => {
     expect(again).toMatchObject({ calls: 0, value: { migrated: 0 } });
     expect(again.value!.lots).toEqual(await listOpenLots());
     expect(Object.values(await lotsOf(p))).toEqual([5]);
+  });
+});
+
+describe("migrateStockToLots on a coverage read beside the products", () => {
+  it("asks nothing more when that read finds nothing to cover, and checks a stale gap again in its transaction", async () => {
+    const [covered, gap] = [productId(), productId()];
+    await insertLot({ productId: covered, qty: 5 });
+    const read = await readLotCoverage();
+    expect(read.lots).toEqual(await listOpenLots());
+    const quiet = await countCalls("shell:sql.select", () => migrateStockToLots([{ id: covered, qty: 5, cost: 2, supplier: null }], undefined, read));
+    expect(quiet).toMatchObject({ calls: 0, value: { migrated: 0 } });
+    expect(quiet.value!.lots).toBe(read.lots);
+
+    // Another window covers the gap after this read was made.
+    const products = [{ id: gap, qty: 8, cost: 2, supplier: null }];
+    const stale = await readLotCoverage();
+    expect((await migrateStockToLots(products)).migrated).toBe(1);
+    const late = await migrateStockToLots(products, undefined, stale);
+    expect(late.migrated).toBe(0);
+    expect(late.lots).toEqual(await listOpenLots());
+    expect(Object.values(await lotsOf(gap))).toEqual([8]);
   });
 });
 

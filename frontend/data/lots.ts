@@ -111,13 +111,18 @@ export async function insertLot(input: LotInput, db?: Db): Promise<Lot> {
 
 type StockedProduct = Pick<Product, "id" | "qty" | "cost" | "supplier">;
 
-/** The lot inserts that cover the part of each product's quantity no lot covers, as `db` reads now. */
-async function uncoveredLots(products: readonly StockedProduct[], db: Db): Promise<SqlStatement[]> {
+/** Each product's quantity in its lots, as `db` reads now. */
+async function trackedQuantities(db: Db): Promise<Map<string, number>> {
   const covered = new Map<string, number>();
   const sums = await db.select<{ product_id: string; tracked_qty: unknown }>(
     "SELECT product_id, SUM(qty_remaining) AS tracked_qty FROM product_lots GROUP BY product_id",
   );
   for (const row of sums) covered.set(row.product_id, Number(row.tracked_qty));
+  return covered;
+}
+
+/** The lot inserts that cover the part of each product's quantity its lots (`covered`) do not. */
+function uncoveredLots(products: readonly StockedProduct[], covered: ReadonlyMap<string, number>): SqlStatement[] {
   const inserts: SqlStatement[] = [];
   for (const product of products) {
     const difference = roundMillionth(nonNegative(product.qty) - nonNegative(covered.get(product.id)));
@@ -136,20 +141,37 @@ async function uncoveredLots(products: readonly StockedProduct[], db: Db): Promi
   return inserts;
 }
 
+/** Each product's quantity in its lots and the open lots, read together: at start-up, beside the products. */
+export interface LotCoverage {
+  tracked: ReadonlyMap<string, number>;
+  lots: Lot[];
+}
+
+export async function readLotCoverage(db?: Db): Promise<LotCoverage> {
+  const handle = await handleOf(db);
+  const [tracked, lots] = await Promise.all([trackedQuantities(handle), listOpenLots(handle)]);
+  return { tracked, lots };
+}
+
 /**
  * Gives every product a lot for the part of its quantity that no lot covers
  * (never reducing a lot). The writes run in one transaction that reads the
  * lots again, so two windows starting together cannot both cover the same
- * quantity; when a first read finds nothing to cover, no transaction is begun.
+ * quantity; when a first read (or `read`, made before) finds nothing to cover,
+ * no transaction is begun and its open lots are the answer.
  */
 export async function migrateStockToLots(
   products: readonly StockedProduct[],
   db?: Db,
+  read?: LotCoverage,
 ): Promise<{ lots: Lot[]; migrated: number }> {
   const base = await handleOf(db);
-  if (!base.tx && (await uncoveredLots(products, base)).length === 0) return { lots: await listOpenLots(base), migrated: 0 };
+  if (!base.tx) {
+    const tracked = read?.tracked ?? (await trackedQuantities(base));
+    if (uncoveredLots(products, tracked).length === 0) return { lots: read?.lots ?? (await listOpenLots(base)), migrated: 0 };
+  }
   return withTransaction(async (tx) => {
-    const inserts = await uncoveredLots(products, tx);
+    const inserts = uncoveredLots(products, await trackedQuantities(tx));
     await tx.batch(inserts);
     return { lots: await listOpenLots(tx), migrated: inserts.length };
   }, base);

@@ -9,7 +9,7 @@ import { listCustomerPayments, listCustomers, listLoyaltyRedemptions } from "../
 import { listDeliveryOrders, loadDeliverySettings } from "../data/delivery";
 import { listSalesGoals } from "../data/goals";
 import { insertIfoodOrder, listIfoodOrders } from "../data/ifood";
-import { migrateStockToLots } from "../data/lots";
+import { migrateStockToLots, readLotCoverage, type LotCoverage } from "../data/lots";
 import {
   listCancelledSales,
   listMovementsSince,
@@ -40,7 +40,8 @@ export const dataFunctions = {
   listPackages: () => listPackages(),
   readOlderMovements: (before: string) => readOlderMovements(before),
   readOlderSalePayments: (before: string) => readOlderSalePayments(before),
-  migrateStockToLots: (products: Parameters<typeof migrateStockToLots>[0]) => migrateStockToLots(products),
+  readLotCoverage: () => readLotCoverage(),
+  migrateStockToLots: (products: Parameters<typeof migrateStockToLots>[0], read?: LotCoverage) => migrateStockToLots(products, undefined, read),
   listCustomerPayments: () => listCustomerPayments(),
   listCashMovements: () => listCashMovements(),
   listQuotes: () => listQuotes(),

@@ -72,7 +72,8 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
   let first;
   try {
     await data.seedIfEmpty(storage);
-    const [categories, products, movements, customers, salePayments, cashSessions, combos, operators, packages] =
+    // The lots are read beside the tables (the longest read is the recent movements), then checked against the products.
+    const [categories, products, movements, customers, salePayments, cashSessions, combos, operators, packages, coverage] =
       await Promise.all([
         data.listCategories(),
         data.listProducts(),
@@ -83,9 +84,10 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
         data.listCombos(),
         data.listOperators(),
         data.listPackages(),
+        data.readLotCoverage(),
       ]);
     // The recent sales are made for the first draw's index while the lots are checked.
-    const [{ lots }] = await Promise.all([data.migrateStockToLots(products), prepareRecentSales(movements, salePayments)]);
+    const [{ lots }] = await Promise.all([data.migrateStockToLots(products, coverage), prepareRecentSales(movements, salePayments)]);
     const byProduct = new Map<string, ProductPackage[]>();
     for (const p of packages) {
       const group = byProduct.get(p.productId);

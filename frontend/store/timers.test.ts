@@ -23,6 +23,7 @@ function stubData(operators: Partial<Operator>[] = []): Partial<DataFunctions> {
     listCombos: none,
     listOperators: async () => operators as Operator[],
     listPackages: none,
+    readLotCoverage: async () => ({ tracked: new Map(), lots: [] }),
     migrateStockToLots: async () => ({ lots: [], migrated: 0 }),
     listCustomerPayments: none,
     listCashMovements: none,
