@@ -3,7 +3,7 @@
 import type { Movement } from "../records";
 import { DayIndex, type DayChange } from "./dayIndex";
 import { distinctIds, Groups, RepeatedPairs } from "./groups";
-import { isSaleLine, qtyOf, rowTime, saleKey } from "./saleLines";
+import { isSaleLine, qtyOf, rowTime, saleKey, salesInCommon } from "./saleLines";
 
 /** A day's figures (or a part of a day's), each summed in the day's order. */
 export interface DayFigures {
@@ -189,13 +189,7 @@ class SaleLines {
 
   /** The sales holding both products. */
   private together(first: string, second: string): number {
-    const a = this.products.get(first) ?? [];
-    const b = this.products.get(second) ?? [];
-    const [fewer, more] = a.length <= b.length ? [a, b] : [b, a];
-    const keys = new Set(fewer.map(saleKey));
-    const both = new Set<string>();
-    for (const line of more) if (keys.has(saleKey(line))) both.add(saleKey(line));
-    return both.size;
+    return salesInCommon(this.products.get(first) ?? [], this.products.get(second) ?? []);
   }
 
   repeatedPairs(): RepeatedPairs {

@@ -44,6 +44,15 @@ export function saleKey(line: Movement): string {
   return line.saleId || line.id;
 }
 
+/** How many sales hold lines of both lists. */
+export function salesInCommon(a: readonly Movement[], b: readonly Movement[]): number {
+  const [fewer, more] = a.length <= b.length ? [a, b] : [b, a];
+  const keys = new Set(fewer.map(saleKey));
+  const both = new Set<string>();
+  for (const line of more) if (keys.has(saleKey(line))) both.add(saleKey(line));
+  return both.size;
+}
+
 export function saleLinesOf(movements: readonly Movement[]): Movement[] {
   return movements.filter(isSaleLine);
 }

@@ -2,7 +2,7 @@
 // the figures of every sale are summed from these instead of from each sale.
 import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
 import { distinctIds, Groups, RepeatedPairs } from "../../../domain/derived/groups";
-import { rowTime, saleKey } from "../../../domain/derived/saleLines";
+import { rowTime, saleKey, salesInCommon } from "../../../domain/derived/saleLines";
 import type { Movement, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { totalOf, type SalesTotal } from "./historyFigures";
@@ -118,13 +118,7 @@ class SaleItems {
 
   /** The sales holding both products. */
   private together(first: string, second: string): number {
-    const a = this.products.get(first) ?? [];
-    const b = this.products.get(second) ?? [];
-    const [fewer, more] = a.length <= b.length ? [a, b] : [b, a];
-    const ids = new Set(fewer.map(saleKey));
-    const both = new Set<string>();
-    for (const item of more) if (ids.has(saleKey(item))) both.add(saleKey(item));
-    return both.size;
+    return salesInCommon(this.products.get(first) ?? [], this.products.get(second) ?? []);
   }
 
   repeatedPairs(): RepeatedPairs {
