@@ -182,6 +182,32 @@ export async function scannableProducts(url, count) {
   });
 }
 
+/** The CDP fields of one key: a digit, a letter or Enter. */
+function keyFields(key) {
+  if (key === "Enter") return { key, code: "Enter", windowsVirtualKeyCode: 13, text: "\r" };
+  const code = /\d/.test(key) ? `Digit${key}` : /[a-z]/i.test(key) ? `Key${key.toUpperCase()}` : "";
+  return { key, code, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0), text: key };
+}
+
+/**
+ * A scanner's code and its Enter through `session` (a CDP session of the
+ * page, made beforehand), a key every 2 ms as a scanner sends them: each key
+ * is sent without waiting for the page to handle the one before, so the keys
+ * queue in the page as a scanner's do (awaiting each key, as `keyboard.type`
+ * does, adds a round trip to the browser per key). Resolves once the page has
+ * taken every key.
+ */
+export async function scanKeys(session, code) {
+  const sent = [];
+  for (const key of [...code, "Enter"]) {
+    const fields = keyFields(key);
+    sent.push(session.send("Input.dispatchKeyEvent", { type: "keyDown", ...fields }));
+    sent.push(session.send("Input.dispatchKeyEvent", { type: "keyUp", ...fields, text: undefined }));
+    await new Promise((ok) => setTimeout(ok, 2));
+  }
+  await Promise.all(sent);
+}
+
 /** The title of the page's start-up failure screen. */
 export const failureText = "Não foi possível abrir os dados";
 

@@ -10,7 +10,7 @@
 // and the script the page loaded before its counter was usable.
 // Printed as median and worst against each goal; reported, never enforced.
 // Usage: node bench/startup.mjs <database file> [runs]
-import { failureText, goalLine, median, openShopPage, pageProbe, pageScriptsHold, scannableProducts, seededShopKeys, startLargeShop } from "./pageBench.mjs";
+import { failureText, goalLine, median, openShopPage, pageProbe, pageScriptsHold, scanKeys, scannableProducts, seededShopKeys, startLargeShop } from "./pageBench.mjs";
 
 const [file, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
@@ -73,10 +73,15 @@ async function startOnce(shop, product, historyExpected) {
     },
     { shell: "[data-testid=shell]", field: barcodeField, failure: failureText },
   );
+  // The scan's cart row is watched from the page's start, so nothing is asked of the page between the register opening and the scan.
+  await context.addInitScript((label) => {
+    window.__bench.row = window.__bench.painted(() => window.__bench.visible("[data-testid=cart-row]", label) !== null);
+  }, product.label);
   const failed = new Promise((_, fail) => waiting.set("failure", () => fail(new Error("the page showed its failure screen"))));
   failed.catch(() => undefined);
   const appears = (name) => Promise.race([new Promise((ok) => (seen.has(name) ? ok(seen.get(name)) : waiting.set(name, ok))), failed]);
   const page = await context.newPage();
+  const keys = await context.newCDPSession(page);
   const scripts = [];
   let counterUsable = false;
   page.on("requestfinished", (request) => {
@@ -98,11 +103,7 @@ async function startOnce(shop, product, historyExpected) {
     if (opened) break;
   }
   const registerOpen = await field;
-  await page.evaluate((label) => {
-    window.__bench.row = window.__bench.painted(() => window.__bench.visible("[data-testid=cart-row]", label) !== null);
-  }, product.label);
-  await page.keyboard.type(product.barcode, { delay: 2 });
-  await page.keyboard.press("Enter");
+  await scanKeys(keys, product.barcode);
   const usable = await page.evaluate(() => window.__bench.row);
   counterUsable = true;
   const bodies = await Promise.all(scripts.map(async (request) => (await (await request.response())?.body())?.length ?? 0));
