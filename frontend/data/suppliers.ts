@@ -31,9 +31,13 @@ export async function syncSupplierNames(names: readonly unknown[] = [], db?: Db)
   const now = nowIso();
   const inserts: SqlStatement[] = [];
   // One statement per key: a repeated key (the same supplier on many products) could only be a no-op.
+  // A name seen before has its key already, so each distinct name is normalised once.
   const keys = new Set<string>();
+  const seen = new Set<string>();
   for (const name of names) {
     const trimmed = String(name ?? "").trim();
+    if (seen.has(trimmed)) continue;
+    seen.add(trimmed);
     const key = normalizeSupplierName(trimmed);
     if (!key || keys.has(key)) continue;
     keys.add(key);
