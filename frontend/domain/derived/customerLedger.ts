@@ -3,7 +3,7 @@
 import type { CustomerPayment, Movement, SalePayment } from "../records";
 import { eachInSlices } from "../tasks";
 import { addCustomerLine, emptyCustomerEntry, type CustomerEntry, type CustomerIndex } from "./customerStats";
-import { groupRows } from "./groups";
+import { groupRows, pushTo } from "./groups";
 import { AheadOf, appendedRun, listChange, type ListChange } from "./listChange";
 import { rowTime } from "./saleLines";
 
@@ -82,13 +82,13 @@ export async function prepareOlderCustomers(movements: readonly Movement[], sale
       entry.latest = time;
       entry.latestDate = line.date;
     }
-    if (line.saleId) add(tying, line.saleId, line);
+    if (line.saleId) pushTo(tying, line.saleId, line);
   }, AHEAD_SLICE);
   const creditBySale = new Map<string, SalePayment[]>();
   const untied = new Set<string>();
   await eachInSlices(salePayments, (payment) => {
     if (!onCredit(payment)) return;
-    add(creditBySale, payment.saleId, payment);
+    pushTo(creditBySale, payment.saleId, payment);
     const lines = tying.get(payment.saleId);
     if (lines) olderCustomer(customers, lines[lines.length - 1].customerId!).credit.push(payment);
     else untied.add(payment.saleId);
@@ -113,12 +113,6 @@ function carriedOn(recent: CustomerEntry | undefined, older: OlderCustomer): Cus
   const saleKeys = new Set(from.saleKeys);
   for (const key of older.alone.saleKeys) saleKeys.add(key);
   return { total, last, lastTime, saleKeys, fiado, paid: from.paid };
-}
-
-function add<T>(map: Map<string, T[]>, key: string, row: T) {
-  const list = map.get(key);
-  if (list) list.push(row);
-  else map.set(key, [row]);
 }
 
 /** Every key of both maps, `held`'s lists followed by `more`'s where both have one; the larger map is filled and answered. */
@@ -207,16 +201,16 @@ export class CustomerLedger {
     this.tying = new Map();
     for (const line of movements) {
       if (!customerLine(line)) continue;
-      add(this.lines, line.customerId!, line);
-      if (line.saleId) add(this.tying, line.saleId, line);
+      pushTo(this.lines, line.customerId!, line);
+      if (line.saleId) pushTo(this.tying, line.saleId, line);
     }
     this.creditBySale = new Map();
     this.credit = new Map();
     for (const payment of salePayments) {
       if (!onCredit(payment)) continue;
-      add(this.creditBySale, payment.saleId, payment);
+      pushTo(this.creditBySale, payment.saleId, payment);
       const customerId = this.customerOf(payment.saleId);
-      if (customerId !== undefined) add(this.credit, customerId, payment);
+      if (customerId !== undefined) pushTo(this.credit, customerId, payment);
     }
     this.paid = groupRows(customerPayments, (payment) => payment.customerId);
     this.entries = new Map();

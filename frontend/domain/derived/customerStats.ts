@@ -1,6 +1,6 @@
 // A customer's purchases and store-credit ("fiado") debt.
 import type { CustomerPayment, Movement, SalePayment } from "../records";
-import { newestFirst, saleKey, saleLinesOf, rowTime } from "./saleLines";
+import { isSaleLine, newestFirst, saleKey, saleLinesOf, rowTime } from "./saleLines";
 
 /** Sale id → customer id, for the sale lines that carry both. */
 export function customerBySale(movements: readonly Movement[]): Map<string, string> {
@@ -96,17 +96,24 @@ export function customerDebt(
   salePayments: readonly SalePayment[],
   customerPayments: readonly CustomerPayment[],
 ): number {
-  const credit = salePayments.filter((payment) => payment.method === "fiado");
-  const creditSales = new Set(credit.map((payment) => payment.saleId));
+  const creditSales = new Set(salePayments.filter((payment) => payment.method === "fiado").map((payment) => payment.saleId));
   // A sale's customer is that of its last line carrying one, as in the index.
   const bySale = new Map<string, string>();
   if (creditSales.size > 0) {
-    for (const line of movements) {
-      if (line.type === "saida" && line.saleId && line.customerId && creditSales.has(line.saleId)) bySale.set(line.saleId, line.customerId);
-    }
+    for (const line of movements) if (isSaleLine(line) && line.saleId && line.customerId && creditSales.has(line.saleId)) bySale.set(line.saleId, line.customerId);
   }
+  return debtOf(customerId, salePayments, customerPayments, bySale);
+}
+
+/** The store-credit payments of the customer's sales (tied through `bySale`) less the customer's payments, in list order. */
+function debtOf(
+  customerId: string,
+  salePayments: readonly SalePayment[],
+  customerPayments: readonly CustomerPayment[],
+  bySale: ReadonlyMap<string, string>,
+): number {
   let fiado = 0;
-  for (const payment of credit) if (bySale.get(payment.saleId) === customerId) fiado += payment.value;
+  for (const payment of salePayments) if (payment.method === "fiado" && bySale.get(payment.saleId) === customerId) fiado += payment.value;
   let paid = 0;
   for (const payment of customerPayments) if (payment.customerId === customerId) paid += payment.value;
   return fiado - paid;
@@ -132,11 +139,7 @@ export function customerStatsScan(
       lastTime = time;
     }
   }
-  let fiado = 0;
-  for (const payment of salePayments) if (payment.method === "fiado" && bySale.get(payment.saleId) === customerId) fiado += payment.value;
-  let paid = 0;
-  for (const payment of customerPayments) if (payment.customerId === customerId) paid += payment.value;
-  return { total, last, count: new Set(lines.map(saleKey)).size, saldoDevedor: fiado - paid };
+  return { total, last, count: new Set(lines.map(saleKey)).size, saldoDevedor: debtOf(customerId, salePayments, customerPayments, bySale) };
 }
 
 export interface CustomerPurchase {

@@ -4,14 +4,18 @@
 /** Told of each group that changed: its records before and after (undefined when there were or are none). */
 export type GroupChange<T> = (key: string, before: readonly T[] | undefined, after: readonly T[] | undefined) => void;
 
+/** `row` put last in its group of `groups`. */
+export function pushTo<T>(groups: Map<string, T[]>, key: string, row: T): void {
+  const group = groups.get(key);
+  if (group) group.push(row);
+  else groups.set(key, [row]);
+}
+
 /** `rows` by `keyOf` (null leaves a row out), each group in list order; added to `groups` when given. */
 export function groupRows<T>(rows: Iterable<T>, keyOf: (row: T) => string | null, groups = new Map<string, T[]>()): Map<string, T[]> {
   for (const row of rows) {
     const key = keyOf(row);
-    if (key === null) continue;
-    const group = groups.get(key);
-    if (group) group.push(row);
-    else groups.set(key, [row]);
+    if (key !== null) pushTo(groups, key, row);
   }
   return groups;
 }

@@ -102,7 +102,8 @@ export class AheadOf<P> {
   }
 }
 
-function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
+/** The same records, by identity, in the same order. */
+export function sameRecords(a: readonly unknown[], b: readonly unknown[]): boolean {
   if (a === b) return true;
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i += 1) if (a[i] !== b[i]) return false;

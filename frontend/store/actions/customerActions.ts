@@ -12,7 +12,7 @@ import {
 import { newId } from "../../domain/ids";
 import { formatCurrency } from "../../domain/money";
 import type { Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
-import { customerBySale, customerStatsScan } from "../../domain/derived/customerStats";
+import { customerDebt } from "../../domain/derived/customerStats";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, refusedWith } from "./commit";
 import { createGuard } from "./guard";
@@ -78,8 +78,7 @@ export function customerActions(root: ActionRoot) {
     await guard.run(`customer:${customerId}`, undefined, async () => {
       const s = store.get();
       const customer = s.customers.find((c) => c.id === customerId);
-      const debt = customerStatsScan(customerId, s.movements, s.salePayments, s.customerPayments, customerBySale(s.movements))
-        .saldoDevedor;
+      const debt = customerDebt(customerId, s.movements, s.salePayments, s.customerPayments);
       if (debt > DEBT_TOLERANCE && !(await root.confirm(debtorQuestion(customer?.name ?? "Cliente", debt)))) return;
       await commitOrFail(root, (tx) => deleteCustomer(customerId, tx));
       store.set((latest) => ({ customers: latest.customers.filter((c) => c.id !== customerId) }));

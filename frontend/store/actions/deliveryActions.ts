@@ -20,7 +20,7 @@ import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { productLabel } from "../../domain/stockTexts";
 import { createGuard } from "./guard";
-import { openLotsAfter, readStoredStock, stockPatch, type StoredStock } from "./storedStock";
+import { openLotsAfter, StockRead, stockPatch, type StoredStock } from "./storedStock";
 
 export const FINANCIAL_PIN_REFUSAL = "A senha do financeiro deve ter de 4 a 6 dígitos.";
 export const DELIVERY_CANCEL_NOTE = "Devolução de pedido do delivery cancelado";
@@ -29,8 +29,8 @@ const STOCK_TOLERANCE = 1e-9;
 /** The first item the stored products or their open lots cannot cover, as the refusal to show. */
 async function reservationRefusal(order: DeliveryOrder, tx: Db): Promise<string | null> {
   const units = unitsByProduct(order);
-  const stock = new Map<string, StoredStock>();
-  for (const productId of units.keys()) stock.set(productId, await readStoredStock(productId, tx));
+  const read = await StockRead.of(units.keys(), tx);
+  const stock = new Map<string, StoredStock>([...units.keys()].map((productId) => [productId, read.stored(productId)]));
   for (const item of order.items) {
     if (stock.get(item.productId)!.qty + STOCK_TOLERANCE < units.get(item.productId)!) return `Estoque insuficiente para ${item.name}`;
   }

@@ -1,8 +1,7 @@
 // Stock as the action's transaction reads it: the refusals are decided on it
 // and memory is patched from it, whatever another window wrote before.
-import { readProductQty } from "../../data/catalog";
 import type { Db } from "../../data/db";
-import { listProductOpenLots, lotDraws, lotsTotal, readProductStocks } from "../../data/lots";
+import { lotDraws, lotsTotal, readProductStocks } from "../../data/lots";
 import type { Lot, LotAllocation } from "../../domain/records";
 import type { AppState } from "../state";
 
@@ -14,8 +13,7 @@ export interface StoredStock {
 }
 
 export async function readStoredStock(productId: string, tx: Db): Promise<StoredStock> {
-  const qty = (await readProductQty(productId, tx)) ?? 0;
-  return { qty, inLots: lotsTotal(await listProductOpenLots(productId, tx)) };
+  return (await StockRead.of([productId], tx)).stored(productId);
 }
 
 /**
@@ -64,9 +62,7 @@ export async function stockAfter(productIds: Iterable<string>, tx: Db): Promise<
 
 /** Each product's open lots as the transaction reads them after its writes. */
 export async function openLotsAfter(productIds: Iterable<string>, tx: Db): Promise<Map<string, Lot[]>> {
-  const lots = new Map<string, Lot[]>();
-  for (const id of productIds) if (!lots.has(id)) lots.set(id, await listProductOpenLots(id, tx));
-  return lots;
+  return (await stockAfter(productIds, tx)).lots;
 }
 
 /**

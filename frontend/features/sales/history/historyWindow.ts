@@ -1,6 +1,7 @@
 // The history's period: its window, the window before it, and its label.
 import { formatDateOnly, localDay, localDayOf } from "../../../domain/dates";
 import { DAY_MS, rowTime } from "../../../domain/derived/saleLines";
+import { sameRecords } from "../../../domain/derived/listChange";
 
 export type HistoryPeriod = "hoje" | "7d" | "30d" | "tudo" | "custom";
 
@@ -57,10 +58,6 @@ export function splitByWindow<T extends { date: string }>(list: readonly T[], wi
     else if (prev && time >= prev.start && time < prev.end) previous.push(item);
   }
   return { current, previous };
-}
-
-function sameRecords<T>(a: readonly T[], b: readonly T[]): boolean {
-  return a.length === b.length && a.every((item, i) => item === b[i]);
 }
 
 /** `next`, or `held` when each of its windows holds the same records in the same order: what was worked out from `held` is kept. */
