@@ -8,12 +8,42 @@ import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import { buildBarcodeIndex, scanOutcome } from "./barcodeIndex";
 import type { AddOptions } from "./cartLines";
-import { initialSaleRegister, saleRegisterReducer, type ChargeOverlay, type SaleRegisterAction } from "./saleRegister";
+import { initialSaleRegister, saleRegisterReducer, type ChargeOverlay, type SaleRegisterAction, type SaleRegisterState } from "./saleRegister";
 import type { SaleScreenProps } from "./saleScreenProps";
 import { canConfirmSale, fiadoDueDate, removePaymentQuestion } from "./salePayments";
 import { computeSaleTotals, type DiscountMode } from "./saleTotals";
 
 export const saleFailedText = "Não foi possível registrar a venda.";
+
+interface RegisterContext {
+  productById: ReadonlyMap<string, Product>;
+  customers: NonNullable<SaleScreenProps["customers"]>;
+  customerLoyalty: SaleScreenProps["customerLoyalty"];
+  customerStats: SaleScreenProps["customerStats"];
+  pointValue: number;
+}
+
+/** What a register state shows beside its cart: the chosen customer, their points and debt, the totals. */
+function registerFigures(state: SaleRegisterState, context: RegisterContext) {
+  const { customers, customerLoyalty, customerStats } = context;
+  const customer = state.customerId ? (customers.find((c) => c.id === state.customerId) ?? null) : null;
+  const loyaltyBalance = customer && customerLoyalty ? Number(customerLoyalty(customer.id).balance) || 0 : 0;
+  const debt = () => (customer && customerStats ? Number(customerStats(customer.id).saldoDevedor) || 0 : 0);
+  const { cart, payments, discountMode, discountText, additionText, pointsText } = state;
+  const totals = computeSaleTotals({
+    cart,
+    productById: context.productById,
+    discountMode,
+    discountText,
+    additionText,
+    customerId: customer?.id ?? null,
+    pointsText,
+    loyaltyBalance,
+    pointValue: context.pointValue,
+    payments,
+  });
+  return { customer, loyaltyBalance, debt, totals };
+}
 
 export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (question: string) => boolean, afterSale: () => void) {
   const { products, customers = [], onSave, customerLoyalty, customerStats, pointValue = 0 } = props;
@@ -21,42 +51,39 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   const barcodeIndex = useMemo(() => buildBarcodeIndex(products), [products]);
   const byIdRef = useRef(productById);
   byIdRef.current = productById;
+  const given: RegisterContext = { productById, customers, customerLoyalty, customerStats, pointValue };
+  const context = useRef(given);
+  context.current = given;
 
   // Each change applies to the latest state at once: the next scan reads the cart
   // back before React has drawn the last one, and a second confirm sees the first busy.
   const [state, setState] = useState(() => initialSaleRegister(fiadoDueDate()));
   const latest = useRef(state);
-  /** True when the action changed the state. */
-  const dispatch = useCallback((action: SaleRegisterAction) => {
-    const next = saleRegisterReducer(latest.current, action);
+  // The value field offers what is left whenever that changes and the field is empty,
+  // or still holds the amount it was offered before; in the same change as the cart's,
+  // so an Enter right after a scan finds the amount there.
+  const offeredFor = useRef(0);
+  /** True when the state changed. */
+  const commit = useCallback((changed: SaleRegisterState) => {
+    let next = changed;
+    const remaining = registerFigures(next, context.current).totals.remaining;
+    if (remaining !== offeredFor.current) {
+      offeredFor.current = remaining;
+      next = saleRegisterReducer(next, { type: "offer", remaining });
+    }
     if (next === latest.current) return false;
     latest.current = next;
     setState(next);
     return true;
   }, []);
+  const dispatch = useCallback((action: SaleRegisterAction) => commit(saleRegisterReducer(latest.current, action)), [commit]);
 
   const { cart, payments, discountMode, discountText, additionText, pointsText, busy } = state;
-  const customer = state.customerId ? (customers.find((c) => c.id === state.customerId) ?? null) : null;
-  const loyaltyBalance = customer && customerLoyalty ? Number(customerLoyalty(customer.id).balance) || 0 : 0;
-  const debt = customer && customerStats ? Number(customerStats(customer.id).saldoDevedor) || 0 : 0;
-
-  const totals = computeSaleTotals({
-    cart,
-    productById,
-    discountMode,
-    discountText,
-    additionText,
-    customerId: customer?.id ?? null,
-    pointsText,
-    loyaltyBalance,
-    pointValue,
-    payments,
-  });
+  const { customer, loyaltyBalance, debt, totals } = registerFigures(state, context.current);
   const allowed = canConfirmSale({ cart, payments, remaining: totals.remaining, busy, customerId: customer?.id ?? null });
 
-  // The value field offers what is left whenever that changes and the field is
-  // empty, or still holds the amount it was offered before.
-  useEffect(() => void dispatch({ type: "offer", remaining: totals.remaining }), [dispatch, totals.remaining]);
+  // What is left can change with the screen's products or the customer's figures too.
+  useEffect(() => void commit(latest.current), [commit, totals.remaining]);
 
   const steady = useMemo(
     () => ({
@@ -96,9 +123,13 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     [barcodeIndex, steady],
   );
 
-  const typePoints = (text: string) => void dispatch({ type: "points", text, most: totals.mostUsablePoints });
+  // Keys can come before React draws the last change: these read the latest state.
+  const typePoints = (text: string) => void dispatch({ type: "points", text, most: registerFigures(latest.current, context.current).totals.mostUsablePoints });
 
-  const addPayment = (): void => void dispatch({ type: "addPayment", remaining: totals.remaining, customer, debt });
+  const addPayment = (): void => {
+    const now = registerFigures(latest.current, context.current);
+    dispatch({ type: "addPayment", remaining: now.totals.remaining, customer: now.customer, debt: now.debt() });
+  };
 
   function removePayment(index: number): void {
     const payment = latest.current.payments[index];
@@ -109,7 +140,10 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   }
 
   async function confirmSale(): Promise<void> {
-    if (!allowed || latest.current.busy) return;
+    const asked = latest.current;
+    const { customer, totals } = registerFigures(asked, context.current);
+    const { cart, payments, busy } = asked;
+    if (busy || !canConfirmSale({ cart, payments, remaining: totals.remaining, busy, customerId: customer?.id ?? null })) return;
     dispatch({ type: "save" });
     if (!latest.current.busy) return;
     // The register empties with the receipt: waiting for the audit entry would leave the
@@ -123,7 +157,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     };
     try {
       const saleId = await onSave({
-        cart: [...latest.current.cart],
+        cart: [...cart],
         payments: [...payments],
         customerId: customer?.id ?? null,
         discount: totals.discountTotal,
@@ -161,7 +195,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     busy,
     customer,
     loyaltyBalance,
-    debt,
+    debt: debt(),
     selection: { selectedId, packId, quantityText },
     checkout: { customerId, pointsText, payments, method, valueText, dueDate, discountMode, discountText, additionText, paymentMessage, valueChecked, adjustmentsChecked },
     overlays: { doseOpen, productFormOpen, charge },
