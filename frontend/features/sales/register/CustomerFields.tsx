@@ -6,6 +6,7 @@ import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
 import { Select } from "../../../ui/Select";
+import { useStageAfterPaint } from "../../../ui/useStageAfterPaint";
 import type { SaleTotals } from "./saleTotals";
 
 const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
@@ -24,7 +25,10 @@ export function CustomerFields(props: {
   onPoints: (text: string) => void;
 }) {
   const { customer, debt, totals } = props;
+  // A shop's customers run to the thousands: the register's first paint lists the chosen one only, the rest follow it.
+  const listed = useStageAfterPaint(1) >= 1;
   if (props.customers.length === 0) return null;
+  const options = listed ? props.customers : customer ? [customer] : [];
   const limit = customer ? numberOrNull(customer.creditLimit) : null;
   const n = totals.pointsUsed;
   return (
@@ -35,7 +39,7 @@ export function CustomerFields(props: {
         </label>
         <Select id="sale-customer" data-sale-field="customer" value={customer?.id ?? ""} onChange={(e) => props.onCustomer(e.target.value || null)}>
           <option value="">Sem cliente</option>
-          {props.customers.map((c) => (
+          {options.map((c) => (
             <option key={c.id} value={c.id}>
               {c.name}
             </option>

@@ -2,7 +2,7 @@
 // The point of sale's keys, checkout fields and confirmation drawn in a
 // document, with the sale action stood in for by a recording function.
 process.env.TZ = "America/Sao_Paulo";
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SaleRequest } from "../../../domain/cart";
 import type { Customer, Movement, SalePayment } from "../../../domain/records";
@@ -67,6 +67,13 @@ const confirmText = () => screen.getByRole("button", { name: /^(Confirmar venda|
 const rows = () => screen.queryAllByTestId("cart-row").length;
 const paymentCount = () => screen.queryByRole("list", { name: "Pagamentos" })?.querySelectorAll("li").length ?? 0;
 const addPaymentButton = () => within(screen.getByRole("dialog", { name: "Registrar venda" })).getAllByRole("button", { name: "Adicionar" }).at(-1)!;
+
+/** Chooses a customer once the register lists them (after its first paint). */
+async function chooseCustomer(id: string) {
+  const field = screen.getByLabelText("Cliente (opcional)") as HTMLSelectElement;
+  await waitFor(() => expect(field.querySelector(`option[value="${id}"]`)).not.toBeNull());
+  fireEvent.change(field, { target: { value: id } });
+}
 
 function scan(code: string) {
   fireEvent.change(barcode(), { target: { value: code } });
@@ -265,7 +272,7 @@ describe("confirming", () => {
     const { saves } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
-    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    await chooseCustomer("ana");
     fireEvent.change(screen.getByLabelText(/^Pontos de fidelidade/), { target: { value: "20" } });
     fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "1,5" } });
     fireEvent.click(screen.getByRole("button", { name: "R$" }));
@@ -291,11 +298,18 @@ describe("confirming", () => {
 });
 
 describe("checkout fields", () => {
-  it("holds the points at the most usable: balance 300 at R$ 0,05 on R$ 10,00 allows 200", () => {
+  it("lists the shop's customers after the register's first paint, each of them", async () => {
+    mount({ customers: [ana, { ...ana, id: "bia", name: "Bia" }] });
+    const names = () => within(screen.getByLabelText("Cliente (opcional)")).getAllByRole("option").map((o) => o.textContent);
+    expect(names()).toEqual(["Sem cliente"]);
+    await waitFor(() => expect(names()).toEqual(["Sem cliente", "Ana", "Bia"]));
+  });
+
+  it("holds the points at the most usable: balance 300 at R$ 0,05 on R$ 10,00 allows 200", async () => {
     mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
-    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    await chooseCustomer("ana");
     expect(screen.getByText(shown(`Pontos de fidelidade — saldo: 300 (até ${brl(15)})`))).toBeTruthy();
     const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
     fireEvent.change(points, { target: { value: "500" } });
@@ -310,7 +324,7 @@ describe("checkout fields", () => {
     const { onSave } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
-    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    await chooseCustomer("ana");
     const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
     const refusal = () => document.getElementById(points.getAttribute("aria-describedby") ?? "")?.textContent ?? null;
     fireEvent.click(addPaymentButton());
@@ -332,13 +346,13 @@ describe("checkout fields", () => {
     expect(screen.getByTestId("sale-total").textContent).toBe(brl(9));
   });
 
-  it("refuses fiado over the limit with R$ 20,00 available, and a fiado without customer cannot be confirmed", () => {
+  it("refuses fiado over the limit with R$ 20,00 available, and a fiado without customer cannot be confirmed", async () => {
     mount({ customers: [ana], customerStats: () => ({ saldoDevedor: 80 }) });
     for (let i = 0; i < 6; i++) scan("111");
     fireEvent.click(screen.getByRole("button", { name: "Fiado" }));
     fireEvent.click(addPaymentButton());
     expect(screen.getByRole("alert").textContent).toBe("Escolha o cliente para lançar uma venda no fiado.");
-    fireEvent.change(screen.getByLabelText("Cliente (opcional)"), { target: { value: "ana" } });
+    await chooseCustomer("ana");
     expect(screen.getByText(shown(brl(80)))).toBeTruthy();
     fireEvent.click(addPaymentButton());
     expect(shown(screen.getByRole("alert").textContent ?? "")).toBe(shown(`O limite disponível desse cliente é ${brl(20)}.`));
