@@ -1,9 +1,11 @@
 // The period's revenue as an area chart, by day, week or month.
+import { useMemo } from "react";
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import { colors } from "../../../ui/colors";
 import { formatCurrency } from "../../../domain/money";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import { Card } from "../../../ui/Card";
+import { noGridLines, plainTick } from "../../../ui/chartTicks";
 import { revenueTick, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
 
 const groupings: readonly { id: ChartGrouping; label: string }[] = [
@@ -20,7 +22,11 @@ export interface RevenueChartProps {
   drawn?: boolean;
 }
 
+const tickStyle = { fill: "var(--c-muted-soft)", fontSize: 11 };
+const valueTick = plainTick(tickStyle);
+
 export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: RevenueChartProps) {
+  const labelTick = useMemo(() => plainTick(tickStyle, buckets.map((b) => b.label)), [buckets]);
   return (
     <Card className="flex flex-col gap-3 p-4">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -47,9 +53,9 @@ export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: Re
                     <stop offset="100%" stopColor="var(--c-brass)" stopOpacity={0.02} />
                   </linearGradient>
                 </defs>
-                <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} />
-                <XAxis dataKey="label" tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} />
-                <YAxis tickFormatter={revenueTick} tick={{ fill: "var(--c-muted-soft)", fontSize: 11 }} tickLine={false} axisLine={false} width={44} />
+                <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} verticalCoordinatesGenerator={noGridLines} />
+                <XAxis dataKey="label" interval={0} tick={labelTick} tickLine={false} axisLine={false} />
+                <YAxis tickFormatter={revenueTick} interval={0} tick={valueTick} tickLine={false} axisLine={false} width={44} />
                 <Tooltip
                   contentStyle={{ background: "var(--c-panel)", border: "1px solid var(--c-border)", borderRadius: 10, color: "var(--c-cream)" }}
                   formatter={(value, name) => (name === "revenue" ? [formatCurrency(Number(value)), "Faturamento"] : [String(value), "Vendas"])}

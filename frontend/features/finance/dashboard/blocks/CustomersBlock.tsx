@@ -3,12 +3,15 @@ import { memo, useMemo } from "react";
 import { Bar, BarChart, Cell, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { PeakHourData } from "../../../../domain/derived/peakHours";
 import { colors } from "../../../../ui/colors";
+import { plainTick } from "../../../../ui/chartTicks";
 import { HistoryPending } from "../../../../ui/HistoryPending";
 import { formatCurrency } from "../../../../domain/money";
 import type { Customer, Movement } from "../../../../domain/records";
 import { abcClassColors } from "../../../../ui/AbcBadge";
 import { BlockCard, EmptyLine, PanelTitle } from "../BlockParts";
 import { customerClasses } from "../customerClasses";
+
+const hourTick = plainTick({ fill: colors.mutedSoft, fontSize: 10 });
 
 export interface CustomersBlockProps {
   customers: readonly Customer[];
@@ -66,8 +69,8 @@ function PeakHours({ peakHourData }: { peakHourData: PeakHourData }) {
           <div style={{ height: 180 }}>
             <ResponsiveContainer width="100%" height={180}>
               <BarChart data={hours} margin={{ top: 8, right: 4, left: -20, bottom: 0 }}>
-                <XAxis dataKey="label" interval={1} tick={{ fill: colors.mutedSoft, fontSize: 10 }} stroke={colors.border} />
-                <YAxis allowDecimals={false} tick={{ fill: colors.mutedSoft, fontSize: 10 }} stroke={colors.border} />
+                <XAxis dataKey="label" interval={1} tick={hourTick} stroke={colors.border} />
+                <YAxis allowDecimals={false} interval={0} tick={hourTick} stroke={colors.border} />
                 <Tooltip formatter={(value) => [value, "vendas"]} contentStyle={{ background: colors.panel, border: `1px solid ${colors.border}`, borderRadius: 10, color: colors.cream }} />
                 <Bar dataKey="vendas" radius={[4, 4, 0, 0]} isAnimationActive={false}>
                   {hours.map((row) => <Cell key={row.hour} fill={row.hour === peak.hour ? colors.brass : colors.sage} />)}

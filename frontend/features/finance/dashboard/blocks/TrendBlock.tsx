@@ -1,15 +1,19 @@
 // Block "tendencia": the period's revenue per day or month.
-import { memo } from "react";
+import { memo, useMemo } from "react";
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { SalesTrend } from "../../../../domain/derived/salesTrend";
 import { colors } from "../../../../ui/colors";
+import { noGridLines, plainTick } from "../../../../ui/chartTicks";
 import { formatCurrency } from "../../../../domain/money";
 import { BlockCard, EmptyLine } from "../BlockParts";
 
 /** Value axis ticks: 1,000 or more as thousands ("12k"). */
 export const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? `${Math.round(value / 1000)}k` : String(value));
 
+const valueTick = plainTick({ fill: colors.mutedSoft, fontSize: 11 });
+
 export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend: SalesTrend }) {
+  const labelTick = useMemo(() => plainTick({ fill: colors.mutedSoft, fontSize: 11 }, salesTrend.data.map((bucket) => bucket.label)), [salesTrend.data]);
   const total = salesTrend.data.reduce((sum, bucket) => sum + bucket.value, 0);
   const empty = salesTrend.data.length === 0 || salesTrend.data.every((bucket) => bucket.value === 0);
   return (
@@ -26,9 +30,9 @@ export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend:
                   <stop offset="100%" stopColor={colors.brass} stopOpacity={0} />
                 </linearGradient>
               </defs>
-              <CartesianGrid stroke={colors.borderSoft} strokeDasharray="3 3" vertical={false} />
-              <XAxis dataKey="label" tick={{ fill: colors.mutedSoft, fontSize: 11 }} stroke={colors.border} />
-              <YAxis tickFormatter={thousandsTick} tick={{ fill: colors.mutedSoft, fontSize: 11 }} stroke={colors.border} width={44} />
+              <CartesianGrid stroke={colors.borderSoft} strokeDasharray="3 3" vertical={false} verticalCoordinatesGenerator={noGridLines} />
+              <XAxis dataKey="label" interval={0} tick={labelTick} stroke={colors.border} />
+              <YAxis tickFormatter={thousandsTick} interval={0} tick={valueTick} stroke={colors.border} width={44} />
               <Tooltip
                 formatter={(value) => [formatCurrency(Number(value)), "Faturamento"]}
                 contentStyle={{ background: colors.panel, border: `1px solid ${colors.border}`, borderRadius: 10, color: colors.cream }}

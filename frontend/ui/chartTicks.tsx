@@ -1,0 +1,99 @@
+// Axis labels drawn as plain SVG text. The chart library's own labels measure
+// each text in the page (a forced layout each) to wrap it and to drop the ones
+// that overlap: on the first draw of a chart that was most of its time. Here an
+// axis shows every tick it is given (`interval={0}`), and a spaced axis keeps
+// the labels that fit at an estimated width, counted back from the last, as the
+// library's default does.
+
+/** What the chart passes to an axis's tick function (the parts used here). */
+export interface AxisTickProps {
+  x?: number | string;
+  y?: number | string;
+  index?: number;
+  visibleTicksCount?: number;
+  /** The axis's own box. */
+  width?: number | string;
+  textAnchor?: "start" | "middle" | "end" | "inherit";
+  verticalAnchor?: string;
+  payload?: { value?: unknown };
+  tickFormatter?: (value: never, index: number) => string;
+}
+
+export interface TickStyle {
+  fill: string;
+  fontSize: number;
+}
+
+/** The gap the library leaves between two labels. */
+const tickGap = 5;
+
+let measure: CanvasRenderingContext2D | null | undefined;
+let face = "";
+
+/** A label's width: measured on a canvas in the page's face (no layout), or estimated where there is none. */
+export function labelWidth(text: string, fontSize: number): number {
+  if (measure === undefined) {
+    measure = typeof document === "undefined" ? null : (document.createElement("canvas").getContext?.("2d") ?? null);
+    face = measure ? getComputedStyle(document.body).fontFamily : "";
+  }
+  if (!measure) return text.length * 0.6 * fontSize;
+  measure.font = `${fontSize}px ${face}`;
+  return measure.measureText(text).width;
+}
+
+export interface LabelPlan {
+  /** Every `step`th label is drawn, counted back from the last. */
+  step: number;
+  /** The label before the last drawn one overlaps the last, which is drawn inside the axis: it is left out. */
+  dropBeforeLast: boolean;
+}
+
+/** Which of an axis's `labels`, spread evenly from end to end of `axisWidth`, are drawn. */
+export function labelPlan(labels: readonly string[], axisWidth: number, fontSize: number): LabelPlan {
+  if (!(axisWidth > 0) || labels.length < 2) return { step: 1, dropBeforeLast: false };
+  const widths = labels.map((label) => labelWidth(label, fontSize));
+  const spacing = axisWidth / (labels.length - 1);
+  const step = Math.max(1, Math.ceil((Math.max(...widths) + tickGap) / spacing));
+  const last = labels.length - 1;
+  const before = last - step;
+  const dropBeforeLast = before >= 0 && step * spacing < (widths[before] ?? 0) / 2 + (widths[last] ?? 0) + tickGap;
+  return { step, dropBeforeLast };
+}
+
+/** Whether the label at `index` of `count` is drawn: the last one always is. */
+export function drawsLabel(index: number, count: number, plan: LabelPlan): boolean {
+  const back = count - 1 - index;
+  if (back % plan.step !== 0) return false;
+  return !(plan.dropBeforeLast && back === plan.step);
+}
+
+const firstLineDy: Record<string, string> = { start: "0.71em", middle: "0.355em", end: "0" };
+
+/**
+ * A tick function for an axis. Given a horizontal axis's `labels`, in order,
+ * it drops those that would overlap and draws the last inside the axis.
+ */
+export function plainTick(style: TickStyle, labels?: readonly string[]) {
+  let plan: { width: number; plan: LabelPlan } | null = null;
+  return function PlainTick(props: AxisTickProps) {
+    const { index = 0, visibleTicksCount = 1, payload, tickFormatter } = props;
+    let anchor = props.textAnchor;
+    if (labels) {
+      const width = Number(props.width);
+      if (plan?.width !== width) plan = { width, plan: labelPlan(labels, width, style.fontSize) };
+      if (!drawsLabel(index, visibleTicksCount, plan.plan)) return <g />;
+      if (index === visibleTicksCount - 1 && visibleTicksCount > 1) anchor = "end";
+    }
+    const text = tickFormatter ? tickFormatter(payload?.value as never, index) : String(payload?.value ?? "");
+    return (
+      <text x={props.x} y={props.y} className="recharts-text recharts-cartesian-axis-tick-value" textAnchor={anchor} fill={style.fill} fontSize={style.fontSize} stroke="none">
+        <tspan x={props.x} dy={firstLineDy[props.verticalAnchor ?? "start"] ?? "0.71em"}>
+          {text}
+        </tspan>
+      </text>
+    );
+  };
+}
+
+/** For a grid drawn without vertical lines: the library would still place them, measuring the labels to. */
+export const noGridLines = (): number[] => [];
