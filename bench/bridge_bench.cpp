@@ -255,14 +255,14 @@ int main(int argc, char** argv) {
                 {"args", {{"db", kDb}, {"query", "SELECT * FROM products WHERE id = $1"}, {"values", {ids[i % ids.size()]}}}}}
         .dump();
   };
-  // Every execute writes a value no call wrote before, so each one reaches the disk.
-  long long written = std::chrono::system_clock::now().time_since_epoch() / std::chrono::microseconds(1);
+  // Each execute changes one row, so each one reaches the disk (SQLite writes nothing for an unchanged
+  // row): call 2k raises a product's minimum by one and call 2k + 1 takes it back, so the generated
+  // shop, which the page benchmarks read, keeps its figures (every run makes an even number of calls).
+  const char* rewrite = "UPDATE products SET min_stock = min_stock + $2 WHERE id = $1";
+  auto row_of = [&](int i) { return ids[static_cast<std::size_t>(i / 2) % ids.size()]; };
+  auto step_of = [](int i) { return i % 2 == 0 ? 1.0 : -1.0; };
   auto execute_call = [&](int i) {
-    return Json{{"cmd", "shell:sql.execute"},
-                {"args",
-                 {{"db", kDb}, {"query", "UPDATE products SET min_stock = $2 WHERE id = $1"},
-                  {"values", {ids[i % ids.size()], static_cast<double>(++written)}}}}}
-        .dump();
+    return Json{{"cmd", "shell:sql.execute"}, {"args", {{"db", kDb}, {"query", rewrite}, {"values", {row_of(i), step_of(i)}}}}}.dump();
   };
   if (part('a')) {
   const int n = 1000;
@@ -277,14 +277,13 @@ int main(int argc, char** argv) {
       },
       [&](int) {
         return timed(20, 200, [&](int i) {
-          direct.execute("UPDATE products SET min_stock = $2 WHERE id = $1",
-                         {ids[i % ids.size()], static_cast<double>(++written)});
+          direct.execute(rewrite, {row_of(i), step_of(i)});
         });
       },
   });
   double echo_time = figures[0], select_time = figures[1], execute_time = figures[2];
   std::printf("\n(a) round trips over the loopback transport (median of %d rounds)\n", kRounds);
-  std::printf("  echo %.1f us, one-row select %.1f us, one-row execute (a new value each call) %.1f us\n",
+  std::printf("  echo %.1f us, one-row select %.1f us, one-row execute %.1f us\n",
               echo_time * 1e6, select_time * 1e6, execute_time * 1e6);
   std::printf("  the same calls in this process without the transport: select %.1f us, "
               "execute %.1f us\n", figures[3] * 1e6, figures[4] * 1e6);
