@@ -109,6 +109,34 @@ describe("useStageAfterPaint", () => {
     expect([covered, uncovered, stage()]).toEqual(["1", "1", "2"]);
   });
 
+  it("shows no stage asked for before its cover came until the cover lifts", async () => {
+    const frames = heldFrames();
+    const cover = createCover();
+    render(
+      <CoverContext.Provider value={cover}>
+        <Part />
+      </CoverContext.Provider>,
+    );
+    const stage = () => screen.getByTestId("part").textContent;
+    await act(async () => {
+      frames.paint();
+      await new Promise((ok) => setTimeout(ok, 0));
+    });
+    // The next stage is asked for after this paint; the dialog opens before the draw comes.
+    await act(async () => {
+      frames.paint();
+      for (let i = 0; i < 5; i++) await new Promise((ok) => setTimeout(ok, 0));
+      cover.set(true);
+    });
+    const covered = stage();
+    act(() => cover.set(false));
+    await act(async () => {
+      frames.paint();
+      for (let i = 0; i < 5; i++) await new Promise((ok) => setTimeout(ok, 0));
+    });
+    expect([covered, stage()]).toEqual(["1", "2"]);
+  });
+
   it("waits for a paint before each stage", async () => {
     heldFrames();
     render(<Part />);

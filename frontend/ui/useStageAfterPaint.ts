@@ -1,7 +1,7 @@
 // Parts of a screen drawn only once the screen's first view is painted, so
 // opening a screen paints in one short task and the heavy parts (charts that
 // measure their text) follow, each in a task of its own that input can go before.
-import { createContext, startTransition, useContext, useEffect, useState } from "react";
+import { createContext, startTransition, useContext, useEffect, useLayoutEffect, useReducer, useRef, useState } from "react";
 import { nextTask } from "../domain/tasks";
 
 /**
@@ -53,6 +53,20 @@ export function afterNextPaint(): Promise<void> {
   });
 }
 
+/** Calls `then` after the paint that follows the cover's lifting; answers the unsubscribe. */
+function whenUncovered(cover: Cover, then: () => void): () => void {
+  let live = true;
+  const unsubscribe = cover.subscribe(() => {
+    if (cover.covered) return;
+    unsubscribe();
+    void afterNextPaint().then(() => live && then());
+  });
+  return () => {
+    live = false;
+    unsubscribe();
+  };
+}
+
 /**
  * Which of a screen's later parts are drawn: 0 on its first draw, then one
  * more after each paint, each in a low-priority draw, up to `last`; none
@@ -62,8 +76,17 @@ export function afterNextPaint(): Promise<void> {
  */
 export function useStageAfterPaint(last: number, held = false): number {
   const [stage, setStage] = useState(0);
+  const [, redraw] = useReducer((n: number) => n + 1, 0);
   const cover = useContext(CoverContext);
+  // A stage asked for just before a cover came is drawn after the dialog's own draw (a low-priority
+  // draw gives way, then goes on): while covered, no draw shows more than was shown.
+  const shownRef = useRef(0);
+  const shown = cover.covered ? Math.min(stage, shownRef.current) : stage;
+  useLayoutEffect(() => {
+    shownRef.current = shown;
+  });
   useEffect(() => {
+    if (shown < stage) return whenUncovered(cover, redraw);
     if (stage >= last || held) return;
     let live = true;
     let unsubscribe: (() => void) | null = null;
@@ -73,18 +96,13 @@ export function useStageAfterPaint(last: number, held = false): number {
         startTransition(() => setStage((n) => Math.min(last, n + 1)));
         return;
       }
-      unsubscribe = cover.subscribe(() => {
-        if (cover.covered) return;
-        unsubscribe?.();
-        unsubscribe = null;
-        void afterNextPaint().then(drawNext);
-      });
+      unsubscribe = whenUncovered(cover, drawNext);
     };
     void afterNextPaint().then(drawNext);
     return () => {
       live = false;
       unsubscribe?.();
     };
-  }, [stage, last, held, cover]);
-  return stage;
+  }, [stage, shown, last, held, cover]);
+  return shown;
 }
