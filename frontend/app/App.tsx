@@ -5,9 +5,10 @@ import { AppFrame } from "./AppFrame";
 import { writePreferences, type Preferences } from "../store/preferences";
 import { createAppRoot } from "../store/root";
 import type { AppState } from "../store/state";
-import { useDerivedValues } from "../store/useDerivedValues";
+import { useDerivedRoot } from "../store/useDerivedValues";
 import { createActionRoot, createFrameHolder } from "../store/actions/actionRoot";
 import { createActions } from "../store/actions";
+import { afterNextPaint } from "../ui/useStageAfterPaint";
 
 function preferencesOf(s: AppState): Preferences {
   return {
@@ -35,7 +36,16 @@ export function App() {
   const [actions] = useState(() => createActions(createActionRoot(root, frameHolder.port)));
   const state = useSyncExternalStore(root.store.subscribe, root.store.get);
 
-  const derived = useDerivedValues(state);
+  const { derived, prepareWholeHistory } = useDerivedRoot(state);
+  // Once the older history is in, what its figures read on their first draw is made ahead, in slices.
+  useEffect(() => {
+    if (!state.historyLoaded) return;
+    let live = true;
+    void afterNextPaint().then(() => {
+      if (live) void prepareWholeHistory();
+    });
+    return () => void (live = false);
+  }, [state.historyLoaded, prepareWholeHistory]);
 
   useEffect(() => root.attach(), [root]);
 

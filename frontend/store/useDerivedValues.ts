@@ -1,5 +1,5 @@
 // The root's derived values, each computed when first read and kept while the lists it reads are the same.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import type { CashSession, Movement } from "../domain/records";
 import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
@@ -52,6 +52,11 @@ export type DerivedInputs = Pick<
   | "stockCategoryFilter"
 >;
 
+/** The movements by day, kept in `cache` and brought up to date with `movements`. */
+function movementIndexOf(cache: DerivedCache, movements: readonly Movement[]): MovementIndex {
+  return cache.carry("movementDays", movements, (input) => new MovementIndex(input), (held: MovementIndex, input) => held.update(input));
+}
+
 /**
  * The derived values over `s`, as getters: a value is computed on its first
  * read and kept in `cache` for as long as the inputs it reads are the same
@@ -75,8 +80,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   // Each list by local day, brought up to date as records are added or taken out.
   const days = <T extends { readonly date: string }>(name: string, list: readonly T[]) =>
     cache.carry(name, list, (input) => new DayIndex(input), (held: DayIndex<T>, input) => held.update(input));
-  const movementDays = () =>
-    cache.carry("movementDays", movements, (input) => new MovementIndex(input), (held: MovementIndex, input) => held.update(input));
+  const movementDays = () => movementIndexOf(cache, movements);
   const paymentDays = () => days("paymentDays", salePayments);
   /** The movements by day and product when the period takes in every dated one: the whole history's sums answer. */
   const wholeHistory = (): MovementIndex | null => {
@@ -314,8 +318,20 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
 
 export type DerivedValues = ReturnType<typeof derivedValues>;
 
+/**
+ * The root's derived values for this render (the cache lives as long as the component), and
+ * `prepareWholeHistory`, which makes ahead, in slices, what the whole history's figures read on
+ * their first draw, over the movements of the latest render.
+ */
+export function useDerivedRoot(s: DerivedInputs): { derived: DerivedValues; prepareWholeHistory: () => Promise<void> } {
+  const [cache] = useState(() => new DerivedCache());
+  const movements = useRef(s.movements);
+  movements.current = s.movements;
+  const [prepareWholeHistory] = useState(() => () => movementIndexOf(cache, movements.current).prepare());
+  return { derived: derivedValues(s, cache), prepareWholeHistory };
+}
+
 /** The root's derived values for this render; the cache lives as long as the component. */
 export function useDerivedValues(s: DerivedInputs): DerivedValues {
-  const [cache] = useState(() => new DerivedCache());
-  return derivedValues(s, cache);
+  return useDerivedRoot(s).derived;
 }

@@ -62,6 +62,22 @@ describe("MovementIndex", () => {
     expect(index.allDated).toBe(rebuilt.allDated);
   });
 
+  it.each<[string, number, (index: MovementIndex) => void]>([
+    ["made ahead in slices of three lines", 3, () => {}],
+    ["made ahead, a sale added meanwhile", 3, (index) => index.update(withNew)],
+    ["made ahead, a sale added, then cancelled meanwhile", 5, (index) => (index.update(withNew), index.update(base))],
+    ["made ahead, its lines read meanwhile", 4, (index) => void index.totals()],
+    ["made ahead, its lines read and a sale added meanwhile", 4, (index) => (index.totals(), index.update(withNew))],
+  ])("%s: the figures equal a rebuild's", async (_, slice, meanwhile) => {
+    const index = new MovementIndex(base);
+    const prepared = index.prepare(slice);
+    meanwhile(index);
+    await prepared;
+    // Prepared once more after the list changed, so the figures are read from lines made ahead where they were kept.
+    await index.prepare(slice);
+    expect(buckets(index)).toEqual(buckets(new MovementIndex(index.records)));
+  });
+
   it("sums the whole history as its lines do", () => {
     const index = new MovementIndex(base);
     const lines = base.filter((m) => m.type === "saida");

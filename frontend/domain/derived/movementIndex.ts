@@ -4,6 +4,7 @@ import type { Movement } from "../records";
 import { DayIndex, type DayChange } from "./dayIndex";
 import { distinctIds, Groups, RepeatedPairs } from "./groups";
 import { isSaleLine, qtyOf, rowTime, saleKey, salesInCommon } from "./saleLines";
+import { eachInSlices, mapInSlices, nextTask } from "../tasks";
 
 /** A day's figures (or a part of a day's), each summed in the day's order. */
 export interface DayFigures {
@@ -101,6 +102,46 @@ function hourOf(line: Movement): number {
 const saleLineKey = (line: Movement) => (isSaleLine(line) && !Number.isNaN(rowTime(line)) ? saleKey(line) : null);
 const productLineKey = (line: Movement) => (line.productId && isSaleLine(line) && !Number.isNaN(rowTime(line)) ? line.productId : null);
 
+interface GroupedLines {
+  products: Map<string, Movement[]>;
+  sales: Map<string, Movement[]>;
+  /** Sales with a line that has no sale id. */
+  loose: Set<string>;
+}
+
+/** Groups lines given one at a time, in list order. */
+function lineGrouper() {
+  const grouped: GroupedLines = { products: new Map(), sales: new Map(), loose: new Set() };
+  const { products, sales, loose } = grouped;
+  // A sale's lines are read one after the other: its group is looked up once for them.
+  let lastKey: string | null = null;
+  let lastGroup: Movement[] = [];
+  const add = (line: Movement) => {
+    const key = saleLineKey(line);
+    if (key === null) return;
+    if (key === lastKey) lastGroup.push(line);
+    else {
+      let group = sales.get(key);
+      if (group) group.push(line);
+      else sales.set(key, (group = [line]));
+      lastKey = key;
+      lastGroup = group;
+    }
+    if (!line.saleId) loose.add(key);
+    if (!line.productId) return;
+    const group = products.get(line.productId);
+    if (group) group.push(line);
+    else products.set(line.productId, [line]);
+  };
+  return { add, grouped };
+}
+
+function groupedAtOnce(list: readonly Movement[]): GroupedLines {
+  const grouper = lineGrouper();
+  for (const line of list) grouper.add(line);
+  return grouper.grouped;
+}
+
 /** The dated sale lines by product and by sale, and what is kept of them. */
 class SaleLines {
   /** Product ids in the order of their first lines in the list; null when a first line was taken out. */
@@ -117,29 +158,10 @@ class SaleLines {
   readonly salesWith = new Map<string, SaleProducts[]>();
   kept = new WeakMap<object, unknown>();
 
-  constructor(list: readonly Movement[]) {
-    const products = new Map<string, Movement[]>();
-    const sales = new Map<string, Movement[]>();
-    // A sale's lines are read one after the other: its group is looked up once for them.
-    let lastKey: string | null = null;
-    let lastGroup: Movement[] = [];
-    for (const line of list) {
-      const key = saleLineKey(line);
-      if (key === null) continue;
-      if (key === lastKey) lastGroup.push(line);
-      else {
-        const group = sales.get(key);
-        if (group) group.push(line);
-        else sales.set(key, [line]);
-        lastKey = key;
-        lastGroup = sales.get(key)!;
-      }
-      if (!line.saleId) this.loose.add(key);
-      if (!line.productId) continue;
-      const group = products.get(line.productId);
-      if (group) group.push(line);
-      else products.set(line.productId, [line]);
-    }
+  /** `grouped`: the lines of `list` grouped (made here when not given). */
+  constructor(list: readonly Movement[], grouped?: GroupedLines) {
+    const { products, sales, loose } = grouped ?? groupedAtOnce(list);
+    for (const key of loose) this.loose.add(key);
     for (const group of sales.values()) this.hours[hourOf(group[0])] += 1;
     // A product comes into the map with its first line.
     this.order = [...products.keys()];
@@ -159,7 +181,11 @@ class SaleLines {
     );
   }
 
+  /** Counts the changes taken, so work begun before one can tell. */
+  version = 0;
+
   take(change: DayChange<Movement>) {
+    this.version += 1;
     this.unpaid = null;
     this.salesWith.clear();
     this.kept = new WeakMap();
@@ -193,14 +219,21 @@ class SaleLines {
   }
 
   repeatedPairs(): RepeatedPairs {
-    if (!this.pairs) {
-      const sales = this.sales;
-      this.pairs = new RepeatedPairs(
-        [...sales.entries()].map(([, group]) => distinctIds(group, productOf)),
-        (first, second) => this.together(first, second),
-      );
-    }
+    this.pairs ??= this.pairsOf([...this.sales.entries()].map(([, group]) => distinctIds(group, productOf)));
     return this.pairs;
+  }
+
+  private pairsOf(groups: readonly (readonly string[])[]): RepeatedPairs {
+    return new RepeatedPairs(groups, (first, second) => this.together(first, second));
+  }
+
+  /** Counts the pairs with the sales' products listed in slices; nothing when the lines change meanwhile. */
+  async preparePairs(slice: number): Promise<void> {
+    if (this.pairs) return;
+    const version = this.version;
+    const groups = await mapInSlices([...this.sales.entries()], ([, group]) => distinctIds(group, productOf), slice);
+    await nextTask();
+    if (this.version === version) this.pairs ??= this.pairsOf(groups);
   }
 }
 
@@ -220,6 +253,25 @@ export class MovementIndex extends DayIndex<Movement> {
 
   private get lines(): SaleLines {
     return (this.held ??= new SaleLines(this.records));
+  }
+
+  /**
+   * Makes ahead, in slices of `slice` lines with the thread handed back between
+   * them, what the whole history's figures read on their first draw: the sale
+   * lines by product and by sale, and the pairs of products sold together.
+   * Work begun before the list changes is dropped.
+   */
+  async prepare(slice = 20_000): Promise<void> {
+    if (!this.held) {
+      const list = this.records;
+      const grouper = lineGrouper();
+      await eachInSlices(list, grouper.add, slice);
+      await nextTask();
+      if (this.records !== list) return;
+      this.held ??= new SaleLines(list, grouper.grouped);
+    }
+    await nextTask();
+    await this.held?.preparePairs(slice);
   }
 
   totals(): HistoryTotals {
