@@ -50,6 +50,17 @@ function Part({ held = false }: { held?: boolean }) {
   return <span data-testid="part">{useStageAfterPaint(2, held)}</span>;
 }
 
+/** A part under a cover of its own, not covered yet. */
+function renderCovered() {
+  const cover = createCover();
+  render(
+    <CoverContext.Provider value={cover}>
+      <Part />
+    </CoverContext.Provider>,
+  );
+  return cover;
+}
+
 describe("useStageAfterPaint", () => {
   it("starts at 0 and goes one stage further after each paint, up to the last", async () => {
     const frames = heldFrames();
@@ -86,12 +97,7 @@ describe("useStageAfterPaint", () => {
 
   it("goes no further while its cover is on, though nothing draws it again, and on after the paint that follows", async () => {
     const frames = heldFrames();
-    const cover = createCover();
-    render(
-      <CoverContext.Provider value={cover}>
-        <Part />
-      </CoverContext.Provider>,
-    );
+    const cover = renderCovered();
     const paint = () =>
       act(async () => {
         frames.paint();
@@ -111,12 +117,7 @@ describe("useStageAfterPaint", () => {
 
   it("shows no stage asked for before its cover came until the cover lifts", async () => {
     const frames = heldFrames();
-    const cover = createCover();
-    render(
-      <CoverContext.Provider value={cover}>
-        <Part />
-      </CoverContext.Provider>,
-    );
+    const cover = renderCovered();
     const stage = () => screen.getByTestId("part").textContent;
     await act(async () => {
       frames.paint();
