@@ -1,7 +1,7 @@
 // Which axis labels are drawn, from their estimated widths (no canvas here:
 // 0.6 em a character, so a "dd/mm" label at 11 px is 33 px wide).
 import { describe, expect, it } from "vitest";
-import { drawsLabel, labelPlan } from "./chartTicks";
+import { categoryTicks, drawsLabel, labelPlan } from "./chartTicks";
 
 const days = (n: number) => Array.from({ length: n }, (_, i) => `${String(i + 1).padStart(2, "0")}/11`);
 const drawn = (labels: readonly string[], width: number) => {
@@ -32,5 +32,12 @@ describe("axis labels", () => {
     const widest = Math.max(...labels.map((l) => l.length)) * 0.6 * 11 + 5;
     expect(plan.step * spacing).toBeGreaterThanOrEqual(widest);
     expect((plan.step - 1) * spacing).toBeLessThan(widest);
+  });
+
+  it("a category axis is given the keys of the labels drawn, and none before it has a width", () => {
+    const labels = days(31);
+    const keys = labels.map((_, i) => 1000 + i);
+    expect(categoryTicks(keys, labels, 600, 11)).toEqual(keys.filter((_, i) => (30 - i) % 2 === 0 && i !== 28));
+    expect(categoryTicks(keys, labels, 0, 11)).toEqual([]);
   });
 });

@@ -1,9 +1,12 @@
 // Axis labels drawn as plain SVG text. The chart library's own labels measure
 // each text in the page (a forced layout each) to wrap it and to drop the ones
 // that overlap: on the first draw of a chart that was most of its time. Here an
-// axis shows every tick it is given (`interval={0}`), and a spaced axis keeps
-// the labels that fit at an estimated width, counted back from the last, as the
-// library's default does.
+// axis shows every tick it is given (`interval={0}`); a category axis is given
+// only the ticks whose labels fit, counted back from the last as the library's
+// default does, from the chart box's width and the labels' widths measured on a
+// canvas.
+
+import { useCallback, useRef, useState } from "react";
 
 /** What the chart passes to an axis's tick function (the parts used here). */
 export interface AxisTickProps {
@@ -70,21 +73,14 @@ export function drawsLabel(index: number, count: number, plan: LabelPlan): boole
 const firstLineDy: Record<string, string> = { start: "0.71em", middle: "0.355em", end: "0" };
 
 /**
- * A tick function for an axis. Given a horizontal axis's `labels`, in order,
- * it drops those that would overlap and draws the last inside the axis.
+ * A tick function for an axis. The label at `end` (a category axis's last
+ * value) is drawn inside the axis, ending where it ends.
  */
-export function plainTick(style: TickStyle, labels?: readonly string[]) {
-  let plan: { width: number; plan: LabelPlan } | null = null;
+export function plainTick(style: TickStyle, end?: unknown) {
   return function PlainTick(props: AxisTickProps) {
-    const { index = 0, visibleTicksCount = 1, payload, tickFormatter } = props;
-    let anchor = props.textAnchor;
-    if (labels) {
-      const width = Number(props.width);
-      if (plan?.width !== width) plan = { width, plan: labelPlan(labels, width, style.fontSize) };
-      if (!drawsLabel(index, visibleTicksCount, plan.plan)) return <g />;
-      if (index === visibleTicksCount - 1 && visibleTicksCount > 1) anchor = "end";
-    }
+    const { index = 0, payload, tickFormatter } = props;
     const text = tickFormatter ? tickFormatter(payload?.value as never, index) : String(payload?.value ?? "");
+    const anchor = end !== undefined && payload?.value === end ? "end" : props.textAnchor;
     return (
       <text x={props.x} y={props.y} className="recharts-text recharts-cartesian-axis-tick-value" textAnchor={anchor} fill={style.fill} fontSize={style.fontSize} stroke="none">
         <tspan x={props.x} dy={firstLineDy[props.verticalAnchor ?? "start"] ?? "0.71em"}>
@@ -93,6 +89,29 @@ export function plainTick(style: TickStyle, labels?: readonly string[]) {
       </text>
     );
   };
+}
+
+/** The ticks a category axis of `keys` (with their `labels`) is given on `axisWidth`: none before it is laid out. */
+export function categoryTicks<K>(keys: readonly K[], labels: readonly string[], axisWidth: number, fontSize: number): K[] {
+  if (!(axisWidth > 0)) return [];
+  const plan = labelPlan(labels, axisWidth, fontSize);
+  return keys.filter((_, i) => drawsLabel(i, keys.length, plan));
+}
+
+/** A box's width: measured once it is laid out, before it is painted, and again as it changes size. */
+export function useBoxWidth(): [ref: (box: HTMLElement | null) => void, width: number] {
+  const [width, setWidth] = useState(0);
+  const observer = useRef<ResizeObserver | null>(null);
+  const ref = useCallback((box: HTMLElement | null) => {
+    observer.current?.disconnect();
+    observer.current = null;
+    if (!box) return;
+    setWidth(box.getBoundingClientRect().width);
+    if (typeof ResizeObserver === "undefined") return;
+    observer.current = new ResizeObserver(([entry]) => entry && setWidth(entry.contentRect.width));
+    observer.current.observe(box);
+  }, []);
+  return [ref, width];
 }
 
 /** For a grid drawn without vertical lines: the library would still place them, measuring the labels to. */

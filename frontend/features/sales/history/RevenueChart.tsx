@@ -5,7 +5,7 @@ import { colors } from "../../../ui/colors";
 import { formatCurrency } from "../../../domain/money";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import { Card } from "../../../ui/Card";
-import { noGridLines, plainTick } from "../../../ui/chartTicks";
+import { categoryTicks, noGridLines, plainTick, useBoxWidth } from "../../../ui/chartTicks";
 import { revenueTick, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
 
 const groupings: readonly { id: ChartGrouping; label: string }[] = [
@@ -24,9 +24,19 @@ export interface RevenueChartProps {
 
 const tickStyle = { fill: "var(--c-muted-soft)", fontSize: 11 };
 const valueTick = plainTick(tickStyle);
+const margin = { top: 8, right: 8, bottom: 0, left: 0 };
+const valueAxisWidth = 44;
 
 export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: RevenueChartProps) {
-  const labelTick = useMemo(() => plainTick(tickStyle, buckets.map((b) => b.label)), [buckets]);
+  const [box, width] = useBoxWidth();
+  // The day axis is keyed by each bucket's own key: a "Tudo" by day repeats each dd/mm once a year.
+  const axis = useMemo(() => {
+    const keys = buckets.map((b) => b.key);
+    const labels = buckets.map((b) => b.label);
+    const labelOf = new Map(buckets.map((b) => [b.key, b.label]));
+    const ticks = categoryTicks(keys, labels, width - margin.left - margin.right - valueAxisWidth, tickStyle.fontSize);
+    return { ticks, label: (key: unknown) => labelOf.get(String(key)) ?? String(key), tick: plainTick(tickStyle, keys.at(-1)) };
+  }, [buckets, width]);
   return (
     <Card className="flex flex-col gap-3 p-4">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -43,10 +53,10 @@ export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: Re
       {buckets.length === 0 ? (
         <div className="py-10 text-center text-xs" style={{ color: colors.mutedSoft }}>Registre uma venda para acompanhar o faturamento.</div>
       ) : (
-        <div style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
+        <div ref={box} style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
           {drawn ? (
             <ResponsiveContainer width="100%" height="100%">
-              <AreaChart data={buckets as RevenueBucket[]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
+              <AreaChart data={buckets as RevenueBucket[]} margin={margin}>
                 <defs>
                   <linearGradient id="historyRevenue" x1="0" y1="0" x2="0" y2="1">
                     <stop offset="0%" stopColor="var(--c-brass)" stopOpacity={0.45} />
@@ -54,9 +64,10 @@ export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: Re
                   </linearGradient>
                 </defs>
                 <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} verticalCoordinatesGenerator={noGridLines} />
-                <XAxis dataKey="label" interval={0} tick={labelTick} tickLine={false} axisLine={false} />
-                <YAxis tickFormatter={revenueTick} interval={0} tick={valueTick} tickLine={false} axisLine={false} width={44} />
+                <XAxis dataKey="key" ticks={axis.ticks} interval={0} tickFormatter={axis.label} tick={axis.tick} tickLine={false} axisLine={false} />
+                <YAxis tickFormatter={revenueTick} interval={0} tick={valueTick} tickLine={false} axisLine={false} width={valueAxisWidth} />
                 <Tooltip
+                  labelFormatter={axis.label}
                   contentStyle={{ background: "var(--c-panel)", border: "1px solid var(--c-border)", borderRadius: 10, color: "var(--c-cream)" }}
                   formatter={(value, name) => (name === "revenue" ? [formatCurrency(Number(value)), "Faturamento"] : [String(value), "Vendas"])}
                 />

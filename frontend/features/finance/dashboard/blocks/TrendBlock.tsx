@@ -3,17 +3,27 @@ import { memo, useMemo } from "react";
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { SalesTrend } from "../../../../domain/derived/salesTrend";
 import { colors } from "../../../../ui/colors";
-import { noGridLines, plainTick } from "../../../../ui/chartTicks";
+import { categoryTicks, noGridLines, plainTick, useBoxWidth } from "../../../../ui/chartTicks";
 import { formatCurrency } from "../../../../domain/money";
 import { BlockCard, EmptyLine } from "../BlockParts";
 
 /** Value axis ticks: 1,000 or more as thousands ("12k"). */
 export const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? `${Math.round(value / 1000)}k` : String(value));
 
-const valueTick = plainTick({ fill: colors.mutedSoft, fontSize: 11 });
+const tickStyle = { fill: colors.mutedSoft, fontSize: 11 };
+const valueTick = plainTick(tickStyle);
+const margin = { top: 8, right: 8, left: 0, bottom: 0 };
+const valueAxisWidth = 44;
 
 export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend: SalesTrend }) {
-  const labelTick = useMemo(() => plainTick({ fill: colors.mutedSoft, fontSize: 11 }, salesTrend.data.map((bucket) => bucket.label)), [salesTrend.data]);
+  const [box, width] = useBoxWidth();
+  // The day axis is keyed by each bucket's own key: a whole history by day repeats each dd/mm once a year.
+  const axis = useMemo(() => {
+    const keys = salesTrend.data.map((bucket) => bucket.key);
+    const labelOf = new Map<unknown, string>(salesTrend.data.map((bucket) => [bucket.key, bucket.label]));
+    const ticks = categoryTicks(keys, salesTrend.data.map((bucket) => bucket.label), width - margin.left - margin.right - valueAxisWidth, tickStyle.fontSize);
+    return { ticks, label: (key: unknown) => labelOf.get(key) ?? String(key), tick: plainTick(tickStyle, keys.at(-1)) };
+  }, [salesTrend.data, width]);
   const total = salesTrend.data.reduce((sum, bucket) => sum + bucket.value, 0);
   const empty = salesTrend.data.length === 0 || salesTrend.data.every((bucket) => bucket.value === 0);
   return (
@@ -21,9 +31,9 @@ export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend:
       {empty ? (
         <EmptyLine>{salesTrend.emptyMessage}</EmptyLine>
       ) : (
-        <div style={{ height: 230 }}>
+        <div ref={box} style={{ height: 230 }}>
           <ResponsiveContainer width="100%" height={230}>
-            <AreaChart data={salesTrend.data} margin={{ top: 8, right: 8, left: 0, bottom: 0 }}>
+            <AreaChart data={salesTrend.data} margin={margin}>
               <defs>
                 <linearGradient id="dashboard-trend-fill" x1="0" y1="0" x2="0" y2="1">
                   <stop offset="0%" stopColor={colors.brass} stopOpacity={0.35} />
@@ -31,9 +41,10 @@ export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend:
                 </linearGradient>
               </defs>
               <CartesianGrid stroke={colors.borderSoft} strokeDasharray="3 3" vertical={false} verticalCoordinatesGenerator={noGridLines} />
-              <XAxis dataKey="label" interval={0} tick={labelTick} stroke={colors.border} />
-              <YAxis tickFormatter={thousandsTick} interval={0} tick={valueTick} stroke={colors.border} width={44} />
+              <XAxis dataKey="key" ticks={axis.ticks} interval={0} tickFormatter={axis.label} tick={axis.tick} stroke={colors.border} />
+              <YAxis tickFormatter={thousandsTick} interval={0} tick={valueTick} stroke={colors.border} width={valueAxisWidth} />
               <Tooltip
+                labelFormatter={axis.label}
                 formatter={(value) => [formatCurrency(Number(value)), "Faturamento"]}
                 contentStyle={{ background: colors.panel, border: `1px solid ${colors.border}`, borderRadius: 10, color: colors.cream }}
               />
