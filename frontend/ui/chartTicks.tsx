@@ -6,16 +6,13 @@
 // default does, from the chart box's width and the labels' widths measured on a
 // canvas.
 
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 
 /** What the chart passes to an axis's tick function (the parts used here). */
 export interface AxisTickProps {
   x?: number | string;
   y?: number | string;
   index?: number;
-  visibleTicksCount?: number;
-  /** The axis's own box. */
-  width?: number | string;
   textAnchor?: "start" | "middle" | "end" | "inherit";
   verticalAnchor?: string;
   payload?: { value?: unknown };
@@ -112,6 +109,28 @@ export function useBoxWidth(): [ref: (box: HTMLElement | null) => void, width: n
     observer.current.observe(box);
   }, []);
   return [ref, width];
+}
+
+export interface CategoryBucket {
+  key: string | number;
+  label: string;
+}
+
+/**
+ * A category axis over `buckets`, keyed by each bucket's own key (a whole
+ * history by day repeats each dd/mm once a year): the `box` to measure, the
+ * `ticks` whose labels fit in its width less `reserved` (margins, value axis),
+ * the `label` of a key (for the ticks and the tooltip) and the `tick` function.
+ */
+export function useCategoryAxis(buckets: readonly CategoryBucket[], style: TickStyle, reserved: number) {
+  const [box, width] = useBoxWidth();
+  const axis = useMemo(() => {
+    const keys = buckets.map((bucket) => bucket.key);
+    const labelOf = new Map<unknown, string>(buckets.map((bucket) => [bucket.key, bucket.label]));
+    const ticks = categoryTicks(keys, buckets.map((bucket) => bucket.label), width - reserved, style.fontSize);
+    return { ticks, label: (key: unknown) => labelOf.get(key) ?? String(key), tick: plainTick(style, keys.at(-1)) };
+  }, [buckets, width, style, reserved]);
+  return { box, ...axis };
 }
 
 /** For a grid drawn without vertical lines: the library would still place them, measuring the labels to. */

@@ -1,11 +1,10 @@
 // The period's revenue as an area chart, by day, week or month.
-import { useMemo } from "react";
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import { colors } from "../../../ui/colors";
 import { formatCurrency } from "../../../domain/money";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import { Card } from "../../../ui/Card";
-import { categoryTicks, noGridLines, plainTick, useBoxWidth } from "../../../ui/chartTicks";
+import { noGridLines, plainTick, useCategoryAxis } from "../../../ui/chartTicks";
 import { revenueTick, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
 
 const groupings: readonly { id: ChartGrouping; label: string }[] = [
@@ -28,15 +27,7 @@ const margin = { top: 8, right: 8, bottom: 0, left: 0 };
 const valueAxisWidth = 44;
 
 export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: RevenueChartProps) {
-  const [box, width] = useBoxWidth();
-  // The day axis is keyed by each bucket's own key: a "Tudo" by day repeats each dd/mm once a year.
-  const axis = useMemo(() => {
-    const keys = buckets.map((b) => b.key);
-    const labels = buckets.map((b) => b.label);
-    const labelOf = new Map(buckets.map((b) => [b.key, b.label]));
-    const ticks = categoryTicks(keys, labels, width - margin.left - margin.right - valueAxisWidth, tickStyle.fontSize);
-    return { ticks, label: (key: unknown) => labelOf.get(String(key)) ?? String(key), tick: plainTick(tickStyle, keys.at(-1)) };
-  }, [buckets, width]);
+  const axis = useCategoryAxis(buckets, tickStyle, margin.left + margin.right + valueAxisWidth);
   return (
     <Card className="flex flex-col gap-3 p-4">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -53,7 +44,7 @@ export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: Re
       {buckets.length === 0 ? (
         <div className="py-10 text-center text-xs" style={{ color: colors.mutedSoft }}>Registre uma venda para acompanhar o faturamento.</div>
       ) : (
-        <div ref={box} style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
+        <div ref={axis.box} style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
           {drawn ? (
             <ResponsiveContainer width="100%" height="100%">
               <AreaChart data={buckets as RevenueBucket[]} margin={margin}>

@@ -23,7 +23,7 @@ interface RegisterContext {
   pointValue: number;
 }
 
-/** What a register state shows beside its cart: the chosen customer, their points and debt, the totals. */
+/** What a register state shows beside its cart: the chosen customer, their points and debt, the totals, whether it can be confirmed. */
 function registerFigures(state: SaleRegisterState, context: RegisterContext) {
   const { customers, customerLoyalty, customerStats } = context;
   const customer = state.customerId ? (customers.find((c) => c.id === state.customerId) ?? null) : null;
@@ -42,15 +42,14 @@ function registerFigures(state: SaleRegisterState, context: RegisterContext) {
     pointValue: context.pointValue,
     payments,
   });
-  return { customer, loyaltyBalance, debt, totals };
+  const allowed = canConfirmSale({ cart, payments, remaining: totals.remaining, busy: state.busy, customerId: customer?.id ?? null });
+  return { customer, loyaltyBalance, debt, totals, allowed };
 }
 
 export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (question: string) => boolean, afterSale: () => void) {
   const { products, customers = [], onSave, customerLoyalty, customerStats, pointValue = 0 } = props;
   const productById = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const barcodeIndex = useMemo(() => buildBarcodeIndex(products), [products]);
-  const byIdRef = useRef(productById);
-  byIdRef.current = productById;
   const given: RegisterContext = { productById, customers, customerLoyalty, customerStats, pointValue };
   const context = useRef(given);
   context.current = given;
@@ -79,22 +78,21 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   const dispatch = useCallback((action: SaleRegisterAction) => commit(saleRegisterReducer(latest.current, action)), [commit]);
 
   const { cart, payments, discountMode, discountText, additionText, pointsText, busy } = state;
-  const { customer, loyaltyBalance, debt, totals } = registerFigures(state, context.current);
-  const allowed = canConfirmSale({ cart, payments, remaining: totals.remaining, busy, customerId: customer?.id ?? null });
+  const { customer, loyaltyBalance, debt, totals, allowed } = registerFigures(state, context.current);
 
   // What is left can change with the screen's products or the customer's figures too.
   useEffect(() => void commit(latest.current), [commit, totals.remaining]);
 
   const steady = useMemo(
     () => ({
-      addProduct: (productId: string, qty: number, options?: AddOptions) => dispatch({ type: "add", byId: byIdRef.current, productId, qty, options }),
+      addProduct: (productId: string, qty: number, options?: AddOptions) => dispatch({ type: "add", byId: context.current.productById, productId, qty, options }),
       select: (productId: string | null) => void dispatch({ type: "select", productId }),
       choosePack: (packId: string | null) => void dispatch({ type: "choosePack", packId }),
       setQuantityText: (text: string) => void dispatch({ type: "quantity", text }),
-      addChosen: () => void dispatch({ type: "addChosen", byId: byIdRef.current }),
-      addCombo: (combo: Extract<SaleRegisterAction, { type: "addCombo" }>["combo"]) => dispatch({ type: "addCombo", byId: byIdRef.current, combo }),
-      addDoseToCart: (request: DoseRequest) => void dispatch({ type: "addDose", byId: byIdRef.current, request, groupId: `dose-${newId()}` }),
-      changeLine: (index: number, delta: number) => dispatch({ type: "changeLine", byId: byIdRef.current, index, delta }),
+      addChosen: () => void dispatch({ type: "addChosen", byId: context.current.productById }),
+      addCombo: (combo: Extract<SaleRegisterAction, { type: "addCombo" }>["combo"]) => dispatch({ type: "addCombo", byId: context.current.productById, combo }),
+      addDoseToCart: (request: DoseRequest) => void dispatch({ type: "addDose", byId: context.current.productById, request, groupId: `dose-${newId()}` }),
+      changeLine: (index: number, delta: number) => dispatch({ type: "changeLine", byId: context.current.productById, index, delta }),
       removeCartLine: (index: number) => dispatch({ type: "removeLine", index }),
       removeDose: (groupId: string) => dispatch({ type: "removeDose", groupId }),
       setCustomerId: (customerId: string | null) => void dispatch({ type: "customer", customerId }),
@@ -115,7 +113,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   /** The barcode field's Enter: the message to show ("" when the item went in). */
   const scan = useCallback(
     (text: string): string => {
-      const outcome = scanOutcome(barcodeIndex, text, latest.current.cart, byIdRef.current);
+      const outcome = scanOutcome(barcodeIndex, text, latest.current.cart, context.current.productById);
       if (outcome.kind === "refused") return outcome.message;
       if (outcome.kind === "add") steady.addProduct(outcome.productId, 1, outcome.options);
       return "";
@@ -141,9 +139,9 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
 
   async function confirmSale(): Promise<void> {
     const asked = latest.current;
-    const { customer, totals } = registerFigures(asked, context.current);
-    const { cart, payments, busy } = asked;
-    if (busy || !canConfirmSale({ cart, payments, remaining: totals.remaining, busy, customerId: customer?.id ?? null })) return;
+    const { customer, totals, allowed: confirmable } = registerFigures(asked, context.current);
+    if (!confirmable) return;
+    const { cart, payments } = asked;
     dispatch({ type: "save" });
     if (!latest.current.busy) return;
     // The register empties with the receipt: waiting for the audit entry would leave the

@@ -1,9 +1,9 @@
 // Block "tendencia": the period's revenue per day or month.
-import { memo, useMemo } from "react";
+import { memo } from "react";
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { SalesTrend } from "../../../../domain/derived/salesTrend";
 import { colors } from "../../../../ui/colors";
-import { categoryTicks, noGridLines, plainTick, useBoxWidth } from "../../../../ui/chartTicks";
+import { noGridLines, plainTick, useCategoryAxis } from "../../../../ui/chartTicks";
 import { formatCurrency } from "../../../../domain/money";
 import { BlockCard, EmptyLine } from "../BlockParts";
 
@@ -16,14 +16,7 @@ const margin = { top: 8, right: 8, left: 0, bottom: 0 };
 const valueAxisWidth = 44;
 
 export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend: SalesTrend }) {
-  const [box, width] = useBoxWidth();
-  // The day axis is keyed by each bucket's own key: a whole history by day repeats each dd/mm once a year.
-  const axis = useMemo(() => {
-    const keys = salesTrend.data.map((bucket) => bucket.key);
-    const labelOf = new Map<unknown, string>(salesTrend.data.map((bucket) => [bucket.key, bucket.label]));
-    const ticks = categoryTicks(keys, salesTrend.data.map((bucket) => bucket.label), width - margin.left - margin.right - valueAxisWidth, tickStyle.fontSize);
-    return { ticks, label: (key: unknown) => labelOf.get(key) ?? String(key), tick: plainTick(tickStyle, keys.at(-1)) };
-  }, [salesTrend.data, width]);
+  const axis = useCategoryAxis(salesTrend.data, tickStyle, margin.left + margin.right + valueAxisWidth);
   const total = salesTrend.data.reduce((sum, bucket) => sum + bucket.value, 0);
   const empty = salesTrend.data.length === 0 || salesTrend.data.every((bucket) => bucket.value === 0);
   return (
@@ -31,7 +24,7 @@ export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend:
       {empty ? (
         <EmptyLine>{salesTrend.emptyMessage}</EmptyLine>
       ) : (
-        <div ref={box} style={{ height: 230 }}>
+        <div ref={axis.box} style={{ height: 230 }}>
           <ResponsiveContainer width="100%" height={230}>
             <AreaChart data={salesTrend.data} margin={margin}>
               <defs>
