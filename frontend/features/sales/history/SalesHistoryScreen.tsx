@@ -16,7 +16,6 @@ import { EmptyState } from "../../../ui/EmptyState";
 import { Field } from "../../../ui/Field";
 import { Input } from "../../../ui/Input";
 import { KpiCard } from "../../../ui/KpiCard";
-import { DerivedCache } from "../../../domain/derived/memo";
 import { CancelSaleModal } from "./CancelSaleModal";
 import { periodFigures, periodFiguresOf, totalOf } from "./historyFigures";
 import { cancellationFigures, categoryRows, keptCancellations, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
@@ -28,7 +27,7 @@ import { InsightCards } from "./InsightCards";
 import { RevenueChart } from "./RevenueChart";
 import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
 import { productSalesStats } from "./productSalesStats";
-import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, SaleDays } from "./saleDays";
+import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, saleDaysOf } from "./saleDays";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
 import type { CancellationFigures } from "./historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
@@ -103,14 +102,13 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const hasPrevious = window_.previous !== null;
   const historyLoaded = props.historyLoaded ?? true;
   const waiting = !historyLoaded && (period === "tudo" || readsOlderHistory(Math.min(window_.start, window_.previous?.start ?? Infinity), Date.now()));
-  // The sales by day and product, kept while the screen is open once a period may take in every sale: such a
-  // period's figures are summed from them.
-  const [daysCache] = useState(() => new DerivedCache());
+  // The sales by day and product (kept for the page, and made ahead once the history is in), read once a
+  // period may take in every sale: such a period's figures are summed from them.
   const whole = useMemo(() => measured(FIGURES, () => {
     if (period !== "tudo" && period !== "custom") return null;
-    const index = daysCache.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
+    const index = saleDaysOf(history);
     return index.inOrder && index.covers(window_) ? { index, days: index.buckets() } : null;
-  }), [daysCache, history, window_, period]);
+  }), [history, window_, period]);
   // What the last draw worked from, kept while it holds the same sales and figures (the older history
   // coming in, or the clock moving, leaves a recent period as it was): nothing drawn from it is redone.
   const [kept] = useState(() => ({ split: null as WindowedSales<Sale> | null, cancellations: null as CancellationFigures | null }));

@@ -86,4 +86,19 @@ describe("the history's days and products", () => {
     for (const list of lists.slice(1)) index.update(list);
     expectSame(lists[lists.length - 1], index);
   });
+  // Slices of three sales, so a change lands between slices of every step.
+  it.each<[string, (index: SaleDays) => void]>([
+    ["made ahead", () => undefined],
+    ["made ahead, a sale added meanwhile", (index) => index.update(added)],
+    ["made ahead, its figures read and a sale cancelled meanwhile", (index) => (both(history, index), index.update(history.slice(1)))],
+    ["made ahead, the history read again meanwhile", (index) => index.update(salesHistory(shop.movements, shop.salePayments))],
+  ])("%s: the figures equal those of every sale", async (_, meanwhile) => {
+    const index = new SaleDays(history);
+    const prepared = index.prepare(productById, 3);
+    meanwhile(index);
+    await prepared;
+    expectSame(index.records, index);
+    await index.prepare(productById, 3);
+    expectSame(index.records, index);
+  });
 });

@@ -2,7 +2,9 @@
 // the figures of every sale are summed from these instead of from each sale.
 import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
 import { distinctIds, Groups, RepeatedPairs } from "../../../domain/derived/groups";
+import { DerivedCache } from "../../../domain/derived/memo";
 import { rowTime, saleKey, salesInCommon } from "../../../domain/derived/saleLines";
+import { eachInSlices, mapInSlices, nextTask } from "../../../domain/tasks";
 import type { Movement, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { totalOf, type SalesTotal } from "./historyFigures";
@@ -72,37 +74,56 @@ const itemsOf = (sales: readonly Sale[]) => sales.flatMap((sale) => sale.items);
 /** Sales in one change beyond which the pairs are counted again from scratch rather than pair by pair. */
 const MANY = 500;
 
+/** The dated sales by id and their items by product in list order, gathered a sale at a time. */
+function itemGrouper() {
+  const byId = new Map<string, Sale>();
+  const products = new Map<string, Movement[]>();
+  const add = (sale: Sale) => {
+    if (Number.isNaN(rowTime(sale))) return;
+    byId.set(sale.id, sale);
+    for (const item of sale.items) {
+      if (!item.productId) continue;
+      const group = products.get(item.productId);
+      if (group) group.push(item);
+      else products.set(item.productId, [item]);
+    }
+  };
+  return { add, byId, products };
+}
+type GroupedItems = Pick<ReturnType<typeof itemGrouper>, "byId" | "products">;
+
 /** The dated sales by id, their items by product in list order, and the pairs sales hold. A sale's id is its lines' sale key. */
 class SaleItems {
-  readonly byId = new Map<string, Sale>();
+  readonly byId: Map<string, Sale>;
   readonly products: Groups<Movement>;
   /** Product ids by their first item, once worked out; null when a product's first item changed. */
   order: string[] | null = null;
   pairs: RepeatedPairs | null = null;
   /** The product rows worked out for a product list, while the sales stay. */
   stats = new WeakMap<ReadonlyMap<string, Product>, ProductSalesStat[]>();
+  /** Counts the changes taken, so work begun before one can tell. */
+  version = 0;
 
-  constructor(sales: readonly Sale[]) {
-    const products = new Map<string, Movement[]>();
-    for (const sale of dated(sales)) {
-      this.byId.set(sale.id, sale);
-      for (const item of sale.items) {
-        if (!item.productId) continue;
-        const group = products.get(item.productId);
-        if (group) group.push(item);
-        else products.set(item.productId, [item]);
-      }
+  /** `grouped`: the sales' items already grouped (done here when not given). */
+  constructor(sales: readonly Sale[], grouped?: GroupedItems) {
+    let items = grouped;
+    if (!items) {
+      const grouper = itemGrouper();
+      for (const sale of sales) grouper.add(sale);
+      items = grouper;
     }
+    this.byId = items.byId;
     this.products = new Groups(
       itemKey,
       (_, before, after) => {
         if (before?.[0] !== after?.[0]) this.order = null;
       },
-      products,
+      items.products,
     );
   }
 
   take(change: DayChange<Sale>) {
+    this.version += 1;
     const removed = dated(change.removed);
     const added = dated(change.added);
     if (removed.length + added.length > MANY) this.pairs = null;
@@ -121,15 +142,24 @@ class SaleItems {
     return salesInCommon(this.products.get(first) ?? [], this.products.get(second) ?? []);
   }
 
+  private pairsOf(groups: readonly (readonly string[])[]): RepeatedPairs {
+    return new RepeatedPairs(groups, (first, second) => this.together(first, second));
+  }
+
+  private pairedSales = () => [...this.byId.values()].filter((sale) => sale.items.length >= 2);
+
   repeatedPairs(): RepeatedPairs {
-    if (!this.pairs) {
-      const sales = this.byId;
-      this.pairs = new RepeatedPairs(
-        [...sales.values()].filter((sale) => sale.items.length >= 2).map((sale) => distinctIds(sale.items, productOf)),
-        (first, second) => this.together(first, second),
-      );
-    }
+    this.pairs ??= this.pairsOf(this.pairedSales().map((sale) => distinctIds(sale.items, productOf)));
     return this.pairs;
+  }
+
+  /** Counts the pairs with the sales' products listed in slices; nothing when the sales change meanwhile. */
+  async preparePairs(slice: number): Promise<void> {
+    if (this.pairs) return;
+    const version = this.version;
+    const groups = await mapInSlices(this.pairedSales(), (sale) => distinctIds(sale.items, productOf), slice);
+    await nextTask();
+    if (this.version === version) this.pairs ??= this.pairsOf(groups);
   }
 }
 
@@ -148,6 +178,37 @@ export class SaleDays extends DayIndex<Sale> {
 
   private get items(): SaleItems {
     return (this.held ??= new SaleItems(this.records));
+  }
+
+  /**
+   * Makes ahead, in slices of `slice` sales with the thread handed back
+   * between them, what a period over every sale reads on its first draw: the
+   * items by product, each day's figures, the product rows for `productById`
+   * and the pairs of products sold together. Work begun before the list
+   * changes is dropped.
+   */
+  async prepare(productById: ReadonlyMap<string, Product>, slice = 5_000): Promise<void> {
+    const list = this.records;
+    const same = () => this.records === list;
+    if (!this.held) {
+      const grouper = itemGrouper();
+      await eachInSlices(list, grouper.add, slice);
+      await nextTask();
+      if (!same()) return;
+      this.held ??= new SaleItems(list, grouper);
+    }
+    // A day's figures are kept per rows array, so those of a day changed meanwhile are only not read.
+    const days = this.buckets();
+    const daysPerSlice = Math.max(1, Math.round((slice * days.length) / Math.max(1, list.length)));
+    for (let i = 0; i < days.length && same(); i += daysPerSlice) {
+      await nextTask();
+      for (const day of days.slice(i, i + daysPerSlice)) figuresOfSaleDay(day.rows);
+    }
+    await nextTask();
+    if (!same()) return;
+    this.productStats(productById);
+    await nextTask();
+    if (same()) await this.held?.preparePairs(slice);
   }
 
   /** Every product sold, as `productSalesStats` gives them for every dated sale; the same rows while the sales and products stay. */
@@ -208,3 +269,14 @@ export class SaleDays extends DayIndex<Sale> {
     return candidates.slice(0, 5).map(([a, b, count]) => ({ first: productLabel(productById.get(a)), second: productLabel(productById.get(b)), count }));
   }
 }
+
+// One index for the page: the screen's visits and the work made ahead share it, carried from list to list.
+const kept = new DerivedCache();
+
+/** The index of `history`, brought up to date from the one kept. */
+export const saleDaysOf = (history: readonly Sale[]): SaleDays =>
+  kept.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
+
+/** Makes ahead, in slices, what the history's periods over every sale read on their first draw. */
+export const prepareSaleDays = (history: readonly Sale[], productById: ReadonlyMap<string, Product>): Promise<void> =>
+  saleDaysOf(history).prepare(productById);
