@@ -1,4 +1,5 @@
 // The sale's customer, with its open store credit and limit, and the loyalty points it may use.
+import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
 import { formatCurrency } from "../../../domain/money";
@@ -6,7 +7,6 @@ import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
 import { Select } from "../../../ui/Select";
-import { useStageAfterPaint } from "../../../ui/useStageAfterPaint";
 import type { SaleTotals } from "./saleTotals";
 
 const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
@@ -25,10 +25,22 @@ export function CustomerFields(props: {
   onPoints: (text: string) => void;
 }) {
   const { customer, debt, totals } = props;
-  // A shop's customers run to the thousands: the register's first paint lists the chosen one only, the rest follow it.
-  const listed = useStageAfterPaint(1) >= 1;
+  // A shop's customers run to the thousands, and a drop-down measures every option it holds: the field lists
+  // the chosen one only until the operator goes to it (focus or press), which lists them all before it opens.
+  const [listed, setListed] = useState(false);
+  const list = () => setListed(true);
+  const options = useMemo(() => (listed ? props.customers : customer ? [customer] : []), [listed, props.customers, customer]);
+  // The same elements while the list stays, so the register's other changes do not go over each option.
+  const optionElements = useMemo(
+    () =>
+      options.map((c) => (
+        <option key={c.id} value={c.id}>
+          {c.name}
+        </option>
+      )),
+    [options],
+  );
   if (props.customers.length === 0) return null;
-  const options = listed ? props.customers : customer ? [customer] : [];
   const limit = customer ? numberOrNull(customer.creditLimit) : null;
   const n = totals.pointsUsed;
   return (
@@ -37,13 +49,17 @@ export function CustomerFields(props: {
         <label htmlFor="sale-customer" className={caption} style={{ color: colors.mutedSoft }}>
           Cliente (opcional)
         </label>
-        <Select id="sale-customer" data-sale-field="customer" value={customer?.id ?? ""} onChange={(e) => props.onCustomer(e.target.value || null)}>
+        <Select
+          id="sale-customer"
+          data-sale-field="customer"
+          value={customer?.id ?? ""}
+          onFocus={list}
+          onPointerDown={list}
+          onMouseDown={list}
+          onChange={(e) => props.onCustomer(e.target.value || null)}
+        >
           <option value="">Sem cliente</option>
-          {options.map((c) => (
-            <option key={c.id} value={c.id}>
-              {c.name}
-            </option>
-          ))}
+          {optionElements}
         </Select>
         {customer ? (
           <div className="mt-2 grid grid-cols-2 gap-2 text-xs">

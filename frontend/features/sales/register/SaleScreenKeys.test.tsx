@@ -68,10 +68,11 @@ const rows = () => screen.queryAllByTestId("cart-row").length;
 const paymentCount = () => screen.queryByRole("list", { name: "Pagamentos" })?.querySelectorAll("li").length ?? 0;
 const addPaymentButton = () => within(screen.getByRole("dialog", { name: "Registrar venda" })).getAllByRole("button", { name: "Adicionar" }).at(-1)!;
 
-/** Chooses a customer once the register lists them (after its first paint). */
-async function chooseCustomer(id: string) {
+/** Goes to the customer field, which lists the customers, and chooses one. */
+function chooseCustomer(id: string) {
   const field = screen.getByLabelText("Cliente (opcional)") as HTMLSelectElement;
-  await waitFor(() => expect(field.querySelector(`option[value="${id}"]`)).not.toBeNull());
+  fireEvent.focus(field);
+  expect(field.querySelector(`option[value="${id}"]`)).not.toBeNull();
   fireEvent.change(field, { target: { value: id } });
 }
 
@@ -272,7 +273,7 @@ describe("confirming", () => {
     const { saves } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
-    await chooseCustomer("ana");
+    chooseCustomer("ana");
     fireEvent.change(screen.getByLabelText(/^Pontos de fidelidade/), { target: { value: "20" } });
     fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "1,5" } });
     fireEvent.click(screen.getByRole("button", { name: "R$" }));
@@ -298,18 +299,26 @@ describe("confirming", () => {
 });
 
 describe("checkout fields", () => {
-  it("lists the shop's customers after the register's first paint, each of them", async () => {
+  it.each<[string, (field: HTMLElement) => void]>([
+    ["focused", (field) => fireEvent.focus(field)],
+    ["pressed", (field) => fireEvent.pointerDown(field)],
+  ])("lists the shop's customers, each of them, once the field is %s", async (_, go) => {
     mount({ customers: [ana, { ...ana, id: "bia", name: "Bia" }] });
-    const names = () => within(screen.getByLabelText("Cliente (opcional)")).getAllByRole("option").map((o) => o.textContent);
+    const field = screen.getByLabelText("Cliente (opcional)");
+    const names = () => within(field).getAllByRole("option").map((o) => o.textContent);
+    // Nothing else lists them: not the register's paints, nor a scan.
+    scan("111");
+    await new Promise((done) => setTimeout(done, 50));
     expect(names()).toEqual(["Sem cliente"]);
-    await waitFor(() => expect(names()).toEqual(["Sem cliente", "Ana", "Bia"]));
+    go(field);
+    expect(names()).toEqual(["Sem cliente", "Ana", "Bia"]);
   });
 
   it("holds the points at the most usable: balance 300 at R$ 0,05 on R$ 10,00 allows 200", async () => {
     mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
-    await chooseCustomer("ana");
+    chooseCustomer("ana");
     expect(screen.getByText(shown(`Pontos de fidelidade — saldo: 300 (até ${brl(15)})`))).toBeTruthy();
     const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
     fireEvent.change(points, { target: { value: "500" } });
@@ -324,7 +333,7 @@ describe("checkout fields", () => {
     const { onSave } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
-    await chooseCustomer("ana");
+    chooseCustomer("ana");
     const points = screen.getByLabelText(/^Pontos de fidelidade/) as HTMLInputElement;
     const refusal = () => document.getElementById(points.getAttribute("aria-describedby") ?? "")?.textContent ?? null;
     fireEvent.click(addPaymentButton());
@@ -352,7 +361,7 @@ describe("checkout fields", () => {
     fireEvent.click(screen.getByRole("button", { name: "Fiado" }));
     fireEvent.click(addPaymentButton());
     expect(screen.getByRole("alert").textContent).toBe("Escolha o cliente para lançar uma venda no fiado.");
-    await chooseCustomer("ana");
+    chooseCustomer("ana");
     expect(screen.getByText(shown(brl(80)))).toBeTruthy();
     fireEvent.click(addPaymentButton());
     expect(shown(screen.getByRole("alert").textContent ?? "")).toBe(shown(`O limite disponível desse cliente é ${brl(20)}.`));
