@@ -22,7 +22,8 @@
   const key = (target, name, code) => {
     for (const type of ["keydown", "keyup"]) target.dispatchEvent(new KeyboardEvent(type, { key: name, code, bubbles: true, cancelable: true, composed: true }));
   };
-  const failed = () => document.body?.textContent.includes(config.failureText) ?? false;
+  // Looked for every frame while the history loads: the failure screen's heading only, not the whole page's text.
+  const failed = () => [...document.getElementsByTagName("h1")].some((h) => h.textContent.includes(config.failureText));
   const step = (name) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_step", args: { name, at: Math.round(performance.now()) }, page: "bench" });
   const report = (args) => window.webkit.messageHandlers.quintavo.postMessage({ cmd: "bench_report", args, page: "bench" });
 
