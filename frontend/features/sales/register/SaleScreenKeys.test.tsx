@@ -2,7 +2,7 @@
 // The point of sale's keys, checkout fields and confirmation drawn in a
 // document, with the sale action stood in for by a recording function.
 process.env.TZ = "America/Sao_Paulo";
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SaleRequest } from "../../../domain/cart";
 import type { Customer, Movement, SalePayment } from "../../../domain/records";
