@@ -9,7 +9,6 @@ import { useDerivedRoot } from "../store/useDerivedValues";
 import { createActionRoot, createFrameHolder } from "../store/actions/actionRoot";
 import { createActions } from "../store/actions";
 import { afterNextPaint } from "../ui/useStageAfterPaint";
-import { prepareSaleDays } from "../features/sales/history/saleDays";
 
 function preferencesOf(s: AppState): Preferences {
   return {
@@ -38,18 +37,13 @@ export function App() {
   const state = useSyncExternalStore(root.store.subscribe, root.store.get);
 
   const { derived, prepareWholeHistory } = useDerivedRoot(state);
-  const latest = useRef(derived);
-  latest.current = derived;
-  // Once the older history is in, what its figures read on their first draw is made ahead, in slices:
-  // the root's, then the sales history's.
+  // Once the older history is in, what its figures read on their first draw is made ahead, in slices.
   useEffect(() => {
     if (!state.historyLoaded) return;
     let live = true;
-    void (async () => {
-      await afterNextPaint();
-      if (live) await prepareWholeHistory();
-      if (live) await prepareSaleDays(latest.current.salesHistory, latest.current.productById);
-    })();
+    void afterNextPaint().then(() => {
+      if (live) void prepareWholeHistory();
+    });
     return () => void (live = false);
   }, [state.historyLoaded, prepareWholeHistory]);
 

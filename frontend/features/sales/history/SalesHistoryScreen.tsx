@@ -3,7 +3,7 @@
 import { readsOlderHistory } from "../../../domain/history";
 import { HistoryPending, UntilHistory } from "../../../ui/HistoryPending";
 import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percent, Plus, Receipt, SlidersHorizontal, TrendingDown, TrendingUp, Wallet, ArrowLeft } from "lucide-react";
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateOnly } from "../../../domain/dates";
 import { formatCount, formatCurrency, formatPercent } from "../../../domain/money";
@@ -33,7 +33,7 @@ import type { CancellationFigures } from "./historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
 import { pageStorage } from "../../../host/storage";
-import { useStageAfterPaint } from "../../../ui/useStageAfterPaint";
+import { afterNextPaint, useStageAfterPaint } from "../../../ui/useStageAfterPaint";
 import { readSalesView, writeSalesView, type SalesView } from "./salesView";
 
 export interface SalesHistoryScreenProps {
@@ -102,8 +102,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const hasPrevious = window_.previous !== null;
   const historyLoaded = props.historyLoaded ?? true;
   const waiting = !historyLoaded && (period === "tudo" || readsOlderHistory(Math.min(window_.start, window_.previous?.start ?? Infinity), Date.now()));
-  // The sales by day and product (kept for the page, and made ahead once the history is in), read once a
-  // period may take in every sale: such a period's figures are summed from them.
+  // The sales by day and product (kept for the page, and made ahead below), read once a period may take in
+  // every sale: such a period's figures are summed from them.
   const whole = useMemo(() => measured(FIGURES, () => {
     if (period !== "tudo" && period !== "custom") return null;
     const index = saleDaysOf(history);
@@ -180,6 +180,17 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   useLayoutEffect(() => {
     latest.current = props;
   });
+  // Once the older history is in, what a period over every sale reads on its first draw is made ahead, in
+  // slices after a paint, over the sales and products then shown.
+  useEffect(() => {
+    if (!historyLoaded) return;
+    let live = true;
+    void afterNextPaint().then(() => {
+      const now = latest.current;
+      if (live) void saleDaysOf(now.history ?? noList).prepare(now.productById ?? none);
+    });
+    return () => void (live = false);
+  }, [historyLoaded]);
   const share = useCallback(async (sale: Sale) => {
     const now = latest.current;
     setSharingId(sale.id);

@@ -199,11 +199,7 @@ export class SaleDays extends DayIndex<Sale> {
     }
     // A day's figures are kept per rows array, so those of a day changed meanwhile are only not read.
     const days = this.buckets();
-    const daysPerSlice = Math.max(1, Math.round((slice * days.length) / Math.max(1, list.length)));
-    for (let i = 0; i < days.length && same(); i += daysPerSlice) {
-      await nextTask();
-      for (const day of days.slice(i, i + daysPerSlice)) figuresOfSaleDay(day.rows);
-    }
+    await eachInSlices(days, (day) => figuresOfSaleDay(day.rows), Math.max(1, Math.round((slice * days.length) / Math.max(1, list.length))));
     await nextTask();
     if (!same()) return;
     this.productStats(productById);
@@ -276,7 +272,3 @@ const kept = new DerivedCache();
 /** The index of `history`, brought up to date from the one kept. */
 export const saleDaysOf = (history: readonly Sale[]): SaleDays =>
   kept.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
-
-/** Makes ahead, in slices, what the history's periods over every sale read on their first draw. */
-export const prepareSaleDays = (history: readonly Sale[], productById: ReadonlyMap<string, Product>): Promise<void> =>
-  saleDaysOf(history).prepare(productById);
