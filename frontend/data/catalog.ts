@@ -32,8 +32,15 @@ export async function deleteCategory(id: string, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("DELETE FROM categories WHERE id = $1", [id]);
 }
 
+/** Columns whose values repeat over many products (read in the bridge's columns' shape). */
+const PRODUCT_REPEATS = [
+  "brand", "category_id", "unit", "expiry_date", "supplier", "promo_starts_at", "promo_ends_at", "archived_at",
+  "quantity_promo_starts_at", "quantity_promo_ends_at",
+] as const;
+const PACKAGE_REPEATS = ["product_id", "name", "promo_starts_at", "promo_ends_at"] as const;
+
 export async function listProducts(db?: Db): Promise<Product[]> {
-  return (await (await handleOf(db)).select("SELECT * FROM products ORDER BY name")).map(mapProduct);
+  return (await (await handleOf(db)).select("SELECT * FROM products ORDER BY name", [], PRODUCT_REPEATS)).map(mapProduct);
 }
 
 export async function countProducts(db?: Db): Promise<number> {
@@ -159,7 +166,7 @@ export async function setProductCategory(id: string, categoryId: string, db?: Db
 }
 
 export async function listPackages(db?: Db): Promise<ProductPackage[]> {
-  const rows = await (await handleOf(db)).select("SELECT * FROM product_packages ORDER BY product_id, units_per_pack, name");
+  const rows = await (await handleOf(db)).select("SELECT * FROM product_packages ORDER BY product_id, units_per_pack, name", [], PACKAGE_REPEATS);
   return rows.map(mapPackage);
 }
 

@@ -18,8 +18,9 @@ export class Db {
     return this.sql.execute(query, values, this.tx ?? undefined);
   }
 
-  select<T = Record<string, unknown>>(query: string, values: unknown[] = []): Promise<T[]> {
-    return this.sql.select<T>(query, values, this.tx ?? undefined);
+  /** `dictionary`: the columns whose values repeat over many rows (see `SqlDatabase.select`). */
+  select<T = Record<string, unknown>>(query: string, values: unknown[] = [], dictionary?: readonly string[]): Promise<T[]> {
+    return this.sql.select<T>(query, values, this.tx ?? undefined, dictionary);
   }
 
   /**

@@ -21,6 +21,8 @@ const CONSUMPTION_ORDER = consumptionOrder();
 export async function listOpenLots(db?: Db): Promise<Lot[]> {
   const rows = await (await handleOf(db)).select(
     `SELECT * FROM product_lots WHERE qty_remaining > 0 ORDER BY product_id, ${CONSUMPTION_ORDER}`,
+    [],
+    ["product_id", "expiry_date", "supplier", "received_at", "created_at", "note"],
   );
   return rows.map(mapLot);
 }

@@ -11,18 +11,31 @@ type Row = Record<string, unknown>;
 type DatedTable = "movements" | "sale_payments";
 
 /**
+ * The columns whose values repeat over many rows: read in the bridge's
+ * columns' shape, each of their values travels once per answer.
+ */
+const MOVEMENT_REPEATS = [
+  "type", "product_id", "categoria", "description", "date", "sale_id", "payment_method", "customer_id",
+  "operator_name", "combo_id", "cost_center", "receipt_name", "presentation_id", "presentation_name",
+] as const;
+const PAYMENT_REPEATS = [
+  "sale_id", "method", "date", "provider", "card_brand", "expected_settlement_at", "settled_at", "reconciliation_status", "due_date",
+] as const;
+const REPEATS: Record<DatedTable, readonly string[]> = { movements: MOVEMENT_REPEATS, sale_payments: PAYMENT_REPEATS };
+
+/**
  * Newest first; equal dates (a sale's lines and payments) in the order they
  * were written, so that a page ends at a place the next one can start from.
  */
 const NEWEST_FIRST = "ORDER BY date DESC, rowid ASC";
 
 export async function listMovements(db?: Db): Promise<Movement[]> {
-  return (await (await handleOf(db)).select(`SELECT * FROM movements ${NEWEST_FIRST}`)).map(mapMovement);
+  return (await (await handleOf(db)).select(`SELECT * FROM movements ${NEWEST_FIRST}`, [], MOVEMENT_REPEATS)).map(mapMovement);
 }
 
 /** The movements dated at or after `since` (an ISO instant), newest first. */
 export async function listMovementsSince(since: string, db?: Db): Promise<Movement[]> {
-  return (await (await handleOf(db)).select(`SELECT * FROM movements WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapMovement);
+  return (await (await handleOf(db)).select(`SELECT * FROM movements WHERE date >= $1 ${NEWEST_FIRST}`, [since], MOVEMENT_REPEATS)).map(mapMovement);
 }
 
 /** Rows per page of an older-history read: a page's answer (about 3 MB) is taken in and parsed in one task. */
@@ -50,8 +63,9 @@ async function readOlder<T extends { readonly date: string }>(table: DatedTable,
       ? handle.select(
           `SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 AND date <= $2 AND (date < $2 OR rowid > $3) ${NEWEST_FIRST} LIMIT ${limit}`,
           [before, last.date, last.page_rowid],
+          REPEATS[table],
         )
-      : handle.select(`SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before]);
+      : handle.select(`SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before], REPEATS[table]);
     // A failure is seen where the page is awaited, not as unhandled while the one before is mapped.
     read.catch(() => undefined);
     return read;
@@ -185,12 +199,12 @@ export async function deleteMovements(ids: string[] | null | undefined, db?: Db)
 }
 
 export async function listSalePayments(db?: Db): Promise<SalePayment[]> {
-  return (await (await handleOf(db)).select(`SELECT * FROM sale_payments ${NEWEST_FIRST}`)).map(mapSalePayment);
+  return (await (await handleOf(db)).select(`SELECT * FROM sale_payments ${NEWEST_FIRST}`, [], PAYMENT_REPEATS)).map(mapSalePayment);
 }
 
 /** The sale payments dated at or after `since` (an ISO instant), newest first. */
 export async function listSalePaymentsSince(since: string, db?: Db): Promise<SalePayment[]> {
-  return (await (await handleOf(db)).select(`SELECT * FROM sale_payments WHERE date >= $1 ${NEWEST_FIRST}`, [since])).map(mapSalePayment);
+  return (await (await handleOf(db)).select(`SELECT * FROM sale_payments WHERE date >= $1 ${NEWEST_FIRST}`, [since], PAYMENT_REPEATS)).map(mapSalePayment);
 }
 
 /** The statement that writes one sale payment. */

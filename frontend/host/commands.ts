@@ -6,7 +6,7 @@
 import type { IfoodEvent, IfoodIntegrationConfig } from "./ifoodClient";
 import type { PixCharge, PixChargeStatus, PixIntegrationConfig, PlugPagPaymentResult, PlugPagStatus, PointOrderStatus, PointTerminal } from "../domain/paymentIntegrations";
 import type { FileDialogOptions, MessageOptions } from "./dialogs";
-import type { ExecuteResult, SqlStatement } from "./sql";
+import type { ColumnsAnswer, ExecuteResult, SqlStatement } from "./sql";
 import type { DownloadEvent, UpdateAnswer } from "./updater";
 import type { AppInfo } from "./files";
 
@@ -85,7 +85,7 @@ export interface HostCommands {
   // Shell: the SQL bridge
   "shell:sql.load": Command<{ db: string }, string>;
   "shell:sql.execute": Command<Statement, ExecuteResult>;
-  "shell:sql.select": Command<Statement, Record<string, unknown>[]>;
+  "shell:sql.select": Command<Statement & { shape?: "rows" | "columns"; dictionary?: string[] }, Record<string, unknown>[] | ColumnsAnswer>;
   "shell:sql.batch": Command<{ db: string; statements: SqlStatement[]; tx?: string | null }, ExecuteResult[]>;
   "shell:sql.begin": Command<{ db: string }, { tx: string }>;
   "shell:sql.commit": Command<{ tx: string }, null>;

@@ -1,4 +1,6 @@
+import { HostError } from "./errors";
 import { invoke } from "./invoke";
+import { invalidAnswerText } from "./transport";
 
 export interface ExecuteResult {
   rowsAffected: number;
@@ -9,6 +11,38 @@ export interface ExecuteResult {
 export interface SqlStatement {
   query: string;
   values?: unknown[];
+}
+
+/**
+ * A select's rows as the bridge writes them in its columns' shape: each row
+ * its values in the columns' order; in a column of `dictionaries` a value
+ * other than null is its index in that column's list of distinct values.
+ */
+export interface ColumnsAnswer {
+  columns: string[];
+  rows: unknown[][];
+  dictionaries: Record<string, unknown[]>;
+}
+
+/** The rows of a columns' answer as objects keyed by column name: the rows the objects' shape gives. */
+export function rowsOfColumns<T = Record<string, unknown>>(answer: ColumnsAnswer): T[] {
+  const { columns, rows, dictionaries } = answer ?? ({} as ColumnsAnswer);
+  if (!Array.isArray(columns) || !Array.isArray(rows) || dictionaries === null || typeof dictionaries !== "object")
+    throw new HostError("shell:sql.select", invalidAnswerText);
+  const lists = columns.map((name) => (Object.hasOwn(dictionaries, name) ? dictionaries[name] : null));
+  const width = columns.length;
+  const out = new Array<T>(rows.length);
+  for (let r = 0; r < rows.length; r += 1) {
+    const values = rows[r];
+    const row: Record<string, unknown> = {};
+    for (let c = 0; c < width; c += 1) {
+      const list = lists[c];
+      const v = values[c];
+      row[columns[c]] = list === null || v === null ? v : list[v as number];
+    }
+    out[r] = row as T;
+  }
+  return out;
 }
 
 /** A handle on one database of the SQL bridge; `tx` pins a transaction. */
@@ -24,9 +58,16 @@ export class SqlDatabase {
     return invoke("shell:sql.execute", { db: this.path, query, values, ...(tx ? { tx } : {}) });
   }
 
-  select<T = Record<string, unknown>>(query: string, values: unknown[] = [], tx?: string): Promise<T[]> {
+  /**
+   * The rows as objects keyed by column name. With `dictionary` (column
+   * names) they travel in the bridge's columns' shape, those columns' values
+   * each written once: a smaller answer for many rows that repeat values.
+   */
+  async select<T = Record<string, unknown>>(query: string, values: unknown[] = [], tx?: string, dictionary?: readonly string[]): Promise<T[]> {
     // The rows' shape is the query's: the caller names it.
-    return invoke("shell:sql.select", { db: this.path, query, values, ...(tx ? { tx } : {}) }) as Promise<T[]>;
+    const call = { db: this.path, query, values, ...(tx ? { tx } : {}) };
+    if (!dictionary) return (await invoke("shell:sql.select", call)) as T[];
+    return rowsOfColumns<T>((await invoke("shell:sql.select", { ...call, shape: "columns", dictionary: [...dictionary] })) as ColumnsAnswer);
   }
 
   /**

@@ -71,7 +71,7 @@ export function transportKind(): TransportKind {
   return loopbackTarget() ? "loopback" : "none";
 }
 
-const invalidAnswerText = "Resposta inválida do Quintavo";
+export const invalidAnswerText = "Resposta inválida do Quintavo";
 const unreachableText = "Não foi possível falar com o Quintavo";
 
 /** A read of the answer; a connection cut meanwhile rejects like one never made. */

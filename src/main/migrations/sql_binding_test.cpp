@@ -110,6 +110,79 @@ TEST(SqlBinding, AnswersAreWrittenAsCompactTextWithEachKeyOnce) {
   }
 }
 
+// The rows written as columns, with every column in the dictionary or none,
+// read back into objects: the same answer as the objects' shape, types
+// included, for every case above.
+Json rows_of_columns(const Json& answer) {
+  Json rows = Json::array();
+  const Json& columns = answer.at("columns");
+  const Json& dictionaries = answer.at("dictionaries");
+  for (const auto& values : answer.at("rows")) {
+    Json row = Json::object();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string& name = columns[i].get_ref<const std::string&>();
+      const Json& v = values.at(i);
+      row[name] = dictionaries.contains(name) && !v.is_null() ? dictionaries[name].at(v.get<std::size_t>()) : v;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+Outcome select_columns(SqlHarness& h, const std::string& query, Json values, Json dictionary) {
+  Json args = SqlHarness::statement(query, std::move(values), "");
+  args["shape"] = "columns";
+  if (!dictionary.is_null()) args["dictionary"] = std::move(dictionary);
+  return h.call("shell:sql.select", std::move(args));
+}
+
+TEST(SqlBinding, ColumnsGiveTheSameRowsWithOrWithoutDictionaries) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  for (const auto& c : binding_cases()) {
+    Outcome objects = h.select(c.query, c.values);
+    ASSERT_TRUE(objects.is_ok()) << c.what << ": " << objects.error();
+    Json every = Json::array();
+    if (!objects.value().empty())
+      for (const auto& [name, _] : objects.value()[0].items()) every.push_back(name);
+    for (const Json& dictionary : {Json(), Json::array(), every}) {
+      Outcome o = select_columns(h, c.query, c.values, dictionary);
+      ASSERT_TRUE(o.is_ok()) << c.what << ": " << o.error();
+      EXPECT_EQ(rows_of_columns(o.value()).dump(), objects.value().dump()) << c.what << ", dictionary " << dictionary.dump();
+    }
+  }
+}
+
+// The columns' text: each distinct value once, in order of first appearance,
+// apart by storage class; null never in a dictionary; a name given twice is
+// one column holding the later one; a dictionary name the result lacks is ignored.
+TEST(SqlBinding, ColumnsWriteEachRepeatedValueOnce) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  struct Text {
+    const char* query;
+    Json dictionary;
+    const char* text;
+  };
+  const Text cases[] = {
+      {"SELECT value AS v, 'x' AS k FROM json_each('[\"b\",\"a\",\"b\",null,\"a\"]')", {"v", "k"},
+       R"({"ok":true,"value":{"columns":["v","k"],"rows":[[0,0],[1,0],[0,0],[null,0],[1,0]],"dictionaries":{"v":["b","a"],"k":["x"]}}})"},
+      {"SELECT value AS v FROM json_each('[1,1.0,\"1\",1]')", {"v"},
+       R"({"ok":true,"value":{"columns":["v"],"rows":[[0],[1],[2],[0]],"dictionaries":{"v":[1,1.0,"1"]}}})"},
+      {"SELECT value AS v, 2 AS w FROM json_each('[3,3]')", {"w"},
+       R"({"ok":true,"value":{"columns":["v","w"],"rows":[[3,0],[3,0]],"dictionaries":{"w":[2]}}})"},
+      {"SELECT 1 AS a, 2 AS b, 3 AS a", {"a", "zz"}, R"({"ok":true,"value":{"columns":["a","b"],"rows":[[0,2]],"dictionaries":{"a":[3]}}})"},
+      {"SELECT 1 AS a, 2 AS b WHERE 0", {"b"}, R"({"ok":true,"value":{"columns":["a","b"],"rows":[],"dictionaries":{"b":[]}}})"},
+      {"SELECT x'00ff' AS b, 'é' AS t", {"b", "t"},
+       R"({"ok":true,"value":{"columns":["b","t"],"rows":[[0,0]],"dictionaries":{"b":[[0,255]],"t":["é"]}}})"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = select_columns(h, c.query, Json::array(), c.dictionary);
+    ASSERT_TRUE(o.is_ok()) << c.query << ": " << o.error();
+    EXPECT_EQ(o.wire()->text(), c.text) << c.query;
+  }
+}
+
 TEST(SqlBinding, TheSameAnswersThroughTheLoopbackTransport) {
   auto root = shell::sql::testing::make_temp_folder();
   {

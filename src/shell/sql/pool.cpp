@@ -273,7 +273,7 @@ void Pool::run(Worker& w, Job& job) {
     case JobKind::Batch: {
       Outcome outcome = job.kind == JobKind::Batch
                             ? run_batch(w, job)
-                            : w.connection.run(job.query, job.values, job.kind == JobKind::Select);
+                            : w.connection.run(job.query, job.values, job.kind == JobKind::Select, job.shape);
       bool open = w.connection.in_transaction();
       if (!job.tx.empty()) {
         std::lock_guard lock(mu_);

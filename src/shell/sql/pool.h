@@ -35,6 +35,7 @@ struct Job {
   std::string query;
   Json values = Json::array();
   Json statements = Json::array();  // Batch: [{query, values}, ...]
+  RowShape shape;                    // Select: how its rows are written
   std::string tx;    // the transaction the call belongs to; empty for auto-commit
   std::string page;  // the page instance that made the call
   Responder responder;

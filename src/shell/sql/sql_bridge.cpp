@@ -263,8 +263,29 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
         [impl, connection, responder = call.responder]() mutable { impl->load(connection, responder); });
   });
 
-  auto statement = [impl, connection_arg, tx_arg](JobKind kind) {
-    return [impl, connection_arg, tx_arg, kind](Call& call) {
+  // A select's "shape": "rows" (the default) or "columns", and with columns
+  // a "dictionary" of column names (RowShape).
+  auto shape_arg = [](Call& call, RowShape& out) {
+    const Json& shape = call.args.contains("shape") ? call.args["shape"] : Json();
+    if (!shape.is_null() && shape != "rows" && shape != "columns") {
+      call.responder.reject(invalid_argument(call.name, "shape", "\"rows\" ou \"columns\""));
+      return false;
+    }
+    out.columns = shape == "columns";
+    const Json& dictionary = call.args.contains("dictionary") ? call.args["dictionary"] : Json();
+    if (dictionary.is_null()) return true;
+    bool names = out.columns && dictionary.is_array() &&
+                 std::all_of(dictionary.begin(), dictionary.end(), [](const Json& n) { return n.is_string(); });
+    if (!names) {
+      call.responder.reject(invalid_argument(call.name, "dictionary", "uma lista de nomes de coluna, com shape \"columns\""));
+      return false;
+    }
+    for (const auto& n : dictionary) out.dictionary.push_back(n.get<std::string>());
+    return true;
+  };
+
+  auto statement = [impl, connection_arg, tx_arg, shape_arg](JobKind kind) {
+    return [impl, connection_arg, tx_arg, shape_arg, kind](Call& call) {
       Job job;
       job.kind = kind;
       std::string connection;
@@ -278,6 +299,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
           return (void)call.responder.reject(invalid_argument(call.name, "values", "uma lista"));
         if (values.is_array()) job.values = values;
         if (!tx_arg(call, job.tx, false)) return;
+        if (kind == JobKind::Select && !shape_arg(call, job.shape)) return;
       }
       std::string refusal;
       submit(call, std::move(job), impl->loaded(connection, refusal), refusal);

@@ -132,7 +132,8 @@ void append_string(Out& out, const unsigned char* p, std::size_t n) {
 // Appends one column of the current row as JSON: INTEGER as an integer, REAL
 // as a number (written with a decimal point), TEXT as a string, NULL as null,
 // BLOB as an array of byte values.
-void append_column(AnswerText& out, sqlite3_stmt* stmt, int i) {
+template <class Out>
+void append_column(Out& out, sqlite3_stmt* stmt, int i) {
   char number[32];
   auto put = [&](auto value) {
     char* end = std::to_chars(number, number + sizeof number, value).ptr;
@@ -169,6 +170,118 @@ void append_column(AnswerText& out, sqlite3_stmt* stmt, int i) {
     default:
       out += "null";
   }
+}
+
+// The result's columns as an answer names them: a name given twice is one
+// entry, where it first stands, holding the later column (as a JSON reader
+// would keep a key given twice). Read once the statement runs: a schema
+// change since it was prepared (a column added) prepares it again inside
+// the first step.
+struct Field {
+  std::string_view name;
+  int column;
+};
+std::vector<Field> fields_of(sqlite3_stmt* stmt) {
+  std::vector<Field> fields;
+  int columns = sqlite3_column_count(stmt);
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    std::string_view n = name ? name : "";
+    auto same = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == n; });
+    if (same != fields.end()) same->column = i;
+    else fields.push_back({n, i});
+  }
+  return fields;
+}
+
+void append_name(std::string& out, std::string_view name) {
+  append_string(out, reinterpret_cast<const unsigned char*>(name.data()), name.size());
+}
+
+void append_index(AnswerText& out, std::size_t index) {
+  char number[24];
+  char* end = std::to_chars(number, number + sizeof number, index).ptr;
+  out.append(number, static_cast<std::size_t>(end - number));
+}
+
+// Writes the rows from the current step on as a list of objects; answers the
+// last step's code (SQLITE_DONE when every row was written).
+int write_objects(AnswerText& text, sqlite3_stmt* stmt, const std::vector<Field>& fields, int rc) {
+  std::vector<std::string> keys;  // `{"name":` or `,"name":`
+  for (const auto& field : fields) {
+    std::string key(keys.empty() ? "{" : ",");
+    append_name(key, field.name);
+    key.push_back(':');
+    keys.push_back(std::move(key));
+  }
+  text.push_back('[');
+  for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt), first = false) {
+    if (!first) text.push_back(',');
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      text += keys[i];
+      append_column(text, stmt, fields[i].column);
+    }
+    text += fields.empty() ? "{}" : "}";
+  }
+  text.push_back(']');
+  return rc;
+}
+
+// Writes the rows from the current step on in the columns' shape (RowShape).
+int write_columns(AnswerText& text, sqlite3_stmt* stmt, const std::vector<Field>& fields,
+                  const std::vector<std::string>& dictionary, int rc) {
+  struct Dictionary {
+    std::string head;                                    // `"name":[`
+    std::unordered_map<std::string, std::size_t> index;  // a value's JSON text to its place
+    std::string listed;                                  // the values' texts, in order, comma-separated
+  };
+  std::vector<Dictionary> dictionaries;
+  std::vector<std::size_t> coded(fields.size(), 0);  // a field's dictionary, plus one; 0 for none
+  std::string names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) names.push_back(',');
+    append_name(names, fields[i].name);
+    if (std::find(dictionary.begin(), dictionary.end(), fields[i].name) == dictionary.end()) continue;
+    std::string head;
+    append_name(head, fields[i].name);
+    head += ":[";
+    dictionaries.push_back({std::move(head), {}, {}});
+    coded[i] = dictionaries.size();
+  }
+  text += "{\"columns\":[";
+  text += names;
+  text += "],\"rows\":[";
+  std::string value;
+  for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt), first = false) {
+    text += first ? "[" : ",[";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i) text.push_back(',');
+      int column = fields[i].column;
+      if (coded[i] == 0 || sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+        append_column(text, stmt, column);
+        continue;
+      }
+      Dictionary& d = dictionaries[coded[i] - 1];
+      value.clear();
+      append_column(value, stmt, column);
+      auto [at, added] = d.index.try_emplace(value, d.index.size());
+      if (added) {
+        if (!d.listed.empty()) d.listed.push_back(',');
+        d.listed += value;
+      }
+      append_index(text, at->second);
+    }
+    text.push_back(']');
+  }
+  text += "],\"dictionaries\":{";
+  for (std::size_t k = 0; k < dictionaries.size(); ++k) {
+    if (k) text.push_back(',');
+    text += dictionaries[k].head;
+    text += dictionaries[k].listed;
+    text.push_back(']');
+  }
+  text += "}}";
+  return rc;
 }
 
 // The first word of a statement's text, upper-cased, after blanks and comments.
@@ -466,15 +579,15 @@ Outcome Connection::failure() {
 
 Status Connection::exec(const char* sql) { return database_.exec(sql); }
 
-Outcome Connection::run(std::string_view query, const Json& values, bool rows) {
+Outcome Connection::run(std::string_view query, const Json& values, bool rows, const RowShape& shape) {
   try {
-    return run_page(query, values, rows);
+    return run_page(query, values, rows, shape);
   } catch (const std::bad_alloc&) {
     return Outcome::fail(kNoMemoryText);
   }
 }
 
-Outcome Connection::run_page(std::string_view query, const Json& values, bool rows) {
+Outcome Connection::run_page(std::string_view query, const Json& values, bool rows, const RowShape& shape) {
   // The authorizer and the progress handler apply from the first prepare to
   // the last step (table-valued pragmas and triggers prepare while stepping).
   struct PageScope {
@@ -511,49 +624,14 @@ Outcome Connection::run_page(std::string_view query, const Json& values, bool ro
       if (rc != SQLITE_ROW) return failure();
   } else {
     // Rows are written once, straight into the answer's text, sized from
-    // this statement's previous answer: one object per row, keyed by column
-    // name or alias. A name that comes twice is one key, where it first
-    // stands, holding the later column (as a JSON reader would keep it).
+    // this statement's previous answer.
     AnswerText text(cached->answer_bytes);
-    struct Field {
-      std::string key;  // `{"name":` or `,"name":`
-      int column;
-    };
-    std::vector<Field> fields;
-    text.push_back('[');
-    for (bool first_row = true;; first_row = false) {
-      int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) return failure();
-      if (first_row) {
-        // Read once the statement runs: a schema change since it was
-        // prepared (a column added) prepares it again inside the first step.
-        int columns = sqlite3_column_count(stmt);
-        std::vector<std::string_view> names;
-        for (int i = 0; i < columns; ++i) {
-          const char* name = sqlite3_column_name(stmt, i);
-          std::string_view n = name ? name : "";
-          auto same = std::find(names.begin(), names.end(), n);
-          if (same != names.end()) {
-            fields[static_cast<std::size_t>(same - names.begin())].column = i;
-            continue;
-          }
-          std::string key(fields.empty() ? "{" : ",");
-          append_string(key, reinterpret_cast<const unsigned char*>(n.data()), n.size());
-          key.push_back(':');
-          names.push_back(n);
-          fields.push_back({std::move(key), i});
-        }
-      } else {
-        text.push_back(',');
-      }
-      for (const auto& field : fields) {
-        text += field.key;
-        append_column(text, stmt, field.column);
-      }
-      text += fields.empty() ? "{}" : "}";
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+      std::vector<Field> fields = fields_of(stmt);
+      rc = shape.columns ? write_columns(text, stmt, fields, shape.dictionary, rc) : write_objects(text, stmt, fields, rc);
     }
-    text.push_back(']');
+    if (rc != SQLITE_DONE) return failure();
     cached->answer_bytes = text.body_size();
     return Outcome::ok_json_text(std::move(text));
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "shell/json.h"
 #include "shell/outcome.h"
@@ -27,6 +28,19 @@ inline constexpr const char* kTooLongText = "A consulta demorou demais e foi int
 
 // Answer of a page statement whose rows do not fit in memory.
 inline constexpr const char* kNoMemoryText = "A resposta da consulta não cabe na memória disponível";
+
+// How a select writes its rows. As objects (the default), one per row keyed
+// by column name. As columns, one text of the shape
+//   {"columns":[names],"rows":[[values]],"dictionaries":{name:[values]}}
+// where each row lists its values in the columns' order, and in a column
+// named in `dictionary` a value other than null stands as its index in that
+// column's list of distinct values (in order of first appearance), so a
+// value repeated over many rows is written once. Names and duplicate names
+// follow the objects' rule.
+struct RowShape {
+  bool columns = false;
+  std::vector<std::string> dictionary;
+};
 
 // A database connection configured as the bridge needs it: foreign keys on,
 // the busy timeout, extension loading and FTS3 tokenizer replacement off,
@@ -50,7 +64,7 @@ class Connection {
   // The page's statement: one statement only, `$N` bound from `values`.
   // `rows` answers the result rows, else {rowsAffected, lastInsertId}; rows
   // that do not fit in memory answer kNoMemoryText.
-  Outcome run(std::string_view query, const Json& values, bool rows);
+  Outcome run(std::string_view query, const Json& values, bool rows, const RowShape& shape = {});
 
   // Our own statements (no values, no answer); a failure's message is the engine's text.
   Status exec(const char* sql);
@@ -74,7 +88,7 @@ class Connection {
   static int progress(void* self);
   int refuse(std::string what);
   Outcome failure();
-  Outcome run_page(std::string_view query, const Json& values, bool rows);
+  Outcome run_page(std::string_view query, const Json& values, bool rows, const RowShape& shape);
   // Most recently used first; the map finds an entry by its query text.
   struct Cached {
     std::string query;
