@@ -18,8 +18,15 @@ describe("rowsOfColumns", () => {
       [{ v: 7 }, { v: 7.5 }, { v: [0, 255] }],
     ],
     ["a dictionary the answer does not name a column of", { columns: ["a"], rows: [[3]], dictionaries: { b: ["x"] } }, [{ a: 3 }]],
+    [
+      "names that need quoting, and one that is not a prototype",
+      { columns: ['a"b', "c\\d", "__proto__", "constructor"], rows: [[1, 2, 3, 4]], dictionaries: {} },
+      [JSON.parse('{"a\\"b":1,"c\\\\d":2,"__proto__":3,"constructor":4}')],
+    ],
   ])("%s", (_name, answer, rows) => {
-    expect(rowsOfColumns(answer)).toEqual(rows);
+    const read = rowsOfColumns(answer);
+    expect(read).toEqual(rows);
+    for (const row of read) expect(Object.getPrototypeOf(row)).toBe(Object.prototype);
   });
 
   it.each<[string, unknown]>([
@@ -27,6 +34,7 @@ describe("rowsOfColumns", () => {
     ["no columns", { rows: [], dictionaries: {} }],
     ["rows not a list", { columns: [], rows: {}, dictionaries: {} }],
     ["no dictionaries", { columns: [], rows: [] }],
+    ["a name that is not a text", { columns: [1], rows: [], dictionaries: {} }],
   ])("refuses an answer with %s", (_name, answer) => {
     expect(() => rowsOfColumns(answer as ColumnsAnswer)).toThrow(new HostError("shell:sql.select", "Resposta inválida do Quintavo"));
   });

@@ -24,24 +24,33 @@ export interface ColumnsAnswer {
   dictionaries: Record<string, unknown[]>;
 }
 
+type RowMaker = (values: unknown[], lists: (unknown[] | null)[]) => Record<string, unknown>;
+
+/**
+ * The maker of one row's object for these columns: an object literal of
+ * them, so every row is built at once in one shape (setting the keys one by
+ * one is several times slower on a large answer). Names are written as
+ * string literals; "__proto__" as a computed key, an own property as a
+ * parsed answer has it.
+ */
+function rowMaker(columns: readonly string[], lists: readonly (unknown[] | null)[]): RowMaker {
+  const fields = columns.map((name, i) => {
+    const key = name === "__proto__" ? `[${JSON.stringify(name)}]` : JSON.stringify(name);
+    return `${key}: ${lists[i] ? `v[${i}] === null ? null : l[${i}][v[${i}]]` : `v[${i}]`}`;
+  });
+  return new Function("v", "l", `return {${fields.join(",")}};`) as RowMaker;
+}
+
 /** The rows of a columns' answer as objects keyed by column name: the rows the objects' shape gives. */
 export function rowsOfColumns<T = Record<string, unknown>>(answer: ColumnsAnswer): T[] {
   const { columns, rows, dictionaries } = answer ?? ({} as ColumnsAnswer);
   if (!Array.isArray(columns) || !Array.isArray(rows) || dictionaries === null || typeof dictionaries !== "object")
     throw new HostError("shell:sql.select", invalidAnswerText);
-  const lists = columns.map((name) => (Object.hasOwn(dictionaries, name) ? dictionaries[name] : null));
-  const width = columns.length;
+  if (columns.some((name) => typeof name !== "string")) throw new HostError("shell:sql.select", invalidAnswerText);
+  const lists = columns.map((name) => (Object.hasOwn(dictionaries, name) && Array.isArray(dictionaries[name]) ? dictionaries[name] : null));
+  const make = rowMaker(columns, lists);
   const out = new Array<T>(rows.length);
-  for (let r = 0; r < rows.length; r += 1) {
-    const values = rows[r];
-    const row: Record<string, unknown> = {};
-    for (let c = 0; c < width; c += 1) {
-      const list = lists[c];
-      const v = values[c];
-      row[columns[c]] = list === null || v === null ? v : list[v as number];
-    }
-    out[r] = row as T;
-  }
+  for (let r = 0; r < rows.length; r += 1) out[r] = make(rows[r], lists) as T;
   return out;
 }
 
