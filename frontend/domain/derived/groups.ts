@@ -1,5 +1,6 @@
 // Records grouped by a key, each group in list order, and the pairs of ids that groups hold
 // together: kept up to date as records are put in front of the list, read behind it or taken out.
+import { mapInSlices, nextTask } from "../tasks";
 
 /** Told of each group that changed: its records before and after (undefined when there were or are none). */
 export type GroupChange<T> = (key: string, before: readonly T[] | undefined, after: readonly T[] | undefined) => void;
@@ -102,8 +103,9 @@ const SPAN = 2 ** 21;
 
 /**
  * The pairs of different ids that two groups or more hold, with how many do:
- * counted once over every group, then counted again pair by pair (by
- * `together`) when a group that holds them comes, goes or changes.
+ * counted once over every group (at once, or in slices by `inSlices`), then
+ * counted again pair by pair (by `together`) when a group that holds them
+ * comes, goes or changes.
  */
 export class RepeatedPairs {
   private readonly numbers = new Map<string, number>();
@@ -116,21 +118,74 @@ export class RepeatedPairs {
     groups: readonly (readonly string[])[],
     private readonly together: (first: string, second: string) => number,
   ) {
-    let size = 0;
-    for (const ids of groups) size += (ids.length * (ids.length - 1)) / 2;
-    const keys = new Float64Array(size);
-    let at = 0;
-    for (const ids of groups) {
-      if (ids.length < 2) continue;
-      const numbers = ids.map((id) => this.numberOf(id));
-      for (let i = 0; i < numbers.length; i++) for (let j = i + 1; j < numbers.length; j++) keys[at++] = keyOf(numbers[i], numbers[j]);
+    for (const step of this.counting(groups, Infinity)) void step;
+  }
+
+  /**
+   * The same over `rows`, each row's distinct ids given by `idsOf`: the ids
+   * listed, then the pairs counted, in slices of about `slice` rows (or of
+   * pairs) with a yield to the event loop between them. Null once `current`
+   * turns false at a yield (the rows changed meanwhile).
+   */
+  static async inSlices<R>(
+    rows: readonly R[],
+    idsOf: (row: R) => readonly string[],
+    together: (first: string, second: string) => number,
+    slice: number,
+    current: () => boolean,
+  ): Promise<RepeatedPairs | null> {
+    const groups = await mapInSlices(rows, idsOf, slice);
+    await nextTask();
+    const pairs = new RepeatedPairs([], together);
+    for (const step of pairs.counting(groups, Math.max(1, slice))) {
+      void step;
+      if (!current()) return null;
+      await nextTask();
     }
-    keys.sort();
-    for (let i = 0; i < keys.length; ) {
-      let j = i + 1;
-      while (j < keys.length && keys[j] === keys[i]) j += 1;
-      if (j - i >= 2) this.counts.set(keys[i], j - i);
-      i = j;
+    return current() ? pairs : null;
+  }
+
+  /**
+   * Counts the groups' pairs: each pair is listed under its lower id's
+   * number, then each id's partners are sorted and their runs counted (in
+   * the order of their keys). Yields after each `slice` groups, and after
+   * each `slice` pairs counted.
+   */
+  private *counting(groups: readonly (readonly string[])[], slice: number): Generator<void, void, undefined> {
+    const partners: number[][] = [];
+    let since = 0;
+    for (const ids of groups) {
+      if (ids.length >= 2) {
+        const numbers = ids.map((id) => this.numberOf(id));
+        for (let i = 0; i < numbers.length; i++)
+          for (let j = i + 1; j < numbers.length; j++) {
+            const a = numbers[i];
+            const b = numbers[j];
+            if (a < b) (partners[a] ??= []).push(b);
+            else (partners[b] ??= []).push(a);
+          }
+      }
+      if (++since >= slice) {
+        since = 0;
+        yield;
+      }
+    }
+    since = 0;
+    for (let low = 0; low < partners.length; low++) {
+      const list = partners[low];
+      if (!list) continue;
+      const highs = Int32Array.from(list).sort();
+      for (let i = 0; i < highs.length; ) {
+        let j = i + 1;
+        while (j < highs.length && highs[j] === highs[i]) j += 1;
+        if (j - i >= 2) this.counts.set(low * SPAN + highs[i], j - i);
+        i = j;
+      }
+      since += highs.length;
+      if (since >= slice) {
+        since = 0;
+        yield;
+      }
     }
   }
 

@@ -4,7 +4,7 @@ import type { Movement } from "../records";
 import { DayIndex, type DayChange } from "./dayIndex";
 import { distinctIds, Groups, RepeatedPairs } from "./groups";
 import { isSaleLine, qtyOf, rowTime, saleKey, salesInCommon } from "./saleLines";
-import { eachInSlices, mapInSlices, nextTask } from "../tasks";
+import { eachInSlices, nextTask } from "../tasks";
 
 /** A day's figures (or a part of a day's), each summed in the day's order. */
 export interface DayFigures {
@@ -227,13 +227,13 @@ class SaleLines {
     return new RepeatedPairs(groups, (first, second) => this.together(first, second));
   }
 
-  /** Counts the pairs with the sales' products listed in slices; nothing when the lines change meanwhile. */
+  /** Counts the pairs in slices, from the sales' products listed in slices; nothing when the lines change meanwhile. */
   async preparePairs(slice: number): Promise<void> {
     if (this.pairs) return;
     const version = this.version;
-    const groups = await mapInSlices([...this.sales.entries()], ([, group]) => distinctIds(group, productOf), slice);
-    await nextTask();
-    if (this.version === version) this.pairs ??= this.pairsOf(groups);
+    const current = () => this.version === version;
+    const pairs = await RepeatedPairs.inSlices([...this.sales.entries()], ([, group]) => distinctIds(group, productOf), (first, second) => this.together(first, second), slice, current);
+    if (pairs) this.pairs ??= pairs;
   }
 }
 

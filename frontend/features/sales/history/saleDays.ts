@@ -4,7 +4,7 @@ import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
 import { distinctIds, Groups, RepeatedPairs } from "../../../domain/derived/groups";
 import { DerivedCache } from "../../../domain/derived/memo";
 import { rowTime, saleKey, salesInCommon } from "../../../domain/derived/saleLines";
-import { eachInSlices, mapInSlices, nextTask } from "../../../domain/tasks";
+import { eachInSlices, nextTask } from "../../../domain/tasks";
 import type { Movement, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { totalOf, type SalesTotal } from "./historyFigures";
@@ -153,13 +153,13 @@ class SaleItems {
     return this.pairs;
   }
 
-  /** Counts the pairs with the sales' products listed in slices; nothing when the sales change meanwhile. */
+  /** Counts the pairs in slices, from the sales' products listed in slices; nothing when the sales change meanwhile. */
   async preparePairs(slice: number): Promise<void> {
     if (this.pairs) return;
     const version = this.version;
-    const groups = await mapInSlices(this.pairedSales(), (sale) => distinctIds(sale.items, productOf), slice);
-    await nextTask();
-    if (this.version === version) this.pairs ??= this.pairsOf(groups);
+    const current = () => this.version === version;
+    const pairs = await RepeatedPairs.inSlices(this.pairedSales(), (sale) => distinctIds(sale.items, productOf), (first, second) => this.together(first, second), slice, current);
+    if (pairs) this.pairs ??= pairs;
   }
 }
 
