@@ -85,7 +85,7 @@ export interface HostCommands {
   // Shell: the SQL bridge
   "shell:sql.load": Command<{ db: string }, string>;
   "shell:sql.execute": Command<Statement, ExecuteResult>;
-  "shell:sql.select": Command<Statement & { shape?: "rows" | "columns"; dictionary?: string[] }, Record<string, unknown>[] | ColumnsAnswer>;
+  "shell:sql.select": Command<Statement & { shape?: "rows" | "columns"; dictionary?: readonly string[] }, Record<string, unknown>[] | ColumnsAnswer>;
   "shell:sql.batch": Command<{ db: string; statements: SqlStatement[]; tx?: string | null }, ExecuteResult[]>;
   "shell:sql.begin": Command<{ db: string }, { tx: string }>;
   "shell:sql.commit": Command<{ tx: string }, null>;

@@ -44,9 +44,9 @@ function rowMaker(columns: readonly string[], lists: readonly (unknown[] | null)
 /** The rows of a columns' answer as objects keyed by column name: the rows the objects' shape gives. */
 export function rowsOfColumns<T = Record<string, unknown>>(answer: ColumnsAnswer): T[] {
   const { columns, rows, dictionaries } = answer ?? ({} as ColumnsAnswer);
-  if (!Array.isArray(columns) || !Array.isArray(rows) || dictionaries === null || typeof dictionaries !== "object")
-    throw new HostError("shell:sql.select", invalidAnswerText);
-  if (columns.some((name) => typeof name !== "string")) throw new HostError("shell:sql.select", invalidAnswerText);
+  const wellFormed =
+    Array.isArray(columns) && columns.every((name) => typeof name === "string") && Array.isArray(rows) && dictionaries !== null && typeof dictionaries === "object";
+  if (!wellFormed) throw new HostError("shell:sql.select", invalidAnswerText);
   const lists = columns.map((name) => (Object.hasOwn(dictionaries, name) && Array.isArray(dictionaries[name]) ? dictionaries[name] : null));
   const make = rowMaker(columns, lists);
   const out = new Array<T>(rows.length);
@@ -76,7 +76,7 @@ export class SqlDatabase {
     // The rows' shape is the query's: the caller names it.
     const call = { db: this.path, query, values, ...(tx ? { tx } : {}) };
     if (!dictionary) return (await invoke("shell:sql.select", call)) as T[];
-    return rowsOfColumns<T>((await invoke("shell:sql.select", { ...call, shape: "columns", dictionary: [...dictionary] })) as ColumnsAnswer);
+    return rowsOfColumns<T>((await invoke("shell:sql.select", { ...call, shape: "columns", dictionary })) as ColumnsAnswer);
   }
 
   /**

@@ -132,14 +132,17 @@ void append_string(Out& out, const unsigned char* p, std::size_t n) {
 // Appends one column of the current row as JSON: INTEGER as an integer, REAL
 // as a number (written with a decimal point), TEXT as a string, NULL as null,
 // BLOB as an array of byte values.
+template <class Out, class Number>
+std::string_view append_number(Out& out, Number value, char (&number)[32]) {
+  char* end = std::to_chars(number, number + sizeof number, value).ptr;
+  out.append(number, static_cast<std::size_t>(end - number));
+  return std::string_view(number, static_cast<std::size_t>(end - number));
+}
+
 template <class Out>
 void append_column(Out& out, sqlite3_stmt* stmt, int i) {
   char number[32];
-  auto put = [&](auto value) {
-    char* end = std::to_chars(number, number + sizeof number, value).ptr;
-    out.append(number, static_cast<std::size_t>(end - number));
-    return std::string_view(number, static_cast<std::size_t>(end - number));
-  };
+  auto put = [&](auto value) { return append_number(out, value, number); };
   switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
       put(sqlite3_column_int64(stmt, i));
@@ -194,14 +197,9 @@ std::vector<Field> fields_of(sqlite3_stmt* stmt) {
   return fields;
 }
 
-void append_name(std::string& out, std::string_view name) {
+template <class Out>
+void append_name(Out& out, std::string_view name) {
   append_string(out, reinterpret_cast<const unsigned char*>(name.data()), name.size());
-}
-
-void append_index(AnswerText& out, std::size_t index) {
-  char number[24];
-  char* end = std::to_chars(number, number + sizeof number, index).ptr;
-  out.append(number, static_cast<std::size_t>(end - number));
 }
 
 // Writes the rows from the current step on as a list of objects; answers the
@@ -236,40 +234,39 @@ int write_columns(AnswerText& text, sqlite3_stmt* stmt, const std::vector<Field>
     std::string listed;                                  // the values' texts, in order, comma-separated
   };
   std::vector<Dictionary> dictionaries;
-  std::vector<std::size_t> coded(fields.size(), 0);  // a field's dictionary, plus one; 0 for none
-  std::string names;
+  dictionaries.reserve(fields.size());  // so that `coded` keeps pointing at them
+  std::vector<Dictionary*> coded(fields.size(), nullptr);  // each field's dictionary, if it has one
+  text += "{\"columns\":[";
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) names.push_back(',');
-    append_name(names, fields[i].name);
+    if (i) text.push_back(',');
+    append_name(text, fields[i].name);
     if (std::find(dictionary.begin(), dictionary.end(), fields[i].name) == dictionary.end()) continue;
     std::string head;
     append_name(head, fields[i].name);
     head += ":[";
-    dictionaries.push_back({std::move(head), {}, {}});
-    coded[i] = dictionaries.size();
+    coded[i] = &dictionaries.emplace_back(Dictionary{std::move(head), {}, {}});
   }
-  text += "{\"columns\":[";
-  text += names;
   text += "],\"rows\":[";
   std::string value;
+  char number[32];
   for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt), first = false) {
     text += first ? "[" : ",[";
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i) text.push_back(',');
       int column = fields[i].column;
-      if (coded[i] == 0 || sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+      Dictionary* d = coded[i];
+      if (!d || sqlite3_column_type(stmt, column) == SQLITE_NULL) {
         append_column(text, stmt, column);
         continue;
       }
-      Dictionary& d = dictionaries[coded[i] - 1];
       value.clear();
       append_column(value, stmt, column);
-      auto [at, added] = d.index.try_emplace(value, d.index.size());
+      auto [at, added] = d->index.try_emplace(value, d->index.size());
       if (added) {
-        if (!d.listed.empty()) d.listed.push_back(',');
-        d.listed += value;
+        if (!d->listed.empty()) d->listed.push_back(',');
+        d->listed += value;
       }
-      append_index(text, at->second);
+      append_number(text, at->second, number);
     }
     text.push_back(']');
   }

@@ -1,7 +1,7 @@
 // The history's sales by day, and their items by product, kept up to date as sales come and go:
 // the figures of every sale are summed from these instead of from each sale.
 import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
-import { distinctIds, Groups, RepeatedPairs } from "../../../domain/derived/groups";
+import { distinctIds, Groups, pushTo, RepeatedPairs } from "../../../domain/derived/groups";
 import { DerivedCache } from "../../../domain/derived/memo";
 import { rowTime, saleKey, salesInCommon } from "../../../domain/derived/saleLines";
 import { eachInSlices, nextTask } from "../../../domain/tasks";
@@ -81,12 +81,7 @@ function itemGrouper() {
   const add = (sale: Sale) => {
     if (Number.isNaN(rowTime(sale))) return;
     byId.set(sale.id, sale);
-    for (const item of sale.items) {
-      if (!item.productId) continue;
-      const group = products.get(item.productId);
-      if (group) group.push(item);
-      else products.set(item.productId, [item]);
-    }
+    for (const item of sale.items) if (item.productId) pushTo(products, item.productId, item);
   };
   return { add, byId, products };
 }
