@@ -3,6 +3,7 @@
 // the embedded page from the secure custom scheme "quintavo://app/", carries
 // the page's calls through a script-message handler and reports every window
 // event to the listener before acting on it.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,14 @@ constexpr const char* kPageScheme = "quintavo";
 constexpr const char* kPageOrigin = "quintavo://app";
 
 // Initialises GTK; throws std::runtime_error when no display can be opened.
+// On a machine without a GPU the web view is set to paint on the CPU (unless
+// the environment already chooses), before its processes start.
 void init_desktop();
+
+// Whether `devices` (the DRM device folder, /dev/dri) holds a render node:
+// the sign of a GPU. Without one, GL is a software rasteriser, which draws the
+// page's frames more slowly than the web view's own CPU painting.
+bool has_render_node(const std::filesystem::path& devices);
 
 std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTable& assets,
                                                   WindowListener listener);

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,7 +18,16 @@
 
 namespace quintavo::shell {
 
+bool has_render_node(const std::filesystem::path& devices) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(devices, error))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+}
+
 void init_desktop() {
+  // Read by the web view's processes when they start; an existing value is kept.
+  if (!has_render_node("/dev/dri")) ::setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
   if (!gtk_init_check(nullptr, nullptr))
     throw std::runtime_error("não foi possível abrir a tela (nenhum display disponível)");
 }
