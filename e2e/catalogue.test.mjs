@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 const logDir = mkdtempSync(join(tmpdir(), "quintavo-opener-"));
@@ -14,10 +14,7 @@ const openerLog = join(logDir, "opened.log");
 let chrome;
 let host;
 
-async function sql(query, values = []) {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  await invokeHost(host.url, "shell:sql.execute", { db, query, values });
-}
+const sql = (query, values) => runSql(host.url, query, values);
 
 const dayAgo = (days) => new Date(Date.now() - days * 86400000).toISOString();
 

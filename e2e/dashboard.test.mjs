@@ -5,7 +5,7 @@ import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { launchBrowser, runSql, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 // Wednesday 12 March 2025, 15:00 in São Paulo: day 12 of a 31-day month.
@@ -16,10 +16,7 @@ const brl = (text) => `R$\u00a0${text}`;
 let chrome;
 let host;
 
-async function sql(query, values = []) {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, "shell:sql.execute", { db, query, values });
-}
+const sql = (query, values) => runSql(host.url, query, values);
 
 before(async () => {
   chrome = await launchBrowser();

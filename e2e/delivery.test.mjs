@@ -11,7 +11,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { startFakeIfood } from "../frontend/testing/fakeIfood.mjs";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 
@@ -23,10 +23,7 @@ after(async () => {
   await chrome?.close();
 });
 
-async function sql(host, query, values = [], command = "execute") {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, `shell:sql.${command}`, { db, query, values });
-}
+const sql = (host, query, values, command) => runSql(host.url, query, values, command);
 const rows = (host, query, values = []) => sql(host, query, values, "select");
 
 /**

@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, startHost } from "./support.mjs";
+import { launchBrowser, runSql, startHost } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 // Monday 10 March 2025, 15:00 in São Paulo.
@@ -56,10 +56,7 @@ async function exportTo(page, name, click) {
   return readFileSync(path, "utf8");
 }
 
-async function sql(query, values = [], command = "execute") {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, `shell:sql.${command}`, { db, query, values });
-}
+const sql = (query, values, command) => runSql(host.url, query, values, command);
 
 describe("bills and expenses", () => {
   test("a bill of 100,00 in 3; paying 1/3 records its expense; both files exported", async () => {

@@ -3,7 +3,7 @@
 // then the full figure once it is in.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 // Wednesday 12 March 2025, 15:00 in São Paulo.
 const NOW = new Date("2025-03-12T15:00:00-03:00");
@@ -14,10 +14,7 @@ const pending = "carregando histórico…";
 let chrome;
 let host;
 
-async function sql(query, values = []) {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, "shell:sql.execute", { db, query, values });
-}
+const sql = (query, values) => runSql(host.url, query, values);
 
 before(async () => {
   chrome = await launchBrowser();

@@ -6,7 +6,7 @@
 // field be a number field.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 // Wednesday 12 March 2025, 15:00 in São Paulo.
 const NOW = new Date("2025-03-12T15:00:00-03:00");
@@ -15,10 +15,7 @@ const hoursAgo = (hours) => new Date(NOW.getTime() - hours * 3_600_000).toISOStr
 let chrome;
 let host;
 
-async function sql(query, values = []) {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, "shell:sql.execute", { db, query, values });
-}
+const sql = (query, values) => runSql(host.url, query, values);
 
 before(async () => {
   chrome = await launchBrowser();

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, seeRefusal, startHost, typeInto } from "./support.mjs";
+import { launchBrowser, runSql, seeRefusal, startHost, typeInto } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 // Tuesday 11 March 2025, 15:00 in São Paulo.
@@ -51,10 +51,7 @@ async function openTab(page, id) {
   assert.equal(await page.getByTestId("shell").getAttribute("data-active-tab"), id);
 }
 
-async function sql(query, values = [], command = "execute") {
-  const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  return invokeHost(host.url, `shell:sql.${command}`, { db, query, values });
-}
+const sql = (query, values, command) => runSql(host.url, query, values, command);
 const select = (query, values) => sql(query, values, "select");
 
 /** The next save dialog answers this path; resolves once the file is written. */

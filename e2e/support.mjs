@@ -152,6 +152,12 @@ export async function invokeHost(url, cmd, args = {}) {
   return answer.value;
 }
 
+/** Runs one statement on the shop's database through the host's SQL bridge ("execute" or "select"). */
+export async function runSql(url, query, values = [], command = "execute") {
+  const db = await invokeHost(url, "shell:sql.load", { db: "sqlite:quintavo.db" });
+  return invokeHost(url, `shell:sql.${command}`, { db, query, values });
+}
+
 /** `extraArgs`: further chromium switches (e.g. the fake camera device). */
 export async function launchBrowser(extraArgs = []) {
   // launch() always starts from a fresh temporary profile (its own --user-data-dir).
