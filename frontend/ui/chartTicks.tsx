@@ -7,7 +7,6 @@
 // canvas.
 
 import { useCallback, useMemo, useRef, useState } from "react";
-import { flushSync } from "react-dom";
 
 /** What the chart passes to an axis's tick function (the parts used here). */
 export interface AxisTickProps {
@@ -96,11 +95,7 @@ export function categoryTicks<K>(keys: readonly K[], labels: readonly string[], 
   return keys.filter((_, i) => drawsLabel(i, keys.length, plan));
 }
 
-/**
- * A box's width: reported by a resize observer once the box is laid out and
- * drawn before that frame is painted, then again as it changes size. Read in
- * the commit instead, it would lay out the whole new page inside that task.
- */
+/** A box's width: measured once it is laid out, before it is painted, and again as it changes size. */
 export function useBoxWidth(): [ref: (box: HTMLElement | null) => void, width: number] {
   const [width, setWidth] = useState(0);
   const observer = useRef<ResizeObserver | null>(null);
@@ -108,13 +103,9 @@ export function useBoxWidth(): [ref: (box: HTMLElement | null) => void, width: n
     observer.current?.disconnect();
     observer.current = null;
     if (!box) return;
-    if (typeof ResizeObserver === "undefined") {
-      setWidth(box.getBoundingClientRect().width);
-      return;
-    }
-    observer.current = new ResizeObserver(([entry]) => {
-      if (entry) flushSync(() => setWidth(entry.contentRect.width));
-    });
+    setWidth(box.getBoundingClientRect().width);
+    if (typeof ResizeObserver === "undefined") return;
+    observer.current = new ResizeObserver(([entry]) => entry && setWidth(entry.contentRect.width));
     observer.current.observe(box);
   }, []);
   return [ref, width];

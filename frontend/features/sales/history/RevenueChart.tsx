@@ -44,7 +44,8 @@ export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: Re
       {buckets.length === 0 ? (
         <div className="py-10 text-center text-xs" style={{ color: colors.mutedSoft }}>Registre uma venda para acompanhar o faturamento.</div>
       ) : (
-        <div ref={axis.box} style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
+        // Measured once drawn: the empty box's measure would lay out the whole new page inside the first view's task.
+        <div ref={drawn ? axis.box : undefined} style={{ height: 240 }} data-chart="revenue" aria-busy={drawn ? undefined : true}>
           {drawn ? (
             <ResponsiveContainer width="100%" height="100%">
               <AreaChart data={buckets as RevenueBucket[]} margin={margin}>
