@@ -14,8 +14,11 @@ export function ReceiptPrintBlock({ paper, children }: { paper: "58" | "80"; chi
       const px = element.getBoundingClientRect().height;
       setLengthMm(px > 0 ? Math.ceil((px * 25.4) / 96) + 1 : 0);
     };
-    measure();
-    if (typeof ResizeObserver === "undefined") return;
+    // The observer reports once the block is laid out: measured here, it would lay out the page inside the sale's task.
+    if (typeof ResizeObserver === "undefined") {
+      measure();
+      return;
+    }
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
