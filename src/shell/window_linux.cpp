@@ -20,8 +20,8 @@ namespace quintavo::shell {
 
 bool has_render_node(const std::filesystem::path& devices) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(devices, error))
-    if (entry.path().filename().string().starts_with("renderD")) return true;
+  for (std::filesystem::directory_iterator it(devices, error), end; !error && it != end; it.increment(error))
+    if (it->path().filename().string().starts_with("renderD")) return true;
   return false;
 }
 

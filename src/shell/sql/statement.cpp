@@ -129,9 +129,7 @@ void append_string(Out& out, const unsigned char* p, std::size_t n) {
   out.push_back('"');
 }
 
-// Appends one column of the current row as JSON: INTEGER as an integer, REAL
-// as a number (written with a decimal point), TEXT as a string, NULL as null,
-// BLOB as an array of byte values.
+// Appends a number's shortest text, written into `number`; answers that text.
 template <class Out, class Number>
 std::string_view append_number(Out& out, Number value, char (&number)[32]) {
   char* end = std::to_chars(number, number + sizeof number, value).ptr;
@@ -139,6 +137,9 @@ std::string_view append_number(Out& out, Number value, char (&number)[32]) {
   return std::string_view(number, static_cast<std::size_t>(end - number));
 }
 
+// Appends one column of the current row as JSON: INTEGER as an integer, REAL
+// as a number (written with a decimal point), TEXT as a string, NULL as null,
+// BLOB as an array of byte values.
 template <class Out>
 void append_column(Out& out, sqlite3_stmt* stmt, int i) {
   char number[32];
