@@ -16,6 +16,7 @@
 #include "shell/file_error/file_error.h"
 #include "shell/file_origins.h"
 #include "shell/text/utf8.h"
+#include "shell/text/windows_1252.h"
 
 namespace quintavo::backups {
 namespace {
@@ -232,7 +233,7 @@ Result<Json> export_text_file(const std::string& dest, const std::string& conten
   return noted(shell::replace_file_atomically(*path, contents), *path);
 }
 
-Result<Json> import_text_file(const std::string& src) {
+Result<Json> import_text_file(const std::string& src, TextFallback fallback) {
   auto path = page_path(src);
   if (!path.is_ok()) return path.status();
   if (Status allowed = ensure_allowed_extension(src, kTextImportEndings); !allowed.is_ok()) return allowed;
@@ -248,8 +249,9 @@ Result<Json> import_text_file(const std::string& src) {
   std::string text = std::move(*read);
   // The file may have grown since its size was read.
   if (text.size() > MAX_EXCHANGE_FILE_BYTES) return Status::failure(std::string(kImportTooLargeText));
-  if (!shell::is_valid_utf8(text)) return file_failure(EILSEQ, *path);
-  return Json(std::move(text));
+  if (shell::is_valid_utf8(text)) return Json(std::move(text));
+  if (fallback == TextFallback::Windows1252) return Json(shell::windows_1252_to_utf8(text));
+  return file_failure(EILSEQ, *path);
 }
 
 Result<Json> export_binary_file(const std::string& dest, const std::string& base64_contents) {

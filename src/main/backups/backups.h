@@ -112,7 +112,10 @@ Result<Json> import_backup(const Places& places, DatabaseGate* gate, const Known
                            const std::string& src);
 Result<Json> backup_to_cloud_folder(const Places& places, const std::string& folder);
 Result<Json> export_text_file(const std::string& dest, const std::string& contents);
-Result<Json> import_text_file(const std::string& src);
+// What a text import does with a file that is not valid UTF-8: refuse it, or
+// read it as Windows-1252 (spreadsheets saved by the usual pt-BR programs).
+enum class TextFallback { None, Windows1252 };
+Result<Json> import_text_file(const std::string& src, TextFallback fallback = TextFallback::None);
 Result<Json> export_binary_file(const std::string& dest, const std::string& base64_contents);
 
 }  // namespace quintavo::backups

@@ -25,6 +25,7 @@ using shell::Status;
 // Argument keys of each command, in decoding order.
 constexpr ArgumentKey kDest[] = {{"dest", Kind::Text}};
 constexpr ArgumentKey kSrc[] = {{"src", Kind::Text}};
+constexpr ArgumentKey kSrcFallback[] = {{"src", Kind::Text}, {"fallbackEncoding", Kind::OptionalText}};
 constexpr ArgumentKey kDestContents[] = {{"dest", Kind::Text}, {"contents", Kind::Text}};
 constexpr ArgumentKey kDestBase64[] = {{"dest", Kind::Text}, {"base64Contents", Kind::Text}};
 constexpr ArgumentKey kFolder[] = {{"folder", Kind::Text}};
@@ -60,7 +61,15 @@ Result<Json> export_text_file(AppHandle&, const Args& a) {
   return backups::export_text_file(a.text("dest"), a.text("contents"));
 }
 
-Result<Json> import_text_file(AppHandle&, const Args& a) { return backups::import_text_file(a.text("src")); }
+// `fallbackEncoding` "windows-1252" reads a file that is not UTF-8 in that code page.
+Result<Json> import_text_file(AppHandle&, const Args& a) {
+  const auto& fallback = a.optional_text("fallbackEncoding");
+  if (!fallback) return backups::import_text_file(a.text("src"));
+  if (*fallback != "windows-1252") {
+    return Status::failure(argument_error("import_text_file", "fallbackEncoding", "codificação desconhecida"));
+  }
+  return backups::import_text_file(a.text("src"), backups::TextFallback::Windows1252);
+}
 
 Result<Json> export_binary_file(AppHandle&, const Args& a) {
   return backups::export_binary_file(a.text("dest"), a.text("base64Contents"));
@@ -174,7 +183,7 @@ constexpr Command kCommands[] = {
     blocking_command("export_backup", kDest, export_backup),
     blocking_command("import_backup", kSrc, import_backup),
     main_command("export_text_file", kDestContents, export_text_file),
-    main_command("import_text_file", kSrc, import_text_file),
+    main_command("import_text_file", kSrcFallback, import_text_file),
     main_command("export_binary_file", kDestBase64, export_binary_file),
     blocking_command("auto_backup_if_due", none(), auto_backup_if_due),
     blocking_command("backup_to_cloud_folder", kFolder, backup_to_cloud_folder),

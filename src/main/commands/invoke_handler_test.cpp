@@ -264,6 +264,32 @@ TEST_F(Dispatcher, ExchangeFilesAsWrittenAndRead) {
   quintavo::testing::write_bytes(out / "latin1.csv", "Jo\xE3o;1\r\n");
   EXPECT_EQ(host.invoke("import_text_file", {{"src", (out / "latin1.csv").string()}}).error(),
             "O arquivo não está em UTF-8: " + (out / "latin1.csv").string());
+
+  // Asked for the fallback, a file that is not UTF-8 reads as Windows-1252; UTF-8 stays as it is.
+  const Json fallback = "windows-1252";
+  struct Read {
+    std::string file;
+    Json encoding;
+    std::string text;  // or the error
+    bool ok;
+  } reads[] = {
+      {"latin1.csv", fallback, "Jo\xC3\xA3o;1\r\n", true},
+      {"estoque.csv", fallback, bom_csv, true},
+      {"latin1.csv", nullptr, "O arquivo não está em UTF-8: " + (out / "latin1.csv").string(), false},
+      {"latin1.csv", "utf-16", "", false},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.file + " " + r.encoding.dump());
+    auto answer = host.invoke("import_text_file", {{"src", (out / r.file).string()}, {"fallbackEncoding", r.encoding}});
+    if (r.ok) {
+      ASSERT_TRUE(answer.ok()) << answer.error();
+      EXPECT_EQ(answer.value().get<std::string>(), r.text);
+    } else if (!r.text.empty()) {
+      EXPECT_EQ(answer.error(), r.text);
+    } else {
+      EXPECT_NE(answer.error().find("fallbackEncoding"), std::string::npos) << answer.error();
+    }
+  }
 }
 
 TEST_F(Dispatcher, BackupCommandsOnTheApplicationFolder) {
