@@ -1,13 +1,14 @@
 // The stock dialogs against the real host, opened from the stock screen's
 // buttons: an entry in packs, a double press, a loss, the NF-e review from a
-// file and the label sheet in print media.
+// file, the label sheet in print media and a price spreadsheet as a
+// spreadsheet program saves it.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, seeRefusal, startHost, typeInto } from "./support.mjs";
+import { invokeHost, launchBrowser, seeRefusal, seeToast, startHost, typeInto } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 const scratch = mkdtempSync(join(tmpdir(), "quintavo-e2e-stock-"));
@@ -200,6 +201,26 @@ describe("the stock dialogs", () => {
     assert.ok(tops[3] > tops[0]);
     assert.match(await sheet.innerText(), /R\$\s50,00/);
     writeFileSync(join(shots, "label-sheet.png"), await page.screenshot());
+    await context.close();
+  });
+  test("the price import reads a Windows-1252 file with \",\" between cells and names the line it ignored", async () => {
+    const csv = join(scratch, "precos.csv");
+    const lines = [
+      "id,marca,nome,categoria,estoque_unidades,apresentacoes,custo_unitario,venda_unidade,margem_%",
+      'gelo,Quintal,Gelo Teste,Cervejas,5,,"4,10","8,90",53.9',
+      'agua,Quintal,Água Teste com Gás,Cervejas,0,,"1,25","3,49",64.2',
+      'sumiu,Quintal,Pão de Açúcar,,0,,"1,00","2,00",50',
+    ];
+    writeFileSync(csv, Buffer.from(lines.join("\r\n") + "\r\n", "latin1"));
+    const { context, page } = await openStock();
+    dialogsAnswer(csv);
+    await moreAction(page, "Importar CSV");
+    await seeToast(page, "2 produtos atualizados a partir da planilha · 1 linha ignorada (linha 4: id desconhecido)");
+    assert.deepEqual(await select("SELECT id, cost, price FROM products WHERE id IN ('gelo', 'agua') ORDER BY id"), [
+      { id: "agua", cost: 1.25, price: 3.49 },
+      { id: "gelo", cost: 4.1, price: 8.9 },
+    ]);
+    await page.locator("[data-product=gelo]").filter({ hasText: /R\$\s8,90/ }).waitFor();
     await context.close();
   });
 });

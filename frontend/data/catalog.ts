@@ -100,8 +100,10 @@ export async function setProductArchived(id: string, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("UPDATE products SET archived = 1, archived_at = $1 WHERE id = $2", [nowIso(), id]);
 }
 
-export async function setProductPrices(id: string, cost: number, price: number, db?: Db): Promise<void> {
-  await (await handleOf(db)).execute("UPDATE products SET cost = $1, price = $2 WHERE id = $3", [cost, price, id]);
+/** Writes cost and price; false when no product has `id`. */
+export async function setProductPrices(id: string, cost: number, price: number, db?: Db): Promise<boolean> {
+  const { rowsAffected } = await (await handleOf(db)).execute("UPDATE products SET cost = $1, price = $2 WHERE id = $3", [cost, price, id]);
+  return rowsAffected > 0;
 }
 
 /** Writes the product's quantity alone (a count: absolute); its lots stay as they are. */

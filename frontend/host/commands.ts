@@ -38,7 +38,8 @@ export interface HostCommands {
   export_backup: Command<{ dest: string }, null>;
   import_backup: Command<{ src: string }, null>;
   export_text_file: Command<{ dest: string; contents: string }, null>;
-  import_text_file: Command<{ src: string }, string>;
+  /** `fallbackEncoding` reads a file that is not UTF-8 in that code page; without it such a file is refused. */
+  import_text_file: Command<{ src: string; fallbackEncoding?: "windows-1252" | null }, string>;
   export_binary_file: Command<{ dest: string; base64Contents: string }, null>;
   auto_backup_if_due: Command<None, boolean>;
   backup_to_cloud_folder: Command<{ folder: string }, string>;

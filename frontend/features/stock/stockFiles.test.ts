@@ -4,6 +4,7 @@ import type { Category, Movement, Product, ProductPackage } from "../../domain/r
 import { labelPrice } from "./labelPrices";
 import { parseCsvLine, readProductPrices } from "../../host/priceImport";
 import { buildProductCsv } from "../../store/actions/productCsv";
+import { stockImportText } from "../../store/actions/stockFileActions";
 
 const pack = (fields: Partial<ProductPackage>) =>
   ({ id: "k", productId: "p", name: "Fardo", unitsPerPresentation: 12, price: null, barcode: null, active: true,
@@ -35,33 +36,63 @@ describe("buildProductCsv", () => {
 
 describe("the price import's lines", () => {
   const header = "id;marca;nome;categoria;estoque_unidades;apresentacoes;custo_unitario;venda_unidade;margem_%";
+  const row = (id: string, cost: number, price: number) => ({ id, cost, price, line: 2 });
+  const ignored = (reason: string) => [{ line: 2, reason }];
   it.each([
-    ["the Part's line", "abc;Marca;Nome;;10;;12,5;19,90;37.2", [{ id: "abc", cost: 12.5, price: 19.9 }], 0],
-    ["thousands marks", "a;;;;;;1.234,56;2.000,00;", [{ id: "a", cost: 1234.56, price: 2000 }], 0],
-    ["points only", "a;;;;;;19.90;25;", [{ id: "a", cost: 19.9, price: 25 }], 0],
-    ["a negative cost", "a;;;;;;-1,00;5;", [], 1],
-    ["a cost that is not a number", "a;;;;;;x;5;", [], 1],
-    ["a price followed by text", "a;;;;;;5;4,2x;", [], 1],
-    ["seven cells", "a;;;;;;5", [], 0],
-    ["an empty id", ";;;;;;5;6;", [], 0],
-    ["a quoted ';' in the name", 'a;M;"Vodka; 1L";;1;;5;6;1', [{ id: "a", cost: 5, price: 6 }], 0],
-    ["the id's formula guard", "'-x;;;;;;5;6;", [{ id: "-x", cost: 5, price: 6 }], 0],
-  ])("%s", (_name, line, rows, skipped) => {
-    expect(readProductPrices(`${header}\r\n${line}\r\n`)).toEqual({ rows, skipped });
+    ["the Part's line", "abc;Marca;Nome;;10;;12,5;19,90;37.2", [row("abc", 12.5, 19.9)], []],
+    ["thousands marks", "a;;;;;;1.234,56;2.000,00;", [row("a", 1234.56, 2000)], []],
+    ["points only", "a;;;;;;19.90;25;", [row("a", 19.9, 25)], []],
+    ["a negative cost", "a;;;;;;-1,00;5;", [], ignored("custo inválido")],
+    ["a cost that is not a number", "a;;;;;;x;5;", [], ignored("custo inválido")],
+    ["a price followed by text", "a;;;;;;5;4,2x;", [], ignored("preço inválido")],
+    ["seven cells", "a;;;;;;5", [], ignored("colunas faltando")],
+    ["an empty id", ";;;;;;5;6;", [], ignored("sem id")],
+    ["only empty cells", ";;;;;;;;", [], []],
+    ["a quoted ';' in the name", 'a;M;"Vodka; 1L";;1;;5;6;1', [row("a", 5, 6)], []],
+    ["the id's formula guard", "'-x;;;;;;5;6;", [row("-x", 5, 6)], []],
+  ])("%s", (_name, line, rows, lines) => {
+    expect(readProductPrices(`${header}\r\n${line}\r\n`)).toEqual({ rows, ignored: lines });
   });
 
-  it("drops the byte-order mark, blank lines and the header, in LF or CR LF files", () => {
-    const text = `\uFEFF${header}\n  \nb;;;;;;1;2;\r\n\r\nc;;;;;;3;4;`;
-    expect(readProductPrices(text).rows.map((r) => r.id)).toEqual(["b", "c"]);
-    expect(readProductPrices("").rows).toEqual([]);
+  it("drops the byte-order mark, blank lines and the header, in LF or CR LF files, and numbers lines as the file does", () => {
+    const text = `\uFEFF${header}\n  \nb;;;;;;1;2;\r\n\r\nc;;;;;;3;4;\nd;;;;;;y;4;`;
+    expect(readProductPrices(text)).toEqual({
+      rows: [{ id: "b", cost: 1, price: 2, line: 3 }, { id: "c", cost: 3, price: 4, line: 5 }],
+      ignored: [{ line: 6, reason: "custo inválido" }],
+    });
+    expect(readProductPrices("")).toEqual({ rows: [], ignored: [] });
   });
 
   it.each([
-    ['a;"b;c";d', ["a", "b;c", "d"]],
-    ['"x""y";z', ['x"y', "z"]],
-    ['ab"c;d"e;f', ["abc;de", "f"]],
-    ["a;;", ["a", "", ""]],
-  ])("splits %j", (line, cells) => expect(parseCsvLine(line)).toEqual(cells));
+    ["\";\" as written", header, "a;M;Nome;;1;;5;6;1"],
+    ["\",\" with quoted decimals", header.replace(/;/g, ","), 'a,M,"Nome, 1L",,1,,"5,00","6",1'],
+    ["quoted header cells", `"ID";"marca";"nome";"categoria";"estoque_unidades";"apresentacoes";"Custo_Unitario";"venda_unidade"`, "a;;;;;;5;6"],
+  ])("takes the separator that fits the header: %s", (_name, head, line) => {
+    expect(readProductPrices(`${head}\r\n${line}\r\n`).rows).toEqual([{ id: "a", cost: 5, price: 6, line: 2 }]);
+  });
+
+  it("reads a \",\" file whose header fits neither as \";\", naming every line", () => {
+    expect(readProductPrices("codigo,custo,preco\r\na,5,6\r\n").ignored).toEqual([{ line: 2, reason: "colunas faltando" }]);
+  });
+
+  it.each([
+    ['a;"b;c";d', ";", ["a", "b;c", "d"]],
+    ['"x""y";z', ";", ['x"y', "z"]],
+    ['ab"c;d"e;f', ";", ["abc;de", "f"]],
+    ["a;;", ";", ["a", "", ""]],
+    ['a,"1,5",b', ",", ["a", "1,5", "b"]],
+    ["a;b,c", ",", ["a;b", "c"]],
+  ] as const)("splits %j at %j", (line, separator, cells) => expect(parseCsvLine(line, separator)).toEqual(cells));
+});
+
+describe("stockImportText", () => {
+  const lines = (n: number) => Array.from({ length: n }, (_, i) => ({ line: i + 2, reason: "id desconhecido" }));
+  it.each([
+    [3, 0, "3 produtos atualizados a partir da planilha"],
+    [1, 1, "1 produto atualizado a partir da planilha · 1 linha ignorada (linha 2: id desconhecido)"],
+    [0, 5, "0 produtos atualizados a partir da planilha · 5 linhas ignoradas (linha 2: id desconhecido; linha 3: id desconhecido; linha 4: id desconhecido; linha 5: id desconhecido; linha 6: id desconhecido)"],
+    [0, 7, "0 produtos atualizados a partir da planilha · 7 linhas ignoradas (linha 2: id desconhecido; linha 3: id desconhecido; linha 4: id desconhecido; linha 5: id desconhecido; linha 6: id desconhecido; e mais 2)"],
+  ])("%i updated, %i ignored", (updated, ignoredCount, text) => expect(stockImportText(updated, lines(ignoredCount))).toBe(text));
 });
 
 const entry = (description: string, type = "entrada") => ({ type, description }) as Movement;

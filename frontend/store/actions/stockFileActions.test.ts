@@ -53,7 +53,7 @@ describe("exportStock", () => {
 describe("importStock", () => {
   const header = "id;marca;nome;categoria;estoque_unidades;apresentacoes;custo_unitario;venda_unidade;margem_%";
 
-  it("writes the costs and prices of the known ids, without price history, and counts the lines passed over", async () => {
+  it("writes the costs and prices of the stored ids, without price history, and names the lines passed over", async () => {
     const s = await open(catalogue);
     writeFileSync(
       file("precos.csv"),
@@ -66,19 +66,48 @@ describe("importStock", () => {
     expect(rows).toEqual([{ id: "skol", cost: 2.75, price: 4.5 }, { id: "vodka", cost: 1234.56, price: 1500 }]);
     expect(await shops.db().select("SELECT COUNT(*) AS n FROM product_price_history")).toEqual(history);
     expect(s.root.store.get().products.map((p) => [p.id, p.cost, p.price])).toEqual([["skol", 2.75, 4.5], ["vodka", 1234.56, 1500]]);
-    expect(s.root.toasts).toEqual(["2 produtos atualizados a partir da planilha · 1 linha ignorada"]);
+    expect(s.root.toasts).toEqual([
+      "2 produtos atualizados a partir da planilha · 2 linhas ignoradas (linha 3: id desconhecido; linha 5: custo inválido)",
+    ]);
   });
 
-  it("refuses a file that is not UTF-8 and changes nothing", async () => {
+  it("reads a Windows-1252 file saved with \",\" between cells", async () => {
     const s = await open(catalogue);
-    writeFileSync(file("latin1.csv"), Buffer.from(`${header}\r\nskol;;Cerveja;;;;3,00;5,00;\r\nvodka;;Pão;;;;1;2;\r\n`, "latin1"));
+    const text = [
+      "id,marca,nome,categoria,estoque_unidades,apresentacoes,custo_unitario,venda_unidade,margem_%",
+      'skol,Skol,Cerveja Pão de Açúcar,Cervejas,24,,"2,90","4,75",39',
+      "vodka,,Cachaça,,3,,31.5,45,30",
+    ].join("\r\n");
+    writeFileSync(file("windows.csv"), Buffer.from(text, "latin1"));
+    host.dialogsAnswer(file("windows.csv"));
+    await act(s, "importStock")();
+    expect(await shops.db().select("SELECT id, cost, price FROM products ORDER BY id")).toEqual([
+      { id: "skol", cost: 2.9, price: 4.75 },
+      { id: "vodka", cost: 31.5, price: 45 },
+    ]);
+    expect(s.root.toasts).toEqual(["2 produtos atualizados a partir da planilha"]);
+  });
+
+  it("tells a file it cannot read and changes nothing", async () => {
+    const s = await open(catalogue);
     const before = await snapshot(shops.db());
-    host.dialogsAnswer(file("latin1.csv"), null);
+    host.dialogsAnswer(file("sumiu.csv"), null);
     await act(s, "importStock")();
     expect(await snapshot(shops.db())).toEqual(before);
-    expect(s.notices).toEqual([["error", "Não foi possível ler essa planilha. Salve-a como CSV UTF-8 e tente de novo."]]);
+    expect(s.notices).toEqual([["error", "Não foi possível ler essa planilha."]]);
     await act(s, "importStock")();
     expect(s.notices).toHaveLength(1);
+  });
+
+  it("takes the ids another window removed as unknown, on what the transaction reads", async () => {
+    const s = await open(catalogue);
+    await shops.db().execute("DELETE FROM products WHERE id = 'vodka'");
+    writeFileSync(file("outra.csv"), `${header}\r\nvodka;;;;;;1;2;\r\nskol;;;;;;3;4;\r\n`);
+    host.dialogsAnswer(file("outra.csv"));
+    await act(s, "importStock")();
+    expect(await shops.db().select("SELECT id, cost, price FROM products")).toEqual([{ id: "skol", cost: 3, price: 4 }]);
+    expect(s.root.store.get().products.find((p) => p.id === "vodka")).toMatchObject({ cost: 30, price: 0 });
+    expect(s.root.toasts).toEqual(["1 produto atualizado a partir da planilha · 1 linha ignorada (linha 2: id desconhecido)"]);
   });
 
   it("rolls every price back when one write fails", async () => {
