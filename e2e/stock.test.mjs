@@ -108,7 +108,7 @@ describe("the stock dialogs", () => {
     await context.close();
   });
 
-  test("the NF-e review from a file: a nameless new row holds the warning; a matched row enters in a pack", async () => {
+  test("the NF-e review from a file: a nameless new row holds the warning; a matched row enters in a pack, a barcode-less one as the product of its name", async () => {
     const nfe = join(scratch, "nota.xml");
     // 43 digits and their check digit.
     const key = `${"3".repeat(43)}6`;
@@ -119,6 +119,7 @@ describe("the stock dialogs", () => {
         <det nItem="1"><prod><cProd>1</cProd><cEAN>7891234567895</cEAN><xProd>SKOL LATA 350ML</xProd><uCom>CX</uCom><qCom>2.0000</qCom><vUnCom>36.00</vUnCom></prod></det>
         <det nItem="2"><prod><cProd>2</cProd><cEAN>SEM GTIN</cEAN><xProd></xProd><uCom>UN</uCom><qCom>3</qCom><vUnCom>1.50</vUnCom></prod></det>
         <det nItem="3"><prod><cProd>3</cProd><cEAN>SEM GTIN</cEAN><xProd>BRINDE</xProd><uCom>UN</uCom><qCom>0</qCom><vUnCom>0</vUnCom></prod></det>
+        <det nItem="4"><prod><cProd>4</cProd><cEAN>SEM GTIN</cEAN><xProd>GELO TESTE</xProd><uCom>UN</uCom><qCom>1</qCom><vUnCom>4.00</vUnCom></prod></det>
       </infNFe></NFe></nfeProc>`,
     );
     mkdirSync(shots, { recursive: true });
@@ -129,17 +130,26 @@ describe("the stock dialogs", () => {
       const dialog = page.getByRole("dialog");
       await dialog.getByText("Distribuidora Boa Sede · NF 4321").waitFor();
       await dialog.getByRole("alert").filter({ hasText: "Produtos novos precisam de categoria antes de confirmar." }).waitFor();
-      const confirm = dialog.getByRole("button", { name: "Dar entrada em 2 produtos" });
+      await dialog.getByRole("note").filter({ hasText: "NF-e sem protocolo de autorização (ou de homologação): confira antes de dar entrada." }).waitFor();
+      assert.equal(await dialog.locator("[data-nfe-row='2']").getByText("bonificação").count(), 1);
+      const confirm = dialog.getByRole("button", { name: "Dar entrada em 3 produtos" });
       assert.equal(await confirm.isDisabled(), true);
       assert.equal(await dialog.getByRole("checkbox", { name: "Incluir BRINDE" }).isChecked(), false);
       assert.equal(await dialog.getByRole("checkbox", { name: "Incluir BRINDE" }).isDisabled(), true);
-      assert.equal(await dialog.getByTestId("nfe-counts").innerText(), "1 produto existente · 1 novo cadastro");
+      assert.equal(await dialog.getByTestId("nfe-counts").innerText(), "2 produtos existentes · 1 novo cadastro");
       writeFileSync(join(shots, `nfe-review-${theme}.png`), await page.screenshot());
       if (theme === "dark") {
         await dialog.locator("[data-nfe-row='0']").getByRole("combobox", { name: "Entrada" }).selectOption({ label: "Fardo 12 (12 un)" });
         await dialog.locator("[data-nfe-row='1']").getByRole("checkbox").uncheck();
         assert.equal(await dialog.getByRole("alert").count(), 0);
-        await dialog.getByRole("button", { name: "Dar entrada em 1 produto" }).click();
+        // The barcode-less row offers the shop's product of its name, and a new product instead.
+        const byName = dialog.getByRole("combobox", { name: "Produto do estoque para GELO TESTE" });
+        assert.equal(await byName.inputValue(), "gelo");
+        await byName.selectOption({ label: "Cadastro novo" });
+        assert.equal(await dialog.getByTestId("nfe-counts").innerText(), "1 produto existente · 1 novo cadastro");
+        await byName.selectOption({ label: "Quintal Gelo Teste" });
+        assert.equal(await dialog.getByTestId("nfe-counts").innerText(), "2 produtos existentes · 0 novos cadastros");
+        await dialog.getByRole("button", { name: "Dar entrada em 2 produtos" }).click();
         await dialog.waitFor({ state: "detached" });
       }
       await context.close();
@@ -148,6 +158,8 @@ describe("the stock dialogs", () => {
     const nfeEntry = (await entries("skol")).find((m) => m.description.startsWith("Entrada por NF-e"));
     assert.equal(nfeEntry.description, `Entrada por NF-e #4321 · 2 × Fardo 12 · chave ${key}`);
     assert.equal(nfeEntry.qty, 24);
+    // The loss before took the stock to 0.
+    assert.equal(await qtyOf("gelo"), 1);
   });
 
   test("labels: search, select the results, a fraction refused, 25 typed key by key, printed in ticking order three per row", async () => {

@@ -106,6 +106,15 @@ export async function setProductPrices(id: string, cost: number, price: number, 
   return rowsAffected > 0;
 }
 
+/** Whether a product (archived ones included) or a pack holds `barcode`. */
+export async function barcodeHeld(barcode: string, db?: Db): Promise<boolean> {
+  const rows = await (await handleOf(db)).select(
+    "SELECT 1 FROM products WHERE barcode = $1 UNION ALL SELECT 1 FROM product_packages WHERE barcode = $1 LIMIT 1",
+    [barcode],
+  );
+  return rows.length > 0;
+}
+
 /** Writes the product's quantity alone (a count: absolute); its lots stay as they are. */
 export async function setProductQty(id: string, qty: number, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("UPDATE products SET qty=$1 WHERE id=$2", [qty, id]);

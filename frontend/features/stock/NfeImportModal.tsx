@@ -8,8 +8,9 @@ import type { Category, Product } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Modal } from "../../ui/Modal";
 import { Select } from "../../ui/Select";
-import { initialNfeRows, nfeReviewSummary, rowsToEnter, type NfeReviewRow } from "./nfeReviewRows";
-import type { NfeInvoice } from "../../host/nfeXml";
+import { initialNfeRows, nfeReviewSummary, rowsToEnter, withMatch, type NfeReviewRow } from "./nfeReviewRows";
+import { unconfirmedText, type NfeInvoice } from "../../host/nfeXml";
+import { productLabel } from "../../domain/stockTexts";
 import { plural } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { NumberInput } from "../../ui/NumberInput";
@@ -23,6 +24,7 @@ export interface NfeImportModalProps {
 }
 
 export const newRowsWarning = "Produtos novos precisam de categoria antes de confirmar.";
+export const freeLineText = "bonificação";
 
 function subtitleOf(invoice: NfeInvoice): string {
   const name = invoice.supplier?.name?.trim();
@@ -63,6 +65,11 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
         </>
       }
     >
+      {xmlData.unconfirmed ? (
+        <div role="note" data-testid="nfe-unconfirmed" className="mb-3 rounded-xl px-3 py-2 text-sm" style={{ background: colors.panel2, color: colors.brass, border: `1px solid ${colors.brass}` }}>
+          {unconfirmedText}
+        </div>
+      ) : null}
       {summary.needsCategory ? (
         <div role="alert" className="mb-3 rounded-xl px-3 py-2 text-sm" style={{ background: colors.panel2, color: colors.red, border: `1px solid ${colors.red}` }}>
           {newRowsWarning}
@@ -106,6 +113,20 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                       )}
                       {row.barcode ? <span style={{ color: colors.mutedSoft }}>{` · ${row.barcode}`}</span> : null}
                     </div>
+                    {row.nameMatches.length > 0 ? (
+                      <Select
+                        aria-label={`Produto do estoque para ${row.name}`}
+                        className="mt-1"
+                        style={{ minWidth: 180 }}
+                        value={row.matchedProductId ?? ""}
+                        onChange={(e) => setRows((list) => list.map((r, at) => (at === i ? withMatch(r, byId.get(e.target.value) ?? null, categories) : r)))}
+                      >
+                        {row.nameMatches.map((id) => (
+                          <option key={id} value={id}>{productLabel(byId.get(id) ?? {})}</option>
+                        ))}
+                        <option value="">Cadastro novo</option>
+                      </Select>
+                    ) : null}
                   </td>
                   <td className="px-2 py-2">
                     {row.matchedProductId ? (
@@ -132,7 +153,9 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
                     )}
                   </td>
                   <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{`${formatQuantity(row.qty)} ${row.unit}`}</td>
-                  <td className="whitespace-nowrap px-2 py-2" style={{ color: colors.cream }}>{formatCurrency(row.unitCost)}</td>
+                  <td className="whitespace-nowrap px-2 py-2" style={{ color: row.free ? colors.brass : colors.cream }}>
+                    {row.free ? freeLineText : formatCurrency(row.unitCost)}
+                  </td>
                   <td className="px-2 py-2" style={{ width: 120 }}>
                     <NumberInput
                       kind="amount"

@@ -1,15 +1,15 @@
 // Entering a reviewed NF-e into stock: each included row restocks its
 // product, or creates it, with its own movement and lot, all in one
 // transaction.
-import { amountsRefusal } from "../../domain/bounds";
-import { addProductQty, insertPriceHistory, setProductPrices } from "../../data/catalog";
+import { amountsRefusal, datesRefusal } from "../../domain/bounds";
+import { addProductQty, barcodeHeld, insertPriceHistory, setProductExpiry, setProductPrices } from "../../data/catalog";
 import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { insertLot } from "../../data/lots";
 import { round2 } from "../../domain/money";
 import { insertMovement, listInvoiceEntries } from "../../data/movements";
 import type { Movement, Product, ProductPackage } from "../../domain/records";
-import type { NfeItem } from "../../host/nfeXml";
+import type { NfeItem, NfeLot } from "../../host/nfeXml";
 import { productById as byProduct } from "../../domain/derived/lookups";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrRefuse, pluralS, Refusal, REFUSED, refusedWith } from "./commit";
@@ -19,7 +19,11 @@ import { announceCreatedProduct, rememberCreatedProducts, writeNewProduct, type 
 import { openLotsAfter, stockPatch } from "./storedStock";
 
 /** A row of the review as it hands it over. */
-export interface NfeEntryRow extends NfeItem {
+export interface NfeEntryRow extends Pick<NfeItem, "code" | "barcode" | "name" | "unit" | "qty" | "unitCost"> {
+  /** Units at no cost: the product keeps its cost. A row costing 0 is free too. */
+  free?: boolean;
+  /** The invoice's lots of the row, quantities in the row's unit. */
+  lots?: readonly NfeLot[];
   matchedProductId: string | null;
   /** "" for physical units, else a pack of the matched product. */
   presentationId: string;
@@ -39,8 +43,43 @@ export function nfeMovementDescription(invoiceNumber: string, accessKey: string,
 
 interface Touched {
   qty: number;
-  cost: number;
+  /** The cost written; null when the entry left it as it was. */
+  cost: number | null;
+  expiryDate: string | null;
 }
+
+/** One lot a row enters: its stock units, the invoice's lot number and expiry day. */
+export interface NfeRowLot {
+  units: number;
+  number: string | null;
+  expiryDate: string | null;
+}
+
+const TOLERANCE = 0.000001;
+const millionths = (n: number) => Math.round(n * 1e6) / 1e6;
+
+/**
+ * The row's stock units split into its lots, in their order: each lot its own
+ * quantity (× `unitsPerRowUnit`), a lot without one what is left, never more
+ * than is left; what the lots leave over is one lot without lot data.
+ */
+export function rowLots(units: number, unitsPerRowUnit: number, lots: readonly NfeLot[]): NfeRowLot[] {
+  const split: NfeRowLot[] = [];
+  let left = units;
+  for (const lot of lots) {
+    if (left <= TOLERANCE) break;
+    const taken = Math.min(lot.qty === null ? left : millionths(lot.qty * unitsPerRowUnit), left);
+    if (!(taken > TOLERANCE)) continue;
+    split.push({ units: taken, number: lot.number.trim() || null, expiryDate: lot.expiryDate });
+    left = millionths(left - taken);
+  }
+  if (left > TOLERANCE) split.push({ units: left, number: null, expiryDate: null });
+  return split;
+}
+
+/** The earliest of the lots' expiry days, or null. */
+const earliestExpiry = (lots: readonly NfeRowLot[]) =>
+  lots.reduce<string | null>((min, lot) => (lot.expiryDate && (!min || lot.expiryDate < min) ? lot.expiryDate : min), null);
 
 export function nfeEntryActions(root: ActionRoot) {
   const guard = createGuard();
@@ -50,6 +89,7 @@ export function nfeEntryActions(root: ActionRoot) {
     const number = String(invoiceNumber ?? "").trim();
     const key = String(accessKey ?? "").trim();
     if (refusedWith(root, amountsRefusal(rows.flatMap((row) => [row.unitCost, row.price])))) return;
+    if (refusedWith(root, datesRefusal(rows.flatMap((row) => (row.lots ?? []).map((lot) => lot.expiryDate))))) return;
     await guard.run("nfe", undefined, async () => {
       const state = root.store.get();
       const known = byProduct(state.products);
@@ -68,20 +108,25 @@ export function nfeEntryActions(root: ActionRoot) {
           let pack: ProductPackage | null = null;
           let unitCost: number;
           const barcode = String(row.barcode ?? "").trim();
+          const free = Boolean(row.free) || !((Number(row.unitCost) || 0) > 0);
           const into = row.matchedProductId ? known.get(row.matchedProductId) : barcode ? createdByBarcode.get(barcode) : undefined;
           if (row.matchedProductId && !into) continue;
           if (into) {
             product = into;
             pack = (product.packages ?? []).find((p) => p.active && p.id === row.presentationId) ?? null;
-            unitCost = (Number(row.unitCost) || 0) / (pack?.unitsPerPresentation || 1);
+            unitCost = free ? 0 : (Number(row.unitCost) || 0) / (pack?.unitsPerPresentation || 1);
             const before = touched.get(product.id);
-            await setProductPrices(product.id, unitCost, product.price, tx);
-            if (unitCost !== (before?.cost ?? Number(product.cost))) {
-              await insertPriceHistory({ productId: product.id, cost: unitCost, price: product.price, source: "NF-e" }, tx);
+            if (!free) {
+              await setProductPrices(product.id, unitCost, product.price, tx);
+              if (unitCost !== (before?.cost ?? Number(product.cost))) {
+                await insertPriceHistory({ productId: product.id, cost: unitCost, price: product.price, source: "NF-e" }, tx);
+              }
             }
             restocked += 1;
           } else {
-            unitCost = Number(row.unitCost) || 0;
+            unitCost = free ? 0 : Number(row.unitCost) || 0;
+            // A barcode another product or pack holds (one archived, or written by another window) stays with it.
+            const own = barcode && !(await barcodeHeld(barcode, tx)) ? barcode : null;
             const made = await writeNewProduct(
               {
                 name: row.name,
@@ -91,7 +136,7 @@ export function nfeEntryActions(root: ActionRoot) {
                 price: Number(row.price) || 0,
                 qty: 0,
                 unit: row.unit || "un",
-                barcode: barcode || null,
+                barcode: own,
               },
               tx,
             );
@@ -119,18 +164,26 @@ export function nfeEntryActions(root: ActionRoot) {
           );
           movements.push(movement);
           const fromCatalogue = known.get(product.id);
-          await insertLot(
-            {
-              productId: product.id,
-              qty: units,
-              cost: unitCost,
-              expiryDate: fromCatalogue?.expiryDate ?? null,
-              supplier: fromCatalogue?.supplier ?? null,
-              receivedAt: movement.date,
-            },
-            tx,
-          );
-          touched.set(product.id, { qty, cost: unitCost });
+          const lots = rowLots(units, pack?.unitsPerPresentation || 1, row.lots ?? []);
+          for (const lot of lots) {
+            await insertLot(
+              {
+                productId: product.id,
+                qty: lot.units,
+                cost: unitCost,
+                expiryDate: lot.expiryDate ?? fromCatalogue?.expiryDate ?? null,
+                supplier: fromCatalogue?.supplier ?? null,
+                note: lot.number,
+                receivedAt: movement.date,
+              },
+              tx,
+            );
+          }
+          // As a stock entry's expiry day, the invoice's (the earliest of its lots) becomes the one the product shows.
+          const before = touched.get(product.id);
+          const expiryDate = [earliestExpiry(lots), before?.expiryDate].filter((d): d is string => Boolean(d)).sort()[0] ?? null;
+          if (expiryDate && expiryDate !== before?.expiryDate) await setProductExpiry(product.id, expiryDate, tx);
+          touched.set(product.id, { qty, cost: free ? (before?.cost ?? null) : unitCost, expiryDate });
         }
         return { restocked, created, touched, movements, lots: await openLotsAfter(touched.keys(), tx) };
       });
@@ -141,7 +194,11 @@ export function nfeEntryActions(root: ActionRoot) {
         const patch = stockPatch(s, new Map([...touched].map(([id, t]) => [id, t.qty])), lots);
         return {
           ...patch,
-          products: patch.products.map((p) => (touched.has(p.id) ? { ...p, cost: touched.get(p.id)!.cost } : p)),
+          products: patch.products.map((p) => {
+            const t = touched.get(p.id);
+            if (!t) return p;
+            return { ...p, ...(t.cost === null ? {} : { cost: t.cost }), ...(t.expiryDate ? { expiryDate: t.expiryDate } : {}) };
+          }),
           movements: [...movements, ...s.movements],
         };
       });
