@@ -105,6 +105,35 @@ describe("confirmNfeEntry", () => {
     expect(s.root.toasts.at(-1)).toBe("1 produto reabastecido, 3 novos cadastrados");
   });
 
+  it("leaves a barcode an archived product or a pack holds to it, and enters what the lots leave over as a lot of its own", async () => {
+    const s = await open();
+    await fixture(`INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, barcode, archived)
+                   VALUES ('velho', 'ANTIGO', '', 'long_neck', 1, 2, 0, 'un', '789200', 1)`);
+    await fixture("UPDATE product_packages SET barcode = '789300' WHERE id = 'skol-12'");
+    await confirm(
+      s,
+      [
+        row({ name: "NOVO A", barcode: "789200", qty: 1 }),
+        row({ name: "NOVO B", barcode: "789300", qty: 1 }),
+        row({
+          name: "SKOL LATA", matchedProductId: "skol", qty: 10, unitCost: 4,
+          lots: [{ number: "L1", qty: 6, expiryDate: "2026-03-31" }],
+        }),
+      ],
+      "",
+      "",
+    );
+    expect(await fresh.rows("SELECT name, barcode FROM products WHERE name LIKE 'NOVO%' ORDER BY name")).toEqual([
+      { name: "NOVO A", barcode: null },
+      { name: "NOVO B", barcode: null },
+    ]);
+    expect(await fresh.rows("SELECT qty_received, expiry_date, note FROM product_lots WHERE product_id = 'skol' AND id <> 'skol-lote' ORDER BY qty_received")).toEqual([
+      { qty_received: 4, expiry_date: "2026-01-31", note: null },
+      { qty_received: 6, expiry_date: "2026-03-31", note: "L1" },
+    ]);
+    expect(await fresh.row("SELECT qty, expiry_date FROM products WHERE id = 'skol'")).toEqual({ qty: 20, expiry_date: "2026-03-31" });
+  });
+
   it("leaves every table as it was when the entry's second movement is refused", async () => {
     const s = await open();
     await fixture(
