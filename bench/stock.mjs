@@ -117,10 +117,31 @@ try {
   await page.getByRole("button", { name: "Etiquetas", exact: true }).click();
   await page.getByPlaceholder("Buscar produto, marca, código ou apresentação...").click();
   for (const key of "skol") add("etiquetas: cada tecla", await timed(() => page.keyboard.press(key)));
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog").waitFor({ state: "detached" });
+
+  // A dialog opened over the products, then over "Lotes e validade" (every open lot of the shop).
+  const inventory = page.getByTestId("stock-screen").getByRole("button", { name: "Inventário", exact: true }).first();
+  for (const over of ["produtos", "lotes"]) {
+    if (over === "lotes") {
+      await page.getByRole("navigation", { name: "Menu do estoque" }).getByRole("button", { name: /^Mais/ }).click();
+      await page.getByRole("button", { name: "Lotes e validade" }).click();
+      await page.getByRole("list", { name: "Lotes ativos" }).locator("li").first().waitFor();
+      figures.lotNodes = await page.evaluate(() => document.getElementsByTagName("*").length);
+    }
+    for (let i = 0; i < 5; i += 1) {
+      add(`Inventário aberto sobre os ${over}`, await clickAt(inventory));
+      await page.keyboard.press("Escape");
+      await page.getByRole("dialog").waitFor({ state: "detached" });
+    }
+  }
+  const lotNodes = figures.lotNodes;
+  delete figures.lotNodes;
 
   const products = await invokeHost(host.url, "shell:sql.select", { db, query: "SELECT COUNT(*) AS n FROM products WHERE archived = 0", values: [] });
   console.log(`Estoque no shop gerado: ${products[0].n} produtos ativos; orçamento ${budget} ms por interação (Event Timing, do toque ao próximo quadro)`);
   for (const [label, values] of Object.entries(figures)) report(label, values);
+  console.log(`"Lotes e validade": ${lotNodes} nós na página (meta < 3.000)`);
   console.log(`rolagem de ${cards} cards: quadro mais longo ${ratio(Math.max(...frames))} (${frames.length} quadros, mediana ${median(frames).toFixed(0)} ms)`);
   await context.close();
 } finally {

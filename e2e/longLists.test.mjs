@@ -1,7 +1,8 @@
 // Long lists on a shop of 4,200 products against the real host: "Receber
 // produtos" keeps a quantity typed into row 4,000 across scrolling, keeps the
 // focused row mounted while it is scrolled away, moves on with Tab and names
-// the whole count in `aria-rowcount`; "Etiquetas" keeps a typed count.
+// the whole count in `aria-rowcount`; "Etiquetas" keeps a typed count; "Lotes e
+// validade" draws its thousands of lots a window at a time.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { invokeHost, launchBrowser, startHost } from "./support.mjs";
@@ -98,6 +99,24 @@ async function tabOut(page, key) {
 const focusedLabel = (page) => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? null);
 
 describe("long lists", () => {
+  test("Lotes e validade: every open lot is listed, a window of them drawn at a time", async () => {
+    const { context, page } = await openStock();
+    // Start-up gave each product's quantity a lot of its own.
+    const [{ open }] = await select("SELECT COUNT(*) AS open FROM product_lots WHERE qty_remaining > 0");
+    assert.ok(open > 3000, `${open} lots`);
+    await page.getByRole("navigation", { name: "Menu do estoque" }).getByRole("button", { name: /^Mais/ }).click();
+    await page.getByRole("button", { name: "Lotes e validade" }).click();
+    const list = page.getByRole("list", { name: "Lotes ativos" });
+    await list.locator("li").first().waitFor();
+    assert.equal(await list.locator("li").first().getAttribute("aria-setsize"), String(open));
+    assert.ok((await list.locator("li").count()) < 100);
+    const nodes = await page.evaluate(() => document.getElementsByTagName("*").length);
+    assert.ok(nodes < 3000, `${nodes} nodes on the page`);
+    await scrollToRow(list, open);
+    await rowAt(list, open, "aria-posinset").getByRole("button").waitFor();
+    await context.close();
+  });
+
   test("Receber produtos: a quantity keyed into row 4,000 is kept across scrolling, Tab moves on, the row count is whole", async () => {
     const { context, page } = await openStock();
     await page.getByRole("button", { name: "Receber produtos" }).click();

@@ -167,6 +167,12 @@ describe("the product page", () => {
       await page.getByRole("button", { name: "10%" }).click();
       assert.equal(await page.locator("[data-pack='1']").getByLabel(/^Preço total do fardo/).inputValue(), "1728.00");
       await page.screenshot({ path: join(shots, `product-page-${theme}.png`) });
+      // The page is drawn light whatever the shop's theme.
+      const painted = await page.getByTestId("product-page").evaluate((el) => {
+        const style = getComputedStyle(el);
+        return { background: style.backgroundColor, text: style.color };
+      });
+      assert.deepEqual(painted, { background: "rgb(245, 247, 251)", text: "rgb(5, 5, 5)" });
       await page.getByRole("button", { name: "Limpar rascunho" }).click();
       await context.close();
     }

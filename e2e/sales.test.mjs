@@ -159,6 +159,17 @@ describe("quotes and the sales history", () => {
     await quotes.getByRole("button", { name: "Converter em venda" }).click();
     const conversion = page.getByRole("dialog", { name: "Converter orçamento em venda" });
     await conversion.getByText("Forma de pagamento — falta pagar R$ 25,00").waitFor();
+    // João is a prospect, not a customer: store credit is refused, the dialog keeps its payment and the quote stays open.
+    await conversion.getByRole("button", { name: "Fiado" }).click();
+    await conversion.getByRole("button", { name: "Adicionar" }).click();
+    await conversion.getByText("falta pagar R$ 0,00").waitFor();
+    await conversion.getByRole("button", { name: "Confirmar conversão" }).click();
+    await page.getByText("Selecione o cliente antes de registrar uma venda no fiado.").waitFor();
+    assert.equal(await conversion.getByRole("list", { name: "Pagamentos" }).getByRole("listitem").count(), 1);
+    assert.deepEqual(await select(`SELECT status FROM quotes`), [{ status: "aberto" }]);
+    assert.deepEqual(await select(`SELECT COUNT(*) AS n FROM movements WHERE type = 'saida'`), [{ n: 0 }]);
+    await conversion.getByRole("button", { name: "Remover pagamento" }).click();
+    await conversion.getByText("Forma de pagamento — falta pagar R$ 25,00").waitFor();
     await conversion.getByRole("button", { name: "PIX" }).click();
     // Unreadable, the value is named under the field and adds no payment.
     const value = conversion.getByLabel("Valor do pagamento");

@@ -195,16 +195,36 @@ describe("the settings screen", () => {
     await context.close();
   });
 
-  for (const theme of ["light", "dark"]) {
-    test(`looks right in the ${theme} theme`, async () => {
+  // Each theme paints its own palette, and "Aparência" switches it at once and for the next start.
+  const palettes = {
+    dark: { page: "rgb(15, 17, 22)", text: "rgb(241, 242, 246)", label: "Modo escuro ativo" },
+    light: { page: "rgb(244, 247, 252)", text: "rgb(5, 5, 5)", label: "Modo claro ativo" },
+  };
+  const painted = (page) =>
+    page.evaluate(() => {
+      const heading = [...document.querySelectorAll("[data-screen=SettingsScreen] h2, [data-screen=SettingsScreen] h1")][0];
+      return { page: getComputedStyle(document.body).backgroundColor, text: getComputedStyle(heading).color };
+    });
+  for (const [theme, other] of [["light", "dark"], ["dark", "light"]]) {
+    test(`the ${theme} theme paints its palette, and "Aparência" switches to the ${other} one`, async () => {
       const { context, page } = await openPage(run.host, { "quintavo-tour-done": "1", "quintavo-theme": theme });
       await openSettings(page);
-      await section(page, "Atualizações").click();
-      await page.getByRole("button", { name: "Verificar atualizações" }).waitFor();
       await section(page, "Pagamentos integrados").click();
       await page.getByText("Recebimento por Pix").waitFor();
+      const { label, ...colours } = palettes[theme];
+      assert.deepEqual(await painted(page), colours);
       mkdirSync(shots, { recursive: true });
       writeFileSync(join(shots, `settings-${theme}.png`), await page.screenshot({ fullPage: true }));
+
+      await page.getByRole("button", { name: "Aparência Tema de cores do app" }).click();
+      await page.getByRole("button", { name: new RegExp(label) }).click();
+      await page.getByRole("button", { name: new RegExp(palettes[other].label) }).waitFor();
+      const { label: _, ...switched } = palettes[other];
+      assert.deepEqual(await painted(page), switched);
+      assert.equal(await page.evaluate(() => document.documentElement.getAttribute("data-theme")), other);
+      await page.reload();
+      await page.getByTestId("shell").waitFor({ timeout: 60000 });
+      assert.equal(await page.evaluate(() => document.documentElement.getAttribute("data-theme")), other);
       await context.close();
     });
   }

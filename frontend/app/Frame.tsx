@@ -54,7 +54,8 @@ export function Frame({ root, storage, updateBanner, tourOverlay, releaseNotes, 
   let body: ReactNode = null;
   if (view === "productForm") {
     body = (
-      <div className="product-page-shell" data-testid="product-page">
+      // Light in both themes: the page takes the light palette for everything inside it.
+      <div className="product-page-shell" data-theme="light" data-testid="product-page">
         <ScreenBoundary key={state.productFormOpening} onBack={actions.closeProductForm}>
           {productFormRoute.draw(shop)}
         </ScreenBoundary>

@@ -46,15 +46,18 @@ interface Harness {
   root: AppRoot;
   reports: [string, string | null | undefined][];
   backups: string[];
+  /** What the root wrote to the console. */
+  logged: unknown[][];
   page: EventTarget;
   detach(): void;
   /** Lets the start-up run reach `ready` (its awaits are on resolved promises). */
   settle(): Promise<void>;
 }
 
-function harness(opts: { storage?: MemoryStorage; operators?: Partial<Operator>[]; due?: boolean } = {}): Harness {
+function harness(opts: { storage?: MemoryStorage; operators?: Partial<Operator>[]; due?: boolean; fail?: "auto" | "cloud" } = {}): Harness {
   const reports: [string, string | null | undefined][] = [];
   const backups: string[] = [];
+  const logged: unknown[][] = [];
   const page = new EventTarget();
   const root = createAppRoot({
     storage: opts.storage ?? new MemoryStorage(),
@@ -63,9 +66,13 @@ function harness(opts: { storage?: MemoryStorage; operators?: Partial<Operator>[
     backups: {
       autoBackupIfDue: async () => {
         backups.push("auto");
+        if (opts.fail === "auto") throw new Error("Sem espaço no disco");
         return opts.due ?? true;
       },
-      backupToCloudFolder: async (folder) => void backups.push(`cloud:${folder}`),
+      backupToCloudFolder: async (folder) => {
+        backups.push(`cloud:${folder}`);
+        if (opts.fail === "cloud") throw new Error("Pasta da nuvem indisponível");
+      },
     },
     ifood: {
       getIfoodIntegration: async () => ({ enabled: false }),
@@ -74,12 +81,13 @@ function harness(opts: { storage?: MemoryStorage; operators?: Partial<Operator>[
       acknowledgeIfoodEvents: async () => undefined,
     },
     page,
-    log: { error: () => undefined, warn: () => undefined },
+    log: { error: (...args: unknown[]) => void logged.push(args), warn: (...args: unknown[]) => void logged.push(args) },
   });
   return {
     root,
     reports,
     backups,
+    logged,
     page,
     detach: () => undefined,
     async settle() {
@@ -186,11 +194,29 @@ describe("due backup", () => {
     detach();
   });
 
-  it("makes no cloud copy when no backup was due, and drops failures silently", async () => {
+  it("makes no cloud copy when no backup was due", async () => {
     const h = harness({ storage: new MemoryStorage({ "quintavo-cloud-backup-folder": "/nuvem" }), due: false });
     const detach = h.root.attach();
     await h.settle();
     expect(h.backups).toEqual(["auto"]);
+    detach();
+  });
+
+  it.each([
+    ["auto", ["auto"], ["auto", "auto"]],
+    ["cloud", ["auto", "cloud:/nuvem"], ["auto", "cloud:/nuvem", "auto", "cloud:/outra"]],
+  ] as const)("drops a failed %s copy silently, and copies again when the folder changes", async (fail, first, after) => {
+    const h = harness({ storage: new MemoryStorage({ "quintavo-cloud-backup-folder": "/nuvem" }), fail });
+    const detach = h.root.attach();
+    await h.settle();
+    expect(h.backups).toEqual(first);
+    expect(h.root.store.get().toast).toBeNull();
+    expect(h.logged).toEqual([]);
+    h.root.store.set({ cloudBackupFolder: "/outra" });
+    await h.settle();
+    expect(h.backups).toEqual(after);
+    expect(h.root.store.get().toast).toBeNull();
+    expect(h.logged).toEqual([]);
     detach();
   });
 });

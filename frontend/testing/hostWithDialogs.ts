@@ -15,8 +15,8 @@ export interface HostWithDialogs {
   dialogsAnswer(...answers: unknown[]): void;
 }
 
-/** Starts the host before the file's tests and stops it after them. */
-export function useHostWithDialogs(prefix: string): HostWithDialogs {
+/** Starts the host before the file's tests and stops it after them; `env` adds to its environment. */
+export function useHostWithDialogs(prefix: string, env: (scratch: string) => Record<string, string> = () => ({})): HostWithDialogs {
   let host: RunningHost | undefined;
   const state = {
     scratch: "",
@@ -31,6 +31,7 @@ export function useHostWithDialogs(prefix: string): HostWithDialogs {
     host = await startHost({
       QUINTAVO_DIALOG_QUEUE: join(state.scratch, "dialogs.json"),
       QUINTAVO_DATA_DIR: state.dataDir,
+      ...env(state.scratch),
     });
     useHost(host.url);
   });

@@ -23,7 +23,8 @@ export interface PaymentHost {
 
 const terminalSource = resolve(__dirname, "../../build/src/plugpag_payment/test_terminal/complete");
 
-export function usePaymentHost(prefix: string): PaymentHost {
+/** `env`: more of the host's environment (another fake's origin). */
+export function usePaymentHost(prefix: string, env: Record<string, string> = {}): PaymentHost {
   const work = mkdtempSync(join(tmpdir(), prefix));
   const run = { work, terminal: join(work, "terminal") } as PaymentHost;
   beforeAll(() => lockCredentialStore(), 180_000);
@@ -38,6 +39,7 @@ export function usePaymentHost(prefix: string): PaymentHost {
       QUINTAVO_TEST_INFINITEPAY_API_BASE: run.fake.origin,
       QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000",
       QUINTAVO_DIALOG_QUEUE: dialogs,
+      ...env,
     });
     useHost(run.host.url);
     if ((await pickPlugpagLibrary()) !== run.terminal) throw new Error("a caixa de diálogo não respondeu a biblioteca");

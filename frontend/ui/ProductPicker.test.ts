@@ -18,7 +18,8 @@ describe("pickerMatches", () => {
     ["  LATA ", ["2", "3"]],
     ["hMa dup", ["3"]],
     ["valduga espumante", ["4"]],
-    ["espumante valduga", []],
+    ["espumante valduga", ["4"]],
+    ["espumânte brút", ["4"]],
     ["350ML", ["2"]],
     ["vinho", []],
   ])("%j → %j", (search, expected) => {
@@ -30,7 +31,8 @@ describe("pickerMatches", () => {
     expect(ids(pickerMatches(many, "cerveja"))).toEqual(["0", "1", "2", "3", "4", "5", "6", "7"]);
     expect(pickerMatches(many, "cerveja", true)).toHaveLength(12);
     expect(pickerMatches(many, "", true)).toHaveLength(12);
-    expect(ids(pickerMatches(many, "cerveja 2"))).toEqual(["2", "20", "21", "22", "23", "24", "25", "26"]);
+    // Each word anywhere: "2" also stands in "12".
+    expect(ids(pickerMatches(many, "cerveja 2"))).toEqual(["2", "12", "20", "21", "22", "23", "24", "25"]);
   });
 });
 

@@ -6,18 +6,16 @@ import type { Product } from "../domain/records";
 import { blurInput, focusInput, inputStyle } from "./kitStyles";
 import { useLayer } from "./useLayer";
 import { usePressOutside } from "./usePressOutside";
-import { productLabel } from "../domain/stockTexts";
+import { productSearch } from "../domain/search";
 
 const listMinWidth = 320;
 const listMargin = 8;
 
 export type PickerProduct = Pick<Product, "id" | "name" | "brand" | "qty" | "unit" | "price" | "photo">;
 
-/** The rows the list shows for `search`: "<brand> <name>" containing it, in catalogue order, at most 8 (12 when large). */
+/** The rows the list shows for `search` (every word in "<brand> <name>"), in catalogue order, at most 8 (12 when large). */
 export function pickerMatches<P extends Pick<Product, "name" | "brand">>(products: readonly P[], search: string, large = false): P[] {
-  const query = search.trim().toLowerCase();
-  const found = query ? products.filter((p) => productLabel(p).toLowerCase().includes(query)) : products;
-  return found.slice(0, large ? 12 : 8);
+  return products.filter(productSearch(search)).slice(0, large ? 12 : 8);
 }
 
 /** The stock line of a row. */

@@ -1,6 +1,7 @@
 // Stock indicators: the stock screen's list, last movements and purchases, low, expiring and stock value by category.
 import { daysToExpiry } from "../dates";
 import { defaultMinStock } from "../constants";
+import { productSearch } from "../search";
 import type { Category, Movement, Product } from "../records";
 import { highestFirst, rowTime } from "./saleLines";
 
@@ -8,17 +9,12 @@ const collator = new Intl.Collator("pt-BR");
 
 /** The active products the stock screen lists, filtered by its category and search text, by name. */
 export function stockScreenProducts(products: readonly Product[], search: string, catFilter: string): Product[] {
-  const text = search.trim().toLowerCase();
+  const matches = productSearch(search, true);
   return products
     .filter((product) => {
       if (product.archived) return false;
       if (catFilter !== "all" && product.categoryId !== catFilter) return false;
-      if (!text) return true;
-      return (
-        product.name.toLowerCase().includes(text) ||
-        (product.brand ?? "").toLowerCase().includes(text) ||
-        (product.barcode ?? "").includes(text)
-      );
+      return matches(product);
     })
     .sort((a, b) => collator.compare(a.name, b.name));
 }

@@ -1,5 +1,6 @@
 // The delivery catalogue's filters and counts over the products not archived.
 import type { Product } from "../../domain/records";
+import { productSearch } from "../../domain/search";
 
 export type CatalogFilter = "all" | "available" | "low" | "packs" | "unavailable";
 
@@ -28,8 +29,8 @@ const keeps: Record<CatalogFilter, (p: Product) => boolean> = {
 };
 
 export function filterCatalog(products: readonly Product[], filter: CatalogFilter, search: string): Product[] {
-  const term = search.toLowerCase();
-  return products.filter((p) => keeps[filter](p) && `${p.brand ?? ""} ${p.name ?? ""}`.toLowerCase().includes(term));
+  const matches = productSearch(search);
+  return products.filter((p) => keeps[filter](p) && matches(p));
 }
 
 export interface CatalogStats {

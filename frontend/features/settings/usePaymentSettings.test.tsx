@@ -4,19 +4,25 @@
 // loader. Each status line as the shop reads it. Saves a Mercado Pago token in
 // the shared credential store (run in scripts/with-keyring.sh) and removes it.
 import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { pickPlugpagLibrary, savePixIntegration } from "../../host/paymentClients";
-import { type PixIntegrationConfig } from "../../domain/paymentIntegrations";
+import { tmpdir } from "node:os";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { getPixIntegration, pickPlugpagLibrary, savePixIntegration } from "../../host/paymentClients";
+import { keptSecretMarker, type PixIntegrationConfig } from "../../domain/paymentIntegrations";
+import { startFakeRelay } from "../../testing/fakeRelay.mjs";
 import { providerRoutes as routes, type FakeProvider } from "../../testing/fakeProvider.mjs";
 import { usePaymentHost } from "../../testing/paymentHost";
-import { usePaymentSettings } from "./usePaymentSettings";
+import { connectionTexts, usePaymentSettings } from "./usePaymentSettings";
 
 const token = "APP_USR-0000-teste-configuracoes";
 /** The token saved before the visit; the one typed on the screen replaces it. */
 const savedToken = "APP_USR-0000-teste-antigo";
-const payments = usePaymentHost("quintavo-payment-settings-");
+const relay = await startFakeRelay();
+const openerLog = join(tmpdir(), `quintavo-opener-${process.pid}.log`);
+writeFileSync(openerLog, "");
+afterAll(() => relay.close());
+const payments = usePaymentHost("quintavo-payment-settings-", { QUINTAVO_TEST_MP_RELAY_BASE: relay.origin, QUINTAVO_OPENER_LOG: openerLog });
 const { work, terminal } = payments;
 let fake: FakeProvider;
 beforeAll(() => void (fake = payments.fake));
@@ -122,5 +128,31 @@ describe("the PlugPag test", () => {
     await act(() => s.current().testPlugpag());
     expect(s.current().plugpagStatus).toBe(line);
     expect(s.current().plugpagTesting).toBe(false);
+  });
+});
+
+describe("connecting the Mercado Pago account", () => {
+  it("opens the authorisation, then saves the connection's token with Mercado Pago as the provider", async () => {
+    relay.start = { status: 200, body: { authorizationUrl: "https://auth.example.test/autorizar?s=c1", session: "s-c1", pollSecret: "p-c1" } };
+    relay.statuses = [{ status: "connected", accessToken: "APP_USR-0000-teste-conectado", refreshToken: "TG-9", userId: "321" }];
+    const s = await section({ provider: "none" });
+    await act(() => s.current().connectMercadoPago());
+    expect(s.current().connectionStatus).toBe(connectionTexts.connected);
+    expect(s.current().connecting).toBe(false);
+    expect(readFileSync(openerLog, "utf8")).toContain("https://auth.example.test/autorizar?s=c1");
+    // Stored: the record names the provider, and the token is kept as a secret.
+    const stored = await getPixIntegration();
+    expect(stored.provider).toBe("mercadopago");
+    expect(stored.mpAccessToken).toBe(keptSecretMarker);
+    expect(stored.mpOauthUserId).toBe("321");
+  });
+
+  it("shows the relay's refusal and saves nothing", async () => {
+    relay.start = { status: 500, body: { error: "Relay fora do ar" } };
+    const s = await section({ provider: "none" });
+    await act(() => s.current().connectMercadoPago());
+    expect(s.current().connectionStatus).toBe("Relay fora do ar");
+    expect(s.current().connecting).toBe(false);
+    expect((await getPixIntegration()).provider).toBe("none");
   });
 });

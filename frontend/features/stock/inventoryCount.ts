@@ -5,6 +5,7 @@ import type { Product } from "../../domain/records";
 import { largestActivePack, stockTolerance } from "../../domain/pricing";
 import type { InventoryEntries } from "./inventoryDraft";
 import { isMeasureUnit, readNumber } from "../../domain/money";
+import { productSearch } from "../../domain/search";
 
 export const inventoryRowLimit = 80;
 
@@ -14,12 +15,12 @@ export interface InventoryCount {
   reason: string;
 }
 
-/** The rows shown: the search over "<brand> <name> <barcode>", then pending only when asked; at most 80. */
+/** The rows shown: every searched word in "<brand> <name> <barcode>", then pending only when asked; at most 80. */
 export function inventoryRows(products: readonly Product[], counts: Readonly<Record<string, string>>, query: string, pendingOnly: boolean): Product[] {
-  const q = query.trim().toLocaleLowerCase("pt-BR");
+  const matches = productSearch(query, true);
   const rows: Product[] = [];
   for (const p of products) {
-    if (q && !`${p.brand ?? ""} ${p.name ?? ""} ${p.barcode ?? ""}`.toLocaleLowerCase("pt-BR").includes(q)) continue;
+    if (!matches(p)) continue;
     if (pendingOnly && isCounted(counts[p.id])) continue;
     rows.push(p);
     if (rows.length === inventoryRowLimit) break;

@@ -3,6 +3,7 @@
 import type { Product, ProductPackage } from "../../domain/records";
 import { productLabel } from "../../domain/stockTexts";
 import { readNumber } from "../../domain/money";
+import { foldText, hasEveryWord, searchWords } from "../../domain/search";
 
 export interface LabelRow {
   /** The product id, or "<product id>::<pack id>". */
@@ -11,17 +12,15 @@ export interface LabelRow {
   pack: ProductPackage | null;
   /** "<brand> <name>", plus " · <pack name>" on pack rows. */
   title: string;
-  /** What the search looks in, lower-cased. */
+  /** What the search looks in, folded (lower case, no accents). */
   haystack: string;
 }
-
-const lower = (text: string) => text.toLocaleLowerCase("pt-BR");
 
 export function labelRowsOf(products: readonly Product[]): LabelRow[] {
   const rows: LabelRow[] = [];
   for (const product of products) {
     const base = productLabel(product);
-    rows.push({ key: product.id, product, pack: null, title: base, haystack: lower(`${base} ${product.barcode ?? ""}  `) });
+    rows.push({ key: product.id, product, pack: null, title: base, haystack: foldText(`${base} ${product.barcode ?? ""}  `) });
     for (const pack of product.packages ?? []) {
       if (!pack.active) continue;
       rows.push({
@@ -29,7 +28,7 @@ export function labelRowsOf(products: readonly Product[]): LabelRow[] {
         product,
         pack,
         title: `${base} · ${pack.name}`,
-        haystack: lower(`${base} ${product.barcode ?? ""} ${pack.name} ${pack.barcode ?? ""}`),
+        haystack: foldText(`${base} ${product.barcode ?? ""} ${pack.name} ${pack.barcode ?? ""}`),
       });
     }
   }
@@ -37,8 +36,8 @@ export function labelRowsOf(products: readonly Product[]): LabelRow[] {
 }
 
 export function searchLabelRows(rows: readonly LabelRow[], query: string): readonly LabelRow[] {
-  const q = lower(query.trim());
-  return q ? rows.filter((row) => row.haystack.includes(q)) : rows;
+  const words = searchWords(query);
+  return words.length ? rows.filter((row) => hasEveryWord(row.haystack, words)) : rows;
 }
 
 /** A typed number of labels: at least 1; unreadable counts as 1. */

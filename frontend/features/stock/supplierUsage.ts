@@ -1,5 +1,6 @@
 // The supplier register's matching key and each supplier's use in products and bills.
 import type { Bill, Product, Supplier } from "../../domain/records";
+import { foldText } from "../../domain/search";
 
 /**
  * Trimmed, pt-BR lower case, accents stripped; inner blanks kept as they are
@@ -7,7 +8,7 @@ import type { Bill, Product, Supplier } from "../../domain/records";
  */
 export function normalizeSupplierKey(text: unknown): string {
   if (text === null || text === undefined) return "";
-  return String(text).trim().toLocaleLowerCase("pt-BR").normalize("NFD").replace(/[\u0300-\u036f]/g, "");
+  return foldText(String(text).trim());
 }
 
 export interface SupplierUsage {
