@@ -118,6 +118,22 @@ describe("PixChargeDialog", () => {
     expect(fake.calls(routes.infiniteCheck)).toHaveLength(1);
   }, 15_000);
 
+  it("hands on an InfinitePay link paid by credit card once, as the card payment it is", async () => {
+    await settings({ provider: "infinitepay", infiniteHandle: "adega-centro" });
+    fake.script(routes.infiniteLink, { body: infiniteLink("card-1") });
+    const paid = { success: true, paid: true, amount: 1500, paid_amount: 1612, installments: 3, capture_method: "credit_card" };
+    fake.script(routes.infiniteCheck, [{ body: { success: true, paid: false } }, { body: paid }]);
+    const approvals: TerminalPaymentDetails[] = [];
+    show(<PixChargeDialog value={15} onApproved={(d) => approvals.push(d)} onClose={() => {}} />);
+    await text("Cartão de crédito em 3x registrado na venda", 12_000);
+    expect(title()).toBe("Pagamento confirmado");
+    expect(screen.getByText("O cliente pagou R$ 16,12 com os juros do parcelamento.")).toBeTruthy();
+    expect(screen.queryByText("Pix recebido")).toBeNull();
+    await sleep(3300);
+    expect(fake.calls(routes.infiniteCheck)).toHaveLength(2);
+    expect(approvals).toEqual([{ method: "credito", provider: "infinitepay", transactionCode: null, installments: 3, amount: 15, grossValue: 16.12 }]);
+  }, 20_000);
+
   it("stops on a status it cannot name and sends the operator to the provider's app", async () => {
     await mercadoPago();
     fake.script(routes.pixCreate, { status: 201, body: mpPixPayment(778) });
