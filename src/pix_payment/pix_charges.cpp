@@ -339,7 +339,7 @@ std::optional<Json> card_capture(const Json& answer) {
     installments = given->get<std::int64_t>();
   out["installments"] = installments;
   auto paid = answer.find("paid_amount");
-  if (paid != answer.end() && is_non_negative_integer(*paid) && paid->get<std::uint64_t>() <= 100'000'000'00ull)
+  if (paid != answer.end() && is_non_negative_integer(*paid) && paid->get<std::uint64_t>() <= 10'000'000'000ull)
     out["paidAmount"] = static_cast<double>(paid->get<std::uint64_t>()) / 100.0;
   return out;
 }
