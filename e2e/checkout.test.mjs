@@ -194,11 +194,32 @@ test("Point: every view, a debit approval handed on once", async () => {
 
   fake.reset();
   fake.script(routes.pointCreate, { status: 201, body: pointOrder("ORDC", "created") });
+  fake.script(routes.pointCheck, { body: pointOrder("ORDC", "at_terminal") });
+  fake.script(routes.pointCancel, [
+    { status: 409, body: { errors: [{ code: "order_in_process", message: "O pedido está em processamento na maquininha" }] } },
+    { body: pointOrder("ORDC", "canceled") },
+  ]);
   page = await open("point-charge");
   await waitText(page, "Aguardando o cliente pagar na Point...");
   await page.keyboard.press("Escape");
-  assert.equal(await page.getByTestId("closes").textContent(), "1");
-  await fake.waitFor(routes.pointCancel, 1);
+  // Refused: the dialog stays, with the provider's text and a retry, and the order is still watched.
+  await waitText(page, "A cobrança não foi cancelada: Mercado Pago: O pedido está em processamento na maquininha (409 Conflict)");
+  const checks = fake.calls(routes.pointCheck).length;
+  await page.keyboard.press("Escape");
+  await page.mouse.click(8, 8);
+  await fake.waitFor(routes.pointCheck, checks + 1);
+  assert.equal(await page.getByTestId("closes").textContent(), "0");
+  assert.equal(await dialogTitle(page), "Cobrança na Point");
+  await guardReads(page, "charging");
+  await shoot(page, "point-cancel-refused");
+  const [refusal] = fake.calls(routes.pointCancel);
+  assert.equal(refusal.headers["x-allow-cancelable-status"], "at_terminal");
+  assert.match(refusal.idempotencyKey, /^quintavo-cancel-[0-9a-f]{32}$/);
+  await footerButton(page, "Tentar cancelar de novo").click();
+  await page.waitForFunction(() => document.querySelector("[data-testid=closes]")?.textContent === "1", null, { timeout: 9000 });
+  const cancels = fake.calls(routes.pointCancel);
+  assert.equal(cancels.length, 2);
+  assert.notEqual(cancels[1].idempotencyKey, cancels[0].idempotencyKey);
   await page.close();
 });
 

@@ -242,6 +242,7 @@ describe("the point of sale", () => {
     fake.reset();
     fake.script(routes.pointCreate, { status: 201, body: pointOrder("ORDSALE", "created") });
     fake.script(routes.pointCheck, { body: pointOrder("ORDSALE", "at_terminal") });
+    fake.script(routes.pointCancel, { body: pointOrder("ORDSALE", "canceled") });
     try {
       const { context, page, questions } = await openApp();
       await openSale(page);
@@ -255,6 +256,9 @@ describe("the point of sale", () => {
       assert.equal(await activeTab(page), "vendas");
       await page.getByText("Aguardando o cliente pagar na Point...", { exact: true }).waitFor();
       await page.keyboard.press("Escape");
+      // The dialog closes once the provider withdrew the order.
+      await page.getByText("Aguardando o cliente pagar na Point...", { exact: true }).waitFor({ state: "detached" });
+      assert.equal(fake.calls(routes.pointCancel).length, 1);
       assert.equal(await activeTab(page), "vendas");
       // The register still takes a scan.
       await page.keyboard.press("F2");

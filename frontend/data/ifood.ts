@@ -26,3 +26,17 @@ export async function insertIfoodOrder(order: Partial<IfoodOrder>, db?: Db): Pro
 export async function updateIfoodOrderStatus(id: string, status: string, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("UPDATE ifood_orders SET status=$1 WHERE id=$2", [status, id]);
 }
+
+/**
+ * Moves the order of that iFood id to `status` when its stored status is one
+ * of `from`, decided in the one statement; true when a row changed.
+ */
+export async function moveIfoodOrderStatus(ifoodOrderId: string, from: readonly string[], status: string, db?: Db): Promise<boolean> {
+  if (from.length === 0) return false;
+  const placeholders = from.map((_, i) => `$${i + 3}`).join(",");
+  const result = await (await handleOf(db)).execute(
+    `UPDATE ifood_orders SET status=$1 WHERE ifood_order_id=$2 AND status IN (${placeholders})`,
+    [status, ifoodOrderId, ...from],
+  );
+  return result.rowsAffected > 0;
+}

@@ -35,6 +35,8 @@ export interface CartPayment {
   cardBrand?: string;
   nsu?: string;
   installments?: number;
+  /** What the customer paid for this payment, when a card's interest makes it more than `value`. */
+  grossValue?: number;
 }
 
 /** A payment as the point of sale or a terminal hands it over. */

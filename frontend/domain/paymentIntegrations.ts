@@ -41,6 +41,10 @@ export interface PixCharge {
 
 export interface PixChargeStatus {
   status: "approved" | "pending" | "rejected" | "cancelled" | "unknown" | string;
+  /** A payment link paid by card: its method and installments, and what the customer paid (interest included), in reais. */
+  method?: "credito" | "debito";
+  installments?: number;
+  paidAmount?: number;
 }
 
 export interface PointTerminal {

@@ -43,7 +43,7 @@ function ChargeBench({ dialog }: { dialog: (report: (d: TerminalPaymentDetails) 
   );
 }
 
-const PixScreen = () => <ChargeBench dialog={(_report, close) => <PixChargeDialog value={queryValue()} onClose={close} />} />;
+const PixScreen = () => <ChargeBench dialog={(report, close) => <PixChargeDialog value={queryValue()} onApproved={report} onClose={close} />} />;
 const PointScreen = () => <ChargeBench dialog={(report, close) => <PointChargeDialog value={queryValue()} onApproved={report} onClose={close} />} />;
 const PlugpagScreen = () => (
   <ChargeBench

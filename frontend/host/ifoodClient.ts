@@ -11,6 +11,9 @@ export interface IfoodIntegrationConfig {
 /** One event of the merchant service, as it was sent. */
 export interface IfoodEvent {
   id?: string;
+  /** "PLC", "CFM", "CAN", the driver's "ADR"…; `fullCode` is its full name ("PLACED"). */
+  code?: string;
+  fullCode?: string;
   orderId?: string;
   metadata?: { orderId?: string; [field: string]: unknown };
   [field: string]: unknown;

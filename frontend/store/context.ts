@@ -8,7 +8,7 @@ import { listCombos } from "../data/combos";
 import { listCustomerPayments, listCustomers, listLoyaltyRedemptions } from "../data/customers";
 import { listDeliveryOrders, loadDeliverySettings } from "../data/delivery";
 import { listSalesGoals } from "../data/goals";
-import { insertIfoodOrder, listIfoodOrders } from "../data/ifood";
+import { insertIfoodOrder, listIfoodOrders, moveIfoodOrderStatus } from "../data/ifood";
 import { migrateStockToLots, readLotCoverage, type LotCoverage } from "../data/lots";
 import {
   listCancelledSales,
@@ -58,6 +58,7 @@ export const dataFunctions = {
   listSuppliers: () => listSuppliers(),
   insertAuditLog: (entry: Parameters<typeof insertAuditLog>[0]) => insertAuditLog(entry),
   insertIfoodOrder: (order: Parameters<typeof insertIfoodOrder>[0]) => insertIfoodOrder(order),
+  moveIfoodOrderStatus: (ifoodOrderId: string, from: readonly string[], status: string) => moveIfoodOrderStatus(ifoodOrderId, from, status),
 };
 
 export type DataFunctions = typeof dataFunctions;

@@ -7,6 +7,8 @@ export interface FakeProviderRequest {
   json: any;
   authorization: string | null;
   idempotencyKey: string | null;
+  /** Every header, names in lower case. */
+  headers: Record<string, string | string[] | undefined>;
   at: number;
 }
 

@@ -12,7 +12,7 @@ import { createServer } from "node:http";
  * an answer is {status = 200, body, delayMs = 0} or a function of the
  * request that returns one. A route without answers gets 404.
  * `fake.requests` holds {method, path, route, body, json, authorization,
- * idempotencyKey, at} of every request, in the order they arrived;
+ * idempotencyKey, headers (lower-case names), at} of every request, in the order they arrived;
  * `fake.calls(route)` those a route pattern matches, scripted or not.
  */
 export async function startFakeProvider() {
@@ -86,6 +86,7 @@ export async function startFakeProvider() {
         json,
         authorization: req.headers.authorization ?? null,
         idempotencyKey: req.headers["x-idempotency-key"] ?? null,
+        headers: req.headers,
         at: Date.now(),
       };
       fake.requests.push(request);

@@ -80,11 +80,12 @@ std::string body_text(const http::Response& response) {
   return response.body_complete ? shell::repair_utf8(response.body) : std::string();
 }
 
-// A body passed on as received: any JSON value, or discarded when it is
-// incomplete or not JSON.
-Json read_body(const http::Response& response) {
-  if (!response.body_complete) return Json(Json::value_t::discarded);
-  return Json::parse(response.body, nullptr, false);
+// A body passed on as received: any JSON value, or nothing when it is
+// incomplete, not JSON, nested past the strict reader's depth, holds a key
+// twice or too many values.
+std::optional<Json> read_body(const http::Response& response) {
+  if (!response.body_complete) return std::nullopt;
+  return shell::parse_strict_json(response.body, shell::kMaxAnswerValues).value;
 }
 
 struct DecodedToken {
@@ -93,7 +94,7 @@ struct DecodedToken {
 };
 
 std::optional<DecodedToken> decode_token_response(std::string_view body) {
-  auto parsed = shell::read_strict_json(body);
+  auto parsed = shell::parse_strict_json(body, shell::kMaxAnswerValues).value;
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const Json* token = nullptr;
   const Json* expires = nullptr;
@@ -244,10 +245,10 @@ Result<Json> poll_ifood_events(const IfoodContext& context) {
   if (response.status == 204) return Json::array();
   if (!response.success())
     return refused(*session, response, "iFood events:polling failed", "iFood recusou a consulta de pedidos");
-  Json events = read_body(response);
-  if (!events.is_array()) return Status::failure(kUnreadable);
+  auto events = read_body(response);
+  if (!events || !events->is_array()) return Status::failure(kUnreadable);
   // Nothing is acknowledged here: the page acknowledges the events it has stored.
-  return events;
+  return std::move(*events);
 }
 
 Result<Json> acknowledge_ifood_events(const IfoodContext& context, const std::vector<std::string>& event_ids) {
@@ -281,9 +282,9 @@ Result<Json> get_ifood_order_details(const IfoodContext& context, const std::str
   if (Status over = oversized(*session, response, kUnreadable); !over.is_ok()) return over;
   if (!response.success())
     return refused(*session, response, "iFood get order details failed", "iFood recusou a consulta do pedido");
-  Json order = read_body(response);
-  if (order.is_discarded()) return Status::failure(kUnreadable);
-  return order;
+  auto order = read_body(response);
+  if (!order) return Status::failure(kUnreadable);
+  return std::move(*order);
 }
 
 Result<Json> confirm_ifood_order(const IfoodContext& context, const std::string& order_id) {

@@ -12,6 +12,7 @@
 #include "shell/runtime.h"
 #include "shell/testing/fake_provider.h"
 #include "shell/testing/peak_memory.h"
+#include "shell/strict_json/strict_json.h"
 #include "main/testing/host_process.h"
 #include "shell/testing/temp_dir.h"
 
@@ -177,6 +178,51 @@ TEST_F(Ifood, PollingAnswersTheEventsAsReceivedAndAcknowledgesNothing) {
   api.push(cut);
   EXPECT_EQ(failure(poll_ifood_events(context())), "Resposta inesperada da consulta de pedidos do iFood");
   for (const auto& r : requests()) EXPECT_NE(r.path, kAckPath);
+}
+
+// Answers the strict reader refuses: nested past its depth, a key given
+// twice, more values than an answer may hold. Each fails with the command's
+// text for an unreadable answer, and the next call is answered.
+TEST_F(Ifood, AnswersTheStrictReaderRefusesFailAndTheNextCallIsAnswered) {
+  api.push(token_answer("tok-strict"));
+  api.push(status_answer(204));
+  ASSERT_TRUE(poll_ifood_events(context()).is_ok());  // the token is cached
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  std::string many = "[0";
+  for (std::size_t i = 0; i < shell::kMaxAnswerValues; ++i) many += ",0";
+  many += "]";
+  constexpr const char* kEvents = "Resposta inesperada da consulta de pedidos do iFood";
+  constexpr const char* kDetails = "Resposta inesperada ao buscar detalhes do pedido no iFood";
+  struct Case {
+    const char* name;
+    const char* command;
+    std::string body;
+    const char* text;
+  } cases[] = {
+      {"events nested 50,000 deep", "poll", deep, kEvents},
+      {"events with a repeated key", "poll", R"([{"id":"e1","code":"PLC","code":"CAN","orderId":"o1"}])", kEvents},
+      {"events past the value count", "poll", many, kEvents},
+      {"details nested 50,000 deep", "details", R"({"id":"o1","items":)" + deep + "}", kDetails},
+      {"details with a repeated key", "details", R"({"id":"o1","total":{"orderAmount":10,"orderAmount":99}})", kDetails},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool poll = c.command == std::string("poll");
+    api.push(FakeAnswer::json(200, c.body));
+    EXPECT_EQ(failure(poll ? poll_ifood_events(context()) : get_ifood_order_details(context(), "o1")), c.text);
+    api.push(FakeAnswer::json(200, poll ? R"([{"id":"e2","orderId":"o2"}])" : R"({"id":"o1"})"));
+    Result<Json> next = poll ? poll_ifood_events(context()) : get_ifood_order_details(context(), "o1");
+    ASSERT_TRUE(next.is_ok()) << next.message();
+    EXPECT_EQ(next.value().dump(), poll ? R"([{"id":"e2","orderId":"o2"}])" : R"({"id":"o1"})");
+  }
+  // At the limit an answer still reads.
+  std::string full = "[0";
+  for (std::size_t i = 2; i < shell::kMaxAnswerValues; ++i) full += ",0";
+  full += "]";
+  api.push(FakeAnswer::json(200, full));
+  Result<Json> at_limit = poll_ifood_events(context());
+  ASSERT_TRUE(at_limit.is_ok()) << at_limit.message();
+  EXPECT_EQ(at_limit.value().size(), shell::kMaxAnswerValues - 1);
 }
 
 TEST_F(Ifood, AcknowledgingNothingSendsNothing) {
@@ -550,6 +596,25 @@ TEST(IfoodCommands, ThroughTheProgramWithTheSystemStore) {
   // The secret came back from the store exactly as saved, blanks included.
   EXPECT_EQ(r[0].body, "grantType=client_credentials&clientId=" + client + "&clientSecret=+s%26e2e+%E2%9C%93");
   EXPECT_EQ(r[4].body, R"([{"id":"e1"},{"id":"e2"}])");
+
+  // An answer nested 50,000 deep or with a key given twice is refused with its
+  // text, and the program lives to answer the next call.
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  api.push(FakeAnswer::json(200, deep));
+  api.push(FakeAnswer::json(200, R"({"id":"o/1","id":"o/2"})"));
+  api.push(FakeAnswer::json(200, R"({"id":"o/1","items":)" + deep + "}"));
+  api.push(FakeAnswer::json(200, R"([{"id":"e3","orderId":"o3"}])"));
+  auto deep_events = host.invoke("poll_ifood_events");
+  ASSERT_EQ(deep_events.status, 200);
+  EXPECT_EQ(deep_events.error(), "Resposta inesperada da consulta de pedidos do iFood");
+  for (int i = 0; i < 2; ++i) {
+    auto unreadable = host.invoke("get_ifood_order_details", {{"orderId", "o/1"}});
+    ASSERT_EQ(unreadable.status, 200) << i;
+    EXPECT_EQ(unreadable.error(), "Resposta inesperada ao buscar detalhes do pedido no iFood") << i;
+  }
+  auto after = host.invoke("poll_ifood_events");
+  ASSERT_TRUE(after.ok()) << after.error();
+  EXPECT_EQ(after.value().dump(), R"([{"id":"e3","orderId":"o3"}])");
 
   config["clientSecret"] = nullptr;
   ASSERT_TRUE(host.invoke("save_ifood_integration", {{"config", config}}).ok());

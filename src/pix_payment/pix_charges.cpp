@@ -151,6 +151,34 @@ Json charge(std::string payment_id, std::string qr_code, std::string qr_code_bas
   return out;
 }
 
+// What a refusal's body says: its "message" and the "description" of each
+// "cause", each once, joined by "; "; nothing when it says nothing readable.
+std::optional<std::string> refusal_reason(const http::Response& response) {
+  if (!response.body_complete) return std::nullopt;
+  auto value = shell::parse_strict_json(response.body, shell::kMaxAnswerValues).value;
+  if (!value || !value->is_object()) return std::nullopt;
+  std::vector<std::string> parts;
+  auto add = [&parts](const Json* text) {
+    if (!text || !text->is_string()) return;
+    std::string part(shell::trim_white_space(text->get_ref<const std::string&>()));
+    if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(std::move(part));
+  };
+  auto message = value->find("message");
+  if (message != value->end()) add(&*message);
+  auto causes = value->find("cause");
+  if (causes != value->end() && causes->is_array()) {
+    for (const auto& cause : *causes) {
+      if (!cause.is_object()) continue;
+      auto description = cause.find("description");
+      if (description != cause.end()) add(&*description);
+    }
+  }
+  if (parts.empty()) return std::nullopt;
+  std::string joined = parts.front();
+  for (std::size_t i = 1; i < parts.size(); ++i) joined += "; " + parts[i];
+  return joined;
+}
+
 Result<Json> create_mercadopago_charge(const PixIntegrationConfig& config, double amount,
                                        const std::optional<std::string>& description) {
   if (!config.mp_access_token) return no_mp_token();
@@ -184,7 +212,10 @@ Result<Json> create_mercadopago_charge(const PixIntegrationConfig& config, doubl
     if (response.status == 401)
       return Status::failure(
           "O Mercado Pago não reconheceu o Access Token. Gere uma nova credencial de produção e salve novamente.");
-    return Status::failure("Mercado Pago recusou a cobrança (status " + status + ")");
+    std::string text = "Mercado Pago recusou a cobrança (status " + status + ")";
+    if (auto reason = refusal_reason(response))
+      text += ": " + shell::mask_secrets(std::move(*reason), payment_settings::secret_values(config));
+    return Status::failure(std::move(text));
   }
   auto payment = read_mp_payment(response);
   // The id becomes the path of every later check: only a plain number is taken.
@@ -289,6 +320,30 @@ Result<Json> check_mercadopago_charge(const PixIntegrationConfig& config, const 
   return charge_status("unknown");
 }
 
+// A link paid by card: {"status":"approved","method":"credito"|"debito",
+// "installments":n,"paidAmount":reais} from "capture_method", "installments"
+// and "paid_amount" (cents, what the customer paid, interest included); nothing
+// for a PIX payment or a capture method we do not know.
+std::optional<Json> card_capture(const Json& answer) {
+  auto method = answer.find("capture_method");
+  if (method == answer.end() || !method->is_string()) return std::nullopt;
+  const std::string& capture = method->get_ref<const std::string&>();
+  if (capture != "credit_card" && capture != "debit_card") return std::nullopt;
+  const bool credit = capture == "credit_card";
+  Json out = charge_status("approved");
+  out["method"] = credit ? "credito" : "debito";
+  std::int64_t installments = 1;
+  auto given = answer.find("installments");
+  if (credit && given != answer.end() && given->is_number_integer() && given->get<std::int64_t>() >= 1 &&
+      given->get<std::int64_t>() <= 24)
+    installments = given->get<std::int64_t>();
+  out["installments"] = installments;
+  auto paid = answer.find("paid_amount");
+  if (paid != answer.end() && is_non_negative_integer(*paid) && paid->get<std::uint64_t>() <= 10'000'000'000ull)
+    out["paidAmount"] = static_cast<double>(paid->get<std::uint64_t>()) / 100.0;
+  return out;
+}
+
 struct InfinitePayHandle {
   std::string order_nsu;
   std::optional<std::string> slug;
@@ -325,13 +380,13 @@ Result<Json> check_infinitepay_charge(const std::string& payment_id) {
   auto response = send(endpoint, request);
   const Json pending = charge_status("pending");
   if (!response.answered) return pending;
-  auto value = shell::read_strict_json(body_text(response));
+  auto value = shell::parse_strict_json(body_text(response), shell::kMaxAnswerValues).value;
   if (!value || !value->is_object()) return pending;
   const Json *success, *paid;
   if (!optional_key(*value, "success", Kind::Boolean, success) || !optional_key(*value, "paid", Kind::Boolean, paid))
     return pending;
-  if (success && success->get<bool>() && paid && paid->get<bool>()) return charge_status("approved");
-  return pending;
+  if (!(success && success->get<bool>() && paid && paid->get<bool>())) return pending;
+  return card_capture(*value).value_or(charge_status("approved"));
 }
 
 }  // namespace

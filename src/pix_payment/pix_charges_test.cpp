@@ -229,8 +229,25 @@ INSTANTIATE_TEST_SUITE_P(
                      "permissões da conta ou renove o Access Token de produção.",
                      "Mercado Pago rejected charge (403 Forbidden): {\"code\":\"PA_UNAUTHORIZED\"}\n"},
         MpAnswerCase{"status_400", FakeAnswer::json(400, R"({"message":"bad"})"),
-                     "Mercado Pago recusou a cobrança (status 400 Bad Request)",
+                     "Mercado Pago recusou a cobrança (status 400 Bad Request): bad",
                      "Mercado Pago rejected charge (400 Bad Request): {\"message\":\"bad\"}\n"},
+        MpAnswerCase{"status_400_message_and_causes",
+                     FakeAnswer::json(400, R"({"message":"Invalid transaction_amount","error":"bad_request",)"
+                                           R"("cause":[{"code":4037,"description":"Invalid transaction_amount"},)"
+                                           R"({"code":2034,"description":" Invalid users involved "},{"code":1}]})"),
+                     "Mercado Pago recusou a cobrança (status 400 Bad Request): Invalid transaction_amount; Invalid "
+                     "users involved",
+                     "Mercado Pago rejected charge (400 Bad Request): {\"message\":\"Invalid transaction_amount\","
+                     "\"error\":\"bad_request\",\"cause\":[{\"code\":4037,\"description\":\"Invalid "
+                     "transaction_amount\"},{\"code\":2034,\"description\":\" Invalid users involved \"},"
+                     "{\"code\":1}]}\n"},
+        MpAnswerCase{"status_400_only_causes", FakeAnswer::json(400, R"({"message":5,"cause":[{"description":"payer.email"}]})"),
+                     "Mercado Pago recusou a cobrança (status 400 Bad Request): payer.email",
+                     "Mercado Pago rejected charge (400 Bad Request): {\"message\":5,\"cause\":[{\"description\":"
+                     "\"payer.email\"}]}\n"},
+        MpAnswerCase{"status_400_repeated_key", FakeAnswer::json(400, R"({"message":"a","message":"b"})"),
+                     "Mercado Pago recusou a cobrança (status 400 Bad Request)",
+                     "Mercado Pago rejected charge (400 Bad Request): {\"message\":\"a\",\"message\":\"b\"}\n"},
         MpAnswerCase{"status_404", FakeAnswer::json(404, ""), "Mercado Pago recusou a cobrança (status 404 Not Found)",
                      "Mercado Pago rejected charge (404 Not Found): \n"},
         MpAnswerCase{"status_422", FakeAnswer::json(422, "{}"),
@@ -253,7 +270,7 @@ TEST_F(PixCharges, SecretsNeverReachStandardError) {
   store.set(vault.service, "mpRefreshToken", "TG-refresh-9");
   fake.push(FakeAnswer::json(400, R"({"message":"bad token )" + kToken + R"(","refresh":"TG-refresh-9"})"));
   StderrCapture err;
-  EXPECT_EQ(create().message(), "Mercado Pago recusou a cobrança (status 400 Bad Request)");
+  EXPECT_EQ(create().message(), "Mercado Pago recusou a cobrança (status 400 Bad Request): bad token " + marker);
   EXPECT_EQ(err.finish(), "Mercado Pago rejected charge (400 Bad Request): {\"message\":\"bad token " + marker +
                               "\",\"refresh\":\"" + marker + "\"}\n");
 
@@ -605,19 +622,32 @@ TEST_F(PixCharges, InfinitePayPaymentIdRoundTrip) {
 }
 
 TEST_F(PixCharges, InfinitePayCheckAnswers) {
-  const std::pair<FakeAnswer, const char*> cases[] = {
-      {FakeAnswer::json(200, R"({"success":true,"paid":true})"), "approved"},
-      {FakeAnswer::json(500, R"({"success":true,"paid":true})"), "approved"},
-      {FakeAnswer::json(200, R"({"paid":true})"), "pending"},
-      {FakeAnswer::json(200, R"({"success":true,"paid":false})"), "pending"},
-      {FakeAnswer::json(200, R"({"success":true})"), "pending"},
-      {FakeAnswer::json(200, R"({"success":"true","paid":true})"), "pending"},
-      {FakeAnswer::json(200, R"({"success":true,"paid":true,"paid":true})"), "pending"},
-      {FakeAnswer::json(200, "not json"), "pending"},
-      {FakeAnswer::json(200, ""), "pending"},
-      {cut_body(200, R"({"success":true,"paid":true})"), "pending"},
-      {FakeAnswer::closed(), "pending"},
-      {ip_slow_head(), "pending"},
+  const std::string approved = R"({"status":"approved"})", pending = R"({"status":"pending"})";
+  const std::string paid = R"("success":true,"paid":true,"amount":1500)";
+  const std::pair<FakeAnswer, std::string> cases[] = {
+      {FakeAnswer::json(200, R"({"success":true,"paid":true})"), approved},
+      {FakeAnswer::json(500, R"({"success":true,"paid":true})"), approved},
+      {FakeAnswer::json(200, R"({"paid":true})"), pending},
+      {FakeAnswer::json(200, R"({"success":true,"paid":false})"), pending},
+      {FakeAnswer::json(200, R"({"success":true})"), pending},
+      {FakeAnswer::json(200, R"({"success":"true","paid":true})"), pending},
+      {FakeAnswer::json(200, R"({"success":true,"paid":true,"paid":true})"), pending},
+      {FakeAnswer::json(200, "not json"), pending},
+      {FakeAnswer::json(200, ""), pending},
+      {cut_body(200, R"({"success":true,"paid":true})"), pending},
+      {FakeAnswer::closed(), pending},
+      {ip_slow_head(), pending},
+      // Card payments of the link: the method, the installments and what the customer paid.
+      {FakeAnswer::json(200, "{" + paid + R"(,"paid_amount":1612,"installments":3,"capture_method":"credit_card"})"),
+       R"({"status":"approved","method":"credito","installments":3,"paidAmount":16.12})"},
+      {FakeAnswer::json(200, "{" + paid + R"(,"paid_amount":1500,"installments":1,"capture_method":"debit_card"})"),
+       R"({"status":"approved","method":"debito","installments":1,"paidAmount":15.0})"},
+      {FakeAnswer::json(200, "{" + paid + R"(,"installments":4,"capture_method":"debit_card"})"),
+       R"({"status":"approved","method":"debito","installments":1})"},
+      {FakeAnswer::json(200, "{" + paid + R"(,"paid_amount":"1612","installments":"3","capture_method":"credit_card"})"),
+       R"({"status":"approved","method":"credito","installments":1})"},
+      {FakeAnswer::json(200, "{" + paid + R"(,"paid_amount":1500,"capture_method":"pix"})"), approved},
+      {FakeAnswer::json(200, R"({"success":true,"paid":false,"capture_method":"credit_card"})"), pending},
   };
   infinitepay();
   const std::string id = R"({"order_nsu":"quintavo-1","slug":null,"handle":"loja"})";
@@ -627,7 +657,7 @@ TEST_F(PixCharges, InfinitePayCheckAnswers) {
     auto outcome = check(id);
     EXPECT_EQ(err.finish(), "");
     ASSERT_TRUE(outcome.is_ok()) << outcome.message();
-    EXPECT_EQ(outcome.value()["status"], status);
+    EXPECT_EQ(outcome.value().dump(), status) << answer.body;
   }
   EXPECT_EQ(fake.request_count(), std::size(cases));
 }

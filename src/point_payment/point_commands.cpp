@@ -5,6 +5,7 @@
 
 #include "shell/http_client/http_client.h"
 #include "shell/http_client/endpoint.h"
+#include "shell/random/random_bytes.h"
 #include "mercadopago/mercadopago.h"
 #include "point_build_settings.h"
 #include "shell/strict_json/strict_json.h"
@@ -67,12 +68,30 @@ std::optional<std::string> text_at(const Json& value, std::initializer_list<std:
   return at->is_string() ? std::optional<std::string>(at->get<std::string>()) : std::nullopt;
 }
 
+// The messages of an "errors" list ({"errors":[{"code":..,"message":..}]}),
+// joined by "; "; nothing when it has none.
+std::optional<std::string> error_list_messages(const Json& value) {
+  if (!value.is_object()) return std::nullopt;
+  auto list = value.find("errors");
+  if (list == value.end() || !list->is_array()) return std::nullopt;
+  std::string joined;
+  for (const auto& error : *list) {
+    auto message = text_at(error, {"message"});
+    if (!message || shell::is_blank(*message)) continue;
+    if (!joined.empty()) joined += "; ";
+    joined += *message;
+  }
+  return joined.empty() ? std::nullopt : std::optional<std::string>(std::move(joined));
+}
+
 // The answer's JSON value, or the command's failure.
 Result<Json> read_point_response(const http::Response& response, std::string_view action) {
-  Json value = response.body_complete ? Json::parse(response.body, nullptr, false) : Json(Json::value_t::discarded);
-  if (value.is_discarded())
+  std::optional<Json> parsed;
+  if (response.body_complete) parsed = shell::parse_strict_json(response.body, shell::kMaxAnswerValues).value;
+  if (!parsed)
     return Status::failure("O Mercado Pago retornou uma resposta vazia ou inválida ao " + std::string(action));
-  if (response.success()) return value;
+  const Json& value = *parsed;
+  if (response.success()) return std::move(*parsed);
   if (response.status == 401)
     return Status::failure(
         "Access Token inválido ou pertencente a outra conta. Use o Access Token de produção da mesma conta em que a "
@@ -83,6 +102,7 @@ Result<Json> read_point_response(const http::Response& response, std::string_vie
         "habilite Point Management nas permissões da aplicação.");
   auto reason = text_at(value, {"message"});
   if (!reason) reason = text_at(value, {"error"});
+  if (!reason) reason = error_list_messages(value);
   if (!reason) reason = text_at(value, {"cause", "0", "description"});
   return Status::failure("Mercado Pago: " + reason.value_or("operação recusada") + " (" +
                          http::status_text(response.status) + ")");
@@ -230,16 +250,19 @@ Result<Json> create_mp_point_order(const std::filesystem::path& data_dir, double
 namespace {
 
 // Check and cancel: the order settings, an id that is not empty, then one
-// request to "/v1/orders/<id><suffix>" with the id as one path segment.
+// request to "/v1/orders/<id><suffix>" with the id as one path segment and
+// the `headers` given.
 Result<Json> order_exchange(const std::filesystem::path& data_dir, const payment_settings::SecretVault& vault,
                             const std::string& order_id, const char* method, std::string_view suffix,
-                            std::string_view no_answer, std::string_view action) {
+                            std::string_view no_answer, std::string_view action,
+                            const std::vector<std::pair<std::string, std::string>>& headers = {}) {
   auto loaded = load_point_order_settings(data_dir, vault);
   if (!loaded.is_ok()) return loaded.status();
   if (order_id.empty()) return Status::failure(kInvalidOrderId);
   http::Request request;
   request.method = method;
   request.bearer(loaded->token);
+  for (const auto& [name, value] : headers) request.header(name, value);
   return exchange(std::move(request), "/v1/orders/" + http::encode_path_segment(order_id) + std::string(suffix),
                   no_answer, action);
 }
@@ -256,8 +279,18 @@ Result<Json> check_mp_point_order(const std::filesystem::path& data_dir, const s
 
 Result<Json> cancel_mp_point_order(const std::filesystem::path& data_dir, const std::string& order_id,
                                    const payment_settings::SecretVault& vault) {
+  // A key of its own for every attempt: a retry after a refusal is a new
+  // request, not the refusal replayed. "at_terminal" lets the provider
+  // withdraw an order the terminal is already showing.
+  std::string key;
+  try {
+    key = "quintavo-cancel-" + shell::random_hex(16);
+  } catch (const std::exception& e) {
+    return Status::failure("Não foi possível cancelar a cobrança", e.what());
+  }
   auto result = order_exchange(data_dir, vault, order_id, "POST", "/cancel", "Não foi possível cancelar a cobrança",
-                               "cancelar a cobrança");
+                               "cancelar a cobrança",
+                               {{"X-Idempotency-Key", key}, {"x-allow-cancelable-status", "at_terminal"}});
   if (!result.is_ok()) return result;
   return Json(nullptr);
 }

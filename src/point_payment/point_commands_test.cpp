@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "shell/testing/memory_credential_store.h"
 #include "shell/http_client/http_client.h"
@@ -69,7 +70,8 @@ struct Command {
   const char* method;
   std::string target;
   std::optional<std::string> content_type;
-  std::optional<std::string> idempotency_key;
+  std::optional<std::string> idempotency_key;  // a final "*" stands for 32 lower-case hex digits
+  std::optional<std::string> cancelable_status;
   std::string body;
   const char* action;
   const char* no_answer;
@@ -78,23 +80,32 @@ struct Command {
 const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
       {"list", [](PointCommands& t) { return t.list(); }, "GET", "/terminals/v1/list?limit=50", std::nullopt,
-       std::nullopt, "", "buscar as maquininhas", "Não foi possível conectar ao Mercado Pago"},
+       std::nullopt, std::nullopt, "", "buscar as maquininhas", "Não foi possível conectar ao Mercado Pago"},
       {"setup", [](PointCommands& t) { return t.setup(); }, "PATCH", "/terminals/v1/setup", "application/json",
-       std::nullopt, R"({"terminals":[{"id":"PAX_A910__SMARTPOS1495357742","operating_mode":"PDV"}]})",
+       std::nullopt, std::nullopt, R"({"terminals":[{"id":"PAX_A910__SMARTPOS1495357742","operating_mode":"PDV"}]})",
        "ativar o modo PDV", "Não foi possível conectar ao Mercado Pago"},
       {"create", [](PointCommands& t) { return t.create(); }, "POST", "/v1/orders", "application/json",
-       "quintavo-venda_abc",
+       "quintavo-venda_abc", std::nullopt,
        R"({"config":{"payment_method":{"default_installments":1,"default_type":"credit_card",)"
        R"("installments_cost":"seller"},"point":{"print_on_terminal":"no_ticket",)"
        R"("terminal_id":"PAX_A910__SMARTPOS1495357742"}},"description":"Venda Quintavo","expiration_time":"PT10M",)"
        R"("external_reference":"venda_abc","transactions":{"payments":[{"amount":"12.50"}]},"type":"point"})",
        "criar a cobrança", "Não foi possível enviar a cobrança para a Point"},
-      {"check", [](PointCommands& t) { return t.check(); }, "GET", "/v1/orders/ORD01", std::nullopt, std::nullopt, "",
+      {"check", [](PointCommands& t) { return t.check(); }, "GET", "/v1/orders/ORD01", std::nullopt, std::nullopt,
+       std::nullopt, "",
        "consultar a cobrança", "Não foi possível consultar a cobrança"},
       {"cancel", [](PointCommands& t) { return t.cancel(); }, "POST", "/v1/orders/ORD01/cancel", std::nullopt,
-       std::nullopt, "", "cancelar a cobrança", "Não foi possível cancelar a cobrança"},
+       "quintavo-cancel-*", "at_terminal", "", "cancelar a cobrança", "Não foi possível cancelar a cobrança"},
   };
   return all;
+}
+
+bool key_matches(const std::optional<std::string>& expected, const std::optional<std::string>& sent) {
+  if (!expected || !sent) return expected == sent;
+  if (!expected->ends_with('*')) return *expected == *sent;
+  const std::string prefix = expected->substr(0, expected->size() - 1);
+  if (!sent->starts_with(prefix) || sent->size() != prefix.size() + 32) return false;
+  return sent->find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
 }
 
 TEST_F(PointCommands, EachCommandSendsExactlyItsRequest) {
@@ -109,13 +120,43 @@ TEST_F(PointCommands, EachCommandSendsExactlyItsRequest) {
     EXPECT_EQ(r.target, c.target);
     EXPECT_TRUE(r.has_bearer(kMainToken)) << "Authorization is not the expected bearer token";
     EXPECT_EQ(r.header("Content-Type"), c.content_type);
-    EXPECT_EQ(r.header("X-Idempotency-Key"), c.idempotency_key);
+    EXPECT_TRUE(key_matches(c.idempotency_key, r.header("X-Idempotency-Key")))
+        << r.header("X-Idempotency-Key").value_or("<none>");
+    EXPECT_EQ(r.header_count("X-Idempotency-Key"), c.idempotency_key ? 1u : 0u);
+    EXPECT_EQ(r.header("x-allow-cancelable-status"), c.cancelable_status);
     EXPECT_EQ(r.body, c.body);
     if (r.method != "GET") {
       EXPECT_EQ(r.header("Content-Length"), std::to_string(c.body.size()));
     }
   }
   EXPECT_EQ(fake.request_count(), commands().size());
+}
+
+// Every cancel carries a key of its own and lets the provider withdraw an
+// order the terminal is showing; a refusal's reason reaches the text, and a
+// retry is a new request that may succeed.
+TEST_F(PointCommands, ACancelIsKeyedPerAttemptAndItsRefusalIsReadable) {
+  ready();
+  fake.push(FakeAnswer::json(
+      409, R"({"errors":[{"code":"order_in_process","message":"The order is being processed on the terminal"}]})"));
+  EXPECT_EQ(cancel().message(), "Mercado Pago: The order is being processed on the terminal (409 Conflict)");
+  fake.push(FakeAnswer::json(200, std::string(50'000, '[') + std::string(50'000, ']')));
+  EXPECT_EQ(cancel().message(), "O Mercado Pago retornou uma resposta vazia ou inválida ao cancelar a cobrança");
+  fake.push(FakeAnswer::json(200, R"({"id":"ORD01","status":"canceled"})"));
+  auto done = cancel();
+  ASSERT_TRUE(done.is_ok()) << done.message();
+  EXPECT_TRUE(done.value().is_null());
+
+  auto r = fake.requests();
+  ASSERT_EQ(r.size(), 3u);
+  std::set<std::string> keys;
+  for (const auto& request : r) {
+    EXPECT_EQ(request.target, "/v1/orders/ORD01/cancel");
+    EXPECT_EQ(request.header("x-allow-cancelable-status"), "at_terminal");
+    EXPECT_TRUE(key_matches("quintavo-cancel-*", request.header("X-Idempotency-Key")));
+    keys.insert(request.header("X-Idempotency-Key").value_or(""));
+  }
+  EXPECT_EQ(keys.size(), 3u) << "each attempt has its own key";
 }
 
 TEST_F(PointCommands, AnswersKeepTheirShape) {
@@ -295,6 +336,22 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"status_400_cause",
                    FakeAnswer::json(400, R"({"message":5,"cause":[{"code":1,"description":"invalid terminal"}]})"),
                    "Mercado Pago: invalid terminal (400 Bad Request)"},
+        AnswerCase{"status_409_errors",
+                   FakeAnswer::json(409, R"({"errors":[{"code":"cannot_cancel_order",)"
+                                         R"("message":"The order cannot be canceled in its current status"},)"
+                                         R"({"code":"x","message":5},{"code":"y","message":"try again later"}]})"),
+                   "Mercado Pago: The order cannot be canceled in its current status; try again later (409 Conflict)"},
+        AnswerCase{"status_409_errors_without_messages",
+                   FakeAnswer::json(409, R"({"errors":[{"code":"conflict"},{"message":" "}]})"),
+                   "Mercado Pago: operação recusada (409 Conflict)"},
+        AnswerCase{"nested_50000_deep",
+                   FakeAnswer::json(200, std::string(50'000, '[') + std::string(50'000, ']')), kInvalid},
+        AnswerCase{"nested_50000_deep_refused",
+                   FakeAnswer::json(409, R"({"errors":)" + std::string(50'000, '[') + std::string(50'000, ']') + "}"),
+                   kInvalid},
+        AnswerCase{"repeated_key",
+                   FakeAnswer::json(200, R"({"id":"ORD01","status":"processed","status":"at_terminal"})"), kInvalid},
+        AnswerCase{"repeated_key_refused", FakeAnswer::json(409, R"({"message":"a","message":"b"})"), kInvalid},
         AnswerCase{"status_500_empty_object", FakeAnswer::json(500, "{}"),
                    "Mercado Pago: operação recusada (500 Internal Server Error)"},
         AnswerCase{"status_422_array", FakeAnswer::json(422, R"([{"message":"x"}])"),

@@ -28,6 +28,26 @@ describe("IfoodOrdersPanel", () => {
     expect(pressed).toEqual(["a1"]);
   });
 
+  it("shows a cancelled order without its confirmation, and the items' options, notes and the change", () => {
+    const detailed: IfoodOrder = {
+      ...order("d4", "cancelado", "2026-12-16T13:00:00Z"),
+      raw: {
+        displayId: "D4",
+        items: [{ quantity: 1, name: "Caipirinha", options: [{ quantity: 2, name: "Limão" }], observations: "sem açúcar" }],
+        observations: "Portão azul",
+        payments: { methods: [{ method: "CASH", cash: { changeFor: 50 } }] },
+      },
+    };
+    render(<IfoodOrdersPanel orders={[detailed, order("a1", "pendente", "2026-12-16T10:00:00Z")]} confirming={null} onConfirm={() => undefined} />);
+    const card = document.querySelector<HTMLElement>("[data-ifood-order=d4]")!;
+    expect(card.textContent).toContain("cancelado");
+    expect(card.textContent).toContain("1x Caipirinha (2x Limão) — Obs.: sem açúcar");
+    expect(card.textContent).toContain("Obs. do pedido: Portão azul");
+    expect(card.textContent?.replace(/\s/g, " ")).toContain("Troco para R$ 50,00");
+    expect(card.querySelector("button")).toBeNull();
+    expect(screen.getAllByRole("button", { name: "Confirmar no iFood" })).toHaveLength(1);
+  });
+
   it("disables every confirmation while one runs, and draws nothing without orders", () => {
     render(<IfoodOrdersPanel orders={orders} confirming="c3" onConfirm={() => undefined} />);
     expect(screen.getByRole("button", { name: "Confirmando…" })).toHaveProperty("disabled", true);

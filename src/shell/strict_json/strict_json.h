@@ -30,6 +30,11 @@ struct StrictParse {
 
 inline constexpr std::size_t kNoValueLimit = static_cast<std::size_t>(-1);
 
+// How many values a provider's answer may hold: many times what any answer of
+// the services we call carries, a small tree next to a body at the answer size
+// limit made of tiny values.
+inline constexpr std::size_t kMaxAnswerValues = 200'000;
+
 // `max_values`: how many values (each array, object, string, number, true,
 // false and null, at any depth) the text may hold.
 StrictParse parse_strict_json(std::string_view text, std::size_t max_values = kNoValueLimit);

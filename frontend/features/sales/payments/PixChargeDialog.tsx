@@ -1,8 +1,10 @@
 // A PIX charge for one amount: its QR code and copy-and-paste code, checked
-// every 3 s until the provider reports it. It records nothing: the operator
-// adds the PIX payment on the point-of-sale screen once it shows confirmed.
+// every 3 s until the provider reports it. A PIX payment records nothing: the
+// operator adds it on the point-of-sale screen once it shows confirmed. A
+// payment link the customer paid by card is handed to the caller once, as the
+// card payment it is.
 import { ClipboardCopy, QrCode } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { errorText, unknownFailureText } from "../../../host/errors";
 import { colors } from "../../../ui/colors";
 import { filled } from "../../../domain/paymentReadiness";
@@ -12,10 +14,13 @@ import { useLeaveGuard } from "../../../store/useLeaveGuard";
 import { checkPixCharge, createPixCharge, getPixIntegration } from "../../../host/paymentClients";
 import { type PixIntegrationConfig } from "../../../domain/paymentIntegrations";
 import { ChargeAmount, ChargeBody, ErrorText, ResultBadge, Spinner } from "./chargeParts";
-import { PIX_POLL_INTERVAL_MS } from "./terminalPayment";
+import { formatCurrency } from "../../../domain/money";
+import { PIX_POLL_INTERVAL_MS, pixCardApproval, type TerminalPaymentDetails } from "./terminalPayment";
 
 export interface PixChargeDialogProps {
   value: number;
+  /** Called once when the customer paid the link by card. */
+  onApproved?: (details: TerminalPaymentDetails) => void;
   onClose: () => void;
 }
 
@@ -32,11 +37,17 @@ export function pixChargeConfigured(config: PixIntegrationConfig): boolean {
   return (config.provider === "mercadopago" && filled(config.mpAccessToken)) || (config.provider === "infinitepay" && filled(config.infiniteHandle));
 }
 
-export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
+export function PixChargeDialog({ value, onApproved, onClose }: PixChargeDialogProps) {
   const [config, setConfig] = useState<PixIntegrationConfig | null>(null);
   const [charge, setCharge] = useState<ShownCharge | null>(null);
   const [status, setStatus] = useState("");
   const [error, setError] = useState("");
+  const [card, setCard] = useState<TerminalPaymentDetails | null>(null);
+  const approved = useRef(false);
+  const approve = useRef(onApproved);
+  useLayoutEffect(() => {
+    approve.current = onApproved;
+  });
   const configured = config !== null && pixChargeConfigured(config);
 
   useEffect(() => {
@@ -54,6 +65,8 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
     setCharge(null);
     setStatus("");
     setError("");
+    setCard(null);
+    approved.current = false;
     createPixCharge(value, pixChargeDescription).then(
       (created) => {
         if (!current) return;
@@ -70,7 +83,16 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
     let current = true;
     const timer = setInterval(() => {
       checkPixCharge(charge.paymentId).then(
-        (answer) => current && setStatus(answer.status),
+        (answer) => {
+          if (!current) return;
+          const paidByCard = pixCardApproval(answer, value);
+          if (paidByCard && !approved.current) {
+            approved.current = true;
+            setCard(paidByCard);
+            approve.current?.(paidByCard);
+          }
+          setStatus(answer.status);
+        },
         () => {
           // a failed check: the next tick tries again
         },
@@ -80,7 +102,7 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
       current = false;
       clearInterval(timer);
     };
-  }, [charge, status]);
+  }, [charge, status, value]);
 
   useLeaveGuard(charge && status === "pending" ? "charging" : "idle");
 
@@ -111,7 +133,8 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
           <ChargeBody>
             <ResultBadge ok />
             <ChargeAmount value={value} size={28} />
-            <p className="text-sm font-semibold" style={{ color: colors.sage }}>Pix recebido</p>
+            <p className="text-sm font-semibold" style={{ color: colors.sage }}>{card ? cardPaidText(card) : "Pix recebido"}</p>
+            {card?.grossValue ? <p className="text-xs" style={{ color: colors.mutedSoft }}>{`O cliente pagou ${formatCurrency(card.grossValue)} com os juros do parcelamento.`}</p> : null}
           </ChargeBody>
         </Modal>
       );
@@ -178,6 +201,12 @@ export function PixChargeDialog({ value, onClose }: PixChargeDialogProps) {
         </Modal>
       );
   }
+}
+
+/** "Cartão de crédito em 3x registrado na venda" */
+function cardPaidText(card: TerminalPaymentDetails): string {
+  if (card.method === "debito") return "Cartão de débito registrado na venda";
+  return card.installments && card.installments > 1 ? `Cartão de crédito em ${card.installments}x registrado na venda` : "Cartão de crédito registrado na venda";
 }
 
 type PixView = "loading" | "approved" | "refused" | "unconfirmed" | "pending" | "generating" | "unconfigured";

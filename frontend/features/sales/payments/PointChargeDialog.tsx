@@ -1,7 +1,9 @@
 // A card charge on the chosen Mercado Pago Point terminal: the order is
 // created for the amount, watched every 2.5 s, and its approval handed to the
-// caller once. An order that may still be paid is withdrawn whenever the
-// dialog stops watching it.
+// caller once. The operator's cancel closes the dialog only once the provider
+// has withdrawn the order; a refused withdrawal keeps it open, still watching,
+// with the provider's text and a retry. An order that may still be paid is
+// withdrawn whenever the dialog stops watching it.
 import { CreditCard } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { errorText, unknownFailureText } from "../../../host/errors";
@@ -26,6 +28,9 @@ interface Watched {
   amount: number;
 }
 
+/** The operator's cancel: asked while the order is being created, under way, or refused with the provider's text. */
+type CancelState = { phase: "idle" } | { phase: "requested" } | { phase: "cancelling" } | { phase: "refused"; message: string };
+
 export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDialogProps) {
   const [status, setStatus] = useState("creating");
   const [watched, setWatched] = useState<Watched | null>(null);
@@ -34,9 +39,29 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
   const withdrawn = useRef(new Set<string>());
   const approved = useRef(false);
   const approve = useRef(onApproved);
+  const close = useRef(onClose);
   useLayoutEffect(() => {
     approve.current = onApproved;
+    close.current = onClose;
   });
+  const [cancel, setCancelState] = useState<CancelState>({ phase: "idle" });
+  const cancelState = useRef<CancelState>(cancel);
+  const setCancel = useCallback((next: CancelState) => {
+    cancelState.current = next;
+    setCancelState(next);
+  }, []);
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => void (mounted.current = false);
+  }, []);
+  /** Closes for a withdrawn order once, whichever of the cancel's answer and the next check says so first. */
+  const closedForCancel = useRef(false);
+  const closeWithdrawn = useCallback(() => {
+    if (closedForCancel.current || !mounted.current) return;
+    closedForCancel.current = true;
+    close.current();
+  }, []);
 
   /** Cancels an order once, when it has an id and may still be paid; failures are ignored. */
   const withdraw = useCallback((order: PointOrderStatus | null | undefined) => {
@@ -44,6 +69,23 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
     withdrawn.current.add(order.id);
     cancelMpPointOrder(order.id).catch(() => {});
   }, []);
+
+  /** Withdraws the order for the operator: the dialog closes on the provider's yes, and shows its no. */
+  const cancelOrder = useCallback(
+    (order: PointOrderStatus) => {
+      if (cancelState.current.phase === "cancelling") return;
+      setCancel({ phase: "cancelling" });
+      withdrawn.current.add(order.id);
+      cancelMpPointOrder(order.id).then(
+        () => closeWithdrawn(),
+        (failure: unknown) => {
+          withdrawn.current.delete(order.id);
+          if (mounted.current) setCancel({ phase: "refused", message: errorText(failure, unknownFailureText) });
+        },
+      );
+    },
+    [setCancel, closeWithdrawn],
+  );
 
   useEffect(() => {
     let current = true;
@@ -57,9 +99,16 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
         latest.current = { order, amount: value };
         setWatched(latest.current);
         setStatus(order.status);
+        // Cancelled while it was being created: withdraw it now.
+        if (cancelState.current.phase === "requested") {
+          if (order.id && !isFinalPointState(order.status)) cancelOrder(order);
+          else if (order.status !== "processed") closeWithdrawn(); // paid already: the approval view shows it
+        }
       },
       (failure: unknown) => {
         if (!current) return;
+        // Nothing reached the terminal: a cancel asked meanwhile is done.
+        if (cancelState.current.phase === "requested") return closeWithdrawn();
         setError(errorText(failure, unknownFailureText));
         setStatus("error");
       },
@@ -69,7 +118,7 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
       withdraw(latest.current?.order);
       latest.current = null;
     };
-  }, [value, withdraw]);
+  }, [value, withdraw, cancelOrder, closeWithdrawn]);
 
   const orderId = watched?.order.id ?? "";
   useEffect(() => {
@@ -100,13 +149,22 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
     approve.current(pointApproval(watched.order, watched.amount));
   }, [status, watched]);
 
+  // The provider reports the order withdrawn while the operator's cancel is under way or refused.
+  useEffect(() => {
+    if (status === "canceled" && cancel.phase !== "idle") closeWithdrawn();
+  }, [status, cancel.phase, closeWithdrawn]);
+
   const waiting = status !== "error" && !isFinalPointState(status);
   useLeaveGuard(waiting ? "charging" : "idle");
 
-  const cancelAndClose = () => {
-    withdraw(latest.current?.order);
-    onClose();
+  const requestCancel = () => {
+    const phase = cancelState.current.phase;
+    if (phase === "cancelling" || phase === "requested") return;
+    const order = latest.current?.order;
+    if (!order?.id) return setCancel({ phase: "requested" });
+    cancelOrder(order);
   };
+  const cancelling = cancel.phase === "requested" || cancel.phase === "cancelling";
 
   if (status === "processed") {
     return (
@@ -129,13 +187,49 @@ export function PointChargeDialog({ value, onApproved, onClose }: PointChargeDia
       </Modal>
     );
   }
+  if (cancel.phase === "refused") {
+    // Still on the terminal: the dialog stays, watching, until the provider withdraws or settles it.
+    return (
+      <Modal
+        title="Cobrança na Point"
+        icon={CreditCard}
+        iconColor={colors.red}
+        onClose={() => {}}
+        footer={<div className="flex justify-end"><Button onClick={requestCancel}>Tentar cancelar de novo</Button></div>}
+      >
+        <ChargeBody>
+          <ChargeAmount value={watched?.amount ?? value} size={32} />
+          <ErrorText>{`A cobrança não foi cancelada: ${cancel.message}`}</ErrorText>
+          <p className="text-xs" style={{ color: colors.mutedSoft }}>
+            A cobrança continua na maquininha. Se o cliente pagar, o pagamento entra na venda.
+          </p>
+        </ChargeBody>
+      </Modal>
+    );
+  }
+  const closeView = cancelling ? () => {} : requestCancel;
   return (
-    <Modal title="Cobrança na Point" icon={CreditCard} onClose={cancelAndClose} footer={<div className="flex justify-end"><Button variant="ghost" onClick={cancelAndClose}>Cancelar cobrança</Button></div>}>
+    <Modal
+      title="Cobrança na Point"
+      icon={CreditCard}
+      onClose={closeView}
+      footer={
+        <div className="flex justify-end">
+          <Button variant="ghost" disabled={cancelling} onClick={requestCancel}>
+            {cancelling ? "Cancelando..." : "Cancelar cobrança"}
+          </Button>
+        </div>
+      }
+    >
       <ChargeBody>
         <Spinner size={28} />
         <ChargeAmount value={watched?.amount ?? value} size={32} />
         <p className="text-sm" style={{ color: colors.cream }}>
-          {status === "creating" ? "Enviando valor para a maquininha..." : "Aguardando o cliente pagar na Point..."}
+          {cancelling
+            ? "Cancelando a cobrança na maquininha..."
+            : status === "creating"
+              ? "Enviando valor para a maquininha..."
+              : "Aguardando o cliente pagar na Point..."}
         </p>
         <p className="text-xs" style={{ color: colors.mutedSoft }}>Não feche esta tela até aparecer a confirmação.</p>
       </ChargeBody>

@@ -118,6 +118,22 @@ describe("PixChargeDialog", () => {
     expect(fake.calls(routes.infiniteCheck)).toHaveLength(1);
   }, 15_000);
 
+  it("hands on an InfinitePay link paid by credit card once, as the card payment it is", async () => {
+    await settings({ provider: "infinitepay", infiniteHandle: "adega-centro" });
+    fake.script(routes.infiniteLink, { body: infiniteLink("card-1") });
+    const paid = { success: true, paid: true, amount: 1500, paid_amount: 1612, installments: 3, capture_method: "credit_card" };
+    fake.script(routes.infiniteCheck, [{ body: { success: true, paid: false } }, { body: paid }]);
+    const approvals: TerminalPaymentDetails[] = [];
+    show(<PixChargeDialog value={15} onApproved={(d) => approvals.push(d)} onClose={() => {}} />);
+    await text("Cartão de crédito em 3x registrado na venda", 12_000);
+    expect(title()).toBe("Pagamento confirmado");
+    expect(screen.getByText("O cliente pagou R$ 16,12 com os juros do parcelamento.")).toBeTruthy();
+    expect(screen.queryByText("Pix recebido")).toBeNull();
+    await sleep(3300);
+    expect(fake.calls(routes.infiniteCheck)).toHaveLength(2);
+    expect(approvals).toEqual([{ method: "credito", provider: "infinitepay", transactionCode: null, installments: 3, amount: 15, grossValue: 16.12 }]);
+  }, 20_000);
+
   it("stops on a status it cannot name and sends the operator to the provider's app", async () => {
     await mercadoPago();
     fake.script(routes.pixCreate, { status: 201, body: mpPixPayment(778) });
@@ -165,22 +181,34 @@ describe("PointChargeDialog", () => {
     expect(fake.calls(routes.pointCancel)).toHaveLength(0);
   }, 25_000);
 
-  it("withdraws a waiting order once on close, even when the withdrawal fails", async () => {
+  it("stays open with the provider's text while the withdrawal is refused, and closes once a retry withdraws it", async () => {
     await mercadoPago();
     fake.script(routes.pointCreate, created("ORD2"));
     fake.script(routes.pointCheck, { body: pointOrder("ORD2", "at_terminal") });
-    fake.script(routes.pointCancel, { status: 500, body: { message: "falhou" } });
+    fake.script(routes.pointCancel, [
+      { status: 409, body: { errors: [{ code: "order_in_process", message: "O pedido está em processamento na maquininha" }] } },
+      { body: pointOrder("ORD2", "canceled") },
+    ]);
     const onClose = vi.fn();
-    const view = show(<PointChargeDialog value={10} onApproved={() => {}} onClose={onClose} />);
+    show(<PointChargeDialog value={10} onApproved={() => {}} onClose={onClose} />);
     await text("Aguardando o cliente pagar na Point...");
     escape();
-    expect(onClose).toHaveBeenCalledTimes(1);
-    view.unmount();
-    await fake.waitFor(routes.pointCancel, 1);
-    await sleep(2800);
-    expect(fake.calls(routes.pointCancel).map((c) => c.path)).toEqual(["/v1/orders/ORD2/cancel"]);
-    expect(fake.calls(routes.pointCheck)).toHaveLength(0);
-  }, 15_000);
+    await text("A cobrança não foi cancelada: Mercado Pago: O pedido está em processamento na maquininha (409 Conflict)");
+    expect(onClose).not.toHaveBeenCalled();
+    expect(title()).toBe("Cobrança na Point");
+    expect(guards.state()).toBe("charging");
+    escape();
+    overlay();
+    await fake.waitFor(routes.pointCheck, 1); // still watching the order
+    expect(fake.calls(routes.pointCancel)).toHaveLength(1);
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.click(footerButton("Tentar cancelar de novo"));
+    await waitFor(() => expect(onClose).toHaveBeenCalledTimes(1), { timeout: 9000 });
+    const cancels = fake.calls(routes.pointCancel);
+    expect(cancels.map((c) => c.path)).toEqual(["/v1/orders/ORD2/cancel", "/v1/orders/ORD2/cancel"]);
+    expect(cancels.map((c) => c.headers["x-allow-cancelable-status"])).toEqual(["at_terminal", "at_terminal"]);
+    expect(new Set(cancels.map((c) => c.idempotencyKey)).size).toBe(2);
+  }, 20_000);
 
   it("closes a failed order without withdrawing it", async () => {
     await mercadoPago();
@@ -199,15 +227,18 @@ describe("PointChargeDialog", () => {
     expect(fake.calls(routes.pointCancel)).toHaveLength(0);
   }, 15_000);
 
-  it("withdraws an order whose creation answers after the close", async () => {
+  it("withdraws an order cancelled while being created once it exists, then closes", async () => {
     await mercadoPago();
     fake.script(routes.pointCreate, created("ORD4", 1200));
+    fake.script(routes.pointCancel, { body: pointOrder("ORD4", "canceled") });
     const onClose = vi.fn();
     const view = show(<PointChargeDialog value={10} onApproved={() => {}} onClose={onClose} />);
     fireEvent.click(screen.getByRole("button", { name: "Cancelar cobrança" }));
-    expect(onClose).toHaveBeenCalledTimes(1);
-    view.unmount();
+    expect(screen.getByText("Cancelando a cobrança na maquininha...")).toBeTruthy();
+    expect(onClose).not.toHaveBeenCalled();
     await fake.waitFor(routes.pointCancel, 1);
+    await waitFor(() => expect(onClose).toHaveBeenCalledTimes(1), { timeout: 9000 });
+    view.unmount();
     await sleep(2800);
     expect(fake.calls(routes.pointCancel).map((c) => c.path)).toEqual(["/v1/orders/ORD4/cancel"]);
     expect(fake.calls(routes.pointCheck)).toHaveLength(0);

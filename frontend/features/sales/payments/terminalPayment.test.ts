@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
+import type { PixChargeStatus } from "../../../domain/paymentIntegrations";
 import { installmentChoices } from "./installmentChoices";
-import { plugpagApproval, plugpagReference, pointApproval, pointReference } from "./terminalPayment";
+import { pixCardApproval, plugpagApproval, plugpagReference, pointApproval, pointReference } from "./terminalPayment";
 
 describe("installmentChoices", () => {
   it.each([
@@ -68,5 +69,23 @@ describe("approvals", () => {
       installments,
       amount: 80,
     });
+  });
+
+  it.each([
+    ["credit in 3, the customer paying the interest", { status: "approved", method: "credito", installments: 3, paidAmount: 16.12 }, { method: "credito", installments: 3, grossValue: 16.12 }],
+    ["debit", { status: "approved", method: "debito", installments: 1, paidAmount: 15 }, { method: "debito", installments: 1 }],
+    ["debit reporting installments", { status: "approved", method: "debito", installments: 4 }, { method: "debito", installments: 1 }],
+    ["credit without installments", { status: "approved", method: "credito" }, { method: "credito", installments: 1 }],
+    ["credit paid below the link", { status: "approved", method: "credito", installments: 2, paidAmount: 14 }, { method: "credito", installments: 2 }],
+  ] as const)("a PIX link paid by card: %s", (_case, answer, recorded) => {
+    expect(pixCardApproval(answer, 15)).toEqual({ provider: "infinitepay", transactionCode: null, amount: 15, ...recorded });
+  });
+
+  it.each([
+    [{ status: "approved" }],
+    [{ status: "pending", method: "credito" }],
+    [{ status: "approved", method: "pix" }],
+  ])("a PIX check %j is no card payment", (answer) => {
+    expect(pixCardApproval(answer as PixChargeStatus, 15)).toBeNull();
   });
 });

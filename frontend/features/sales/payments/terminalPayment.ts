@@ -1,17 +1,19 @@
 // What an approved terminal payment hands to the point-of-sale screen, and
 // the references each terminal charge is sent with.
 import { newId } from "../../../domain/ids";
-import type { PlugPagMethod, PlugPagPaymentResult, PointOrderStatus } from "../../../domain/paymentIntegrations";
+import type { PixChargeStatus, PlugPagMethod, PlugPagPaymentResult, PointOrderStatus } from "../../../domain/paymentIntegrations";
 
 export interface TerminalPaymentDetails {
   method: "credito" | "debito";
-  provider: "mercadopago_point" | "pagbank_plugpag";
+  provider: "mercadopago_point" | "pagbank_plugpag" | "infinitepay";
   transactionCode: string | null;
   cardBrand?: string;
   nsu?: string;
   installments?: number;
   /** The value sent to the terminal: what the customer was charged. */
   amount: number;
+  /** What the customer paid, interest included, when the provider reports more than `amount`. */
+  grossValue?: number;
 }
 
 export const PIX_POLL_INTERVAL_MS = 3000;
@@ -56,4 +58,17 @@ export function plugpagApproval(
     installments: method === "credit" ? installments : 1,
     amount,
   };
+}
+
+/**
+ * A PIX payment link the customer paid by card instead: the card payment the
+ * sale records, or null when the check reports no card.
+ */
+export function pixCardApproval(answer: PixChargeStatus, amount: number): TerminalPaymentDetails | null {
+  if (answer.status !== "approved" || (answer.method !== "credito" && answer.method !== "debito")) return null;
+  const installments = answer.method === "credito" && Number.isInteger(answer.installments) && answer.installments! >= 1 ? answer.installments! : 1;
+  const details: TerminalPaymentDetails = { method: answer.method, provider: "infinitepay", transactionCode: null, installments, amount };
+  const paid = answer.paidAmount;
+  if (typeof paid === "number" && Number.isFinite(paid) && paid > amount) details.grossValue = paid;
+  return details;
 }

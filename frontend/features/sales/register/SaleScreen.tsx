@@ -223,7 +223,7 @@ export function SaleScreen(props: SaleScreenProps) {
       </div>
 
       {overlays.doseOpen ? <DoseBuilderPage products={productsLeft(products, cart)} onClose={() => sale.setDoseOpen(false)} onAdd={sale.addDoseToCart} /> : null}
-      {overlays.charge?.kind === "pix" ? <PixChargeDialog value={overlays.charge.value} onClose={() => sale.setCharge(null)} /> : null}
+      {overlays.charge?.kind === "pix" ? <PixChargeDialog value={overlays.charge.value} onApproved={sale.addTerminalPayment} onClose={() => sale.setCharge(null)} /> : null}
       {overlays.charge?.kind === "point" ? (
         <PointChargeDialog value={overlays.charge.value} onApproved={sale.addTerminalPayment} onClose={() => sale.setCharge(null)} />
       ) : null}

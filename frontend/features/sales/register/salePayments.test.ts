@@ -176,6 +176,12 @@ describe("terminal charges", () => {
       { method: "debito", value: 25, terminal: "mercadopago_point", transactionCode: "ORD-1" },
     ],
     [
+      "a PIX link paid by credit card keeps what the customer paid as the gross",
+      { method: "credito", provider: "infinitepay", transactionCode: null, installments: 3, amount: 15, grossValue: 16.123 },
+      "pix",
+      { method: "credito", value: 15, terminal: "infinitepay", provider: "infinitepay", installments: 3, grossValue: 16.12 },
+    ],
+    [
       "details without method: anything but debit is credit",
       { ...point(), method: undefined } as unknown as TerminalPaymentDetails,
       "voucher",

@@ -73,6 +73,7 @@ export function terminalEntryFor(details: TerminalPaymentDetails, chosenMethod: 
   if (details.cardBrand != null) entry.cardBrand = details.cardBrand;
   if (details.nsu != null) entry.nsu = details.nsu;
   if (details.installments != null) entry.installments = details.installments;
+  if (details.grossValue != null && Number.isFinite(details.grossValue)) entry.grossValue = round2(details.grossValue);
   return entry;
 }
 
