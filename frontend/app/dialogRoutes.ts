@@ -84,9 +84,10 @@ export const dialogRoutes = {
     products: derived.activeProducts,
     onSave: actions.saveCombo,
   })),
-  team: dialogRoute(TeamPanel, ({ state, derived, actions, can }): DialogProps<typeof TeamPanel> => ({
+  team: dialogRoute(TeamPanel, ({ state, derived, actions, can, activeOperator }): DialogProps<typeof TeamPanel> => ({
     operators: state.operators,
-    activeOperatorId: state.activeOperatorId,
+    // The effective operator, as the sidebar shows it: a deactivated one's stored id is nobody on shift.
+    activeOperatorId: activeOperator?.id ?? "",
     salesHistory: derived.salesHistory,
     auditLogs: state.auditLogs,
     onSwitch: actions.switchOperator,
