@@ -137,6 +137,7 @@ export const dialogRoutes = {
     return {
       customer,
       saldoDevedor: shop.derived.customerStats(customer.id).saldoDevedor ?? 0,
+      shiftOpen: shop.derived.openCashSession !== null,
       onSave: shop.actions.receiveFiadoPayment,
     };
   }),
