@@ -47,7 +47,7 @@ function opened<K extends DialogSlotId>({ frameState }: Pick<Shop, "frameState">
 
 export const dialogRoutes = {
   request: dialogRoute(RequestFormModal, (shop): DialogProps<typeof RequestFormModal> => ({ onSave: shop.actions.createRequest })),
-  sale: dialogRoute(SaleScreen, ({ state, derived, actions, activeOperator }): DialogProps<typeof SaleScreen> => ({
+  sale: dialogRoute(SaleScreen, ({ state, derived, actions, activeOperator, can, frame }): DialogProps<typeof SaleScreen> => ({
     products: derived.activeProducts,
     customers: state.customers,
     combos: state.combos,
@@ -59,6 +59,7 @@ export const dialogRoutes = {
     discountLimitPct: activeOperator?.discountLimitPct ?? null,
     onSave: actions.registerSale,
     onCreateProduct: actions.createProduct,
+    onNewCustomer: can("customers") ? () => frame.openDialog("customer", "new") : undefined,
     productForm: ProductFormModal,
   })),
   expense: dialogRoute(ExpenseForm, ({ frameState, actions }): DialogProps<typeof ExpenseForm> => {
