@@ -240,7 +240,9 @@ describe("the product page", () => {
     const [copy, ...others] = await byName("LONDON DRY 750ML CÓPIA");
     assert.equal(others.length, 0);
     assert.notEqual(copy.id, "gin");
-    assert.deepEqual([copy.brand, copy.price, copy.qty], ["TANQUERAY", 139.9, 12]);
+    // The copy starts with no stock: no quantity, no lot.
+    assert.deepEqual([copy.brand, copy.price, copy.qty], ["TANQUERAY", 139.9, 0]);
+    assert.deepEqual(await select("SELECT id FROM product_lots WHERE product_id = $1", [copy.id]), []);
     const packs = await select("SELECT id, name, units_per_pack, price, barcode FROM product_packages WHERE product_id = $1 ORDER BY units_per_pack", [copy.id]);
     assert.deepEqual(packs.map(({ name, units_per_pack, price, barcode }) => [name, units_per_pack, price, barcode]), [
       ["Caixa com 3", 3, 399, null],
