@@ -113,7 +113,7 @@ describe("numbers on the screens", () => {
     await assertBrazilian(page, "Vendas");
 
     await openTab(page, "estoque");
-    await sidebar.getByText("Vendedor · 2,5% comissão").waitFor();
+    await sidebar.getByText("Administrador · 2,5% comissão").waitFor();
     const stockMenu = page.getByRole("navigation", { name: "Menu do estoque" });
     for (const section of ["Visão geral", "Produtos", "Entradas", "Inventário", "Compras", "Lotes e validade", "Análises"]) {
       const button = stockMenu.getByRole("button", { name: section });

@@ -6,7 +6,7 @@ import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, openTab, startHost, typeInto } from "./support.mjs";
 
 const shots = join(dirname(fileURLToPath(import.meta.url)), "test-results");
 
@@ -29,6 +29,10 @@ before(async () => {
   await sql(
     `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit)
      VALUES ('gin', 'LONDON DRY 750ML', 'TANQUERAY', 'cervejas', 80, 139.9, 12, 'un')`,
+  );
+  await sql(
+    `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit)
+     VALUES ('pilsen', 'PILSEN LATA 269ML', 'BRAVA', 'cervejas', 2, 4.5, 24, 'un')`,
   );
   await sql(
     `INSERT INTO product_packages (id, product_id, name, units_per_pack, price, barcode, active)
@@ -131,6 +135,28 @@ describe("the product page", () => {
     await context.close();
   });
 
+  test("the pack editor's header, advice and preview read the prices as they are typed", async () => {
+    const { context, page } = await openFrame();
+    page.on("dialog", (dialog) => void dialog.accept());
+    await openStockProducts(page);
+    await page.locator("[data-product=pilsen]").getByRole("button", { name: "Editar" }).first().click();
+    await page.getByRole("heading", { name: "Editar produto" }).waitFor();
+    await typeInto(page.getByLabel("Preço de venda (R$)"), "4,99");
+    await page.getByRole("button", { name: "6 un", exact: true }).click();
+    const pack = page.locator("[data-pack='1']");
+    await typeInto(pack.getByLabel("Nome"), "Pack 6 latas");
+    await typeInto(pack.getByLabel(/^Preço total do fardo/), "27,90");
+    await pack.getByText("Preço total do fardo (R$\u00a027,90)").waitFor();
+    assert.equal(
+      await pack.getByTestId("pack-advice").textContent(),
+      "Venda avulsa: R$\u00a029,94 · economia no pack: R$\u00a02,04 (6,8%)",
+    );
+    assert.deepEqual(await page.getByTestId("sale-lines").locator("li").allInnerTexts(), ["UNIDADE · R$\u00a04,99", "PACK 6 LATAS · R$\u00a027,90"]);
+    await page.getByRole("button", { name: "Cancelar" }).click();
+    await page.getByTestId("product-form-page").waitFor({ state: "detached" });
+    await context.close();
+  });
+
   test("a typed new product survives a reload as its draft", async () => {
     const { context, page } = await openFrame();
     await openNewProduct(page);
@@ -138,7 +164,7 @@ describe("the product page", () => {
     await page.getByLabel("Marca").fill("tanqueray");
     await page.getByLabel("Produto", { exact: true }).fill("london dry 750ml");
     await page.getByRole("button", { name: /^Mostrar opções avançadas/ }).click();
-    await page.getByRole("button", { name: "6 un" }).click();
+    await page.getByRole("button", { name: "6 un", exact: true }).click();
     await page.waitForFunction(() => (localStorage.getItem("quintavo-product-draft") ?? "").includes("Fardo com 6"));
     await page.reload();
     await page.getByTestId("shell").waitFor({ timeout: 60000 });
@@ -220,7 +246,9 @@ describe("the product page", () => {
     const [copy, ...others] = await byName("LONDON DRY 750ML CÓPIA");
     assert.equal(others.length, 0);
     assert.notEqual(copy.id, "gin");
-    assert.deepEqual([copy.brand, copy.price, copy.qty], ["TANQUERAY", 139.9, 12]);
+    // The copy starts with no stock: no quantity, no lot.
+    assert.deepEqual([copy.brand, copy.price, copy.qty], ["TANQUERAY", 139.9, 0]);
+    assert.deepEqual(await select("SELECT id FROM product_lots WHERE product_id = $1", [copy.id]), []);
     const packs = await select("SELECT id, name, units_per_pack, price, barcode FROM product_packages WHERE product_id = $1 ORDER BY units_per_pack", [copy.id]);
     assert.deepEqual(packs.map(({ name, units_per_pack, price, barcode }) => [name, units_per_pack, price, barcode]), [
       ["Caixa com 3", 3, 399, null],

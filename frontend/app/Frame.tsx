@@ -35,6 +35,12 @@ export function Frame({ root, storage, updateBanner, tourOverlay, releaseNotes, 
   const shop: Shop = useMemo(() => ({ ...root, frame: actions, frameState: state }), [root, actions, state]);
   useEffect(() => onFrame?.(actions), [onFrame, actions]);
 
+  // Whoever signs in, or has their permissions changed, sees a tab they may open.
+  const operator = root.activeOperator;
+  useEffect(() => {
+    if (operator) actions.leaveRefusedTab();
+  }, [operator, actions]);
+
   // A starting tour opens the sidebar; each step shows its tab when the operator may open it.
   const tourStep = root.state.tourStep;
   const tourBefore = useRef<number | null>(null);

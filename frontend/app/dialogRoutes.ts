@@ -47,7 +47,7 @@ function opened<K extends DialogSlotId>({ frameState }: Pick<Shop, "frameState">
 
 export const dialogRoutes = {
   request: dialogRoute(RequestFormModal, (shop): DialogProps<typeof RequestFormModal> => ({ onSave: shop.actions.createRequest })),
-  sale: dialogRoute(SaleScreen, ({ state, derived, actions, activeOperator }): DialogProps<typeof SaleScreen> => ({
+  sale: dialogRoute(SaleScreen, ({ state, derived, actions, activeOperator, can, frame }): DialogProps<typeof SaleScreen> => ({
     products: derived.activeProducts,
     customers: state.customers,
     combos: state.combos,
@@ -59,6 +59,7 @@ export const dialogRoutes = {
     discountLimitPct: activeOperator?.discountLimitPct ?? null,
     onSave: actions.registerSale,
     onCreateProduct: actions.createProduct,
+    onNewCustomer: can("customers") ? () => frame.openDialog("customer", "new") : undefined,
     productForm: ProductFormModal,
   })),
   expense: dialogRoute(ExpenseForm, ({ frameState, actions }): DialogProps<typeof ExpenseForm> => {
@@ -84,9 +85,10 @@ export const dialogRoutes = {
     products: derived.activeProducts,
     onSave: actions.saveCombo,
   })),
-  team: dialogRoute(TeamPanel, ({ state, derived, actions, can }): DialogProps<typeof TeamPanel> => ({
+  team: dialogRoute(TeamPanel, ({ state, derived, actions, can, activeOperator }): DialogProps<typeof TeamPanel> => ({
     operators: state.operators,
-    activeOperatorId: state.activeOperatorId,
+    // The effective operator, as the sidebar shows it: a deactivated one's stored id is nobody on shift.
+    activeOperatorId: activeOperator?.id ?? "",
     salesHistory: derived.salesHistory,
     auditLogs: state.auditLogs,
     onSwitch: actions.switchOperator,
@@ -136,6 +138,7 @@ export const dialogRoutes = {
     return {
       customer,
       saldoDevedor: shop.derived.customerStats(customer.id).saldoDevedor ?? 0,
+      shiftOpen: shop.derived.openCashSession !== null,
       onSave: shop.actions.receiveFiadoPayment,
     };
   }),

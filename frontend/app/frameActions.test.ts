@@ -221,10 +221,10 @@ describe("the key handler on the frame", () => {
     expect(f.store.get()).toMatchObject({ activeTab: "vendas", productFormTarget: product, shortcutsOpen: false, dialogs: { sale: false } });
   });
 
-  it("reopens the product page on a copy without id", () => {
+  it("reopens the product page on a copy without id and without stock", () => {
     const f = frame();
     f.actions.openProductForm(product);
-    f.actions.duplicateProduct(product);
-    expect(f.store.get().productFormTarget).toEqual({ name: "Cerveja CÓPIA" });
+    f.actions.duplicateProduct({ ...product, qty: 24, price: 4.99 });
+    expect(f.store.get().productFormTarget).toEqual({ name: "Cerveja CÓPIA", qty: 0, price: 4.99 });
   });
 });

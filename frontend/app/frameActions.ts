@@ -6,6 +6,7 @@ import { handleShortcutKey, preventsDefault, type KeyPress } from "../features/n
 import { createLayers, type Layers } from "../ui/layers";
 import type { LeaveGuards } from "../store/leaveGuard";
 import { normalizeNavigationLayout } from "../features/navigation/navigationLayout";
+import { firstSidebarTab } from "../features/navigation/sidebarGroups";
 import { mayOpenTab, tabRefusal } from "../domain/tabs";
 import type { ShortcutMap } from "../features/navigation/shortcuts";
 import { guardedSlots, isSlotOpen, slotsAfterNavigate, type DialogSlotId, type DialogSlots } from "../store/dialogSlots";
@@ -124,6 +125,13 @@ export function createFrameActions({ store, can, locked, notify, guards, layers 
     /** The tour's tab change: the tab only, open dialogs stay; refused tabs are left alone. */
     showTourTab(tabId: string) {
       if (mayOpenTab(tabId, can)) store.set({ activeTab: tabId });
+    },
+    /** After a change of operator: a tab he may not open is left for the first tab of his sidebar; dialogs stay. */
+    leaveRefusedTab() {
+      const state = store.get();
+      if (mayOpenTab(state.activeTab, can)) return;
+      const first = firstSidebarTab(state.navigationLayout, can);
+      if (first) store.set({ activeTab: first, menuOnWideView: false });
     },
     expandSidebar: () => store.set({ sidebarCollapsed: false }),
     /** The "Menu" button of the wide view. */

@@ -45,8 +45,12 @@ export function initialFrameState(stored: { navigationLayout: string | null; sho
   };
 }
 
-/** The copy the product form page reopens on: no id, " CÓPIA" after the name. */
+/**
+ * The copy the product form page reopens on: no id, " CÓPIA" after the name,
+ * and no stock: a quantity copied would be stock from nothing, with no entry
+ * and no lot behind it.
+ */
 export function duplicateProduct(product: Product | ProductDraft): ProductDraft {
   const { id: _id, ...fields } = product;
-  return { ...fields, name: `${product.name} CÓPIA` };
+  return { ...fields, name: `${product.name} CÓPIA`, qty: 0 };
 }

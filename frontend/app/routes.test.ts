@@ -59,7 +59,7 @@ describe("the callbacks the routes give", () => {
     const page = productFormRoute.props(c.shop());
     expect(page.initial).toBe(product);
     page.onDuplicate?.(product);
-    expect(productFormRoute.props(c.shop()).initial).toEqual({ name: "Vinho CÓPIA" });
+    expect(productFormRoute.props(c.shop()).initial).toEqual({ name: "Vinho CÓPIA", qty: 0 });
     page.onClose();
     expect(c.store.get().productFormTarget).toBeNull();
     c.frame.openProductForm("new");

@@ -2,6 +2,7 @@
 import { asPassed, blankToNull } from "../domain/convert";
 import { handleOf, type Db } from "./db";
 import type { AuditLog, Row } from "../domain/records";
+import { auditDescription } from "../domain/permissions";
 
 /** The newest `limit` entries, newest first. */
 export async function listAuditLogs(limit: number = 100, db?: Db): Promise<AuditLog[]> {
@@ -9,7 +10,7 @@ export async function listAuditLogs(limit: number = 100, db?: Db): Promise<Audit
   return rows.map((row: Row) => ({
     id: row.id as string,
     action: row.action as string,
-    description: row.description as string,
+    description: auditDescription(row.action as string, row.description as string),
     operatorName: (row.operator_name as string | null) ?? null,
     createdAt: row.created_at as string,
   }));

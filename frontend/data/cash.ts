@@ -9,6 +9,12 @@ export async function listCashSessions(db?: Db): Promise<CashSession[]> {
   return rows.map(mapCashSession);
 }
 
+/** The open session as stored, the newest one opened; null when every session is closed. */
+export async function readOpenCashSession(db?: Db): Promise<CashSession | null> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM cash_sessions WHERE closed_at IS NULL ORDER BY opened_at DESC LIMIT 1");
+  return rows.length > 0 ? mapCashSession(rows[0]) : null;
+}
+
 export async function insertCashSession(s: Partial<CashSession>, db?: Db): Promise<void> {
   await (await handleOf(db)).execute(
     "INSERT INTO cash_sessions (id, opened_at, opening_amount, operator, notes) VALUES ($1, $2, $3, $4, $5)",

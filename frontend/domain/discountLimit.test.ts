@@ -27,7 +27,8 @@ describe("the discount limit with doses", () => {
     ["a dose at its full price", [dose(9)], 0, 0, false],
     ["a dose above its price offsets nothing", [dose(12), dose(8.54)], 0, 2, true],
     ["a mixer at price 0 is no give-away", [dose(9, 150, "energy")], 0, 0, false],
-    ["two doses add their give-aways", [dose(8.8), dose(8.8)], 0, 2.2, true],
+    // 0,40 given away on 18,00: past 2,1 % (R$ 0,38), though one dose alone (0,20) is within.
+    ["two doses add their give-aways", [dose(8.8), dose(8.8)], 0, 2.1, true],
     ["a manual discount with a dose adds both", [dose(8.8)], 0.3, 5, true],
     ["a dose without a limit", [dose(0.01)], 0, null, false],
   ])("%s", (_name, doses, discountForLimit, limit, refused) => {
@@ -50,5 +51,25 @@ describe("the discount limit with doses", () => {
     // 9,00 − 5,00 and round2(59,90 × 100 ÷ 998) = 6,00 below 8,00: nothing.
     expect(doseGiveAway(cart, byId)).toBe(4);
     expect(discountLimitText(5)).toBe("Seu limite de desconto é 5%. Peça autorização a um administrador.");
+  });
+});
+
+describe("the discount limit in cents", () => {
+  it.each([
+    // 5 % of 44,38 is 2,219: R$ 2,22 is the limit, though 2,22 ÷ 44,38 is 5,002 %.
+    ["5 % of 44,38 allows 2,22", 44.38, 5, 2.22, false],
+    ["5 % of 44,38 refuses 2,23", 44.38, 5, 2.23, true],
+    ["5 % of 10,00 allows 0,50", 10, 5, 0.5, false],
+    ["5 % of 10,00 refuses 0,51", 10, 5, 0.51, true],
+    // 5 % of 0,99 is 0,0495: one cent under half, rounded up to 0,05.
+    ["5 % of 0,99 allows 0,05", 0.99, 5, 0.05, false],
+    ["5 % of 0,99 refuses 0,06", 0.99, 5, 0.06, true],
+    ["5 % of 100,00 refuses 5,01", 100, 5, 5.01, true],
+    ["5,01 % typed on 44,38 is 2,22, within 5 %", 44.38, 5, 2.22, false],
+    ["a limit of 5,01 % of 100,00 allows 5,01", 100, 5.01, 5.01, false],
+    ["a limit of 0 refuses one cent", 44.38, 0, 0.01, true],
+  ])("%s", (_name, subtotal, limit, discountForLimit, refused) => {
+    const refusal = discountLimitRefusal({ limit, subtotal, discountForLimit, giveAway: 0 });
+    expect(refusal === null ? "within" : "refused").toBe(refused ? "refused" : "within");
   });
 });

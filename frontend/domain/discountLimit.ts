@@ -46,11 +46,16 @@ export interface DiscountLimitCheck {
   giveAway: number;
 }
 
-/** The refusal when the discount and the doses' give-away pass the limit; null otherwise. */
+/**
+ * The refusal when the discount and the doses' give-away pass the limit; null
+ * otherwise. Compared in cents: within while the amount is at most the limit's
+ * share of the value rounded to the cent, so 5 % of R$ 44,38 allows R$ 2,22.
+ */
 export function discountLimitRefusal({ limit, subtotal, discountForLimit, giveAway }: DiscountLimitCheck): string | null {
   if (limit === null || limit === undefined) return null;
   const discount = Math.max(0, discountForLimit) + Math.max(0, giveAway);
   const base = subtotal + Math.max(0, giveAway);
   if (!(base > 0) || !(discount > 0)) return null;
-  return (discount / base) * 100 > Number(limit) + TOLERANCE ? discountLimitText(Number(limit)) : null;
+  const allowed = round2((base * Number(limit)) / 100);
+  return round2(discount) > allowed + TOLERANCE ? discountLimitText(Number(limit)) : null;
 }

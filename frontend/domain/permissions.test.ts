@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Operator } from "./records";
 import { operatorRecord } from "../data/testing/operator";
-import { defaultPermissions, hasPermission, permissionList, roleLabel, rolePermissions, roles } from "./permissions";
+import { auditDescription, defaultPermissions, hasPermission, permissionList, roleLabel, rolePermissions, roles } from "./permissions";
 
 const all = permissionList.map((p) => p.id);
 
@@ -77,5 +77,17 @@ describe("roles and defaults", () => {
 
   it("roleLabel without the owner mark", () => {
     expect(roleLabel("manager")).toBe("Gerente");
+  });
+
+  it.each([
+    ["operador_criado", "Caio Lima cadastrado como cashier", "Caio Lima cadastrado como caixa"],
+    ["operador_criado", "Rui cadastrado como seller", "Rui cadastrado como vendedor"],
+    ["operador_criado", "Gil cadastrado como manager", "Gil cadastrado como gerente"],
+    ["operador_criado", "Ana cadastrado como administrador", "Ana cadastrado como administrador"],
+    ["operador_criado", "Caio Lima cadastrado como caixa", "Caio Lima cadastrado como caixa"],
+    ["operador_criado", "cashier cadastrado como seller", "cashier cadastrado como vendedor"],
+    ["venda", "Venda a seller cadastrado como cashier", "Venda a seller cadastrado como cashier"],
+  ])("auditDescription(%s, %s) is %s", (action, description, shown) => {
+    expect(auditDescription(action, description)).toBe(shown);
   });
 });

@@ -85,3 +85,14 @@ export function roleLabel(role: Role | string | null | undefined, isOwner = fals
   if (isOwner) return "Administrador";
   return roles.find((r) => r.id === role)?.label ?? "Vendedor";
 }
+
+/** The role as a word inside a sentence: "cadastrado como caixa". */
+export const roleWord = (role: Role | string | null | undefined) => roleLabel(role).toLowerCase();
+
+const createdAsCode = / cadastrado como (seller|cashier|manager|admin)$/;
+
+/** An entry's text as shown: an operator's creation written with the role's code reads with its word. */
+export function auditDescription(action: string, description: string): string {
+  if (action !== "operador_criado") return description;
+  return description.replace(createdAsCode, (_all, code: string) => ` cadastrado como ${roleWord(code)}`);
+}

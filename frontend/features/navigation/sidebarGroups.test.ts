@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { defaultNavigationLayout, normalizeNavigationLayout } from "./navigationLayout";
 import { navigationTabs } from "./navigationTabs";
 import { defaultShortcuts } from "./shortcuts";
-import { operatorCardLines, sidebarGroups, tabDot, tabTooltip } from "./sidebarGroups";
+import { firstSidebarTab, operatorCardLines, sidebarGroups, tabDot, tabTooltip } from "./sidebarGroups";
 
 const ids = (tabs: { id: string }[]) => tabs.map((t) => t.id);
 const all = () => true;
@@ -35,6 +35,19 @@ describe("sidebarGroups", () => {
   });
 });
 
+describe("firstSidebarTab", () => {
+  const holds = (...held: string[]) => (p: string) => held.includes(p);
+  const onlyStock = normalizeNavigationLayout({ order: defaultNavigationLayout.order, primaryIds: ["estoque"] });
+  it.each([
+    ["a cashier on the default layout", defaultNavigationLayout, holds("dashboard", "sales", "customers", "quotes", "cash"), "dashboard"],
+    ["a stock clerk on the default layout", defaultNavigationLayout, holds("stock"), "estoque"],
+    ["a cashier whose primary group shows nothing he may open", onlyStock, holds("sales", "cash"), "delivery"],
+    ["an operator who may open no tab", defaultNavigationLayout, holds("settings"), null],
+  ] as const)("%s", (_name, layout, can, tab) => {
+    expect(firstSidebarTab(layout, can)).toBe(tab);
+  });
+});
+
 describe("the tab button's texts", () => {
   const tab = (id: string) => navigationTabs.find((t) => t.id === id)!;
   it.each([
@@ -60,10 +73,13 @@ describe("the tab button's texts", () => {
 describe("operatorCardLines", () => {
   it.each([
     [null, { name: "Operador", detail: "Nenhum selecionado" }],
-    [{ name: "Ana", isOwner: true, commissionPct: 5 }, { name: "Ana", detail: "Admin principal" }],
-    [{ name: "Rui", isOwner: false, commissionPct: 2.5 }, { name: "Rui", detail: "Vendedor · 2,5% comissão" }],
-    [{ name: "Rui", isOwner: false, commissionPct: 0 }, { name: "Rui", detail: "Vendedor" }],
-    [{ name: "Rui", isOwner: false, commissionPct: null }, { name: "Rui", detail: "Vendedor" }],
+    [{ name: "Ana", isOwner: true, role: "admin", commissionPct: 5 }, { name: "Ana", detail: "Admin principal" }],
+    [{ name: "Rui", isOwner: false, role: "seller", commissionPct: 2.5 }, { name: "Rui", detail: "Vendedor · 2,5% comissão" }],
+    [{ name: "Rui", isOwner: false, role: "seller", commissionPct: 0 }, { name: "Rui", detail: "Vendedor" }],
+    [{ name: "Rui", isOwner: false, role: null, commissionPct: null }, { name: "Rui", detail: "Vendedor" }],
+    [{ name: "Caio", isOwner: false, role: "cashier", commissionPct: 2.5 }, { name: "Caio", detail: "Caixa · 2,5% comissão" }],
+    [{ name: "Gil", isOwner: false, role: "manager", commissionPct: null }, { name: "Gil", detail: "Gerente" }],
+    [{ name: "Gil", isOwner: false, role: "admin", commissionPct: null }, { name: "Gil", detail: "Administrador" }],
   ])("%j", (operator, lines) => {
     expect(operatorCardLines(operator)).toEqual(lines);
   });

@@ -1,6 +1,6 @@
 // What the sidebar lists: the tabs the operator may open, split into the
 // primary group and the folded "Mais" group, with their tooltips and dots.
-import type { Permission } from "../../domain/permissions";
+import { roleLabel, type Permission } from "../../domain/permissions";
 import type { NavigationLayout } from "./navigationLayout";
 import { navigationTabs, type NavigationTab } from "./navigationTabs";
 import { mayOpenTab, type TabId } from "../../domain/tabs";
@@ -48,17 +48,25 @@ export function tabDot(tabId: TabId, counts: { billsDueSoon: number; expiringPro
   return null;
 }
 
+/** The first tab of the sidebar an operator sees: the primary group's, else the "Mais" group's; null for none. */
+export function firstSidebarTab(layout: NavigationLayout, can: (permission: Permission) => boolean): TabId | null {
+  const { primary, more } = sidebarGroups(layout, can, "", false);
+  return (primary[0] ?? more[0])?.id ?? null;
+}
+
 export interface OperatorCardOperator {
   name: string;
   isOwner: boolean;
+  role: string | null;
   commissionPct: number | null;
 }
 
-/** The operator card's two lines. */
+/** The operator card's two lines: the role's own label, with the commission when one is set. */
 export function operatorCardLines(operator: OperatorCardOperator | null): { name: string; detail: string } {
   if (!operator) return { name: "Operador", detail: "Nenhum selecionado" };
   const name = operator.name || "Operador";
   if (operator.isOwner) return { name, detail: "Admin principal" };
-  if (operator.commissionPct) return { name, detail: `Vendedor · ${formatPercent(operator.commissionPct, 0, 3)} comissão` };
-  return { name, detail: "Vendedor" };
+  const role = roleLabel(operator.role);
+  if (operator.commissionPct) return { name, detail: `${role} · ${formatPercent(operator.commissionPct, 0, 3)} comissão` };
+  return { name, detail: role };
 }

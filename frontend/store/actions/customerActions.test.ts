@@ -8,13 +8,15 @@ import { customerLoyalty } from "../../domain/derived/customerLoyalty";
 import { buildCustomerIndex, customerStats } from "../../domain/derived/customerStats";
 import type { AppState } from "../state";
 import { saveFailedText } from "./actionRoot";
-import { customerNameRequiredText, debtorQuestion } from "./customerActions";
+import { customerNameRequiredText, debtorQuestion, noOpenDrawerText } from "./customerActions";
+import { insertCashSession } from "../../data/cash";
+import { cashExpectedForSessionScan, openCashSession } from "../../domain/derived/cashRegister";
 import { detachFinanceRoots, emptyTables, refuseWrites, startFinanceRoot } from "./testing/financeRoot";
 
 const fresh = useFreshDb();
 afterAll(detachFinanceRoots);
 beforeEach(() =>
-  emptyTables(fresh, ["customers", "customer_payments", "loyalty_redemptions", "movements", "sale_payments", "audit_logs"]),
+  emptyTables(fresh, ["customers", "customer_payments", "loyalty_redemptions", "movements", "sale_payments", "audit_logs", "cash_movements", "cash_sessions"]),
 );
 
 const brl = (value: number) => new Intl.NumberFormat("pt-BR", { style: "currency", currency: "BRL" }).format(value);
@@ -126,6 +128,58 @@ describe("store credit and loyalty", () => {
       expect(root.store.get().customerPayments).toBe(payments);
       expect(notices).toEqual([[saveFailedText, "error"]]);
       expect(frameCalls).toEqual([]);
+    } finally {
+      await drop();
+    }
+  });
+});
+
+describe("a store-credit payment received in the drawer", () => {
+  const shift = () => insertCashSession({ id: "turno", openedAt: "2025-02-10T11:00:00.000Z", openingAmount: 100 });
+  const expected = (s: AppState) => cashExpectedForSessionScan(openCashSession(s.cashSessions)!, s.salePayments, s.cashMovements, Date.now()).expected;
+
+  it("deposits the value in the open shift with the payment; unticked, the drawer stays", async () => {
+    await maria(27.9);
+    await shift();
+    const { act, root } = await startFinanceRoot();
+    expect(expected(root.store.get())).toBe(100);
+    await act.receiveFiadoPayment("maria", 20.5, "", true);
+    await act.receiveFiadoPayment("maria", 5, "", false);
+    expect(await fresh.rows("SELECT value FROM customer_payments ORDER BY value")).toEqual([{ value: 5 }, { value: 20.5 }]);
+    expect(await fresh.rows("SELECT session_id, type, value, description FROM cash_movements")).toEqual([
+      { session_id: "turno", type: "suprimento", value: 20.5, description: "Pagamento de fiado · Maria" },
+    ]);
+    const s = root.store.get();
+    expect(expected(s)).toBe(120.5);
+    expect(s.cashMovements.map((m) => [m.type, m.value, m.description])).toEqual([["suprimento", 20.5, "Pagamento de fiado · Maria"]]);
+    expect(stats(s, "maria").saldoDevedor).toBeCloseTo(2.4, 9);
+  });
+
+  it("with the shift closed in another window writes nothing, says so, and learns the close", async () => {
+    await maria(27.9);
+    await shift();
+    const { act, root, notices, frameCalls } = await startFinanceRoot();
+    await fresh.db.execute("UPDATE cash_sessions SET closed_at = '2025-02-10T18:00:00.000Z', counted_amount = 100");
+    const before = await snapshot(fresh.db);
+    await act.receiveFiadoPayment("maria", 20.5, "", true);
+    expect(await snapshot(fresh.db)).toEqual(before);
+    expect(notices).toEqual([[noOpenDrawerText, "error"]]);
+    expect(frameCalls).toEqual([]);
+    const s = root.store.get();
+    expect(s.customerPayments).toEqual([]);
+    expect(openCashSession(s.cashSessions)).toBeNull();
+  });
+
+  it("a refused deposit leaves the payment unwritten too", async () => {
+    await maria(27.9);
+    await shift();
+    const { act, root } = await startFinanceRoot();
+    const drop = await refuseWrites("cash_movements");
+    try {
+      const before = await snapshot(fresh.db);
+      await expect(act.receiveFiadoPayment("maria", 20.5, "", true)).rejects.toThrow("recusado");
+      expect(await snapshot(fresh.db)).toEqual(before);
+      expect(root.store.get().customerPayments).toEqual([]);
     } finally {
       await drop();
     }

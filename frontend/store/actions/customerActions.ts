@@ -9,15 +9,21 @@ import {
   insertLoyaltyRedemption,
   updateCustomer,
 } from "../../data/customers";
+import { insertCashMovement, readOpenCashSession } from "../../data/cash";
 import { newId } from "../../domain/ids";
 import { formatCurrency } from "../../domain/money";
-import type { Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
+import type { CashMovement, Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, refusedWith } from "./commit";
+import { commitOrFail, commitOrRefuse, REFUSED, Refusal, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export const customerNameRequiredText = "Informe o nome do cliente.";
+/** Another window closed the shift the payment was to enter: nothing is written, and the dialog stops offering the drawer. */
+export const noOpenDrawerText = "O caixa já foi fechado: o pagamento não foi registrado. Confira e registre de novo.";
+
+/** The deposit a fiado payment received in cash leaves in the drawer. */
+export const fiadoDepositText = (customerName: string) => `Pagamento de fiado · ${customerName}`;
 
 /** A debt below half a cent is no debt. */
 const DEBT_TOLERANCE = 0.005;
@@ -87,22 +93,52 @@ export function customerActions(root: ActionRoot) {
     });
   }
 
-  async function receiveFiadoPayment(customerId: string, value: number, description?: string | null): Promise<void> {
+  /**
+   * `intoDrawer`: the money was received in cash at the counter, so the same
+   * transaction deposits it in the open shift's drawer, the shift read there.
+   */
+  async function receiveFiadoPayment(
+    customerId: string,
+    value: number,
+    description?: string | null,
+    intoDrawer: boolean = false,
+  ): Promise<void> {
     if (!root.requirePermission("customers")) return;
     const amount = Number(value);
     if (!(amount > 0)) return;
     if (refusedWith(root, amountRefusal(amount))) return;
     await root.ctx.secondBatch();
     await guard.run(`fiado:${customerId}`, undefined, async () => {
+      const date = nowIso();
       const payment: CustomerPayment = {
         id: newId(),
         customerId,
         value: amount,
-        date: nowIso(),
+        date,
         description: description || null,
       };
-      await commitOrFail(root, (tx) => insertCustomerPayment(payment, tx));
-      store.set((s) => ({ customerPayments: [payment, ...s.customerPayments] }));
+      const name = store.get().customers.find((c) => c.id === customerId)?.name || "Cliente";
+      const written = await commitOrRefuse(root, async (tx) => {
+        let deposit: CashMovement | null = null;
+        if (intoDrawer) {
+          const session = await readOpenCashSession(tx);
+          if (!session) throw new Refusal(noOpenDrawerText);
+          deposit = { id: newId(), sessionId: session.id, type: "suprimento", value: amount, description: fiadoDepositText(name), date };
+          await insertCashMovement(deposit, tx);
+        }
+        await insertCustomerPayment(payment, tx);
+        return deposit;
+      });
+      if (written === REFUSED) {
+        // Another window closed the shift: memory learns it, so the dialog stops offering the drawer.
+        const sessions = await root.ctx.data.listCashSessions().catch(() => null);
+        if (sessions) store.set({ cashSessions: sessions });
+        return;
+      }
+      store.set((s) => ({
+        customerPayments: [payment, ...s.customerPayments],
+        ...(written ? { cashMovements: [written, ...s.cashMovements] } : {}),
+      }));
       await root.audit("fiado_recebido", `Pagamento de fiado recebido · ${formatCurrency(amount)}`);
       root.notify(`Pagamento de ${formatCurrency(amount)} registrado`);
       root.frame.closeDialog("fiadoPayment");

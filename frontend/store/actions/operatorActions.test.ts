@@ -69,8 +69,8 @@ describe("creating operators", () => {
     expect(await audits()).toEqual([
       // Nobody was signed in when Dona was created: the entry is the administrator's, not hers.
       { action: "operador_criado", description: "Dona cadastrado como administrador", operator_name: "Administrador" },
-      { action: "operador_criado", description: "Caio cadastrado como cashier", operator_name: "Dona" },
-      { action: "operador_criado", description: "Gil cadastrado como seller", operator_name: "Dona" },
+      { action: "operador_criado", description: "Caio cadastrado como caixa", operator_name: "Dona" },
+      { action: "operador_criado", description: "Gil cadastrado como vendedor", operator_name: "Dona" },
     ]);
   });
 

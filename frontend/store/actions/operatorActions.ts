@@ -6,7 +6,7 @@ import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { deleteOperator, insertOperator, updateOperator } from "../../data/operators";
 import type { Operator } from "../../domain/records";
-import { defaultPermissions, hasPermission } from "../../domain/permissions";
+import { defaultPermissions, hasPermission, roleWord } from "../../domain/permissions";
 import { hashPin, isPlainPin, pinMatches } from "../../domain/pin";
 import { activeOperatorOf } from "../state";
 import type { ActionRoot } from "./actionRoot";
@@ -26,8 +26,6 @@ async function keptPin(pin: string | undefined): Promise<string> {
   const given = pin ?? "";
   return isPlainPin(given) ? hashPin(given) : given;
 }
-
-const roleWord = (role: string) => (role === "admin" ? "administrador" : role);
 
 export function operatorActions(root: ActionRoot) {
   const queue = createQueue();

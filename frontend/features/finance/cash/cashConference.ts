@@ -86,9 +86,36 @@ export function conferenceFileName(session: CashSession): string {
 
 export const conferenceAuditActions: readonly string[] = ["caixa_aberto", "caixa_fechado", "sangria", "suprimento", "cancelamento"];
 
-/** The window's cash-related audit entries; the first six are shown. */
+/**
+ * When a closed shift's own "caixa_fechado" entry was written: the first one at
+ * or after its closing, unless another shift's opening comes first (the entry
+ * itself was never written). Null for an open shift or a lost entry.
+ */
+function closingEntryTime(auditLogs: readonly AuditLog[], session: CashSession): number | null {
+  if (!session.closedAt) return null;
+  const closed = timeOf(session.closedAt);
+  const after = auditLogs
+    .filter((log) => (log.action === "caixa_fechado" || log.action === "caixa_aberto") && timeOf(log.createdAt) >= closed)
+    .sort((a, b) => timeOf(a.createdAt) - timeOf(b.createdAt));
+  const first = after[0];
+  return first?.action === "caixa_fechado" ? timeOf(first.createdAt) : null;
+}
+
+/**
+ * The window's cash-related audit entries, newest first; the first six are
+ * shown. The closing is recorded after the shift's closing instant, so a
+ * closed shift's window runs to its own "caixa_fechado" entry.
+ */
 export function conferenceAudit(auditLogs: readonly AuditLog[], session: CashSession, now: number): AuditLog[] {
-  return auditLogs.filter((log) => conferenceAuditActions.includes(log.action) && inShiftWindow(session, log.createdAt, now)).slice(0, 6);
+  const from = timeOf(session.openedAt);
+  const to = closingEntryTime(auditLogs, session) ?? (session.closedAt ? timeOf(session.closedAt) : now);
+  return auditLogs
+    .filter((log) => {
+      if (!conferenceAuditActions.includes(log.action)) return false;
+      const time = timeOf(log.createdAt);
+      return time >= from && time <= to;
+    })
+    .slice(0, 6);
 }
 
 /** A sale's title in the report: its first three products still in the catalogue, or "Venda". */

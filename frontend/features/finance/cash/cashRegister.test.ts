@@ -1,13 +1,13 @@
 // The cash register's pure parts: counting, dialogs' rules and the conference file.
 process.env.TZ = "America/Sao_Paulo";
 import { describe, expect, it } from "vitest";
-import type { CancelledSale, CashSession } from "../../../domain/records";
+import type { AuditLog, CancelledSale, CashSession } from "../../../domain/records";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { cashDenominations, cashDenominationsKey, loadCashDenominations, selectCashDenominations } from "./cashDenominations";
 import { canOpenCash, canSaveCashMovement, cashMovementDescription } from "./cashMovementReasons";
 import { closeCashCount } from "./closeCashCount";
-import { conferenceCsv, conferenceFigures, conferenceFileName } from "./cashConference";
+import { conferenceAudit, conferenceCsv, conferenceFigures, conferenceFileName } from "./cashConference";
 import { signedCurrency } from "./cashSigned";
 import { isFreeShortcut, shiftFigures, shiftTimeline } from "./shiftFigures";
 
@@ -123,6 +123,31 @@ describe("conference file", () => {
     expect(f.byMethod.get("pix")).toBe(30);
     expect(f.cancelled).toHaveLength(1);
     expect(f.difference).toBe(-7);
+  });
+
+  describe("audit entries of the shift", () => {
+    const at = (h: number, m: number, s = 0) => new Date(2025, 2, 10, h, m, s).toISOString();
+    const log = (action: string, createdAt: string): AuditLog => ({ id: `${action}@${createdAt}`, action, description: action, operatorName: null, createdAt });
+    const opened = log("caixa_aberto", at(8, 0));
+    const closedLate = log("caixa_fechado", at(18, 30, 1));
+    const nextOpened = log("caixa_aberto", at(19, 0));
+    const nextClosed = log("caixa_fechado", at(22, 0));
+    const ids = (logs: AuditLog[]) => logs.map((l) => l.id);
+    // Newest first, as the root keeps them.
+    const newestFirst = (...logs: AuditLog[]) => [...logs].sort((a, b) => b.createdAt.localeCompare(a.createdAt));
+    it.each([
+      ["its closing, written after the closing instant", newestFirst(opened, closedLate, nextOpened, nextClosed), [closedLate, opened]],
+      ["no later shift's entries when its own closing was never written", newestFirst(opened, nextOpened, nextClosed), [opened]],
+      ["its withdrawals, not the other actions", newestFirst(opened, log("sangria", at(12, 0)), log("venda_registrada", at(12, 1)), closedLate), [closedLate, log("sangria", at(12, 0)), opened]],
+    ])("%s", (_name, logs, shown) => {
+      expect(ids(conferenceAudit(logs, session({}), Date.now()))).toEqual(ids(shown));
+    });
+
+    it("an open shift's runs to now", () => {
+      const open = session({ closedAt: null, countedAmount: null });
+      expect(ids(conferenceAudit(newestFirst(opened, closedLate), open, Date.parse(at(18, 0))))).toEqual(ids([opened]));
+      expect(ids(conferenceAudit(newestFirst(opened, closedLate), open, Date.parse(at(18, 31))))).toEqual(ids([closedLate, opened]));
+    });
   });
 
   it("is the sixteen rows byte for byte", () => {

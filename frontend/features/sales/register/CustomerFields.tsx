@@ -1,5 +1,6 @@
 // The sale's customer, with its open store credit and limit, and the loyalty points it may use.
-import { useMemo, useState } from "react";
+import { UserPlus } from "lucide-react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
 import { formatCurrency } from "../../../domain/money";
@@ -23,8 +24,24 @@ export function CustomerFields(props: {
   totals: SaleTotals;
   onCustomer: (id: string | null) => void;
   onPoints: (text: string) => void;
+  /** Opens the customer form; the customer it registers is chosen for the sale. */
+  onNewCustomer?: () => void;
 }) {
-  const { customer, debt, totals } = props;
+  const { customer, debt, totals, onCustomer } = props;
+  // The ids known when the form was opened: the first new one is the customer just registered.
+  const before = useRef<Set<string> | null>(null);
+  useEffect(() => {
+    if (!before.current) return;
+    const known = before.current;
+    const added = props.customers.find((c) => !known.has(c.id));
+    if (!added) return;
+    before.current = null;
+    onCustomer(added.id);
+  }, [props.customers, onCustomer]);
+  const newCustomer = () => {
+    before.current = new Set(props.customers.map((c) => c.id));
+    props.onNewCustomer?.();
+  };
   // A shop's customers run to the thousands, and a drop-down measures every option it holds: the field lists
   // the chosen one only until the operator goes to it (focus or press), which lists them all before it opens.
   const [listed, setListed] = useState(false);
@@ -40,7 +57,6 @@ export function CustomerFields(props: {
       )),
     [options],
   );
-  if (props.customers.length === 0) return null;
   const limit = customer ? numberOrNull(customer.creditLimit) : null;
   const n = totals.pointsUsed;
   return (
@@ -61,6 +77,16 @@ export function CustomerFields(props: {
           <option value="">Sem cliente</option>
           {optionElements}
         </Select>
+        {props.customers.length === 0 ? (
+          <div className="mt-2 flex items-center justify-between gap-2 text-xs" style={{ color: colors.mutedSoft }}>
+            <span>Nenhum cliente cadastrado</span>
+            {props.onNewCustomer ? (
+              <Button variant="ghost" onClick={newCustomer}>
+                <UserPlus size={14} /> Cadastrar cliente
+              </Button>
+            ) : null}
+          </div>
+        ) : null}
         {customer ? (
           <div className="mt-2 grid grid-cols-2 gap-2 text-xs">
             <div className="rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>

@@ -143,6 +143,12 @@ describe("the point of sale on the real host", { timeout: 120_000 }, () => {
     expect(within(screen.getByRole("list", { name: "Pagamentos" })).getByText(shown(brl(18)))).toBeTruthy();
     expect(confirmButton().disabled).toBe(false);
     expect(s.root.store.get().movements).toEqual([]);
+
+    // Back within the limit, the refusal goes; 5 % of R$ 20,00 exactly is within it.
+    fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "6" } });
+    expect(screen.getByRole("alert").textContent).toBe("Seu limite de desconto é 5%. Peça autorização a um administrador.");
+    fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "5" } });
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 
   it("names an unreadable discount or payment value under its field and writes nothing; corrected, the sale goes through", async () => {

@@ -196,6 +196,7 @@ export function SaleScreen(props: SaleScreenProps) {
               totals={totals}
               onCustomer={sale.setCustomerId}
               onPoints={sale.typePoints}
+              onNewCustomer={props.onNewCustomer}
             />
             <PaymentPanel
               ref={valueField}

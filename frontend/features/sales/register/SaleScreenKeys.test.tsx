@@ -182,9 +182,11 @@ describe("keys in the frame", () => {
     const box = screen.getByPlaceholderText("Buscar produto por nome ou marca...");
     fireEvent.focus(box);
     fireEvent.change(box, { target: { value: "pol" } });
-    expect(screen.getAllByRole("option")).toHaveLength(1);
+    // The product list's options, not the customer field's.
+    const listed = () => screen.queryAllByRole("listbox").flatMap((list) => within(list).queryAllByRole("option"));
+    expect(listed()).toHaveLength(1);
     fireEvent.keyDown(box, { key: "Escape" });
-    expect([screen.queryAllByRole("option").length, registerOpen(), rows()]).toEqual([0, true, 1]);
+    expect([listed().length, registerOpen(), rows()]).toEqual([0, true, 1]);
     fireEvent.keyDown(box, { key: "Escape" });
     expect(registerOpen()).toBe(false);
     expect(screen.getByTestId("shell").dataset.activeTab).toBe("vendas");

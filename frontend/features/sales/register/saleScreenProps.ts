@@ -27,6 +27,8 @@ export interface SaleScreenProps {
   onCreateProduct?: (product: ProductInput) => Promise<Product | null | undefined>;
   /** The dialog of `onCreateProduct`, from the stock screens (app/ fills it). */
   productForm?: ComponentType<SaleProductFormProps>;
+  /** Opens the customer form above the register; absent for an operator who may not register customers. */
+  onNewCustomer?: () => void;
   customerLoyalty?: (customerId: string) => { balance: number };
   customerStats?: (customerId: string) => { saldoDevedor: number };
   /** Reais per loyalty point; 0 makes points unusable. */

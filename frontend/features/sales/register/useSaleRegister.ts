@@ -12,6 +12,7 @@ import { initialSaleRegister, saleRegisterReducer, type ChargeOverlay, type Sale
 import type { SaleScreenProps } from "./saleScreenProps";
 import { canConfirmSale, fiadoDueDate, removePaymentQuestion } from "./salePayments";
 import { computeSaleTotals, type DiscountMode } from "./saleTotals";
+import { discountLimitRefusal, discountLimitText, doseGiveAway } from "../../../domain/discountLimit";
 
 export const saleFailedText = "Não foi possível registrar a venda.";
 
@@ -21,6 +22,16 @@ interface RegisterContext {
   customerLoyalty: SaleScreenProps["customerLoyalty"];
   customerStats: SaleScreenProps["customerStats"];
   pointValue: number;
+  discountLimitPct: number | null;
+}
+
+/** A discount-limit refusal still shown once the discount is back within the limit: the state without it. */
+function withoutStaleLimitRefusal(state: SaleRegisterState, context: RegisterContext, totals: { subtotal: number; manualDiscount: number }): SaleRegisterState {
+  const limit = context.discountLimitPct;
+  if (state.paymentMessage === "" || limit === null || state.paymentMessage !== discountLimitText(limit)) return state;
+  const giveAway = doseGiveAway(state.cart, context.productById);
+  const refusal = discountLimitRefusal({ limit, subtotal: totals.subtotal, discountForLimit: totals.manualDiscount, giveAway });
+  return refusal === null ? { ...state, paymentMessage: "" } : state;
 }
 
 /** What a register state shows beside its cart: the chosen customer, their points and debt, the totals, whether it can be confirmed. */
@@ -47,10 +58,10 @@ function registerFigures(state: SaleRegisterState, context: RegisterContext) {
 }
 
 export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (question: string) => boolean, afterSale: () => void) {
-  const { products, customers = [], onSave, customerLoyalty, customerStats, pointValue = 0 } = props;
+  const { products, customers = [], onSave, customerLoyalty, customerStats, pointValue = 0, discountLimitPct = null } = props;
   const productById = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const barcodeIndex = useMemo(() => buildBarcodeIndex(products), [products]);
-  const given: RegisterContext = { productById, customers, customerLoyalty, customerStats, pointValue };
+  const given: RegisterContext = { productById, customers, customerLoyalty, customerStats, pointValue, discountLimitPct };
   const context = useRef(given);
   context.current = given;
 
@@ -63,9 +74,11 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   // so an Enter right after a scan finds the amount there.
   const offeredFor = useRef(0);
   /** True when the state changed. */
-  const commit = useCallback((changed: SaleRegisterState) => {
-    let next = changed;
-    const remaining = registerFigures(next, context.current).totals.remaining;
+  // A refusal just answered stays: only a later change may find the discount back within the limit.
+  const commit = useCallback((changed: SaleRegisterState, answered = false) => {
+    const figures = registerFigures(changed, context.current).totals;
+    let next = answered ? changed : withoutStaleLimitRefusal(changed, context.current, figures);
+    const remaining = figures.remaining;
     if (remaining !== offeredFor.current) {
       offeredFor.current = remaining;
       next = saleRegisterReducer(next, { type: "offer", remaining });
@@ -75,7 +88,10 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     setState(next);
     return true;
   }, []);
-  const dispatch = useCallback((action: SaleRegisterAction) => commit(saleRegisterReducer(latest.current, action)), [commit]);
+  const dispatch = useCallback(
+    (action: SaleRegisterAction) => commit(saleRegisterReducer(latest.current, action), action.type === "unsaved"),
+    [commit],
+  );
 
   const { cart, payments, discountMode, discountText, additionText, pointsText, busy } = state;
   const { customer, loyaltyBalance, debt, totals, allowed } = registerFigures(state, context.current);

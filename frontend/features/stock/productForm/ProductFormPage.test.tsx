@@ -177,7 +177,9 @@ describe("the product page against the real host", { timeout: 120_000 }, () => {
       ["Caixa com 12", null],
     ]);
     expect(copy!.packages!.map((p) => p.id)).not.toContain(original.packages[0].id);
-    expect(copy!.qty).toBe(6);
+    // The copy starts with no stock: no quantity, no lot.
+    expect(copy!.qty).toBe(0);
+    expect(await fresh.count("product_lots", "product_id = $1", [copyId])).toBe(0);
     expect((await readProduct(original.id))!.packages!.map((p) => p.barcode)).toEqual([`DUP-${serial}-6`, `DUP-${serial}-12`]);
     expect(await fresh.count("product_packages")).toBe(packsBefore + 2);
     expect(await fresh.count("product_packages", "product_id NOT IN (SELECT id FROM products)")).toBe(0);

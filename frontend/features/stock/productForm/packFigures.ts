@@ -5,8 +5,24 @@ import { formatCurrency, oneDecimal } from "../../../domain/money";
 import { presentationPrice, presentationSavings } from "../../../domain/pricing";
 import { filled, numberIfFilled } from "./formFigures";
 import type { PackEntry, ProductFormState } from "./formState";
+import { savedPack } from "./savedProduct";
 
 type PricedForm = Pick<ProductFormState, "price" | "promoPrice" | "promoStartsAt" | "promoEndsAt">;
+
+/** The form's unit prices as typed ("4,99"), read as the numbers the pricing rules take. */
+function pricedUnit(form: PricedForm) {
+  return {
+    price: numberIfFilled(form.price, "amount"),
+    promoPrice: numberIfFilled(form.promoPrice, "amount"),
+    promoStartsAt: form.promoStartsAt,
+    promoEndsAt: form.promoEndsAt,
+  };
+}
+
+/** What the pack sells for now, from the figures as typed: its promotion, its own price, else the units' price. */
+export function packSalePrice(form: PricedForm, pack: PackEntry): number {
+  return presentationPrice(pricedUnit(form), savedPack(pack, false));
+}
 
 export const packDiscounts = [
   { percent: 0, label: "Sem desconto" },
@@ -17,7 +33,7 @@ export const packDiscounts = [
 
 /** The pack's price leaving its promotion aside: its own price, else the unit price × units. */
 export function packDefaultPrice(form: PricedForm, pack: PackEntry): number {
-  return presentationPrice(form, { ...pack, promoPrice: null });
+  return presentationPrice(pricedUnit(form), { ...savedPack(pack, false), promoPrice: null });
 }
 
 /** The regular unit price × units, the base of the discount buttons (0 disables them). */
@@ -34,7 +50,7 @@ export const heavyDiscountPercent = 40;
 
 /** The line under a pack: dearer than its loose units, a discount too high, the saving, or none. */
 export function packAdvice(form: PricedForm, pack: PackEntry): { text: string; warning: boolean } {
-  const { standardPrice, packagePrice, savings, percentage } = presentationSavings(form, pack);
+  const { standardPrice, packagePrice, savings, percentage } = presentationSavings(pricedUnit(form), savedPack(pack, false));
   if (packagePrice > standardPrice) {
     return {
       text: `Atenção: o fardo está ${formatCurrency(packagePrice - standardPrice)} mais caro que as unidades avulsas.`,
@@ -62,5 +78,5 @@ export function offerEnd(endsAt: string | null | undefined): string {
 export function packPromoLine(form: PricedForm, pack: PackEntry): string | null {
   const promo = numberIfFilled(pack.promoPrice, "amount");
   if (promo === null || !(promo > 0)) return null;
-  return `Promoção: ${formatCurrency(presentationPrice(form, pack))}${offerEnd(pack.promoEndsAt)}`;
+  return `Promoção: ${formatCurrency(packSalePrice(form, pack))}${offerEnd(pack.promoEndsAt)}`;
 }

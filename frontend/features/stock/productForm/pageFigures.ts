@@ -1,9 +1,9 @@
 // What the product page shows beside the form: the progress strip, the hint
 // while the form cannot be saved, and the preview's figures.
 import { formatCurrency } from "../../../domain/money";
-import { presentationPrice } from "../../../domain/pricing";
 import { filled, numberIfFilled, type FormFigures } from "./formFigures";
 import type { PackEntry, ProductFormState } from "./formState";
+import { packSalePrice } from "./packFigures";
 
 export interface ProgressStep {
   label: string;
@@ -55,7 +55,7 @@ export function saleLines(form: ProductFormState): string[] {
     `UNIDADE · ${price === null ? "R$ —" : formatCurrency(price)}`,
     ...form.packages
       .slice(0, 2)
-      .map((pack) => `${String(pack.name ?? "").trim().toLocaleUpperCase("pt-BR") || "FARDO"} · ${formatCurrency(presentationPrice(form, pack))}`),
+      .map((pack) => `${String(pack.name ?? "").trim().toLocaleUpperCase("pt-BR") || "FARDO"} · ${formatCurrency(packSalePrice(form, pack))}`),
   ];
 }
 

@@ -7,7 +7,7 @@ import { formFigures } from "./formFigures";
 import { defaultFormState, formFromProduct, newPackEntry, type PackEntry, type ProductFormState } from "./formState";
 import { formAfterLookup } from "./lookupFill";
 import { packAdvice, packDefaultPrice, packDiscountPrice, packPromoLine } from "./packFigures";
-import { withoutPackBarcodes } from "./pageFigures";
+import { saleLines, withoutPackBarcodes } from "./pageFigures";
 import { barcodeOwner, possibleDuplicates } from "./possibleDuplicates";
 import { savedProduct } from "./savedProduct";
 import { saveSteps } from "./saveSteps";
@@ -202,6 +202,16 @@ describe("a pack's figures", () => {
     expect(packDiscountPrice(unit5, pack({ unitsPerPresentation: "" }), 10)).toBe(0);
     expect(packDefaultPrice(unit5, pack({ promoPrice: "40" }))).toBe(60);
     expect(packDefaultPrice(unit5, pack({ price: "50", promoPrice: "40" }))).toBe(50);
+  });
+
+  it("reads the prices as they are typed, with the comma", () => {
+    const unit = { price: "4,99", promoPrice: "", promoStartsAt: "", promoEndsAt: "" };
+    const six = pack({ name: "Pack 6 latas", unitsPerPresentation: "6", price: "27,90" });
+    expect(packDefaultPrice(unit, six)).toBe(27.9);
+    expect(packDefaultPrice(unit, pack({ unitsPerPresentation: "6", price: "" }))).toBeCloseTo(29.94, 9);
+    expect(packAdvice(unit, six)).toEqual({ text: "Venda avulsa: R$\u00a029,94 · economia no pack: R$\u00a02,04 (6,8%)", warning: false });
+    expect(packPromoLine(unit, pack({ ...six, promoPrice: "25,90" }))).toBe("Promoção: R$\u00a025,90 sem data final.");
+    expect(saleLines({ ...form({ price: "4,99" }), packages: [six] })).toEqual(["UNIDADE · R$\u00a04,99", "PACK 6 LATAS · R$\u00a027,90"]);
   });
 
   it.each([

@@ -10,7 +10,8 @@ const dayOrNull = (value: string | null | undefined) => (filled(value) ? String(
 
 const trimmedOrNull = (value: unknown) => (filled(value) ? String(value).trim() : null);
 
-function savedPack(pack: PackEntry, newIds: boolean): Partial<ProductPackage> {
+/** A pack as saved: its typed figures read as numbers; `newIds` gives it a new id. */
+export function savedPack(pack: PackEntry, newIds: boolean): Partial<ProductPackage> {
   return {
     ...pack,
     id: newIds ? randomUuid() : pack.id,
