@@ -572,10 +572,18 @@ Outcome Connection::failure() {
     std::lock_guard lock(interrupt_mu_);
     return Outcome::fail(interrupt_text_.empty() ? std::string(sqlite3_errmsg(database_.handle())) : interrupt_text_);
   }
-  return Outcome::fail(sqlite3_errmsg(database_.handle()));
+  return Outcome::from(engine_failure(sqlite3_errmsg(database_.handle())));
 }
 
-Status Connection::exec(const char* sql) { return database_.exec(sql); }
+Status Connection::engine_failure(std::string engine_text) const {
+  if ((database_.extended_error() & 0xFF) == SQLITE_BUSY) return Status::failure(kBusyText, std::move(engine_text));
+  return Status::failure(std::move(engine_text));
+}
+
+Status Connection::exec(const char* sql) {
+  Status ran = database_.exec(sql);
+  return ran.is_ok() ? ran : engine_failure(ran.message());
+}
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows, const RowShape& shape) {
   try {
