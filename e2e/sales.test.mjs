@@ -115,7 +115,7 @@ describe("quotes and the sales history", () => {
         await sql(`UPDATE products SET price = 12.5, cost = 6, qty = 5 WHERE id = $1`, [PRODUCT]);
         break;
       } catch (e) {
-        if (attempt > 50 || !/locked/.test(String(e))) throw e;
+        if (attempt > 50 || !/Outra janela do Quintavo está gravando/.test(String(e))) throw e;
         await new Promise((ok) => setTimeout(ok, 200));
       }
     }

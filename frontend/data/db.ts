@@ -84,6 +84,8 @@ export async function withTransaction<T>(work: (tx: Db) => Promise<T>, db?: Db):
     await base.sql.commit(tx.tx!);
   } catch (failure) {
     // A refused commit must not keep the write lock until the idle timeout.
+    // (One whose answer was lost may have been stored: its failure goes on
+    // as it is, and the rollback then finds nothing to undo.)
     await base.sql.rollback(tx.tx!).catch(() => undefined);
     throw failure;
   }

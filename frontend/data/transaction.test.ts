@@ -94,7 +94,9 @@ describe("withTransaction", () => {
     // Far below the 5 s busy wait: nobody held the lock any more.
     expect(Date.now() - started).toBeLessThan(2000);
     expect(await fresh.count("audit_logs", "id = 'abandoned'")).toBe(0);
-    await expect(fresh.db.sql.commit(tx)).rejects.toBeInstanceOf(HostError);
+    const late = await fresh.db.sql.commit(tx).catch((e) => e);
+    expect(late).toBeInstanceOf(HostError);
+    expect(late.message).toBe("A operação demorou demais e foi desfeita. Nada foi alterado.");
   });
 });
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { errorText, HostError } from "./errors";
+import { AnswerLost, errorText, HostError, unconfirmedWriteText } from "./errors";
 
 const fallback = "Não foi possível salvar";
 const sqlRefusal = new HostError("shell:sql.execute", "UNIQUE constraint failed: suppliers.normalized_name");
@@ -29,5 +29,16 @@ describe("errorText", () => {
     ["a string", "recusado", "recusado"],
   ])("hides only the SQL bridge's refusal when asked: %s", (_case, failure, text) => {
     expect(errorText(failure, fallback, { hideSqlRefusal: true })).toBe(text);
+  });
+
+  // A commit whose answer was lost may be stored: never read as a failure, whatever the options.
+  it.each([
+    ["a lost commit", new AnswerLost("shell:sql.commit", "Não foi possível falar com o Quintavo"), {}, unconfirmedWriteText],
+    ["a lost commit, the SQL refusals hidden", new AnswerLost("shell:sql.commit", "x"), { hideSqlRefusal: true }, unconfirmedWriteText],
+    ["a lost commit, with the action's own text", new AnswerLost("shell:sql.commit", "x"), { unconfirmed: "Confira a venda" }, "Confira a venda"],
+    ["a commit the host refused", new HostError("shell:sql.commit", "A operação demorou demais e foi desfeita. Nada foi alterado."), {}, "A operação demorou demais e foi desfeita. Nada foi alterado."],
+    ["another call's lost answer", new AnswerLost("shell:sql.select", "Não foi possível falar com o Quintavo"), {}, "Não foi possível falar com o Quintavo"],
+  ])("reads %s", (_case, failure, options, text) => {
+    expect(errorText(failure, fallback, options)).toBe(text);
   });
 });

@@ -1,8 +1,9 @@
 // How the page reaches the host: the desktop window's script-message handler,
 // or loopback HTTP (a browser page opened with ?token=..., or Node with
 // QUINTAVO_URL). Every answer is {ok, value} or {ok, error}; a failure is
-// always rejected as a HostError carrying the host's text and the command.
-import { HostError } from "./errors";
+// always rejected as a HostError carrying the host's text and the command,
+// an AnswerLost when the call went out and no readable answer came back.
+import { AnswerLost, HostError } from "./errors";
 
 export type HostAnswer = { ok: true; value: unknown } | { ok: false; error: string };
 
@@ -74,12 +75,12 @@ export function transportKind(): TransportKind {
 export const invalidAnswerText = "Resposta inválida do Quintavo";
 const unreachableText = "Não foi possível falar com o Quintavo";
 
-/** A read of the answer; a connection cut meanwhile rejects like one never made. */
+/** A read of the answer; a connection cut meanwhile rejects as an answer lost. */
 async function unlessCut<T>(cmd: string, read: () => Promise<T>): Promise<T> {
   try {
     return await read();
   } catch {
-    throw new HostError(cmd, unreachableText);
+    throw new AnswerLost(cmd, unreachableText);
   }
 }
 
@@ -87,14 +88,15 @@ function parsed(cmd: string, text: string): unknown {
   try {
     return JSON.parse(text);
   } catch {
-    throw new HostError(cmd, invalidAnswerText);
+    throw new AnswerLost(cmd, invalidAnswerText);
   }
 }
 
 function settle(cmd: string, answer: unknown): unknown {
   const a = (typeof answer === "string" ? parsed(cmd, answer) : answer) as HostAnswer;
   if (a && a.ok === true) return a.value;
-  throw new HostError(cmd, a && typeof a.error === "string" ? a.error : invalidAnswerText);
+  if (a && typeof a.error === "string") throw new HostError(cmd, a.error);
+  throw new AnswerLost(cmd, invalidAnswerText);
 }
 
 /**
@@ -107,11 +109,11 @@ async function windowAnswer(cmd: string, reply: unknown): Promise<unknown> {
   const path = (answer as { answer?: unknown }).answer;
   if (typeof path !== "string") return answer;
   const response = await unlessCut(cmd, () => fetch(path, { cache: "no-store" }));
-  if (!response.ok) throw new HostError(cmd, unreachableText);
+  if (!response.ok) throw new AnswerLost(cmd, unreachableText);
   try {
     return await response.json();
   } catch {
-    throw new HostError(cmd, invalidAnswerText);
+    throw new AnswerLost(cmd, invalidAnswerText);
   }
 }
 
@@ -140,7 +142,8 @@ async function postLoopback(cmd: string, args: Record<string, unknown>): Promise
       body: JSON.stringify({ cmd, args }),
     });
   } catch {
-    throw new HostError(cmd, unreachableText);
+    // The request may have reached the host before the connection failed.
+    throw new AnswerLost(cmd, unreachableText);
   }
   if (response.status === 403) throw new HostError(cmd, "Acesso negado pelo Quintavo");
   return response;
@@ -167,7 +170,7 @@ export async function sendStreaming(
     if (isAnswer(value)) answer = value;
     else if (answer === undefined) onEvent(value);
   }
-  if (answer === undefined) throw new HostError(cmd, invalidAnswerText);
+  if (answer === undefined) throw new AnswerLost(cmd, invalidAnswerText);
   return settle(cmd, answer);
 }
 

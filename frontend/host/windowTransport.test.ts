@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { HostError } from "./errors";
+import { AnswerLost, HostError } from "./errors";
 import { send, sendStreaming } from "./transport";
 
 // The window's side of a call: the script-message reply is the answer's text,
@@ -46,17 +46,31 @@ describe("calls from the window", () => {
     expect(window.asked).toEqual(asked);
   });
 
+  // A refusal the host answered is told apart from an answer that never arrived whole.
   it.each([
-    ["a fetched failure", { [path]: json('{"ok":false,"error":"Tabela inexistente"}') }, "Tabela inexistente"],
-    ["a path already taken", { [path]: json("", 404) }, unreachable],
-    ["a fetch that fails", {}, unreachable],
-    ["bytes that are not JSON", { [path]: json('{"ok":true,"value":[1,') }, invalid],
-  ])("rejects %s with a HostError", async (_label, fetched, text) => {
+    ["a fetched failure", { [path]: json('{"ok":false,"error":"Tabela inexistente"}') }, "Tabela inexistente", false],
+    ["a path already taken", { [path]: json("", 404) }, unreachable, true],
+    ["a fetch that fails", {}, unreachable, true],
+    ["bytes that are not JSON", { [path]: json('{"ok":true,"value":[1,') }, invalid, true],
+  ])("rejects %s with a HostError", async (_label, fetched, text, lost) => {
     const window = inWindow(named, fetched);
     restore = window.restore;
     const failure = await send("shell:sql.select", {}).catch((e) => e);
     expect(failure).toBeInstanceOf(HostError);
     expect(failure).toMatchObject({ command: "shell:sql.select", message: text });
+    expect(failure instanceof AnswerLost).toBe(lost);
+  });
+
+  it("rejects a reply that never came as an answer lost", async () => {
+    const g = globalThis as unknown as Record<string, unknown>;
+    const saved = g.webkit;
+    g.webkit = { messageHandlers: { quintavo: { postMessage: () => Promise.reject(new Error("web view gone")) } } };
+    restore = () => {
+      g.webkit = saved;
+    };
+    const failure = await send("shell:sql.commit", { tx: "t" }).catch((e) => e);
+    expect(failure).toBeInstanceOf(AnswerLost);
+    expect(failure).toMatchObject({ command: "shell:sql.commit", message: unreachable });
   });
 
   it("fetches a streaming call's large answer too", async () => {

@@ -324,8 +324,11 @@ std::string rows_query(int rows) {
          ") SELECT x, printf('%080d', x) AS pad FROM c";
 }
 
-std::string select_request(HostProcess& host, const std::string& query, bool keep_alive = false) {
+// `shape`: more arguments of the select (its rows' shape).
+std::string select_request(HostProcess& host, const std::string& query, bool keep_alive = false,
+                           const Json& shape = Json::object()) {
   Json call = {{"cmd", "shell:sql.select"}, {"args", {{"db", "sqlite:quintavo.db"}, {"query", query}}}};
+  call["args"].update(shape);
   std::string body = call.dump();
   return "POST /ipc/invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
          "\r\nX-Quintavo-Token: " + host.token() + "\r\nContent-Length: " + std::to_string(body.size()) +
@@ -423,24 +426,31 @@ TEST_F(Hostile, AKeptAliveConnectionStaysOpenWhileItsAnswerIsReadSlowly) {
 }
 
 // An answer takes about its own size in the host: its text is written once,
-// where it is sent from.
+// where it is sent from, and a dictionary's values are kept once beside it.
 TEST_F(Hostile, ALargeAnswerTakesLessThanTwiceItsSizeInTheHost) {
   ASSERT_TRUE(host->invoke("shell:sql.load", {{"db", "sqlite:quintavo.db"}}).ok());
   struct Case {
     const char* what;
     std::string query;
     std::string start, end;  // of the body
+    Json shape = Json::object();
   };
+  // Two million distinct values of a hundred bytes: every one enters the dictionary.
+  const std::string distinct =
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000) "
+      "SELECT x, printf('%0100d', x) AS name FROM c";
   const Case cases[] = {
       {"a blob of 100 million bytes", "SELECT zeroblob(100000000) AS z", R"({"ok":true,"value":[{"z":[0,0,)", "0,0]}]}"},
       {"a million rows", rows_query(1000000), R"({"ok":true,"value":[{"x":1,"pad":")",
        "{\"x\":1000000,\"pad\":\"" + std::string(73, '0') + "1000000\"}]}"},
+      {"a dictionary column of 200 MB", distinct, R"({"ok":true,"value":{"columns":["x","name"],"rows":[[1,0],[2,1],)",
+       ",\"" + std::string(93, '0') + "2000000\"]}}}", {{"shape", "columns"}, {"dictionary", {"name"}}}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(testing::reset_peak_resident(host->pid()));
     auto before = testing::resident_bytes(host->pid());
     Raw raw(host->port());
-    ASSERT_TRUE(raw.send(select_request(*host, c.query)));
+    ASSERT_TRUE(raw.send(select_request(*host, c.query, false, c.shape)));
     AnswerHead answer = read_answer_head(raw);
     ASSERT_EQ(status_of(answer.head), 200) << c.what << "\n" << answer.head;
     // Taken and dropped as it comes, but its two ends.

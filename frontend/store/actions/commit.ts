@@ -1,15 +1,22 @@
 // The write step of an action: one transaction, and on a failure the
-// "nothing was changed" notice before the rejection reaches the caller.
+// "nothing was changed" notice before the rejection reaches the caller, or,
+// when the commit's answer was lost, the notice that the write may be stored.
 import type { Db } from "../../data/db";
+import { commitUnconfirmed, unconfirmedWriteText } from "../../host/errors";
 import type { ToastType } from "../toast";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
 
-/** Runs `work` in one transaction; a failure rolls back, shows `saveFailedText` and rejects. */
+/** The notice of a failed write: `saveFailedText`, or `unconfirmedWriteText` for a commit whose answer was lost. */
+export function writeFailedText(failure: unknown): string {
+  return commitUnconfirmed(failure) ? unconfirmedWriteText : saveFailedText;
+}
+
+/** Runs `work` in one transaction; a failure rolls back, shows `writeFailedText` of it and rejects. */
 export async function commitOrFail<T>(root: ActionRoot, work: (tx: Db) => Promise<T>): Promise<T> {
   try {
     return await root.transaction(work);
   } catch (failure) {
-    root.failed(failure);
+    root.failed(failure, writeFailedText(failure));
     throw failure;
   }
 }
@@ -41,7 +48,7 @@ export const REFUSED: unique symbol = Symbol("refused");
 export async function commitOrRefuse<T>(
   root: ActionRoot,
   work: (tx: Db) => Promise<T>,
-  failText: (failure: unknown) => string = () => saveFailedText,
+  failText: (failure: unknown) => string = writeFailedText,
 ): Promise<T | typeof REFUSED> {
   try {
     return await root.transaction(work);

@@ -12,7 +12,9 @@ import type { CartItem, SaleRequest } from "../../domain/cart";
 import { buildCustomerIndex, customerStats } from "../../domain/derived/customerStats";
 import { customerLoyalty } from "../../domain/derived/customerLoyalty";
 import { salesHistory, type Sale } from "../../domain/derived/salesHistory";
+import { AnswerLost, errorText, unconfirmedWriteText } from "../../host/errors";
 import { saveFailedText } from "./actionRoot";
+import { saleUnconfirmedText } from "./saleRecording";
 import { expectLotsMatchQuantities, openShop, type OpenShop, type Shop } from "./testing/shop";
 import type { Actions } from "./index";
 import { fixture } from "../../testing/fixture";
@@ -537,5 +539,41 @@ describe("a failed write leaves every table as it was", () => {
       await fresh.db.execute("UPDATE product_lots SET qty_remaining = 9 WHERE product_id = 'brahma'");
       s.root.store.set((st) => ({ lots: st.lots.map((l) => (l.productId === "brahma" ? { ...l, qtyRemaining: 9 } : l)) }));
     }
+  });
+});
+
+describe("a commit whose answer is lost", () => {
+  /** The host gets every call and answers it; the answer of each commit is dropped on its way back. */
+  function dropCommitAnswers() {
+    const real = globalThis.fetch;
+    let dropped = 0;
+    vi.stubGlobal("fetch", async (url: string, init?: RequestInit) => {
+      const response = await real(url, init);
+      if (typeof init?.body !== "string" || JSON.parse(init.body).cmd !== "shell:sql.commit") return response;
+      await response.text();
+      dropped += 1;
+      throw new TypeError("fetch failed");
+    });
+    return () => dropped;
+  }
+  afterEach(() => vi.unstubAllGlobals());
+
+  it.each([
+    ["a sale", "registerSale", saleUnconfirmedText, 1],
+    ["a cancellation", "cancelSale", unconfirmedWriteText, 0],
+  ] as const)("leaves %s stored and says it could not be confirmed, not that nothing changed", async (_what, action, text, stored) => {
+    const s = await open({ products: [heineken] });
+    const sale: SaleRequest = { cart: [{ productId: "heineken", qty: 2 }], payments: [cash(16)], customerId: null, discount: 0, points: 0 };
+    let args: unknown[] = [sale];
+    if (action === "cancelSale") args = [saleOf(s, (await act(s, "registerSale")(sale)) as string)];
+    s.notices.length = 0;
+    const dropped = dropCommitAnswers();
+    const failure = await act(s, action)(...args).catch((e) => e);
+    expect(dropped()).toBe(1);
+    expect(failure).toBeInstanceOf(AnswerLost);
+    expect(errorText(failure, "x", { unconfirmed: text })).toBe(text);
+    expect(s.notices).toEqual([["error", text]]);
+    // What the host committed is there; memory waits for the next load.
+    expect(await fresh.count("movements", "type = 'saida'")).toBe(stored);
   });
 });

@@ -5,6 +5,7 @@ import { numberOrNull, nowIso } from "../../domain/convert";
 import { loyaltyRedemptionInsert } from "../../data/customers";
 import { productQtyShift } from "../../data/catalog";
 import type { Db } from "../../data/db";
+import { commitUnconfirmed } from "../../host/errors";
 import type { SqlStatement } from "../../host/sql";
 import { newId } from "../../domain/ids";
 import { lotDrawUpdate, LOTS_UNDER_REVIEW } from "../../data/lots";
@@ -39,6 +40,8 @@ export interface RecordedSale {
   payments: SalePayment[];
 }
 
+/** A sale whose commit answer was lost: it may be stored, so it is looked up before it is sold again. */
+export const saleUnconfirmedText = "Não foi possível confirmar se a venda foi gravada. Confira em Vendas antes de registrar de novo.";
 export const FIADO_CUSTOMER_REQUIRED = "Selecione o cliente antes de registrar uma venda no fiado.";
 const TOLERANCE = 1e-9;
 
@@ -313,7 +316,12 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
       await extras.write?.(tx);
       return stockAfter(plan.lines.map((l) => l.product.id), tx);
     },
-    (failure) => (failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? LOTS_UNDER_REVIEW : saveFailedText),
+    (failure) =>
+      failure instanceof Error && failure.message === LOTS_UNDER_REVIEW
+        ? LOTS_UNDER_REVIEW
+        : commitUnconfirmed(failure)
+          ? saleUnconfirmedText
+          : saveFailedText,
   );
   if (written === REFUSED || written === null) return undefined;
 

@@ -12,8 +12,8 @@ import { insertMovement } from "../../data/movements";
 import type { Lot, Movement, Product } from "../../domain/records";
 import { productById } from "../../domain/derived/lookups";
 import { activeOperatorOf } from "../state";
-import { saveFailedText, type ActionRoot } from "./actionRoot";
-import { commitOrFail, commitOrRefuse, pluralS, Refusal, REFUSED, refusedWith } from "./commit";
+import type { ActionRoot } from "./actionRoot";
+import { commitOrFail, commitOrRefuse, pluralS, Refusal, REFUSED, refusedWith, writeFailedText } from "./commit";
 import { productLabel } from "../../domain/stockTexts";
 import { createGuard } from "./guard";
 import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
@@ -291,7 +291,7 @@ export function stockMovementActions(root: ActionRoot) {
           return { movement, quantity, lots: await openLotsAfter([product.id], tx) };
         },
         // The lots were short by less than the check's margin but more than consumption allows.
-        (failure) => (failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? lossLotsText : saveFailedText),
+        (failure) => (failure instanceof Error && failure.message === LOTS_UNDER_REVIEW ? lossLotsText : writeFailedText(failure)),
       );
       if (written === REFUSED) return;
       root.store.set((s) => ({

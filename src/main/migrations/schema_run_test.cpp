@@ -358,7 +358,7 @@ TEST(SchemaRefusal, ALockedFileIsAPassingFailure) {
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), "");
     Outcome o = h.load();
     ASSERT_FALSE(o.is_ok());
-    EXPECT_EQ(o.error(), "database is locked");
+    EXPECT_EQ(o.error(), shell::sql::kBusyText);
     ASSERT_EQ(other.exec("ROLLBACK"), "");
   }
   Outcome retry = h.load();

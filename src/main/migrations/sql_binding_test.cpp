@@ -153,6 +153,26 @@ TEST(SqlBinding, ColumnsGiveTheSameRowsWithOrWithoutDictionaries) {
   }
 }
 
+// A dictionary larger than the blocks its values wait in, with a value of
+// several megabytes among them: repeats are found across blocks, and the
+// rows are those of the objects' shape.
+TEST(SqlBinding, ADictionaryOverManyBlocksGivesTheSameRows) {
+  SqlHarness h(schema_migrations());
+  ASSERT_TRUE(h.load().is_ok());
+  const std::string query =
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 60000) "
+      "SELECT x, CASE WHEN x IN (20000, 50000) THEN printf('%05000000d', 7) ELSE printf('%0200d', x % 30000) END AS v, "
+      "x % 7 AS k FROM c";
+  Outcome objects = h.select(query);
+  ASSERT_TRUE(objects.is_ok()) << objects.error();
+  Outcome o = select_columns(h, query, Json::array(), {"v", "k"});
+  ASSERT_TRUE(o.is_ok()) << o.error();
+  EXPECT_EQ(o.value()["dictionaries"]["v"].size(), 30000u);  // 29,999 short values (the 20,000th gave way) and the long one
+  EXPECT_EQ(o.value()["dictionaries"]["k"], Json({1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_EQ(o.value()["rows"][49999], Json({50000, o.value()["rows"][19999][1], 5}));  // k = 6, the sixth value
+  EXPECT_TRUE(rows_of_columns(o.value()) == objects.value());
+}
+
 // The columns' text: each distinct value once, in order of first appearance,
 // apart by storage class; null never in a dictionary; a name given twice is
 // one column holding the later one; a dictionary name the result lacks is ignored.

@@ -50,6 +50,11 @@ class AnswerText {
   std::string_view body() const { return {base_ + body_begin_, body_end_() - body_begin_}; }
   std::size_t body_size() const { return body_end_() - body_begin_; }
 
+  // Drops what was written after the body's first `size` bytes (before wrap()).
+  void truncate(std::size_t size) {
+    if (!wrapped_ && size < body_size()) end_ = body_begin_ + size;
+  }
+
   // Puts `head` (at most kHeadRoom bytes) right in front of the body and
   // `tail` after it, then a NUL; once only, and nothing is appended after.
   void wrap(std::string_view head, std::string_view tail);

@@ -48,6 +48,21 @@ TEST(AnswerText, KeepsWhatIsWrittenAcrossEveryGrowthAndWrapsItInPlace) {
   }
 }
 
+// A tentative write is taken back, on the heap and in a mapping alike, and
+// what follows is written where it stood.
+TEST(AnswerText, TruncateDropsOnlyWhatFollows) {
+  for (std::size_t expected : {std::size_t{0}, std::size_t{4} << 20}) {
+    AnswerText text(expected);
+    text.append("[1,2");
+    text.append(pattern(3 << 20));
+    text.truncate(4);
+    text.truncate(10);  // beyond the body: nothing changes
+    text.append(",3]");
+    text.wrap("{", "}");
+    EXPECT_EQ(text.text(), "{[1,2,3]}") << expected;
+  }
+}
+
 TEST(AnswerText, HeadRoomHoldsNoMoreThanItKeeps) {
   AnswerText text;
   text.append("1");

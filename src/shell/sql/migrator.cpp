@@ -61,7 +61,7 @@ Status apply(Connection& connection, const Migration& m, const std::string& chec
       if (recorded != checksum) return Status::failure(modified_migration_text(m.version));
       return {};
     }
-    if (!row.error().empty()) return fail(Status::failure(row.error()));
+    if (!row.error().empty()) return fail(connection.engine_failure(row.error()));
   }
   auto start = std::chrono::steady_clock::now();
   if (Status ran = connection.exec(m.sql.c_str()); !ran.is_ok()) return fail(ran);
@@ -70,7 +70,7 @@ Status apply(Connection& connection, const Migration& m, const std::string& chec
                          " (version, description, success, checksum, execution_time) VALUES (?1, ?2, TRUE, ?3, -1)");
     insert.bind(1, m.version).bind_text(2, m.description).bind_blob(3, checksum);
     insert.step();
-    if (!insert.error().empty()) return fail(Status::failure(insert.error()));
+    if (!insert.error().empty()) return fail(connection.engine_failure(insert.error()));
   }
   if (Status committed = connection.exec("COMMIT"); !committed.is_ok()) return fail(committed);
   auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
@@ -105,7 +105,7 @@ Status migrate(Connection& connection, const std::vector<Migration>& migrations)
   {
     sqlite::Statement rows(db, std::string("SELECT version, success, checksum FROM ") + kMigrationTable + " ORDER BY version");
     while (rows.step()) recorded[rows.integer(0)] = Recorded{rows.integer(1) != 0, rows.blob(2)};
-    if (!rows.error().empty()) return Status::failure(rows.error());
+    if (!rows.error().empty()) return connection.engine_failure(rows.error());
   }
   for (const auto& [version, row] : recorded)
     if (!row.success) return Status::failure(failed_migration_text(version));

@@ -1,5 +1,8 @@
 #include "shell/sql/pool.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "shell/random/random_bytes.h"
 
 namespace quintavo::shell::sql {
@@ -7,6 +10,8 @@ namespace quintavo::shell::sql {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How many expired transactions are remembered, so that their pages' late calls say why.
+constexpr std::size_t kExpiredRemembered = 256;
 void settle_all(std::vector<std::pair<Responder, std::string>>& rejections) {
   for (auto& [responder, text] : rejections) responder.reject(text);
   rejections.clear();
@@ -79,8 +84,9 @@ void Pool::submit(Job job) {
   if (!job.tx.empty()) {
     auto it = transactions_.find(job.tx);
     if (it == transactions_.end() || it->second.ended || it->second.page != job.page) {
+      std::string text = it != transactions_.end() && it->second.page != job.page ? kTransactionGoneText : refusal_for(job.tx);
       lock.unlock();
-      job.responder.reject(kTransactionGoneText);
+      job.responder.reject(text);
       return;
     }
     Worker* w = it->second.worker;
@@ -97,7 +103,7 @@ void Pool::submit(Job job) {
   }
   if (job.kind == JobKind::Begin) {
     job.tx = new_transaction_id();
-    transactions_[job.tx] = Transaction{w, job.page, false, false, Clock::now()};
+    transactions_[job.tx] = Transaction{.worker = w, .page = job.page, .last_use = Clock::now(), .began_at = Clock::now()};
     w->pinned = job.tx;
   }
   if (run_here(lock, *w, job)) return;
@@ -127,7 +133,7 @@ bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
     Job j = std::move(w.queue.front());
     w.queue.pop_front();
     if (gone(j)) {
-      rejections.emplace_back(j.responder, closing_ ? refusal_ : std::string(kTransactionGoneText));
+      rejections.emplace_back(j.responder, refusal_for(j.tx));
       continue;
     }
     job = std::move(j);
@@ -136,7 +142,7 @@ bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
   for (auto it = backlog_.begin(); it != backlog_.end();) {
     Job& j = *it;
     if (gone(j) || (closing_ && j.kind == JobKind::Begin)) {
-      rejections.emplace_back(j.responder, closing_ ? refusal_ : std::string(kTransactionGoneText));
+      rejections.emplace_back(j.responder, closing_ ? refusal_ : refusal_for(j.tx));
       it = backlog_.erase(it);
       continue;
     }
@@ -147,7 +153,7 @@ bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
     }
     if (j.kind == JobKind::Begin) {
       j.tx = new_transaction_id();
-      transactions_[j.tx] = Transaction{&w, j.page, false, false, Clock::now()};
+      transactions_[j.tx] = Transaction{.worker = &w, .page = j.page, .last_use = Clock::now(), .began_at = Clock::now()};
       w.pinned = j.tx;
     }
     job = std::move(j);
@@ -158,8 +164,29 @@ bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
 }
 
 void Pool::finish_transaction(Worker& w) {
-  transactions_.erase(w.pinned);
+  auto t = transactions_.find(w.pinned);
+  if (t != transactions_.end() && t->second.expired && expired_.insert(w.pinned).second) {
+    expired_order_.push_back(w.pinned);
+    if (expired_order_.size() > kExpiredRemembered) {
+      expired_.erase(expired_order_.front());
+      expired_order_.pop_front();
+    }
+  }
+  if (t != transactions_.end()) transactions_.erase(t);
   w.pinned.clear();
+}
+
+std::string Pool::refusal_for(const std::string& tx) const {
+  if (closing_) return refusal_;
+  auto t = transactions_.find(tx);
+  bool expired = t != transactions_.end() ? t->second.expired : expired_.contains(tx);
+  return expired ? kTransactionExpiredText : kTransactionGoneText;
+}
+
+void Pool::expire(Transaction& t) {
+  t.ended = true;
+  t.expired = true;
+  t.worker->wake.notify_one();
 }
 
 void Pool::loop(Worker& w) {
@@ -216,8 +243,8 @@ void Pool::loop(Worker& w) {
         continue;
       }
       if (tx.began) {
-        auto deadline = tx.last_use + limits_.transaction_idle;
-        if (Clock::now() >= deadline) tx.ended = true;
+        auto deadline = std::min(tx.last_use + limits_.transaction_idle, tx.began_at + limits_.transaction_limit);
+        if (Clock::now() >= deadline) expire(tx);
         else w.wake.wait_until(lock, deadline);
         continue;
       }
@@ -271,9 +298,32 @@ void Pool::run(Worker& w, Job& job) {
     case JobKind::Execute:
     case JobKind::Select:
     case JobKind::Batch: {
+      // A statement in a transaction stops where the transaction's life ends.
+      std::optional<Clock::time_point> tx_end;
+      if (!job.tx.empty()) {
+        std::lock_guard lock(mu_);
+        auto t = transactions_.find(job.tx);
+        if (t != transactions_.end() && t->second.began) tx_end = t->second.began_at + limits_.transaction_limit;
+      }
+      auto limit = limits_.statement_limit;
+      if (tx_end) {
+        // Rounded up, so that the statement stops no sooner than the transaction ends.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*tx_end - Clock::now());
+        if (left <= std::chrono::milliseconds(0)) {
+          {
+            std::lock_guard lock(mu_);
+            if (auto t = transactions_.find(job.tx); t != transactions_.end()) expire(t->second);
+          }
+          job.responder.reject(kTransactionExpiredText);
+          return;
+        }
+        if (limit.count() == 0 || left < limit) limit = left;
+      }
+      w.connection.set_statement_limit(limit);
       Outcome outcome = job.kind == JobKind::Batch
                             ? run_batch(w, job)
                             : w.connection.run(job.query, job.values, job.kind == JobKind::Select, job.shape);
+      w.connection.set_statement_limit(limits_.statement_limit);
       bool open = w.connection.in_transaction();
       if (!job.tx.empty()) {
         std::lock_guard lock(mu_);
@@ -281,6 +331,10 @@ void Pool::run(Worker& w, Job& job) {
         if (t != transactions_.end()) {
           t->second.last_use = Clock::now();
           if (!open) t->second.ended = true;  // the engine ended it (RAISE(ROLLBACK), a full disk)
+          if (!outcome.is_ok() && tx_end && Clock::now() >= *tx_end) {
+            expire(t->second);
+            outcome = Outcome::fail(kTransactionExpiredText);
+          }
         }
       } else if (open) {
         (void)w.connection.exec("ROLLBACK");  // an auto-commit call never leaves a transaction behind
@@ -297,7 +351,7 @@ void Pool::run(Worker& w, Job& job) {
           if (t != transactions_.end()) finish_transaction(w);
         } else {
           t->second.began = true;
-          t->second.last_use = Clock::now();
+          t->second.last_use = t->second.began_at = Clock::now();
         }
       }
       job.responder.settle(Outcome::from(begun, Json{{"tx", job.tx}}));
@@ -305,7 +359,17 @@ void Pool::run(Worker& w, Job& job) {
     }
     case JobKind::Commit:
     case JobKind::Rollback: {
-      Status ended = w.connection.exec(job.kind == JobKind::Commit ? "COMMIT" : "ROLLBACK");
+      bool expired = false;
+      if (job.kind == JobKind::Commit) {
+        std::lock_guard lock(mu_);
+        auto t = transactions_.find(job.tx);
+        if (t != transactions_.end() && t->second.began && Clock::now() >= t->second.began_at + limits_.transaction_limit) {
+          t->second.expired = expired = true;
+          t->second.ended = true;
+        }
+      }
+      Status ended = expired ? Status::failure(kTransactionExpiredText)
+                             : w.connection.exec(job.kind == JobKind::Commit ? "COMMIT" : "ROLLBACK");
       if (w.connection.in_transaction()) (void)w.connection.exec("ROLLBACK");
       if (w.connection.in_transaction()) {
         // Never hand a connection still inside a transaction to other calls.
@@ -326,8 +390,7 @@ void Pool::run(Worker& w, Job& job) {
 
 bool Pool::owns_transaction(const std::string& tx) {
   std::lock_guard lock(mu_);
-  auto t = transactions_.find(tx);
-  return t != transactions_.end();
+  return transactions_.contains(tx) || expired_.contains(tx);
 }
 
 void Pool::drop_page(const std::string& page) {

@@ -4,13 +4,16 @@
 // connection, a new one while there are fewer than the limit, or the shortest
 // queue; when every queue is full it waits in the pool's overflow list, so the
 // caller never blocks on a queue. A transaction pins one connection from its
-// BEGIN IMMEDIATE to its end; only its own calls run there meanwhile.
+// BEGIN IMMEDIATE to its end; only its own calls run there meanwhile. It is
+// rolled back when left unused for the idle time or when it has lived its
+// time limit; its page's later calls in it are then refused as expired.
 // A call whose connection is idle runs at once on the thread that made it
 // (never the main thread), saving two thread wake-ups; the workers serve
 // whatever is queued.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <set>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -69,8 +72,10 @@ class Pool {
     Worker* worker = nullptr;
     std::string page;
     bool began = false;
-    bool ended = false;  // later calls are refused; the worker rolls back
+    bool ended = false;    // later calls are refused; the worker rolls back
+    bool expired = false;  // ended by its idle time or its time limit
     std::chrono::steady_clock::time_point last_use;
+    std::chrono::steady_clock::time_point began_at;
   };
   struct Worker {
     Connection connection;
@@ -92,6 +97,10 @@ class Pool {
   // Runs `job` on the caller's thread when `w` is idle; answers false, job untouched, otherwise.
   bool run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job);
   void finish_transaction(Worker& w);
+  // With mu_ held: the refusal of a call in `tx`, which is not open.
+  std::string refusal_for(const std::string& tx) const;
+  // With mu_ held: ends `t` as expired.
+  void expire(Transaction& t);
   Worker* new_worker();
   Worker* pick_for(const Job& job);
   std::size_t pinned_count() const;
@@ -104,6 +113,8 @@ class Pool {
   std::list<Worker> workers_;
   std::deque<Job> backlog_;
   std::map<std::string, Transaction> transactions_;
+  std::set<std::string> expired_;        // transactions rolled back as expired, the latest ones
+  std::deque<std::string> expired_order_;
   bool closing_ = false;
   bool stop_queued_ = false;
   std::string refusal_;

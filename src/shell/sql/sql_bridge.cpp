@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "shell/main_thread.h"
 #include "shell/runtime.h"
@@ -23,6 +24,9 @@
 #ifndef QUINTAVO_SQL_TX_IDLE_MS
 #define QUINTAVO_SQL_TX_IDLE_MS 10000
 #endif
+#ifndef QUINTAVO_SQL_TX_LIMIT_MS
+#define QUINTAVO_SQL_TX_LIMIT_MS 60000
+#endif
 #ifndef QUINTAVO_TEST_FIXTURES
 #define QUINTAVO_TEST_FIXTURES 0
 #endif
@@ -40,6 +44,10 @@ struct Entry {
   std::mutex load_mu;  // loads, closes and suspends of one string run one at a time
   std::optional<std::vector<Migration>> pending;  // kept until a load succeeds
   std::shared_ptr<Pool> pool;                    // set while loaded (guarded by Impl::mu)
+  // Guarded by Impl::mu: the pages that loaded it and have not closed it,
+  // and the pages that closed it (refused until they load it again).
+  std::set<std::string> users;
+  std::set<std::string> closed;
 };
 
 // The file name of a connection string "sqlite:<name>": a plain name inside
@@ -99,7 +107,13 @@ struct SqlService::Impl {
     return {};
   }
 
-  void load(const std::string& connection, Responder responder) {
+  // With mu held: `page` uses the database of `e` from now on.
+  static void opened_by(Entry& e, const std::string& page) {
+    e.closed.erase(page);
+    e.users.insert(page);
+  }
+
+  void load(const std::string& connection, const std::string& page, Responder responder) {
     std::shared_ptr<Entry> e;
     {
       std::lock_guard lock(mu);
@@ -118,6 +132,7 @@ struct SqlService::Impl {
         return;
       }
       if (e->pool) {
+        opened_by(*e, page);
         responder.resolve(connection);
         return;
       }
@@ -139,16 +154,17 @@ struct SqlService::Impl {
     {
       std::lock_guard lock(mu);
       e->pool = std::make_shared<Pool>(file, limits);
+      opened_by(*e, page);
     }
     responder.resolve(connection);
   }
 
-  std::shared_ptr<Pool> loaded(const std::string& connection, std::string& refusal_text) {
+  std::shared_ptr<Pool> loaded(const std::string& connection, const std::string& page, std::string& refusal_text) {
     std::lock_guard lock(mu);
     refusal_text = refusal();
     if (!refusal_text.empty()) return nullptr;
     auto it = entries.find(connection);
-    if (it == entries.end() || !it->second->pool) {
+    if (it == entries.end() || !it->second->pool || it->second->closed.contains(page)) {
       refusal_text = "Banco de dados não carregado: " + connection;
       return nullptr;
     }
@@ -190,9 +206,27 @@ struct SqlService::Impl {
       {
         std::lock_guard lock(mu);
         pool = e->pool;
+        e->users.erase(page);
+        e->closed.erase(page);
       }
       if (pool) pool->drop_page(page);
     }
+  }
+
+  // The page's close of `e`: its transactions are rolled back and its later
+  // calls refused; the last page's close closes the connections.
+  void close_for(Entry& e, const std::string& page) {
+    std::shared_ptr<Pool> pool;
+    bool last = false;
+    {
+      std::lock_guard lock(mu);
+      e.users.erase(page);
+      e.closed.insert(page);
+      last = e.users.empty();
+      pool = e.pool;
+    }
+    if (last) shut(e, kClosedText, true);
+    else if (pool) pool->drop_page(page);
   }
 };
 
@@ -202,6 +236,7 @@ Limits default_limits() {
   limits.queue_capacity = QUINTAVO_SQL_QUEUE_CAPACITY;
   limits.busy_timeout = std::chrono::milliseconds(QUINTAVO_SQL_BUSY_TIMEOUT_MS);
   limits.transaction_idle = std::chrono::milliseconds(QUINTAVO_SQL_TX_IDLE_MS);
+  limits.transaction_limit = std::chrono::milliseconds(QUINTAVO_SQL_TX_LIMIT_MS);
   limits.statement_limit = std::chrono::milliseconds(QUINTAVO_SQL_STATEMENT_LIMIT_MS);
   auto test_override = [](const char* name, std::chrono::milliseconds& out) {
     const char* text = std::getenv(name);
@@ -211,6 +246,7 @@ Limits default_limits() {
     if (end && *end == '\0' && ms > 0) out = std::chrono::milliseconds(ms);
   };
   test_override("QUINTAVO_TEST_SQL_TX_IDLE_MS", limits.transaction_idle);
+  test_override("QUINTAVO_TEST_SQL_TX_LIMIT_MS", limits.transaction_limit);
   test_override("QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS", limits.statement_limit);
   return limits;
 }
@@ -259,8 +295,9 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
   bridge.add_operation("shell:sql.load", [impl, connection_arg](Call& call) {
     std::string connection;
     if (!connection_arg(call, connection)) return;
-    Runtime::instance().spawn_blocking(
-        [impl, connection, responder = call.responder]() mutable { impl->load(connection, responder); });
+    Runtime::instance().spawn_blocking([impl, connection, page = call.page, responder = call.responder]() mutable {
+      impl->load(connection, page, responder);
+    });
   });
 
   // A select's "shape": "rows" (the default) or "columns", and with columns
@@ -302,7 +339,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
         if (kind == JobKind::Select && !shape_arg(call, job.shape)) return;
       }
       std::string refusal;
-      submit(call, std::move(job), impl->loaded(connection, refusal), refusal);
+      submit(call, std::move(job), impl->loaded(connection, call.page, refusal), refusal);
     };
   };
   bridge.add_operation("shell:sql.execute", statement(JobKind::Execute), Bridge::Affinity::AnyThread);
@@ -329,7 +366,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
               Json{{"query", s["query"]}, {"values", s.contains("values") && s["values"].is_array() ? s["values"] : Json::array()}});
         if (!tx_arg(call, job.tx, false)) return;
         std::string refusal;
-        submit(call, std::move(job), impl->loaded(connection, refusal), refusal);
+        submit(call, std::move(job), impl->loaded(connection, call.page, refusal), refusal);
       },
       Bridge::Affinity::AnyThread);
 
@@ -352,7 +389,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
       return (void)call.responder.reject(invalid_argument(call.name, "db", "um texto"));
     std::optional<std::string> only;
     if (db.is_string()) only = db.get<std::string>();
-    Runtime::instance().spawn_blocking([impl, only, responder = call.responder]() mutable {
+    Runtime::instance().spawn_blocking([impl, only, page = call.page, responder = call.responder]() mutable {
       std::vector<std::shared_ptr<Entry>> targets;
       {
         std::lock_guard lock(impl->mu);
@@ -360,7 +397,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
         for (auto& [name, e] : impl->entries)
           if (!only || *only == name) targets.push_back(e);
       }
-      for (auto& e : targets) impl->shut(*e, kClosedText, true);
+      for (auto& e : targets) impl->close_for(*e, page);
       responder.resolve(nullptr);
     });
   });
@@ -375,7 +412,7 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
     const Json& query = call.args.contains("query") ? call.args["query"] : Json();
     if (!query.is_string()) return (void)call.responder.reject(invalid_argument(call.name, "query", "um texto"));
     std::string refusal;
-    if (!impl->loaded(connection, refusal)) return (void)call.responder.reject(refusal);
+    if (!impl->loaded(connection, call.page, refusal)) return (void)call.responder.reject(refusal);
     Runtime::instance().spawn_blocking([file = impl->folder / file_name_of(connection), busy = impl->limits.busy_timeout,
                                         script = query.get<std::string>(), responder = call.responder]() mutable {
       Connection own;

@@ -5,7 +5,9 @@
 // none: inside the caller's transaction, or in one transaction of its own. Each loaded database has a pool of connections, each served
 // by a worker thread fed by a bounded queue, so no statement runs on the
 // main thread. The migrations registered for a connection string are applied
-// by its first successful load.
+// by its first successful load. A load and a close are the calling page's:
+// a page that closed a database is refused until it loads it again, while the
+// other pages go on; the connections close with the last page's close.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -40,16 +42,27 @@ inline constexpr const char* kOneStatementText =
 inline constexpr const char* kTransactionGoneText =
     "A transação não está mais aberta (foi concluída, desfeita ou expirou)";
 
+// Refusal of a call in a transaction that lived past its time limit, or was
+// left unused past its idle time, and was rolled back.
+inline constexpr const char* kTransactionExpiredText = "A operação demorou demais e foi desfeita. Nada foi alterado.";
+
+// Answer of a statement that waited the busy time for another connection's
+// write lock (another window, or another program on the file); the engine's
+// text goes to standard error.
+inline constexpr const char* kBusyText = "Outra janela do Quintavo está gravando. Tente de novo em instantes.";
+
 struct Limits {
   std::size_t max_connections = 10;
   std::size_t queue_capacity = 32;                    // calls waiting per connection
   std::chrono::milliseconds busy_timeout{5000};       // wait on another connection's lock
   std::chrono::milliseconds transaction_idle{10000};  // an open transaction left unused is rolled back
+  std::chrono::milliseconds transaction_limit{60000}; // a transaction is rolled back this long after its begin
   std::chrono::milliseconds statement_limit{60000};   // a page statement running longer is stopped
 };
 
-// The build's limits, with QUINTAVO_TEST_SQL_TX_IDLE_MS and
-// QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS applied when set.
+// The build's limits, with QUINTAVO_TEST_SQL_TX_IDLE_MS,
+// QUINTAVO_TEST_SQL_TX_LIMIT_MS and QUINTAVO_TEST_SQL_STATEMENT_LIMIT_MS
+// applied when set.
 Limits default_limits();
 
 class SqlService final : public Service {

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "shell/sql/statement.h"
@@ -24,6 +25,9 @@ std::vector<Migration> small_schema() {
       {2, "create_log", "CREATE TABLE log (id INTEGER PRIMARY KEY, note TEXT);"},
   };
 }
+
+// A statement that runs until it is stopped.
+const std::string kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c";
 
 std::string error_of(const Outcome& o) { return o.is_ok() ? "(ok) " + o.value().dump() : o.error(); }
 
@@ -557,12 +561,105 @@ TEST(SqlTransaction, AnIdleTransactionIsRolledBackAndReleasesTheLock) {
   std::this_thread::sleep_for(900ms);
   Outcome late = h.execute("INSERT INTO log (note) VALUES ('late')", Json::array(), tx);
   ASSERT_FALSE(late.is_ok());
-  EXPECT_EQ(late.error(), kTransactionGoneText);
+  EXPECT_EQ(late.error(), kTransactionExpiredText);
   EXPECT_EQ(count(h, "log"), 0);
   // Another process can write at once: the lock is free.
   RawDb other(h.file());
   sqlite3_busy_timeout(other.handle(), 0);
   EXPECT_EQ(other.exec("INSERT INTO log (note) VALUES ('other process')"), "");
+}
+
+// A transaction kept busy (a page that reads every so often) still ends at
+// its time limit: rolled back, the lock released, its page told why.
+TEST(SqlTransaction, ATransactionKeptBusyIsRolledBackAtItsTimeLimit) {
+  setenv("QUINTAVO_TEST_SQL_TX_LIMIT_MS", "800", 1);
+  SqlHarness h(small_schema());
+  unsetenv("QUINTAVO_TEST_SQL_TX_LIMIT_MS");
+  ASSERT_TRUE(h.load().is_ok());
+  auto t0 = std::chrono::steady_clock::now();
+  std::string tx = h.begin();
+  ASSERT_FALSE(tx.empty());
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('held')", Json::array(), tx).is_ok());
+  Outcome refused = Outcome::ok();
+  while (refused.is_ok() && std::chrono::steady_clock::now() - t0 < 30s) {
+    std::this_thread::sleep_for(100ms);  // well within the idle time
+    refused = h.select("SELECT 1", Json::array(), tx);
+  }
+  ASSERT_FALSE(refused.is_ok());
+  EXPECT_EQ(refused.error(), kTransactionExpiredText);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, 800ms);
+  struct Late {
+    const char* op;
+    Json args;
+  };
+  const Late late[] = {
+      {"shell:sql.execute", SqlHarness::statement("INSERT INTO log (note) VALUES ('late')", {}, tx)},
+      {"shell:sql.batch", {{"db", "sqlite:quintavo.db"}, {"tx", tx}, {"statements", Json::parse(R"([{"query":"SELECT 1"}])")}}},
+      {"shell:sql.commit", {{"tx", tx}}},
+  };
+  for (const auto& c : late) {
+    Outcome o = h.call(c.op, c.args);
+    ASSERT_FALSE(o.is_ok()) << c.op;
+    EXPECT_EQ(o.error(), kTransactionExpiredText) << c.op;
+  }
+  EXPECT_EQ(count(h, "log"), 0);
+  // Another page, and another process, write at once.
+  std::string next = h.begin("page-2");
+  ASSERT_FALSE(next.empty());
+  ASSERT_TRUE(h.call("shell:sql.rollback", {{"tx", next}}, "page-2").is_ok());
+  RawDb other(h.file());
+  EXPECT_EQ(other.exec("INSERT INTO log (note) VALUES ('other process')"), "");
+}
+
+// A statement still running in a transaction when its time limit comes is stopped there.
+TEST(SqlTransaction, AStatementRunningAtTheTimeLimitIsStopped) {
+  Limits limits = default_limits();
+  limits.transaction_limit = 500ms;
+  SqlHarness h(small_schema(), limits);
+  ASSERT_TRUE(h.load().is_ok());
+  std::string tx = h.begin();
+  ASSERT_FALSE(tx.empty());
+  auto t0 = std::chrono::steady_clock::now();
+  Outcome endless = h.select(kEndless, Json::array(), tx);
+  ASSERT_FALSE(endless.is_ok());
+  EXPECT_EQ(endless.error(), kTransactionExpiredText);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, limits.statement_limit);
+  Outcome commit = h.call("shell:sql.commit", {{"tx", tx}});
+  ASSERT_FALSE(commit.is_ok());
+  EXPECT_EQ(commit.error(), kTransactionExpiredText);
+}
+
+// A write that waits out the busy time for another connection's lock says
+// so in Portuguese; the engine's text goes to standard error.
+TEST(SqlBusy, AWriteBlockedByAnotherWriterAnswersThePortugueseText) {
+  Limits limits = default_limits();
+  limits.busy_timeout = 200ms;
+  SqlHarness h(small_schema(), limits);
+  ASSERT_TRUE(h.load().is_ok());
+  RawDb other(h.file());  // another window's transaction, or another program
+  ASSERT_EQ(other.exec("BEGIN IMMEDIATE; INSERT INTO log (note) VALUES ('other')"), "");
+  struct Case {
+    const char* what;
+    std::function<Outcome()> call;
+  };
+  const Case cases[] = {
+      {"an auto-commit write", [&] { return h.execute("INSERT INTO log (note) VALUES ('mine')"); }},
+      {"a batch", [&] { return h.call("shell:sql.batch", {{"db", "sqlite:quintavo.db"}, {"statements", Json::parse(R"j([{"query":"INSERT INTO log (note) VALUES ('b')"}])j")}}); }},
+      {"a begin", [&] { return h.call("shell:sql.begin", {{"db", "sqlite:quintavo.db"}}); }},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    Outcome o = c.call();
+    std::string standard_error = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(o.is_ok()) << c.what;
+    EXPECT_EQ(o.error(), kBusyText) << c.what;
+    EXPECT_NE(standard_error.find("database is locked"), std::string::npos) << c.what << ": " << standard_error;
+  }
+  // Reads go on meanwhile, and once the other writer is done, writes too.
+  EXPECT_EQ(count(h, "log"), 0);
+  ASSERT_EQ(other.exec("COMMIT"), "");
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('mine')").is_ok());
+  EXPECT_EQ(count(h, "log"), 2);
 }
 
 TEST(SqlTransaction, APageThatGoesAwayLosesItsTransactions) {
@@ -744,8 +841,6 @@ TEST(SqlPool, AQuickReadDoesNotWaitBehindASlowOne) {
   EXPECT_EQ(slow_answer.value()[0]["n"], 3000000);
 }
 
-const std::string kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c";
-
 TEST(SqlTimeLimit, AStatementPastTheLimitStopsAndTheConnectionServesTheNextCall) {
   Limits limits = default_limits();
   limits.max_connections = 1;  // every call below runs on the same connection
@@ -834,6 +929,44 @@ TEST(SqlClose, ClosesTheConnectionsAndNeedsANewLoad) {
   ASSERT_TRUE(notes.is_ok());
   EXPECT_EQ(notes.value(), Json::parse(R"([{"note":"committed"}])"));
   EXPECT_TRUE(h.call("shell:sql.close", Json::object()).is_ok());
+}
+
+// A page's close is its own: its transaction is rolled back and its calls
+// need a new load, while another page's transaction and calls go on.
+TEST(SqlClose, APagesCloseLeavesTheOtherPagesWorking) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.call("shell:sql.load", {{"db", "sqlite:quintavo.db"}}, "page-a").is_ok());
+  ASSERT_TRUE(h.call("shell:sql.load", {{"db", "sqlite:quintavo.db"}}, "page-b").is_ok());
+  std::string a_tx = h.begin("page-a");
+  ASSERT_FALSE(a_tx.empty());
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('a in tx')", Json::array(), a_tx, "page-a").is_ok());
+  Outcome closed = h.call("shell:sql.close", {{"db", "sqlite:quintavo.db"}}, "page-b");
+  ASSERT_TRUE(closed.is_ok()) << closed.error();
+
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('a again')", Json::array(), a_tx, "page-a").is_ok());
+  Outcome commit = h.call("shell:sql.commit", {{"tx", a_tx}}, "page-a");
+  ASSERT_TRUE(commit.is_ok()) << commit.error();
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('a after')", Json::array(), "", "page-a").is_ok());
+  EXPECT_EQ(count(h, "log"), 3);  // page-1, which never closed, reads too
+
+  Outcome b = h.select("SELECT 1", Json::array(), "", "page-b");
+  ASSERT_FALSE(b.is_ok());
+  EXPECT_EQ(b.error(), "Banco de dados não carregado: sqlite:quintavo.db");
+  ASSERT_TRUE(h.call("shell:sql.load", {{"db", "sqlite:quintavo.db"}}, "page-b").is_ok());
+  EXPECT_TRUE(h.select("SELECT 1", Json::array(), "", "page-b").is_ok());
+
+  // A transaction of the closing page goes with its close; the other page then gets the lock.
+  std::string b_tx = h.begin("page-b");
+  ASSERT_FALSE(b_tx.empty());
+  ASSERT_TRUE(h.execute("INSERT INTO log (note) VALUES ('b in tx')", Json::array(), b_tx, "page-b").is_ok());
+  ASSERT_TRUE(h.call("shell:sql.close", Json::object(), "page-b").is_ok());
+  Outcome b_late = h.call("shell:sql.commit", {{"tx", b_tx}}, "page-b");
+  ASSERT_FALSE(b_late.is_ok());
+  EXPECT_EQ(b_late.error(), kTransactionGoneText);
+  std::string again = h.begin("page-a");
+  ASSERT_FALSE(again.empty());
+  ASSERT_TRUE(h.call("shell:sql.rollback", {{"tx", again}}, "page-a").is_ok());
+  EXPECT_EQ(count(h, "log"), 3);
 }
 
 TEST(SqlSuspend, RollsBackClosesRefusesAndResumes) {

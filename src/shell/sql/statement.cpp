@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <set>
@@ -226,17 +228,101 @@ int write_objects(AnswerText& text, sqlite3_stmt* stmt, const std::vector<Field>
   return rc;
 }
 
+// The distinct values of one dictionary column, each kept once as its JSON
+// text, in order, comma-separated, in blocks that live in mappings of their
+// own; a table of where each begins finds a value again (its end is where
+// the next begins). The answer takes the blocks one by one at the end, each
+// released once copied, so the values stand at most once more than in the
+// answer, one block at a time.
+class ValueList {
+ public:
+  explicit ValueList(std::string head) : head_(std::move(head)) {}
+
+  // The place in the list of the current row's value of `column`, added when new.
+  std::size_t index_of(sqlite3_stmt* stmt, int column) {
+    // A value begins below kBlockBytes in its block, so its offset fits 32 bits.
+    if (blocks_.empty() || blocks_.back().body_size() >= kBlockBytes) blocks_.emplace_back(kBlockBytes);
+    AnswerText& block = blocks_.back();
+    mark_ = block.body_size();
+    if (!places_.empty()) block.push_back(',');
+    auto offset = static_cast<std::uint32_t>(block.body_size());
+    append_column(block, stmt, column);
+    std::string_view value = block.body().substr(offset);
+    auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(value));
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0) {
+        places_.push_back(Place{static_cast<std::uint32_t>(blocks_.size() - 1), offset, hash});
+        slots_[at] = static_cast<std::uint32_t>(places_.size());
+        if (places_.size() * 2 > slots_.size()) grow();
+        return places_.size() - 1;
+      }
+      std::size_t known = slots_[at] - 1;
+      if (places_[known].hash == hash && text_of(known) == value) {
+        block.truncate(mark_);  // written once already
+        return known;
+      }
+    }
+  }
+
+  // Forgets where the values begin; only the values remain.
+  void drop_index() {
+    std::vector<Place>().swap(places_);
+    std::vector<std::uint32_t>().swap(slots_);
+  }
+
+  // Appends `"name":[values]` to `text`, releasing each block once copied.
+  void move_into(AnswerText& text) {
+    text += head_;
+    for (auto& block : blocks_) {
+      text += block.body();
+      block = AnswerText();
+    }
+    blocks_.clear();
+    text.push_back(']');
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = 4u << 20;
+  struct Place {
+    std::uint32_t block;
+    std::uint32_t offset;
+    std::uint32_t hash;
+  };
+  // The text of a known value: up to the comma before the next one, else to
+  // the end of its block (or, in the last block, to where the value being
+  // looked up begins).
+  std::string_view text_of(std::size_t k) const {
+    const Place& p = places_[k];
+    std::size_t end = k + 1 < places_.size() && places_[k + 1].block == p.block ? places_[k + 1].offset - 1
+                      : p.block + 1 == blocks_.size()                             ? mark_
+                                                                                 : blocks_[p.block].body_size();
+    return blocks_[p.block].body().substr(p.offset, end - p.offset);
+  }
+  void grow() {
+    std::vector<std::uint32_t> bigger(slots_.size() * 2, 0);
+    std::size_t mask = bigger.size() - 1;
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      std::size_t at = places_[i].hash & mask;
+      while (bigger[at] != 0) at = (at + 1) & mask;
+      bigger[at] = static_cast<std::uint32_t>(i + 1);
+    }
+    slots_.swap(bigger);
+  }
+
+  std::string head_;  // `"name":[`
+  std::vector<AnswerText> blocks_;
+  std::vector<Place> places_;
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, 0);  // a place's index + 1; 0 is free
+  std::size_t mark_ = 0;  // the last block's size before the value being looked up
+};
+
 // Writes the rows from the current step on in the columns' shape (RowShape).
 int write_columns(AnswerText& text, sqlite3_stmt* stmt, const std::vector<Field>& fields,
                   const std::vector<std::string>& dictionary, int rc) {
-  struct Dictionary {
-    std::string head;                                    // `"name":[`
-    std::unordered_map<std::string, std::size_t> index;  // a value's JSON text to its place
-    std::string listed;                                  // the values' texts, in order, comma-separated
-  };
-  std::vector<Dictionary> dictionaries;
-  dictionaries.reserve(fields.size());  // so that `coded` keeps pointing at them
-  std::vector<Dictionary*> coded(fields.size(), nullptr);  // each field's dictionary, if it has one
+  std::vector<ValueList> lists;
+  lists.reserve(fields.size());  // so that `coded` keeps pointing at them
+  std::vector<ValueList*> coded(fields.size(), nullptr);  // each field's dictionary, if it has one
   text += "{\"columns\":[";
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i) text.push_back(',');
@@ -245,38 +331,26 @@ int write_columns(AnswerText& text, sqlite3_stmt* stmt, const std::vector<Field>
     std::string head;
     append_name(head, fields[i].name);
     head += ":[";
-    coded[i] = &dictionaries.emplace_back(Dictionary{std::move(head), {}, {}});
+    coded[i] = &lists.emplace_back(std::move(head));
   }
   text += "],\"rows\":[";
-  std::string value;
   char number[32];
   for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt), first = false) {
     text += first ? "[" : ",[";
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i) text.push_back(',');
       int column = fields[i].column;
-      Dictionary* d = coded[i];
-      if (!d || sqlite3_column_type(stmt, column) == SQLITE_NULL) {
-        append_column(text, stmt, column);
-        continue;
-      }
-      value.clear();
-      append_column(value, stmt, column);
-      auto [at, added] = d->index.try_emplace(value, d->index.size());
-      if (added) {
-        if (!d->listed.empty()) d->listed.push_back(',');
-        d->listed += value;
-      }
-      append_number(text, at->second, number);
+      ValueList* list = coded[i];
+      if (!list || sqlite3_column_type(stmt, column) == SQLITE_NULL) append_column(text, stmt, column);
+      else append_number(text, list->index_of(stmt, column), number);
     }
     text.push_back(']');
   }
   text += "],\"dictionaries\":{";
-  for (std::size_t k = 0; k < dictionaries.size(); ++k) {
+  for (auto& list : lists) list.drop_index();
+  for (std::size_t k = 0; k < lists.size(); ++k) {
     if (k) text.push_back(',');
-    text += dictionaries[k].head;
-    text += dictionaries[k].listed;
-    text.push_back(']');
+    lists[k].move_into(text);
   }
   text += "}}";
   return rc;
@@ -572,10 +646,18 @@ Outcome Connection::failure() {
     std::lock_guard lock(interrupt_mu_);
     return Outcome::fail(interrupt_text_.empty() ? std::string(sqlite3_errmsg(database_.handle())) : interrupt_text_);
   }
-  return Outcome::fail(sqlite3_errmsg(database_.handle()));
+  return Outcome::from(engine_failure(sqlite3_errmsg(database_.handle())));
 }
 
-Status Connection::exec(const char* sql) { return database_.exec(sql); }
+Status Connection::engine_failure(std::string engine_text) const {
+  if ((database_.extended_error() & 0xFF) == SQLITE_BUSY) return Status::failure(kBusyText, std::move(engine_text));
+  return Status::failure(std::move(engine_text));
+}
+
+Status Connection::exec(const char* sql) {
+  Status ran = database_.exec(sql);
+  return ran.is_ok() ? ran : engine_failure(ran.message());
+}
 
 Outcome Connection::run(std::string_view query, const Json& values, bool rows, const RowShape& shape) {
   try {

@@ -63,11 +63,18 @@ class Connection {
 
   // The page's statement: one statement only, `$N` bound from `values`.
   // `rows` answers the result rows, else {rowsAffected, lastInsertId}; rows
-  // that do not fit in memory answer kNoMemoryText.
+  // that do not fit in memory answer kNoMemoryText, a lock that stayed taken
+  // kBusyText.
   Outcome run(std::string_view query, const Json& values, bool rows, const RowShape& shape = {});
 
-  // Our own statements (no values, no answer); a failure's message is the engine's text.
+  // Our own statements (no values, no answer); a failure's message is the
+  // engine's text, or kBusyText when the lock stayed taken (engine_failure).
   Status exec(const char* sql);
+
+  // The failure of the statement that just failed here with `engine_text`:
+  // kBusyText with the engine's text as its detail when it waited the busy
+  // time for another connection's lock, else the engine's text.
+  Status engine_failure(std::string engine_text) const;
 
   bool in_transaction() const { return database_.in_transaction(); }
 

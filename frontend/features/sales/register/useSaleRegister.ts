@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { newId } from "../../../domain/ids";
 import type { Product } from "../../../domain/records";
 import { errorText } from "../../../host/errors";
+import { saleUnconfirmedText } from "../../../store/actions/saleRecording";
 import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import { buildBarcodeIndex, scanOutcome } from "./barcodeIndex";
@@ -182,7 +183,8 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
       if (saleId) empty();
       else dispatch({ type: "unsaved" });
     } catch (failure) {
-      dispatch({ type: "unsaved", message: errorText(failure, saleFailedText) });
+      // The cart stays; a sale whose commit answer was lost may be stored all the same.
+      dispatch({ type: "unsaved", message: errorText(failure, saleFailedText, { unconfirmed: saleUnconfirmedText }) });
     }
   }
 
