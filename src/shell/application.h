@@ -92,7 +92,9 @@ class AppHandle {
 class Transport {
  public:
   virtual ~Transport() = default;
-  virtual void start() = 0;  // on the main thread, before the loop runs
+  // On the main thread, before the loop runs. What can fail at start (an
+  // address, a folder) is done when the transport is made, inside the build.
+  virtual void start() = 0;
   virtual void stop() = 0;   // after the loop has ended and the services have exited
 };
 
@@ -118,7 +120,8 @@ class Builder {
   Builder& command_handler(std::function<bool(AppHandle&, Call&)> handler);
   // Creates the transport and installs the services. Throws std::runtime_error
   // with a description when the application cannot be built (no display, a
-  // loopback address that cannot be bound).
+  // loopback address that cannot be bound, a web view folder that cannot be
+  // made).
   std::unique_ptr<Application> build(AppConfig config, const AssetTable& assets);
 
  private:

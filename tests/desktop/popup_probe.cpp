@@ -38,6 +38,8 @@ WebKitWebView* find_view() {
   WebKitWebView* found = nullptr;
   for (GList* w = windows; w && !found; w = w->next) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    // The program's window holds its view in a stack, beside the notice of a lost page.
+    if (child && GTK_IS_STACK(child)) child = gtk_stack_get_visible_child(GTK_STACK(child));
     if (child && WEBKIT_IS_WEB_VIEW(child) && !gtk_window_get_transient_for(GTK_WINDOW(w->data)))
       found = WEBKIT_WEB_VIEW(child);
   }
