@@ -36,8 +36,10 @@ constexpr int kPageLossWindowSeconds = 60;
 
 // Makes the web view's folder in the application folder; throws
 // std::runtime_error with the Portuguese description when it cannot be made.
+// The window brings itself to the front when `instance` is activated by a
+// later start, and gives the instance up when it is asked to close.
 std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTable& assets,
-                                                  WindowListener listener);
+                                                  WindowListener listener, SingleInstance& instance);
 
 // The script run in every page before its own: the call binding and the
 // interception of links that must open outside the window.

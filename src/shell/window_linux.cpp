@@ -18,6 +18,11 @@
 #include "shell/strict_json/strict_json.h"
 #include "shell/window.h"
 
+// Last: Xlib's macros (Status among them) would rename what comes before.
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 namespace quintavo::shell {
 
 bool has_render_node(const std::filesystem::path& devices) {
@@ -46,8 +51,11 @@ constexpr guint kAnswerKeepSeconds = 60;
 
 class DesktopWindow final : public Transport, public Window {
  public:
-  DesktopWindow(AppHandle& app, const AssetTable& assets, WindowListener listener)
-      : app_(app), assets_(assets), listener_(std::move(listener)), label_(app.config().window.label) {}
+  DesktopWindow(AppHandle& app, const AssetTable& assets, WindowListener listener, SingleInstance& instance)
+      : app_(app), assets_(assets), listener_(std::move(listener)), label_(app.config().window.label),
+        instance_(instance) {
+    instance_.on_activate([this] { bring_to_front(); });
+  }
 
   const std::string& label() const override { return label_; }
   AppHandle& app() override { return app_; }
@@ -115,6 +123,19 @@ class DesktopWindow final : public Transport, public Window {
  private:
   void emit(WindowEvent event) {
     if (listener_) listener_(*this, event);
+  }
+
+  // A later start of the program asked for this window. The server's time
+  // stands for the request, which has no input event of its own, so the
+  // window manager does not take it for focus stealing.
+  void bring_to_front() {
+    if (!window_) return;
+    guint32 when = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (own && GDK_IS_X11_WINDOW(own)) when = gdk_x11_get_server_time(own);
+#endif
+    gtk_window_present_with_time(window_, when);
   }
 
   GtkWidget* make_notice() {
@@ -357,7 +378,11 @@ class DesktopWindow final : public Transport, public Window {
   }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
-    static_cast<DesktopWindow*>(self_ptr)->emit(WindowEvent::CloseRequested);
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    // The window is going (a close is never refused): a start from now on
+    // opens its own, even while the close-time work runs.
+    self->instance_.release();
+    self->emit(WindowEvent::CloseRequested);
     return FALSE;  // the close is never prevented
   }
 
@@ -399,6 +424,7 @@ class DesktopWindow final : public Transport, public Window {
   const AssetTable& assets_;
   WindowListener listener_;
   std::string label_;
+  SingleInstance& instance_;
   std::string last_page_;
   gint64 last_loss_us_ = 0;  // when the content process was last lost (monotonic)
   std::map<std::string, std::shared_ptr<const AnswerText>> held_;  // large answers by id, until fetched
@@ -413,7 +439,7 @@ class DesktopWindow final : public Transport, public Window {
 }  // namespace
 
 std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTable& assets,
-                                                  WindowListener listener) {
+                                                  WindowListener listener, SingleInstance& instance) {
   const auto web_dir = app.data_dir() / "webview";
   std::error_code error;
   std::filesystem::create_directories(web_dir, error);
@@ -422,7 +448,7 @@ std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTab
     throw std::runtime_error("a pasta do aplicativo não pôde ser preparada: " + failed.message() + " (" +
                              failed.detail() + ")");
   }
-  return std::make_unique<DesktopWindow>(app, assets, std::move(listener));
+  return std::make_unique<DesktopWindow>(app, assets, std::move(listener), instance);
 }
 
 }  // namespace quintavo::shell
