@@ -7,7 +7,6 @@
 //   "key K"                            a page drew a key press, the K-th of the run
 //   "shown: TEXT | TEXT"               the window's visible texts, on change
 //   "FAIL: …"                          the page could not do its part
-#include <brotli/encode.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "main/startup.h"
 #include "shell/assets.h"
 #include "shell/sql/sql_bridge.h"
+#include "page_assets.h"
 
 namespace {
 
@@ -86,14 +86,7 @@ gboolean report_texts(gpointer) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string html = kPage;
-  std::vector<std::uint8_t> compressed(BrotliEncoderMaxCompressedSize(html.size()));
-  std::size_t size = compressed.size();
-  if (!BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, html.size(),
-                             reinterpret_cast<const std::uint8_t*>(html.data()), &size, compressed.data()))
-    return 1;
-  static shell::AssetEntry entry{"/index.html", compressed.data(), size, html.size()};
-  static shell::AssetTable assets{&entry, 1};
+  const shell::AssetTable& assets = testing::one_page_assets(kPage);
 
   int holding = 0, keys = 0;
   shell::Builder builder;

@@ -5,19 +5,8 @@
 # Usage: startup_failure_test.sh QUINTAVO
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QUINTAVO_SERVE
+source "$(dirname "$0")/support.sh"
+start_display
 
 echo "not a folder" >"$work/file"
 mkdir "$work/held" && echo "not a folder" >"$work/held/webview"
