@@ -56,13 +56,20 @@ shell::AppConfig build_config_on_own_thread(const std::function<shell::AppConfig
 
 std::unique_ptr<shell::Application> build_or_exit(shell::Builder& builder, shell::AppConfig config,
                                                   const shell::AssetTable& assets) {
+  std::unique_ptr<shell::Application> app;
   try {
-    return builder.build(std::move(config), assets);
+    app = builder.build(std::move(config), assets);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "erro ao iniciar o Quintavo: %s\n", e.what());
     std::fflush(stderr);
     _exit(101);
   }
+  if (app->handed_over()) {
+    std::fprintf(stderr, "O Quintavo já está aberto: a janela aberta foi trazida para a frente\n");
+    std::fflush(stderr);
+    _exit(0);
+  }
+  return app;
 }
 
 }  // namespace quintavo

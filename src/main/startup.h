@@ -13,6 +13,9 @@ shell::AppConfig build_config_on_own_thread(const std::function<shell::AppConfig
 
 // Builds the application; on failure writes "erro ao iniciar o Quintavo" and
 // the description to standard error and ends the process with exit code 101.
+// When the program's window is open in another process (which was asked to
+// bring it to the front), ends this one with exit code 0, before any of its
+// own work.
 std::unique_ptr<shell::Application> build_or_exit(shell::Builder& builder, shell::AppConfig config,
                                                   const shell::AssetTable& assets);
 

@@ -19,7 +19,12 @@ namespace quintavo::shell {
 
 Application::~Application() = default;
 
+bool Application::handed_over() const {
+  return instance_ && instance_->start() == SingleInstance::Start::HandedOver;
+}
+
 int Application::run() {
+  if (handed_over()) return 0;
   // SIGTERM (the desktop's log-out, a service manager) and SIGINT end the run
   // as an orderly stop with exit code 0, in every mode; no close request is
   // raised, so the close-time backup is not made.
@@ -30,6 +35,9 @@ int Application::run() {
     }, nullptr);
   transport_->start();
   int code = run_main_loop();
+  // A start from now on opens its own window, even while this run shuts down
+  // or restarts.
+  if (instance_) instance_->release();
   // The services first: the SQL bridge stops the statements running now, even
   // one running on a transport thread, so stopping the transport (which waits
   // for its threads) never waits on a runaway query.
@@ -140,7 +148,9 @@ std::unique_ptr<Application> Builder::build(AppConfig config, const AssetTable& 
     app->transport_ = make_loopback_transport(handle, assets, address);
   } else {
     init_desktop();
-    app->transport_ = make_desktop_transport(handle, assets, listener_);
+    app->instance_ = SingleInstance::claim(handle.config_.identifier);
+    if (app->handed_over()) return app;
+    app->transport_ = make_desktop_transport(handle, assets, listener_, *app->instance_);
   }
 
   // The shell's own services first, then the program's, in order of registration.

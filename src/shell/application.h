@@ -10,6 +10,7 @@
 
 #include "shell/assets.h"
 #include "shell/bridge.h"
+#include "shell/single_instance.h"
 
 namespace quintavo::shell {
 
@@ -92,7 +93,9 @@ class AppHandle {
 class Transport {
  public:
   virtual ~Transport() = default;
-  virtual void start() = 0;  // on the main thread, before the loop runs
+  // On the main thread, before the loop runs. What can fail at start (an
+  // address, a folder) is done when the transport is made, inside the build.
+  virtual void start() = 0;
   virtual void stop() = 0;   // after the loop has ended and the services have exited
 };
 
@@ -101,13 +104,19 @@ class Application {
   ~Application();
   // Runs the main loop; returns the exit code after the services have shut
   // down (a requested restart re-executes the program before returning).
+  // A handed-over start answers 0 at once.
   int run();
   AppHandle& handle() { return *handle_; }
+  // The program's window was already open in another process of this user,
+  // which was asked to bring it to the front: this start has no transport
+  // and no services, and should end.
+  bool handed_over() const;
 
  private:
   friend class Builder;
   Application() = default;
   std::unique_ptr<AppHandle> handle_;
+  std::unique_ptr<SingleInstance> instance_;  // the window's guard (none in loopback)
   std::unique_ptr<Transport> transport_;
 };
 
@@ -118,7 +127,10 @@ class Builder {
   Builder& command_handler(std::function<bool(AppHandle&, Call&)> handler);
   // Creates the transport and installs the services. Throws std::runtime_error
   // with a description when the application cannot be built (no display, a
-  // loopback address that cannot be bound).
+  // loopback address that cannot be bound, a web view folder that cannot be
+  // made). With the window, claims the application id first: when another
+  // process holds it, the application answers handed_over() and nothing
+  // else is made.
   std::unique_ptr<Application> build(AppConfig config, const AssetTable& assets);
 
  private:

@@ -3,6 +3,12 @@
 // the embedded page from the secure custom scheme "quintavo://app/", carries
 // the page's calls through a script-message handler and reports every window
 // event to the listener before acting on it.
+//
+// When the web view's content process ends (a crash, a memory kill), the page
+// is gone at once (what it held, its open transactions, is dropped) and the
+// page is loaded again; a second loss within kPageLossWindowSeconds of the
+// previous one shows kPageLostText with a kReloadLabel button instead, and
+// the page is loaded again when the button is pressed.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,8 +30,16 @@ void init_desktop();
 // page's frames more slowly than the web view's own CPU painting.
 bool has_render_node(const std::filesystem::path& devices);
 
+constexpr const char* kPageLostText = "O Quintavo precisou recarregar a tela. Seus dados estão salvos.";
+constexpr const char* kReloadLabel = "Recarregar";
+constexpr int kPageLossWindowSeconds = 60;
+
+// Makes the web view's folder in the application folder; throws
+// std::runtime_error with the Portuguese description when it cannot be made.
+// The window brings itself to the front when `instance` is activated by a
+// later start, and gives the instance up when it is asked to close.
 std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTable& assets,
-                                                  WindowListener listener);
+                                                  WindowListener listener, SingleInstance& instance);
 
 // The script run in every page before its own: the call binding and the
 // interception of links that must open outside the window.

@@ -9,12 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "shell/diagnostic_line.h"
+#include "shell/file_error/file_error.h"
 #include "shell/main_thread.h"
 #include "shell/popup_window.h"
 #include "shell/random/random_bytes.h"
 #include "shell/runtime.h"
 #include "shell/strict_json/strict_json.h"
 #include "shell/window.h"
+
+// Last: Xlib's macros (Status among them) would rename what comes before.
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace quintavo::shell {
 
@@ -44,16 +51,18 @@ constexpr guint kAnswerKeepSeconds = 60;
 
 class DesktopWindow final : public Transport, public Window {
  public:
-  DesktopWindow(AppHandle& app, const AssetTable& assets, WindowListener listener)
-      : app_(app), assets_(assets), listener_(std::move(listener)), label_(app.config().window.label) {}
+  DesktopWindow(AppHandle& app, const AssetTable& assets, WindowListener listener, SingleInstance& instance)
+      : app_(app), assets_(assets), listener_(std::move(listener)), label_(app.config().window.label),
+        instance_(instance) {
+    instance_.on_activate([this] { bring_to_front(); });
+  }
 
   const std::string& label() const override { return label_; }
   AppHandle& app() override { return app_; }
 
   void start() override {
     const auto& cfg = app_.config().window;
-    auto web_dir = app_.data_dir() / "webview";
-    std::filesystem::create_directories(web_dir);
+    auto web_dir = app_.data_dir() / "webview";  // made with the transport
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", (web_dir / "data").c_str(), "base-cache-directory",
         (web_dir / "cache").c_str(), nullptr);
@@ -83,6 +92,7 @@ class DesktopWindow final : public Transport, public Window {
     g_signal_connect(web_view_, "decide-policy", G_CALLBACK(&DesktopWindow::on_policy), this);
     g_signal_connect(web_view_, "create", G_CALLBACK(&DesktopWindow::on_create), this);
     g_signal_connect(web_view_, "load-changed", G_CALLBACK(&DesktopWindow::on_load), this);
+    g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(&DesktopWindow::on_content_lost), this);
 
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window_, cfg.title.c_str());
@@ -92,7 +102,11 @@ class DesktopWindow final : public Transport, public Window {
     geometry.min_height = cfg.min_height;
     gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
     gtk_window_set_resizable(window_, TRUE);
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+    // The page, or the notice shown when its content process was lost twice in a row.
+    stack_ = GTK_STACK(gtk_stack_new());
+    gtk_stack_add_named(stack_, GTK_WIDGET(web_view_), "page");
+    gtk_stack_add_named(stack_, make_notice(), "notice");
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(stack_));
     g_signal_connect(window_, "delete-event", G_CALLBACK(&DesktopWindow::on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(&DesktopWindow::on_destroy), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(&DesktopWindow::on_configure), this);
@@ -101,6 +115,7 @@ class DesktopWindow final : public Transport, public Window {
 
     webkit_web_view_load_uri(web_view_, (std::string(kPageOrigin) + "/index.html").c_str());
     gtk_widget_show_all(GTK_WIDGET(window_));
+    gtk_stack_set_visible_child_name(stack_, "page");
   }
 
   void stop() override {}
@@ -108,6 +123,73 @@ class DesktopWindow final : public Transport, public Window {
  private:
   void emit(WindowEvent event) {
     if (listener_) listener_(*this, event);
+  }
+
+  // A later start of the program asked for this window. The server's time
+  // stands for the request, which has no input event of its own, so the
+  // window manager does not take it for focus stealing.
+  void bring_to_front() {
+    if (!window_) return;
+    guint32 when = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (own && GDK_IS_X11_WINDOW(own)) when = gdk_x11_get_server_time(own);
+#endif
+    gtk_window_present_with_time(window_, when);
+  }
+
+  GtkWidget* make_notice() {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 18);
+    gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+    GtkWidget* text = gtk_label_new(kPageLostText);
+    gtk_label_set_line_wrap(GTK_LABEL(text), TRUE);
+    gtk_label_set_justify(GTK_LABEL(text), GTK_JUSTIFY_CENTER);
+    reload_button_ = gtk_button_new_with_label(kReloadLabel);
+    gtk_widget_set_halign(reload_button_, GTK_ALIGN_CENTER);
+    gtk_style_context_add_class(gtk_widget_get_style_context(reload_button_), GTK_STYLE_CLASS_SUGGESTED_ACTION);
+    g_signal_connect(reload_button_, "clicked", G_CALLBACK(&DesktopWindow::on_reload_pressed), this);
+    gtk_box_pack_start(GTK_BOX(box), text, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), reload_button_, FALSE, FALSE, 0);
+    return box;
+  }
+
+  // The page went away without a new document: what it held goes now, not
+  // when a held transaction would time out.
+  void drop_page() {
+    held_.clear();
+    if (!last_page_.empty()) {
+      app_.bridge().page_gone(last_page_);
+      last_page_.clear();
+    }
+  }
+
+  static void on_content_lost(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    if (!self->window_ || gtk_widget_in_destruction(GTK_WIDGET(self->window_))) return;
+    self->drop_page();
+    const gint64 now = g_get_monotonic_time();
+    const gint64 window_us = gint64{kPageLossWindowSeconds} * G_USEC_PER_SEC;
+    const bool again = self->last_loss_us_ != 0 && now - self->last_loss_us_ < window_us;
+    self->last_loss_us_ = now;
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "limite de memória"
+                      : reason == WEBKIT_WEB_PROCESS_CRASHED         ? "falha"
+                                                                     : "encerrado";
+    write_diagnostic_line(std::string("o processo da página terminou (") + why + "); " +
+                          (again ? "segunda vez em um minuto: aviso mostrado" : "a página é carregada de novo"));
+    if (!again) {
+      webkit_web_view_reload(self->web_view_);
+      return;
+    }
+    gtk_stack_set_visible_child_name(self->stack_, "notice");
+    gtk_widget_grab_focus(self->reload_button_);
+  }
+
+  static void on_reload_pressed(GtkButton*, gpointer self_ptr) {
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    gtk_stack_set_visible_child_name(self->stack_, "page");
+    gtk_widget_grab_focus(GTK_WIDGET(self->web_view_));
+    webkit_web_view_reload(self->web_view_);
   }
 
   // Files of the page: decompressed off the main thread, answered on it.
@@ -291,16 +373,16 @@ class DesktopWindow final : public Transport, public Window {
   static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self_ptr) {
     auto* self = static_cast<DesktopWindow*>(self_ptr);
     if (event != WEBKIT_LOAD_COMMITTED) return;
-    self->held_.clear();
     // A new document replaces the old page: whatever it held goes.
-    if (!self->last_page_.empty()) {
-      self->app_.bridge().page_gone(self->last_page_);
-      self->last_page_.clear();
-    }
+    self->drop_page();
   }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
-    static_cast<DesktopWindow*>(self_ptr)->emit(WindowEvent::CloseRequested);
+    auto* self = static_cast<DesktopWindow*>(self_ptr);
+    // The window is going (a close is never refused): a start from now on
+    // opens its own, even while the close-time work runs.
+    self->instance_.release();
+    self->emit(WindowEvent::CloseRequested);
     return FALSE;  // the close is never prevented
   }
 
@@ -342,19 +424,31 @@ class DesktopWindow final : public Transport, public Window {
   const AssetTable& assets_;
   WindowListener listener_;
   std::string label_;
+  SingleInstance& instance_;
   std::string last_page_;
+  gint64 last_loss_us_ = 0;  // when the content process was last lost (monotonic)
   std::map<std::string, std::shared_ptr<const AnswerText>> held_;  // large answers by id, until fetched
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   GtkWindow* window_ = nullptr;
+  GtkStack* stack_ = nullptr;
+  GtkWidget* reload_button_ = nullptr;
   int width_ = -1, height_ = -1, x_ = -1000000, y_ = -1000000;
 };
 
 }  // namespace
 
 std::unique_ptr<Transport> make_desktop_transport(AppHandle& app, const AssetTable& assets,
-                                                  WindowListener listener) {
-  return std::make_unique<DesktopWindow>(app, assets, std::move(listener));
+                                                  WindowListener listener, SingleInstance& instance) {
+  const auto web_dir = app.data_dir() / "webview";
+  std::error_code error;
+  std::filesystem::create_directories(web_dir, error);
+  if (error) {
+    const auto failed = file_failure(error.value(), web_dir);
+    throw std::runtime_error("a pasta do aplicativo não pôde ser preparada: " + failed.message() + " (" +
+                             failed.detail() + ")");
+  }
+  return std::make_unique<DesktopWindow>(app, assets, std::move(listener), instance);
 }
 
 }  // namespace quintavo::shell

@@ -3,7 +3,6 @@
 // page's transport does (a large one fetched once from the path the reply
 // names), checks every value and reports back through a command.
 // Exits 0 when every check held.
-#include <brotli/encode.h>
 #include <glib.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "main/startup.h"
 #include "shell/assets.h"
 #include "shell/main_thread.h"
+#include "page_assets.h"
 
 namespace {
 
@@ -100,13 +100,7 @@ int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string html = "<!doctype html><meta charset=\"utf-8\"><title>answer probe</title><body>probe<script>\n"
                      "const ROWS = " + std::to_string(kRows) + ", ROW_TEXT = " + std::to_string(kRowText) + ";" + kPage;
-  std::vector<std::uint8_t> compressed(BrotliEncoderMaxCompressedSize(html.size()));
-  std::size_t size = compressed.size();
-  if (!BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, html.size(),
-                             reinterpret_cast<const std::uint8_t*>(html.data()), &size, compressed.data()))
-    return 1;
-  static shell::AssetEntry entry{"/index.html", compressed.data(), size, html.size()};
-  static shell::AssetTable assets{&entry, 1};
+  const shell::AssetTable& assets = testing::one_page_assets(html);
 
   std::thread([] {
     std::this_thread::sleep_for(std::chrono::minutes(2));

@@ -13,29 +13,13 @@ mode=probe
 if [ "$1" = "--program" ]; then mode=program; shift; fi
 if [ "$1" = "--signals" ]; then mode=signals; shift; fi
 probe=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+source "$(dirname "$0")/support.sh"
+start_display --wm
 
 export QUINTAVO_DATA_DIR="$work/data"
 # The page's update check and usage reports go to a closed local port: tests never call out.
 export QUINTAVO_TEST_UPDATER_ENDPOINT=http://127.0.0.1:1 QUINTAVO_TEST_ACTIVITY_URL=http://127.0.0.1:1
 export PROBE_EVENTS_FILE="$work/events.txt"
-unset QUINTAVO_SERVE
 
 title="Quintavo — Sua adega sob controle"
 

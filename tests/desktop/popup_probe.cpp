@@ -5,7 +5,6 @@
 // also asks for an outside address, which must open nothing. When the file
 // "<PROBE_CONTROL_DIR>/close" appears, the popup's page calls window.close().
 // The probe writes what the page saw to "<PROBE_CONTROL_DIR>/page.txt".
-#include <brotli/encode.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +20,8 @@
 #include "main/app_config.h"
 #include "main/startup.h"
 #include "shell/assets.h"
+
+#include "page_assets.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ WebKitWebView* find_view() {
   WebKitWebView* found = nullptr;
   for (GList* w = windows; w && !found; w = w->next) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    // The program's window holds its view in a stack, beside the notice of a lost page.
+    if (child && GTK_IS_STACK(child)) child = gtk_stack_get_visible_child(GTK_STACK(child));
     if (child && WEBKIT_IS_WEB_VIEW(child) && !gtk_window_get_transient_for(GTK_WINDOW(w->data)))
       found = WEBKIT_WEB_VIEW(child);
   }
@@ -96,14 +99,7 @@ int main() {
     return 2;
   }
   control_dir = dir;
-  std::string html = kPage;
-  std::vector<std::uint8_t> compressed(BrotliEncoderMaxCompressedSize(html.size()));
-  std::size_t size = compressed.size();
-  if (!BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, html.size(),
-                             reinterpret_cast<const std::uint8_t*>(html.data()), &size, compressed.data()))
-    return 1;
-  static shell::AssetEntry entry{"/index.html", compressed.data(), size, html.size()};
-  static shell::AssetTable assets{&entry, 1};
+  const shell::AssetTable& assets = testing::one_page_assets(kPage);
 
   shell::Builder builder;
   auto app = build_or_exit(builder, build_app_config(), assets);

@@ -5,23 +5,8 @@
 # Usage: popup_test.sh POPUP_PROBE_EXECUTABLE
 set -euo pipefail
 probe=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QUINTAVO_SERVE
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+source "$(dirname "$0")/support.sh"
+start_display --wm
 
 export QUINTAVO_DATA_DIR="$work/data" PROBE_CONTROL_DIR="$work"
 # The page's update check and usage reports go to a closed local port: tests never call out.
