@@ -14,6 +14,7 @@
 #include "shell/file_origins.h"
 #include "payment_settings/pix_integration.h"
 #include "shell/runtime.h"
+#include "shell/text/ascii_case.h"
 #include "shell/text/decimal_rounding.h"
 #include "shell/text/utf8.h"
 #include "shell/text/white_space.h"
@@ -115,11 +116,6 @@ std::string buffer_text(const std::array<char, PLUGPAG_RESULT_BUFFER_BYTES>& buf
   return c_string_to_trimmed(buffer.data() + offset, buffer.size() - offset);
 }
 
-bool same_name_without_case(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // Whether `file` lies inside `folder` (both with their links resolved).
 bool inside(const fs::path& file, const fs::path& folder) {
   fs::path rel = file.lexically_relative(folder);
@@ -180,7 +176,7 @@ Result<fs::path> resolve_plugpag_dll(const std::string& pb_dll_path, const fs::p
       return Status::failure(PLUGPAG_OUTSIDE_DATA_TEXT);
   // Only the vendor's file, by its own name: no other file is taken for it,
   // whatever link leads there.
-  if (!same_name_without_case(library.filename().string(), kLibraryFileName))
+  if (shell::ascii_lower(library.filename().string()) != shell::ascii_lower(kLibraryFileName))
     return Status::failure(PLUGPAG_NOT_THE_LIBRARY_TEXT);
   return library;
 }

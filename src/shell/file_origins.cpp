@@ -16,6 +16,8 @@
 #include "shell/atomic_file/atomic_file.h"
 #include "shell/diagnostic_line.h"
 #include "shell/file_error/file_error.h"
+#include "shell/text/ascii_case.h"
+#include "shell/text/hex.h"
 
 namespace quintavo::shell {
 namespace {
@@ -25,13 +27,6 @@ namespace fs = std::filesystem;
 constexpr const char* kRecordFolder = "file-origins";
 constexpr const char* kRecordFile = "written.txt";
 constexpr std::uint64_t kRecordLimit = 64ull * 1024 * 1024;
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // A deleted file's inode is soon given to a new file, so besides the inode
 // the identity holds the file's size, last change of content and, where the
@@ -52,16 +47,6 @@ Origins& origins() {
   return o;
 }
 
-std::string hex_of(std::string_view bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
 bool identity_of(const fs::path& file, Identity& out) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -71,7 +56,7 @@ bool identity_of(const fs::path& file, Identity& out) {
   fh->handle_bytes = MAX_HANDLE_SZ;
   int mount_id = 0;
   if (::name_to_handle_at(AT_FDCWD, file.c_str(), fh, &mount_id, AT_SYMLINK_FOLLOW) == 0)
-    handle = hex_of(std::string_view(reinterpret_cast<const char*>(fh->f_handle), fh->handle_bytes)) + ":" +
+    handle = to_hex(std::string_view(reinterpret_cast<const char*>(fh->f_handle), fh->handle_bytes)) + ":" +
              std::to_string(fh->handle_type);
   out = {st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, std::move(handle)};
   return true;
@@ -134,7 +119,7 @@ void remember_dialog_answer(const Json& args, const Json& answer) {
   if (!filter.is_object()) return;
   auto list = filter.find("extensions");
   if (list == filter.end() || !list->is_array() || list->size() != 1 || !list->front().is_string()) return;
-  const std::string extension = lower_ascii(list->front().get_ref<const std::string&>());
+  const std::string extension = ascii_lower(list->front().get_ref<const std::string&>());
   if (extension.empty()) return;
   std::vector<std::string> paths;
   if (answer.is_string()) paths.push_back(answer.get<std::string>());
@@ -144,13 +129,13 @@ void remember_dialog_answer(const Json& args, const Json& answer) {
   auto& o = origins();
   std::lock_guard lock(o.mu);
   for (const auto& p : paths)
-    if (lower_ascii(fs::path(p).filename().string()).ends_with("." + extension)) o.answered.emplace(extension, p);
+    if (ascii_lower(fs::path(p).filename().string()).ends_with("." + extension)) o.answered.emplace(extension, p);
 }
 
 bool answered_by_open_dialog(std::string_view path, std::string_view extension) {
   auto& o = origins();
   std::lock_guard lock(o.mu);
-  return o.answered.contains({lower_ascii(extension), std::string(path)});
+  return o.answered.contains({ascii_lower(extension), std::string(path)});
 }
 
 Status remember_written_file(const fs::path& file, const fs::path& app_folder) {

@@ -15,6 +15,7 @@
 #include "main/backups/engine_copy.h"
 #include "shell/file_error/file_error.h"
 #include "shell/file_origins.h"
+#include "shell/text/ascii_case.h"
 #include "shell/text/utf8.h"
 
 namespace quintavo::backups {
@@ -70,9 +71,7 @@ std::string timestamp_millis() {
 Status ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings) {
   // The endings are ASCII and no other character lower-cases into one of
   // their letters, so ASCII lower-casing decides as Unicode lower-casing would.
-  std::string lower(path);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = shell::ascii_lower(path);
   std::string list;
   for (auto ending : endings) {
     if (lower.ends_with(ending)) return {};
