@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -89,6 +90,11 @@ std::set<Identity> parse_record(const std::string& text) {
 
 Status append_to_record(const fs::path& app_folder, const Identity& id) {
   const fs::path folder = app_folder / kRecordFolder;
+  if (std::error_code ec; !fs::is_directory(app_folder, ec)) {
+    // A file exported before anything else made the data folder.
+    fs::create_directories(app_folder, ec);
+    if (ec) return file_failure(ec.value(), app_folder);
+  }
   if (::mkdir(folder.c_str(), 0700) == 0) {
     if (Status synced = sync_folder(app_folder); !synced.is_ok()) return synced;
   } else if (errno != EEXIST) {

@@ -112,6 +112,9 @@ TEST(FileOrigins, ARecordThatCannotBeKeptOrReadIsNeverTakenForAnEmptyOne) {
   ASSERT_FALSE(kept.is_ok());
   EXPECT_EQ(kept.message(), "Não foi possível registrar o arquivo gravado na pasta de dados do Quintavo");
   EXPECT_FALSE(remember_written_file(dir / "nada.pdf", dir).is_ok()) << "a file that is not there";
+  // A data folder not made yet is made for the record.
+  ASSERT_TRUE(remember_written_file(dir / "export.pdf", dir / "nova" / "pasta").is_ok());
+  EXPECT_TRUE(fs::is_regular_file(written_files_record(dir / "nova" / "pasta")));
 
   write(dir / "user.dll", "the user's own");
   fs::create_directories(dir / "app");
