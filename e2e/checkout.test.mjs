@@ -17,6 +17,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const shots = join(here, "test-results");
 const work = mkdtempSync(join(tmpdir(), "quintavo-e2e-checkout-"));
 const terminal = join(work, "terminal");
+const library = join(terminal, "PPPagSeguro.dll");
 
 let fake;
 let host;
@@ -28,7 +29,7 @@ before(async () => {
   cpSync(join(here, "..", "build", "src", "plugpag_payment", "test_terminal", "complete"), terminal, { recursive: true });
   // The host stores a PlugPag library only as picked in its own dialog.
   const dialogs = join(work, "dialogs.json");
-  writeFileSync(dialogs, JSON.stringify([terminal]));
+  writeFileSync(dialogs, JSON.stringify([library]));
   fake = await startFakeProvider();
   host = await startHost({
     QUINTAVO_TEST_MP_API_BASE: fake.origin,
@@ -36,7 +37,7 @@ before(async () => {
     QUINTAVO_TEST_HTTP_TIMEOUT_MS: "3000",
     QUINTAVO_DIALOG_QUEUE: dialogs,
   });
-  assert.equal(await invokeHost(host.url, "shell:dialog.open", { multiple: false, directory: false, filters: [{ name: "Biblioteca oficial PlugPag", extensions: ["dll"] }] }), terminal);
+  assert.equal(await invokeHost(host.url, "shell:dialog.open", { multiple: false, directory: false, filters: [{ name: "Biblioteca oficial PlugPag", extensions: ["dll"] }] }), library);
   token = new URL(host.url).searchParams.get("token");
   gallery = await startGallery({ ipc: new URL(host.url).origin });
   chrome = await launchBrowser();
@@ -224,7 +225,7 @@ test("Point: every view, a debit approval handed on once", async () => {
 });
 
 test("PlugPag: every view; the terminal's work cannot be closed", async () => {
-  await saveSettings({ provider: "none", pbPlugpagEnabled: true, pbTerminalModel: "Moderninha Pro", pbComPort: "COM7", pbDllPath: terminal });
+  await saveSettings({ provider: "none", pbPlugpagEnabled: true, pbTerminalModel: "Moderninha Pro", pbComPort: "COM7", pbDllPath: library });
   const control = (value) => writeFileSync(join(terminal, "control.json"), JSON.stringify(value));
 
   control({ transactionCode: "TX-E2E", hostNsu: "004512", cardBrand: "MASTERCARD", delayMs: 6000 });

@@ -249,6 +249,44 @@ describe("an active owner registered and nobody signed in", () => {
     assert.ok((await sidebarTabs(page)).length >= 5);
     await context.close();
   });
+
+  test("five wrong PINs in a row make each further try wait 30 s, counted down and kept over a reload; the right PIN then opens the page", async () => {
+    const context = await chrome.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.addInitScript(() => localStorage.setItem("quintavo-tour-done", "1"));
+    await context.clock.install();
+    const page = await context.newPage();
+    await page.goto(run.host.url);
+    const panel = page.getByTestId("team-panel");
+    const step = page.getByRole("dialog", { name: "Entrar como Dona Rita" });
+    const enter = step.getByRole("button", { name: "Entrar" });
+    await panel.waitFor({ timeout: 60000 });
+    await panel.locator("[data-operator=op-owner]").click();
+    // each click waits for the check before it to end
+    for (const wrong of ["1111", "2222", "3333", "4444", "5555"]) {
+      await step.getByPlaceholder("****").fill(wrong);
+      await enter.click();
+    }
+    await step.getByText("Muitas tentativas. Aguarde 30 s.").waitFor();
+    assert.equal(await enter.isDisabled(), true);
+    await step.getByPlaceholder("****").fill("2468");
+    await page.keyboard.press("Enter");  // the right PIN is not even checked while the wait runs
+    await context.clock.fastForward(10_000);
+    await step.getByText(/^Muitas tentativas\. Aguarde (19|20) s\.$/).waitFor();
+    assert.equal(await page.locator("[data-screen]").count(), 0);
+
+    // A reload keeps the count; the wait then ends and the right PIN opens the page.
+    await page.reload();
+    await panel.waitFor({ timeout: 60000 });
+    await panel.locator("[data-operator=op-owner]").click();
+    await step.getByText(/^Muitas tentativas\. Aguarde \d+ s\.$/).waitFor();
+    await context.clock.fastForward(60_000);
+    await step.getByText(/Muitas tentativas/).waitFor({ state: "detached" });
+    await step.getByPlaceholder("****").fill("2468");
+    await enter.click();
+    await panel.waitFor({ state: "detached" });
+    await page.locator("[data-screen]").first().waitFor();
+    await context.close();
+  });
 });
 
 /** Makes every insert into `table` fail, as a refusing disk would; answers the removal. */

@@ -19,6 +19,8 @@ export interface PaymentHost {
   work: string;
   /** The folder holding this file's copy of the terminal library ("PPPagSeguro.dll" with "control.json" beside it). */
   terminal: string;
+  /** That library's file, as the host's dialog picked it. */
+  library: string;
 }
 
 const terminalSource = resolve(__dirname, "../../build/src/plugpag_payment/test_terminal/complete");
@@ -26,13 +28,13 @@ const terminalSource = resolve(__dirname, "../../build/src/plugpag_payment/test_
 /** `env`: more of the host's environment (another fake's origin). */
 export function usePaymentHost(prefix: string, env: Record<string, string> = {}): PaymentHost {
   const work = mkdtempSync(join(tmpdir(), prefix));
-  const run = { work, terminal: join(work, "terminal") } as PaymentHost;
+  const run = { work, terminal: join(work, "terminal"), library: join(work, "terminal", "PPPagSeguro.dll") } as PaymentHost;
   beforeAll(() => lockCredentialStore(), 180_000);
   beforeAll(async () => {
     cpSync(terminalSource, run.terminal, { recursive: true });
     // The host stores a PlugPag library path only as picked in its own dialog.
     const dialogs = join(work, "dialogs.json");
-    writeFileSync(dialogs, JSON.stringify([run.terminal]));
+    writeFileSync(dialogs, JSON.stringify([run.library]));
     run.fake = await startFakeProvider();
     run.host = await startHost({
       QUINTAVO_TEST_MP_API_BASE: run.fake.origin,
@@ -42,7 +44,7 @@ export function usePaymentHost(prefix: string, env: Record<string, string> = {})
       ...env,
     });
     useHost(run.host.url);
-    if ((await pickPlugpagLibrary()) !== run.terminal) throw new Error("a caixa de diálogo não respondeu a biblioteca");
+    if ((await pickPlugpagLibrary()) !== run.library) throw new Error("a caixa de diálogo não respondeu a biblioteca");
   });
   afterAll(async () => {
     try {

@@ -115,7 +115,8 @@ shell::Result<Json> save_pix_integration(const std::filesystem::path& data_dir, 
     ~DropOnExit() { drop_cached_records(); }
   } drop;
   // The card terminal's library is native code the host loads: only a file
-  // the user picked in the host's own dialog, or the one already stored.
+  // the user picked in the host's own dialog that asked for a library alone
+  // (file_origins.h), or the one already stored.
   if (const auto& path = config.pb_dll_path; path && !shell::is_blank(*path) &&
                                              !shell::answered_by_open_dialog(*path, "dll") &&
                                              stored_library_path(data_dir) != path)

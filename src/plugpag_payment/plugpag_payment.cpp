@@ -14,6 +14,7 @@
 #include "shell/file_origins.h"
 #include "payment_settings/pix_integration.h"
 #include "shell/runtime.h"
+#include "shell/text/ascii_case.h"
 #include "shell/text/decimal_rounding.h"
 #include "shell/text/utf8.h"
 #include "shell/text/white_space.h"
@@ -171,8 +172,12 @@ Result<fs::path> resolve_plugpag_dll(const std::string& pb_dll_path, const fs::p
   if (ec) real_companion = companion;
   fs::path data = fs::weakly_canonical(fs::absolute(data_dir, ec), ec);
   for (const fs::path& file : {library, real_companion})
-    if ((!data.empty() && inside(file, data)) || shell::written_by_host(file))
+    if ((!data.empty() && inside(file, data)) || shell::written_by_host(file, data_dir))
       return Status::failure(PLUGPAG_OUTSIDE_DATA_TEXT);
+  // Only the vendor's file, by its own name: no other file is taken for it,
+  // whatever link leads there.
+  if (shell::ascii_lower(library.filename().string()) != shell::ascii_lower(kLibraryFileName))
+    return Status::failure(PLUGPAG_NOT_THE_LIBRARY_TEXT);
   return library;
 }
 

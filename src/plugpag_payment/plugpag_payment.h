@@ -49,10 +49,15 @@ struct PlugPagPaymentRequest {
 inline constexpr const char* PLUGPAG_OUTSIDE_DATA_TEXT =
     "A biblioteca do PlugPag precisa vir do pacote oficial do PagBank, fora da pasta de dados do Quintavo.";
 
+// Refusal of a file that is not named as the vendor's library.
+inline constexpr const char* PLUGPAG_NOT_THE_LIBRARY_TEXT =
+    "O arquivo escolhido não é a PPPagSeguro.dll. Selecione a biblioteca oficial do PlugPag.";
+
 // From the stored library path: the library file's absolute path with its
-// links resolved, or the failure text when it or its companion is missing, or
-// when either lies inside `data_dir` or was written by the host's own file
-// commands this run (nothing is loaded then).
+// links resolved, or the failure text when it or its companion is missing,
+// when either lies inside `data_dir` or is one the host's own file commands
+// wrote (in this run or in the record of `data_dir`), or when the file is not
+// named PPPagSeguro.dll (compared without case); nothing is loaded then.
 shell::Result<std::filesystem::path> resolve_plugpag_dll(const std::string& pb_dll_path,
                                                          const std::filesystem::path& data_dir);
 

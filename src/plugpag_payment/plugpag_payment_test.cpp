@@ -260,6 +260,13 @@ TEST(PlugPagPayment, LibraryPathAndCompanion) {
   fs::create_directories(t.root() / "garbage");
   write_file(t.root() / "garbage" / kLibraryFileName, "MZ this is not a shared library");
   write_file(t.root() / "garbage" / kCompanionFileName, "");
+  // The vendor's name is required of the file itself, in any case.
+  fs::copy_file(t.library(), t.lib_dir() / "outra.dll");
+  fs::copy_file(t.library(), t.lib_dir() / "pppagseguro.DLL");
+  fs::create_directories(t.root() / "atalho");
+  fs::copy_file(t.lib_dir() / kCompanionFileName, t.root() / "atalho" / kCompanionFileName);
+  fs::create_symlink(t.lib_dir() / "outra.dll", t.root() / "atalho" / kLibraryFileName);
+  const std::string not_the_library = PLUGPAG_NOT_THE_LIBRARY_TEXT;
 
   struct Case {
     std::string path, text;  // text empty: the library answers
@@ -271,6 +278,10 @@ TEST(PlugPagPayment, LibraryPathAndCompanion) {
       {(t.root() / "empty").string(), not_found},
       {(t.root() / "alone").string(), no_companion},
       {(t.root() / "alone" / kLibraryFileName).string(), no_companion},
+      {(t.lib_dir() / "pppagseguro.DLL").string(), ""},
+      {(t.lib_dir() / "outra.dll").string(), not_the_library},
+      {(t.root() / "atalho").string(), not_the_library},  // a link by the name to another file
+      {(t.root() / "garbage" / kCompanionFileName).string(), not_the_library},
   };
   for (const auto& c : cases) {
     t.settings(c.path, "COM3");
@@ -333,7 +344,7 @@ TEST(PlugPagLibraryOrigin, WhatThePageCouldHaveMadeIsRefusedUnloaded) {
        [](Terminal& t) {
          fs::create_directories(t.root() / "exportado");
          fs::copy_file(t.library(), t.root() / "exportado" / "relatorio.pdf");
-         shell::remember_written_file(t.root() / "exportado" / "relatorio.pdf");
+         EXPECT_TRUE(shell::remember_written_file(t.root() / "exportado" / "relatorio.pdf", t.data_dir()).is_ok());
          fs::rename(t.root() / "exportado" / "relatorio.pdf", t.root() / "exportado" / kLibraryFileName);
          fs::copy_file(t.lib_dir() / kCompanionFileName, t.root() / "exportado" / kCompanionFileName);
          return (t.root() / "exportado").string();
@@ -342,7 +353,7 @@ TEST(PlugPagLibraryOrigin, WhatThePageCouldHaveMadeIsRefusedUnloaded) {
        [](Terminal& t) {
          fs::create_directories(t.root() / "ligado");
          fs::copy_file(t.library(), t.root() / "relatorio.pdf");
-         shell::remember_written_file(t.root() / "relatorio.pdf");
+         EXPECT_TRUE(shell::remember_written_file(t.root() / "relatorio.pdf", t.data_dir()).is_ok());
          fs::create_hard_link(t.root() / "relatorio.pdf", t.root() / "ligado" / kLibraryFileName);
          fs::copy_file(t.lib_dir() / kCompanionFileName, t.root() / "ligado" / kCompanionFileName);
          return (t.root() / "ligado" / kLibraryFileName).string();
@@ -539,7 +550,7 @@ TEST(PlugPagCommands, OnlyALibraryTheUserPickedOutsideTheDataFolderIsLoaded) {
   fs::path other = t.root() / "Outra";
   fs::copy(t.lib_dir(), other);
   fs::path queue = t.root() / "dialogos.json";
-  write_file(queue, Json::array({other.string(), other.string()}).dump());
+  write_file(queue, Json::array({(other / kLibraryFileName).string(), (other / kLibraryFileName).string()}).dump());
   testing::HostProcess host(t.data_dir(), {{"QUINTAVO_DIALOG_QUEUE", queue.string()}});
   auto save = [&](const Json& path) {
     return host.invoke("save_pix_integration",
@@ -548,10 +559,10 @@ TEST(PlugPagCommands, OnlyALibraryTheUserPickedOutsideTheDataFolderIsLoaded) {
   const std::string stored = read_file(t.data_dir() / "pix_integration.json");
 
   // A path the dialog never answered, or answered for another filter: refused, nothing written.
-  EXPECT_EQ(save(other.string()).error(), picked);
+  EXPECT_EQ(save((other / kLibraryFileName).string()).error(), picked);
   auto as_pdf = host.invoke("shell:dialog.open", {{"filters", Json::array({{{"name", "PDF"}, {"extensions", {"pdf"}}}})}});
   ASSERT_TRUE(as_pdf.ok()) << as_pdf.error();
-  EXPECT_EQ(save(other.string()).error(), picked);
+  EXPECT_EQ(save((other / kLibraryFileName).string()).error(), picked);
   EXPECT_EQ(read_file(t.data_dir() / "pix_integration.json"), stored);
   // The stored path, and an empty one, save as before.
   EXPECT_TRUE(save(t.lib_dir().string()).ok());
@@ -561,8 +572,8 @@ TEST(PlugPagCommands, OnlyALibraryTheUserPickedOutsideTheDataFolderIsLoaded) {
   auto chosen = host.invoke("shell:dialog.open",
                             {{"multiple", false}, {"filters", Json::array({{{"name", "Biblioteca oficial PlugPag"}, {"extensions", {"DLL"}}}})}});
   ASSERT_TRUE(chosen.ok()) << chosen.error();
-  EXPECT_EQ(chosen.value(), other.string());
-  auto saved = save(other.string());
+  EXPECT_EQ(chosen.value(), (other / kLibraryFileName).string());
+  auto saved = save((other / kLibraryFileName).string());
   ASSERT_TRUE(saved.ok()) << saved.error();
   auto check = host.invoke("check_plugpag");
   ASSERT_TRUE(check.ok()) << check.error();
@@ -588,6 +599,56 @@ TEST(PlugPagCommands, OnlyALibraryTheUserPickedOutsideTheDataFolderIsLoaded) {
         << dest;
   }
   EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{"Outra"});
+}
+
+// Through the program, across a restart: the page's own export, picked in a
+// dialog that offered more than the library, or the library's kind alone but
+// not under its name, is never stored; kept in the settings anyway and given
+// the library's name, it is refused in that run and in the next, which reads
+// the record of written files from the data folder.
+TEST(PlugPagCommands, AFileThePageWroteIsRefusedBeforeAndAfterARestart) {
+  Terminal t;
+  const std::string picked = "Escolha a PPPagSeguro.dll pelo botão Selecionar.";
+  const fs::path folder = t.root() / "pasta";
+  const fs::path pdf = folder / "relatorio.pdf";
+  fs::create_directories(folder);
+  write_file(folder / kCompanionFileName, "");
+  const fs::path queue = t.root() / "dialogos.json";
+  write_file(queue, Json::array({pdf.string(), pdf.string()}).dump());
+  const Json pay_args = {{"amount", 10}, {"method", "credit"}, {"installments", 1}, {"reference", "x"}};
+  {
+    testing::HostProcess host(t.data_dir(), {{"QUINTAVO_DIALOG_QUEUE", queue.string()}});
+    auto exported = host.invoke("export_binary_file", {{"dest", pdf.string()}, {"base64Contents", base64(read_file(t.library()))}});
+    ASSERT_TRUE(exported.ok()) << exported.error();
+    for (const Json& extensions : {Json::array({"pdf", "dll"}), Json::array({"dll"})}) {
+      auto answered = host.invoke("shell:dialog.open",
+                                  {{"filters", Json::array({{{"name", "Relatório PDF"}, {"extensions", extensions}}})}});
+      ASSERT_TRUE(answered.ok()) << answered.error();
+      EXPECT_EQ(answered.value(), pdf.string());
+      auto saved = host.invoke("save_pix_integration",
+                               {{"config", {{"provider", "none"}, {"pbPlugpagEnabled", true}, {"pbComPort", "COM3"}, {"pbDllPath", pdf.string()}}}});
+      EXPECT_EQ(saved.error(), picked) << extensions.dump();
+    }
+    t.settings(pdf.string(), "COM3");  // as a settings file could hold it
+    EXPECT_EQ(host.invoke("check_plugpag").error(), PLUGPAG_OUTSIDE_DATA_TEXT);
+    fs::rename(pdf, folder / kLibraryFileName);  // the same file under the vendor's name
+    t.settings(folder.string(), "COM3");
+    EXPECT_EQ(host.invoke("check_plugpag").error(), PLUGPAG_OUTSIDE_DATA_TEXT);
+  }
+  ASSERT_TRUE(fs::exists(shell::written_files_record(t.data_dir())));
+  {
+    testing::HostProcess host(t.data_dir());
+    EXPECT_EQ(host.invoke("check_plugpag").error(), PLUGPAG_OUTSIDE_DATA_TEXT);
+    EXPECT_EQ(host.invoke("create_plugpag_payment", pay_args).error(), PLUGPAG_OUTSIDE_DATA_TEXT);
+  }
+  EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{});
+  // The user's own copy of the library in that folder loads.
+  fs::remove(folder / kLibraryFileName);
+  fs::copy_file(t.library(), folder / kLibraryFileName);
+  testing::HostProcess host(t.data_dir());
+  auto check = host.invoke("check_plugpag");
+  EXPECT_TRUE(check.ok()) << check.error();
+  EXPECT_EQ(constructed_in(t.root()), std::vector<std::string>{"pasta"});
 }
 
 // Through the program: the page's calls over the loopback transport.

@@ -23,7 +23,7 @@ const openerLog = join(tmpdir(), `quintavo-opener-${process.pid}.log`);
 writeFileSync(openerLog, "");
 afterAll(() => relay.close());
 const payments = usePaymentHost("quintavo-payment-settings-", { QUINTAVO_TEST_MP_RELAY_BASE: relay.origin, QUINTAVO_OPENER_LOG: openerLog });
-const { work, terminal } = payments;
+const { work, terminal, library } = payments;
 let fake: FakeProvider;
 beforeAll(() => void (fake = payments.fake));
 beforeEach(() => fake.reset());
@@ -112,14 +112,14 @@ describe("the PlugPag test", () => {
     ["no version", { version: "" }, "PlugPag pronto para uso"],
   ])("joins the message and %s", async (_case, answer, line) => {
     control(answer);
-    const s = await section({ provider: "none", pbPlugpagEnabled: true, pbComPort: "COM7" }, { pbDllPath: terminal });
+    const s = await section({ provider: "none", pbPlugpagEnabled: true, pbComPort: "COM7" }, { pbDllPath: library });
     await act(() => s.current().testPlugpag());
     expect(s.current().plugpagStatus).toBe(line);
     expect(s.current().plugpagTesting).toBe(false);
   });
 
   it.each([
-    ["the library missing", join(work, "nada"), "PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag."],
+    ["the library missing", join(work, "nada", "PPPagSeguro.dll"), "PPPagSeguro.dll não encontrada. Selecione a biblioteca oficial do PlugPag."],
   ])("shows %s on its status line", async (_case, path, line) => {
     // Picked in the host's dialog (it stores no other path), then gone.
     writeFileSync(join(work, "dialogs.json"), JSON.stringify([path]));

@@ -1,5 +1,5 @@
 import { KeyRound } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { colors } from "../../ui/colors";
 import type { Operator } from "../../domain/records";
 import { Button } from "../../ui/Button";
@@ -8,6 +8,7 @@ import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
 import { hashPin, isPlainPin, pinMatches } from "../../domain/pin";
 import { pinDigits } from "./teamView";
+import { pagePinGate, pinWaitText } from "./pinWait";
 
 export interface PinStepProps {
   operator: Operator;
@@ -18,25 +19,42 @@ export interface PinStepProps {
   onDismiss(): void;
 }
 
-/** "Entrar como {name}": the PIN typed, checked against the stored one. */
+/** "Entrar como {name}": the PIN typed, checked against the stored one, after the wait that wrong PINs ask for. */
 export function PinStep({ operator, onEnter, onBack, onDismiss }: PinStepProps) {
+  const gate = pagePinGate;
   const [entry, setEntry] = useState("");
   const [error, setError] = useState("");
   const [checking, setChecking] = useState(false);
+  const [waitLeft, setWaitLeft] = useState(() => gate.waitLeft());
+  const waiting = waitLeft > 0;
+
+  // The countdown, read again four times a second until the wait is over.
+  useEffect(() => {
+    if (!waiting) return;
+    const timer = setInterval(() => setWaitLeft(gate.waitLeft()), 250);
+    return () => clearInterval(timer);
+  }, [waiting, gate]);
 
   const enter = async () => {
     if (checking || entry === "") return;
+    const left = gate.waitLeft();
+    setWaitLeft(left);
+    if (left > 0) return;
     setChecking(true);
     try {
-      if (await pinMatches(operator.pin, entry)) {
+      const right = await pinMatches(operator.pin, entry);
+      gate.tried(right);
+      if (right) {
         await onEnter(isPlainPin(operator.pin) ? await hashPin(entry) : undefined);
       } else {
         setError("PIN incorreto");
+        setWaitLeft(gate.waitLeft());
       }
     } finally {
       setChecking(false);
     }
   };
+  const shown = waiting ? pinWaitText(waitLeft) : error;
 
   return (
     <Modal title={`Entrar como ${operator.name}`} icon={KeyRound} onClose={onDismiss}>
@@ -57,16 +75,16 @@ export function PinStep({ operator, onEnter, onBack, onDismiss }: PinStepProps) 
             onChange={(event) => setEntry(pinDigits(event.target.value))}
           />
         </Field>
-        {error && (
+        {shown && (
           <p role="alert" style={{ color: colors.red, fontSize: 13, marginBottom: 12 }}>
-            {error}
+            {shown}
           </p>
         )}
         <div className="flex justify-end gap-2">
           <Button variant="ghost" onClick={onBack}>
             Voltar
           </Button>
-          <Button type="submit" disabled={entry === "" || checking}>
+          <Button type="submit" disabled={entry === "" || checking || waiting}>
             Entrar
           </Button>
         </div>

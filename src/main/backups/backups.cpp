@@ -15,6 +15,7 @@
 #include "main/backups/engine_copy.h"
 #include "shell/file_error/file_error.h"
 #include "shell/file_origins.h"
+#include "shell/text/ascii_case.h"
 #include "shell/text/utf8.h"
 #include "shell/text/windows_1252.h"
 
@@ -71,9 +72,7 @@ std::string timestamp_millis() {
 Status ensure_allowed_extension(std::string_view path, std::span<const std::string_view> endings) {
   // The endings are ASCII and no other character lower-cases into one of
   // their letters, so ASCII lower-casing decides as Unicode lower-casing would.
-  std::string lower(path);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = shell::ascii_lower(path);
   std::string list;
   for (auto ending : endings) {
     if (lower.ends_with(ending)) return {};
@@ -127,7 +126,8 @@ bool is_live_or_side_file(const std::filesystem::path& live, const std::filesyst
   return false;
 }
 
-Status snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target) {
+Status snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target,
+                              const shell::BeforeInstall& before) {
   Database source;
   if (Status opened = open_live_database(source, live); !opened.is_ok()) return opened;
   if (is_live_or_side_file(live, target)) return Status::failure(std::string(kSameAsLiveText));
@@ -138,7 +138,7 @@ Status snapshot_live_database(const std::filesystem::path& live, const std::file
     return copied;
   }
   source.close();
-  return shell::install_file(*temp);
+  return shell::install_file(*temp, before);
 }
 
 Status create_auto_backup(const Places& places) {
@@ -195,12 +195,12 @@ Result<Json> get_app_info(const Places& places) {
 
 namespace {
 
-// A file the page's command wrote is noted as such, so it is never taken for
-// one the user installed (file_origins.h); the command answers null.
-Result<Json> noted(Status written, const std::filesystem::path& file) {
-  if (!written.is_ok()) return written;
-  shell::remember_written_file(file);
-  return Json(nullptr);
+// A file the page's command writes is noted as such before it is in place,
+// so it is never taken for one the user installed (file_origins.h).
+shell::BeforeInstall noting(const Places& places) {
+  return [data_dir = places.data_dir](const std::filesystem::path& temp) {
+    return shell::remember_written_file(temp, data_dir);
+  };
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ Result<Json> export_backup(const Places& places, const std::string& dest) {
   if (!path.is_ok()) return path.status();
   if (Status allowed = ensure_allowed_extension(dest, kBackupEndings); !allowed.is_ok()) return allowed;
   if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
-  return noted(snapshot_live_database(places.live(), *path), *path);
+  return shell::with_value(snapshot_live_database(places.live(), *path, noting(places)), Json(nullptr));
 }
 
 Result<Json> backup_to_cloud_folder(const Places& places, const std::string& folder) {
@@ -220,17 +220,16 @@ Result<Json> backup_to_cloud_folder(const Places& places, const std::string& fol
   if (!is_folder(*path)) return Status::failure(std::string(kCloudFolderText));
   if (places.data_dir.empty()) return Status::failure(std::string(kNoDataFolderText));
   std::filesystem::path target = *path / (std::string(kCloudPrefix) + timestamp_millis() + ".db");
-  auto written = noted(snapshot_live_database(places.live(), target), target);
-  if (!written.is_ok()) return written;
+  if (Status written = snapshot_live_database(places.live(), target, noting(places)); !written.is_ok()) return written;
   return Json(display_path(target));
 }
 
-Result<Json> export_text_file(const std::string& dest, const std::string& contents) {
+Result<Json> export_text_file(const Places& places, const std::string& dest, const std::string& contents) {
   auto path = page_path(dest);
   if (!path.is_ok()) return path.status();
   if (Status allowed = ensure_allowed_extension(dest, kTextExportEndings); !allowed.is_ok()) return allowed;
   if (contents.size() > MAX_EXCHANGE_FILE_BYTES) return Status::failure(std::string(kTextTooLargeText));
-  return noted(shell::replace_file_atomically(*path, contents), *path);
+  return shell::with_value(shell::replace_file_atomically(*path, contents, std::nullopt, noting(places)), Json(nullptr));
 }
 
 Result<Json> import_text_file(const std::string& src, TextFallback fallback) {
@@ -254,14 +253,14 @@ Result<Json> import_text_file(const std::string& src, TextFallback fallback) {
   return file_failure(EILSEQ, *path);
 }
 
-Result<Json> export_binary_file(const std::string& dest, const std::string& base64_contents) {
+Result<Json> export_binary_file(const Places& places, const std::string& dest, const std::string& base64_contents) {
   auto path = page_path(dest);
   if (!path.is_ok()) return path.status();
   if (Status allowed = ensure_allowed_extension(dest, kBinaryExportEndings); !allowed.is_ok()) return allowed;
   auto bytes = decode_base64(base64_contents);
   if (!bytes.is_ok()) return bytes.status();
   if (bytes->size() > MAX_EXCHANGE_FILE_BYTES) return Status::failure(std::string(kBinaryTooLargeText));
-  return noted(shell::replace_file_atomically(*path, *bytes), *path);
+  return shell::with_value(shell::replace_file_atomically(*path, *bytes, std::nullopt, noting(places)), Json(nullptr));
 }
 
 }  // namespace quintavo::backups

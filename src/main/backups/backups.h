@@ -14,6 +14,7 @@
 
 #include "main/app_config.h"
 #include "main/backups/file_io.h"
+#include "shell/atomic_file/atomic_file.h"
 #include "shell/json.h"
 #include "shell/sql/sql_bridge.h"
 #include "shell/status.h"
@@ -94,9 +95,11 @@ struct Places {
 bool is_live_or_side_file(const std::filesystem::path& live, const std::filesystem::path& path);
 
 // A consistent copy of the live database written under `target` (through a
-// temporary file in the same folder). Refuses a target that is the live
-// database or one of its side files.
-Status snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target);
+// temporary file in the same folder, handed to `before` just before it is
+// renamed into place). Refuses a target that is the live database or one of
+// its side files.
+Status snapshot_live_database(const std::filesystem::path& live, const std::filesystem::path& target,
+                              const shell::BeforeInstall& before = {});
 
 // Creates the backups folder (and the data folder) when missing.
 Status make_backups_folder(const Places& places);
@@ -111,11 +114,13 @@ Result<Json> export_backup(const Places& places, const std::string& dest);
 Result<Json> import_backup(const Places& places, DatabaseGate* gate, const KnownMigrations& known,
                            const std::string& src);
 Result<Json> backup_to_cloud_folder(const Places& places, const std::string& folder);
-Result<Json> export_text_file(const std::string& dest, const std::string& contents);
+// The exports and the cloud copy note what they write as the host's
+// (file_origins.h) in the record of the data folder, before it is in place.
+Result<Json> export_text_file(const Places& places, const std::string& dest, const std::string& contents);
 // What a text import does with a file that is not valid UTF-8: refuse it, or
 // read it as Windows-1252 (spreadsheets saved by the usual pt-BR programs).
 enum class TextFallback { None, Windows1252 };
 Result<Json> import_text_file(const std::string& src, TextFallback fallback = TextFallback::None);
-Result<Json> export_binary_file(const std::string& dest, const std::string& base64_contents);
+Result<Json> export_binary_file(const Places& places, const std::string& dest, const std::string& base64_contents);
 
 }  // namespace quintavo::backups

@@ -358,6 +358,28 @@ TEST_F(Backups, AppInfoCountsAutomaticCopies) {
   EXPECT_TRUE(get_app_info(places).value()["lastAutoBackupMs"].is_null());
 }
 
+// What the page's commands write is in the data folder's record before it is
+// in place: when the record cannot be kept, nothing takes the target's place.
+TEST_F(Backups, AnExportWhoseRecordCannotBeKeptLeavesTheTargetAsItWas) {
+  open_live(2);
+  const auto out = scratch.path() / "saida";
+  std::filesystem::create_directories(out);
+  for (const char* name : {"a.csv", "b.pdf", "c.db"}) quintavo::testing::write_bytes(out / name, "antes");
+  quintavo::testing::write_bytes(places.data_dir / "file-origins", "");  // a file where the record's folder goes
+  const std::string refusal = "Não foi possível registrar o arquivo gravado na pasta de dados do Quintavo";
+  EXPECT_EQ(export_text_file(places, (out / "a.csv").string(), "a;b").message(), refusal);
+  EXPECT_EQ(export_binary_file(places, (out / "b.pdf").string(), "AAAA").message(), refusal);
+  EXPECT_EQ(export_backup(places, (out / "c.db").string()).message(), refusal);
+  EXPECT_EQ(backup_to_cloud_folder(places, out.string()).message(), refusal);
+  EXPECT_EQ(names_in(out), (std::vector<std::string>{"a.csv", "b.pdf", "c.db"}));
+  for (const char* name : {"a.csv", "b.pdf", "c.db"}) EXPECT_EQ(quintavo::testing::read_bytes(out / name), "antes") << name;
+
+  std::filesystem::remove(places.data_dir / "file-origins");
+  ASSERT_TRUE(export_text_file(places, (out / "a.csv").string(), "a;b").is_ok());
+  EXPECT_EQ(quintavo::testing::read_bytes(out / "a.csv"), "a;b");
+  EXPECT_TRUE(std::filesystem::exists(places.data_dir / "file-origins" / "written.txt"));
+}
+
 TEST_F(Backups, CloudCopyAddsOneFileAndDeletesNothing) {
   open_live(7);
   auto cloud = scratch.path() / "Nuvem Sincronizada";

@@ -61,9 +61,9 @@ TEST_F(Paths, ControlCharactersAreRefusedBeforeAnyCheckOrFileOperation) {
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     std::vector<Result<Json>> answers = {
-        export_text_file(path, "a;b\n"),
+        export_text_file(places, path, "a;b\n"),
         import_text_file(path),
-        export_binary_file(path, "AAAA"),
+        export_binary_file(places, path, "AAAA"),
         export_backup(places, path),
         import_backup(places, nullptr, KnownMigrations{}, path),
         backup_to_cloud_folder(places, path),
@@ -109,12 +109,12 @@ TEST_F(Paths, OnlyAbsolutePathsAreTakenNothingRelativeToTheWorkingFolder) {
   };
   const KnownMigrations none{};
   const Command commands[] = {
-      {"export_text_file", [](const std::string& p) { return export_text_file(p + ".csv", "x"); },
-       [] { return export_text_file("", "x"); }, kInvalidPathText},
+      {"export_text_file", [&](const std::string& p) { return export_text_file(places, p + ".csv", "x"); },
+       [&] { return export_text_file(places, "", "x"); }, kInvalidPathText},
       {"import_text_file", [](const std::string& p) { return import_text_file(p + ".csv"); },
        [] { return import_text_file(""); }, kInvalidPathText},
-      {"export_binary_file", [](const std::string& p) { return export_binary_file(p + ".pdf", "AAAA"); },
-       [] { return export_binary_file("", "AAAA"); }, kInvalidPathText},
+      {"export_binary_file", [&](const std::string& p) { return export_binary_file(places, p + ".pdf", "AAAA"); },
+       [&] { return export_binary_file(places, "", "AAAA"); }, kInvalidPathText},
       {"export_backup", [&](const std::string& p) { return export_backup(places, p + ".db"); },
        [&] { return export_backup(places, ""); }, kInvalidPathText},
       {"import_backup", [&](const std::string& p) { return import_backup(places, nullptr, none, p + ".db"); },
@@ -150,8 +150,8 @@ TEST_F(Paths, AbsolutePathsAreTakenAndAnsweredWithoutDotSegments) {
     std::function<Result<Json>()> run;
     std::filesystem::path written;  // empty: writes nothing
   } cases[] = {
-      {"text export", [&] { return export_text_file(root + "/./saida//a.csv", "a;b"); }, out / "a.csv"},
-      {"binary export", [&] { return export_binary_file(root + "//saida/./b.pdf", "AAAA"); }, out / "b.pdf"},
+      {"text export", [&] { return export_text_file(places, root + "/./saida//a.csv", "a;b"); }, out / "a.csv"},
+      {"binary export", [&] { return export_binary_file(places, root + "//saida/./b.pdf", "AAAA"); }, out / "b.pdf"},
       {"backup export", [&] { return export_backup(places, root + "/saida/././c.db"); }, out / "c.db"},
   };
   for (const auto& c : cases) {

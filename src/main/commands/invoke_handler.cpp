@@ -57,8 +57,8 @@ Result<Json> import_backup(AppHandle& app, const Args& a) {
   return backups::import_backup(backups::places_of(app), gate.get(), backups::known_migrations(), a.text("src"));
 }
 
-Result<Json> export_text_file(AppHandle&, const Args& a) {
-  return backups::export_text_file(a.text("dest"), a.text("contents"));
+Result<Json> export_text_file(AppHandle& app, const Args& a) {
+  return backups::export_text_file(backups::places_of(app), a.text("dest"), a.text("contents"));
 }
 
 // `fallbackEncoding` "windows-1252" reads a file that is not UTF-8 in that code page.
@@ -71,8 +71,8 @@ Result<Json> import_text_file(AppHandle&, const Args& a) {
   return backups::import_text_file(a.text("src"), backups::TextFallback::Windows1252);
 }
 
-Result<Json> export_binary_file(AppHandle&, const Args& a) {
-  return backups::export_binary_file(a.text("dest"), a.text("base64Contents"));
+Result<Json> export_binary_file(AppHandle& app, const Args& a) {
+  return backups::export_binary_file(backups::places_of(app), a.text("dest"), a.text("base64Contents"));
 }
 
 Result<Json> auto_backup_if_due(AppHandle& app, const Args&) {

@@ -80,11 +80,17 @@ Status sync_folder(const std::filesystem::path& folder) {
   return {};
 }
 
-Status install_file(const TempFile& temp) {
+Status install_file(const TempFile& temp, const BeforeInstall& before) {
   int fd = ::open(temp.path.c_str(), O_RDONLY | O_CLOEXEC);
   int err = fd < 0 ? errno : 0;
   if (fd >= 0 && ::fsync(fd) != 0) err = errno;
   if (fd >= 0) ::close(fd);
+  if (err == 0 && before) {
+    if (Status vetted = before(temp.path); !vetted.is_ok()) {
+      temp.discard();
+      return vetted;
+    }
+  }
   if (err == 0 && ::rename(temp.path.c_str(), temp.target.c_str()) != 0) err = errno;
   if (err != 0) {
     temp.discard();
@@ -94,7 +100,7 @@ Status install_file(const TempFile& temp) {
 }
 
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                               std::optional<mode_t> mode) {
+                               std::optional<mode_t> mode, const BeforeInstall& before) {
   auto temp = create_temp_beside(target);
   if (!temp.is_ok()) return temp.status();
   int fd = ::open(temp->path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -109,7 +115,7 @@ Status replace_file_atomically(const std::filesystem::path& target, std::string_
     temp->discard();
     return file_failure(err, target);
   }
-  return install_file(*temp);
+  return install_file(*temp, before);
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {

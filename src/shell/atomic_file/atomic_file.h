@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,15 +32,20 @@ Result<TempFile> create_temp_beside(const std::filesystem::path& target);
 Status sync_file(const std::filesystem::path& path);
 Status sync_folder(const std::filesystem::path& folder);
 
-// Flushes `temp`, renames it over its target and makes the rename durable. On
-// failure the temporary file is removed and the target is left as it was.
-Status install_file(const TempFile& temp);
+// What runs on the flushed temporary file just before it is renamed into
+// place; a failure it answers removes the temporary file and is answered.
+using BeforeInstall = std::function<Status(const std::filesystem::path& temp)>;
+
+// Flushes `temp`, runs `before` on it, renames it over its target and makes
+// the rename durable. On failure the temporary file is removed and the target
+// is left as it was.
+Status install_file(const TempFile& temp, const BeforeInstall& before = {});
 
 // Writes `bytes` to `target` through a temporary file: either the whole new
 // content is there afterwards, or the old file is intact. With `mode` the
 // new file gets those permission bits (0755 for a program) before the rename.
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                               std::optional<mode_t> mode = std::nullopt);
+                               std::optional<mode_t> mode = std::nullopt, const BeforeInstall& before = {});
 
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);

@@ -15,7 +15,12 @@ void run(const std::string& command) {
     throw std::runtime_error("failed: " + command);
 }
 
-std::string shell_quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string shell_quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+std::string shell_quote(const std::filesystem::path& p) { return shell_quote(p.string()); }
 
 }  // namespace
 
@@ -45,17 +50,17 @@ MinisignKeys::MinisignKeys(const std::filesystem::path& folder, const std::strin
 std::string MinisignKeys::public_key_file() const { return read_file(pub_); }
 std::string MinisignKeys::public_key_base64() const { return base64(public_key_file()); }
 
-std::string MinisignKeys::signature_file(const std::string& package, bool legacy) const {
-  auto file = folder_ / ("package-" + std::to_string(std::hash<std::string>{}(package)) + (legacy ? "-l" : ""));
+std::string MinisignKeys::signature_file(const std::string& package, bool legacy, const std::string& trusted) const {
+  auto file = folder_ / ("package-" + std::to_string(std::hash<std::string>{}(package + '\0' + trusted)) + (legacy ? "-l" : ""));
   auto sig = file.string() + ".minisig";
   write_file(file, package);
   run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + shell_quote(sec_) + " -m " + shell_quote(file) + " -x " +
-      shell_quote(sig) + " -t 'timestamp:1 file:quintavo'");
+      shell_quote(sig) + " -t " + shell_quote(trusted));
   return read_file(sig);
 }
 
-std::string MinisignKeys::signature_base64(const std::string& package, bool legacy) const {
-  return base64(signature_file(package, legacy));
+std::string MinisignKeys::signature_base64(const std::string& package, bool legacy, const std::string& trusted) const {
+  return base64(signature_file(package, legacy, trusted));
 }
 
 }  // namespace quintavo::testing

@@ -19,9 +19,14 @@ class MinisignKeys {
   std::string public_key_file() const;   // the .pub file as written
   std::string public_key_base64() const; // its Base64
   // The .minisig file of `package` (legacy: -l, the "Ed" algorithm over the
-  // package itself), and its Base64.
-  std::string signature_file(const std::string& package, bool legacy = false) const;
-  std::string signature_base64(const std::string& package, bool legacy = false) const;
+  // package itself) with `trusted` as its trusted comment, and its Base64.
+  std::string signature_file(const std::string& package, bool legacy = false,
+                             const std::string& trusted = kTrustedComment) const;
+  std::string signature_base64(const std::string& package, bool legacy = false,
+                               const std::string& trusted = kTrustedComment) const;
+
+  // The comment given when none is: one that names no version.
+  static constexpr const char* kTrustedComment = "timestamp:1 file:quintavo";
 
  private:
   std::filesystem::path folder_, pub_, sec_;

@@ -61,8 +61,8 @@ Status refused(std::string why) { return Status::failure("Pacote de atualizaçã
 
 }  // namespace
 
-Status verify_minisign(std::string_view package, std::string_view signature_file_base64,
-                       std::string_view public_key_file_base64) {
+Result<std::string> verify_minisign(std::string_view package, std::string_view signature_file_base64,
+                                    std::string_view public_key_file_base64) {
   if (sodium_init() < 0) return Status::failure("Não foi possível verificar a atualização", "sodium_init failed");
 
   const Status bad_key = Status::failure("A chave pública de atualização desta versão é inválida");
@@ -109,7 +109,7 @@ Status verify_minisign(std::string_view package, std::string_view signature_file
   if (crypto_sign_verify_detached(global->data(), reinterpret_cast<const unsigned char*>(signed_comment.data()),
                                   signed_comment.size(), public_key) != 0)
     return refused("o comentário confiável foi alterado");
-  return {};
+  return std::string(trusted);
 }
 
 }  // namespace quintavo::shell::updater

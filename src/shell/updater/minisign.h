@@ -7,14 +7,17 @@
 //     algorithm, the key id, the 64-byte signature), "trusted comment: TEXT",
 //     and a line of Base64 of the 64-byte signature of (signature, TEXT).
 // Algorithm "ED" signs the BLAKE2b-512 of the package, "Ed" the package itself.
+#include <string>
 #include <string_view>
 
 #include "shell/status.h"
 
 namespace quintavo::shell::updater {
 
-// Success, or a refusal whose message says what did not match.
-Status verify_minisign(std::string_view package, std::string_view signature_file_base64,
-                       std::string_view public_key_file_base64);
+// The trusted comment's text (what follows "trusted comment: ") once the
+// package and the comment verify, or a refusal whose message says what did
+// not match.
+Result<std::string> verify_minisign(std::string_view package, std::string_view signature_file_base64,
+                                    std::string_view public_key_file_base64);
 
 }  // namespace quintavo::shell::updater

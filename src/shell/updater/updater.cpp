@@ -89,7 +89,30 @@ std::string origin_of(std::string_view url) {
   return std::string(url.substr(0, path));
 }
 
+bool is_pre_release(std::string_view version) {
+  auto parsed = parse_version(version);
+  return parsed && !parsed->pre.empty();
+}
+
 }  // namespace
+
+std::optional<std::string> signed_version(std::string_view trusted_comment) {
+  constexpr std::string_view kKey = "version:";
+  constexpr std::string_view kBlank = " \t";
+  std::optional<std::string> found;
+  while (!trusted_comment.empty()) {
+    auto start = trusted_comment.find_first_not_of(kBlank);
+    if (start == std::string_view::npos) break;
+    trusted_comment.remove_prefix(start);
+    auto end = trusted_comment.find_first_of(kBlank);
+    std::string_view field = trusted_comment.substr(0, end);
+    trusted_comment.remove_prefix(field.size());
+    if (!field.starts_with(kKey)) continue;
+    if (found) return std::nullopt;  // two versions say nothing
+    found = std::string(field.substr(kKey.size()));
+  }
+  return found;
+}
 
 std::optional<int> compare_versions(std::string_view a, std::string_view b) {
   auto va = parse_version(a), vb = parse_version(b);
@@ -125,7 +148,7 @@ Result<std::optional<Release>> check(const Settings& settings) {
   if (!version) return invalid_feed("no version");
   auto order = compare_versions(*version, settings.current_version);
   if (!order) return invalid_feed("version \"" + *version + "\" is not a semantic version");
-  if (*order <= 0) return std::optional<Release>();
+  if (*order <= 0 || is_pre_release(*version)) return std::optional<Release>();
 
   Release release;
   release.version = *version;
@@ -194,8 +217,16 @@ Status download_and_install(const Settings& settings, const Release& release, co
   if (!response.body_complete) return Status::failure("O download da atualização foi interrompido", response.error);
   emit(Json{{"event", "Finished"}});
 
-  if (auto verdict = verify_minisign(package, release.signature, settings.public_key); !verdict.is_ok())
-    return verdict;
+  auto comment = verify_minisign(package, release.signature, settings.public_key);
+  if (!comment.is_ok()) return comment.status();
+  // What is installed is what the signature says it is, not what the feed says.
+  auto version = signed_version(*comment);
+  auto newer = version ? compare_versions(*version, settings.current_version) : std::nullopt;
+  auto offered = version ? compare_versions(*version, release.version) : std::nullopt;
+  if (!newer || *newer <= 0 || offered != 0 || is_pre_release(*version))
+    return Status::failure(std::string(kVersionMismatchText),
+                           "signed version " + (version ? "\"" + *version + "\"" : std::string("none")) + ", offered " +
+                               release.version + ", running " + settings.current_version);
   if (settings.backup) {
     if (auto copy = settings.backup(); !copy.is_ok())
       return Status::failure("Não foi possível fazer a cópia de segurança antes de atualizar: " + copy.message(),

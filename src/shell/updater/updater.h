@@ -7,7 +7,15 @@
 //
 // Feed: {"version", "notes", "pub_date",
 //        "platforms": {"linux-x86_64": {"url", "signature"}}}
-// with `signature` the Base64 of the package's .minisig file.
+// with `signature` the Base64 of the package's .minisig file. A pre-release
+// (a version with "-" identifiers) is never offered.
+//
+// The feed is not signed; the package's signature is, and so is its trusted
+// comment, which must name the package's version: fields "key:value"
+// separated by white space, in any order, exactly one of them "version:"
+// (as in "timestamp:1765000000\tfile:quintavo-1.1.82\tversion:1.1.82"). The
+// package is installed only when that version is the one offered, newer than
+// the running one and no pre-release.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +62,12 @@ struct Release {
 
 // Order of two semantic versions (-1, 0, 1); none when either is not one.
 std::optional<int> compare_versions(std::string_view a, std::string_view b);
+
+// The value of the one "version:" field of a trusted comment; none when the
+// comment has no such field, or more than one.
+std::optional<std::string> signed_version(std::string_view trusted_comment);
+
+inline constexpr std::string_view kVersionMismatchText = "Pacote de atualização recusado: versão não confere";
 
 // The release the feed offers, or none when it is not newer than the running version.
 Result<std::optional<Release>> check(const Settings& settings);

@@ -82,6 +82,10 @@ class Updater : public ::testing::Test {
     return "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + started_log().string() + "'\n# " + std::string(3000, 'x') + "\n";
   }
   std::string package_url() const { return fake.origin() + "/releases/quintavo-9.0.0"; }
+  // The package signed by our key with a trusted comment naming `version`.
+  std::string signed_as(const std::string& version, bool legacy = false) const {
+    return ours.signature_base64(package(), legacy, "timestamp:1765000000\tfile:quintavo-" + version + "\tversion:" + version);
+  }
 
   Settings settings() {
     Settings s;
@@ -145,7 +149,7 @@ TEST_F(Updater, AcceptedUpdateBacksUpReplacesStartsTheNewProgramAndExits) {
     AppHandle fresh;
     auto svc = make_updater_service(settings());
     svc->install(fresh);
-    fake.push(FakeAnswer::json(200, feed_json("9.0.0", package_url(), ours.signature_base64(package(), legacy))));
+    fake.push(FakeAnswer::json(200, feed_json("9.0.0", package_url(), signed_as("9.0.0", legacy))));
     auto checked = call(fresh, "shell:updater.check");
     ASSERT_TRUE(checked.outcome.is_ok()) << checked.outcome.error();
     EXPECT_EQ(checked.outcome.value(), (Json{{"version", "9.0.0"}, {"body", "Correções no caixa"}}));
@@ -187,7 +191,7 @@ TEST_F(Updater, AcceptedUpdateBacksUpReplacesStartsTheNewProgramAndExits) {
 TEST_F(Updater, StartedCarriesNoLengthWhenTheServerSendsNone) {
   auto& a = app_with(settings());
   backup_result = Status::failure("parado aqui");  // the download is what this test looks at
-  fake.push(FakeAnswer::json(200, feed_json("9.0.0", package_url(), ours.signature_base64(package()))));
+  fake.push(FakeAnswer::json(200, feed_json("9.0.0", package_url(), signed_as("9.0.0"))));
   FakeAnswer pkg;
   pkg.body = package();
   fake.push(pkg.chunked(500));
@@ -231,7 +235,7 @@ TEST_F(Updater, RefusalsLeaveTheProgramAsItWas) {
     std::string message;  // the answer of downloadAndInstall
     int backups;
   };
-  const std::string sig = ours.signature_base64(package());
+  const std::string sig = signed_as("9.0.0");
   const std::vector<Case> cases = {
       {"a foreign key carrying our key id", "9.0.0", package_url(), foreign_with_our_id(), package(), false, nullptr,
        "Pacote de atualização recusado: a assinatura não confere", 0},
@@ -326,7 +330,7 @@ TEST_F(Updater, UnwritableFolderFailsTheInstall) {
   AppHandle fresh;
   auto svc = make_updater_service(s);
   svc->install(fresh);
-  fake.push(FakeAnswer::json(200, feed_json("9.0.0", package_url(), ours.signature_base64(package()))));
+  fake.push(FakeAnswer::json(200, feed_json("9.0.0", package_url(), signed_as("9.0.0"))));
   FakeAnswer pkg;
   pkg.body = package();
   fake.push(pkg);
@@ -337,6 +341,93 @@ TEST_F(Updater, UnwritableFolderFailsTheInstall) {
   EXPECT_EQ(exits.load(), 0);
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(std::filesystem::exists(started_log()));
+}
+
+// The version installed is the one the signature vouches for: an older
+// signed package listed in the feed as newer, or a comment that names no
+// version, one that is not the offered one, or a pre-release, is refused
+// before anything is backed up or written. The accepted ones stop at the backup.
+TEST_F(Updater, ThePackageIsTheVersionItsSignedCommentNames) {
+  const std::string stopped = "Não foi possível fazer a cópia de segurança antes de atualizar: parado aqui";
+  const std::string refused(kVersionMismatchText);
+  struct Case {
+    const char* name;
+    std::string feed_version;
+    std::string trusted;
+    std::string message;
+  } cases[] = {
+      {"the form minisign writes, with the version", "9.0.0", "timestamp:1765000000\tfile:quintavo\tversion:9.0.0", stopped},
+      {"the version first, spaces between", "9.0.0", "version:9.0.0 timestamp:1765000000 file:quintavo", stopped},
+      {"build metadata on both", "9.0.0+b.7", "file:q version:9.0.0+b.7", stopped},
+      {"an older signed package listed as newer", "1.1.99", "timestamp:1 file:quintavo version:1.1.80", refused},
+      {"the running version signed, listed as newer", "1.1.99", "timestamp:1 file:quintavo version:1.1.81", refused},
+      {"no version in the comment", "9.0.0", "timestamp:1 file:quintavo", refused},
+      {"an empty version", "9.0.0", "timestamp:1 version:", refused},
+      {"two versions", "9.0.0", "version:9.0.0 version:1.1.80", refused},
+      {"another newer version than the offered one", "9.0.0", "timestamp:1 version:9.0.1", refused},
+      {"a signed pre-release", "9.0.0", "timestamp:1 version:9.0.0-rc.1", refused},
+      {"not a version", "9.0.0", "timestamp:1 version:v9.0.0", refused},
+      {"the key only inside another field", "9.0.0", "file:version:9.0.0", refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backups = 0;
+    backup_result = Status::failure("parado aqui");
+    AppHandle fresh;
+    auto svc = make_updater_service(settings());
+    svc->install(fresh);
+    fake.push(FakeAnswer::json(200, feed_json(c.feed_version, package_url(), ours.signature_base64(package(), false, c.trusted))));
+    FakeAnswer pkg;
+    pkg.body = package();
+    fake.push(pkg);
+    auto installed = call(fresh, "shell:updater.downloadAndInstall");
+    EXPECT_FALSE(installed.outcome.is_ok());
+    EXPECT_EQ(installed.outcome.error(), c.message);
+    EXPECT_EQ(backups, c.message == stopped ? 1 : 0);
+    expect_untouched();
+  }
+}
+
+// A pre-release is never offered, by a check or by an install asked for it.
+TEST_F(Updater, APreReleaseIsNeverOffered) {
+  for (const char* version : {"1.1.82-rc.1", "9.0.0-beta", "1.1.82-0"}) {
+    SCOPED_TRACE(version);
+    AppHandle fresh;
+    auto svc = make_updater_service(settings());
+    svc->install(fresh);
+    fake.push(FakeAnswer::json(200, feed_json(version, package_url(), signed_as(version))));
+    auto checked = call(fresh, "shell:updater.check");
+    ASSERT_TRUE(checked.outcome.is_ok()) << checked.outcome.error();
+    EXPECT_TRUE(checked.outcome.value().is_null());
+    fake.push(FakeAnswer::json(200, feed_json(version, package_url(), signed_as(version))));
+    auto installed = call(fresh, "shell:updater.downloadAndInstall", {{"version", version}});
+    EXPECT_EQ(installed.outcome.error(), "Nenhuma atualização disponível");
+    expect_untouched();
+  }
+  // A release with build metadata is no pre-release.
+  fake.push(FakeAnswer::json(200, feed_json("1.1.82+b.3", package_url(), signed_as("1.1.82+b.3"))));
+  auto release = check(settings());
+  ASSERT_TRUE(release.is_ok()) << release.message();
+  ASSERT_TRUE(release->has_value());
+  EXPECT_EQ((*release)->version, "1.1.82+b.3");
+}
+
+TEST(UpdaterVersions, TheSignedCommentsVersionField) {
+  struct Case {
+    const char* comment;
+    std::optional<std::string> version;
+  } cases[] = {
+      {"timestamp:1765000000\tfile:quintavo-1.1.82\tversion:1.1.82", "1.1.82"},
+      {"version:1.1.82 timestamp:1", "1.1.82"},
+      {"  version:1.1.82\t ", "1.1.82"},
+      {"timestamp:1 file:quintavo", std::nullopt},
+      {"", std::nullopt},
+      {"version:1.1.82 version:1.1.82", std::nullopt},
+      {"file:version:1.1.82", std::nullopt},
+      {"Version:1.1.82", std::nullopt},
+      {"version:", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(signed_version(c.comment), c.version) << c.comment;
 }
 
 TEST(UpdaterVersions, SemanticOrder) {

@@ -21,7 +21,7 @@ import type { TerminalPaymentDetails } from "./terminalPayment";
 
 const mpToken = "APP_USR-0000-teste-dialogos";
 const payments = usePaymentHost("quintavo-charge-dialogs-");
-const { terminal } = payments;
+const { terminal, library } = payments;
 let fake: FakeProvider;
 let guards: LeaveGuards;
 const clipboard: string[] = [];
@@ -269,7 +269,7 @@ describe("PlugpagChargeDialog", () => {
 
   beforeEach(async () => {
     writeFileSync(join(terminal, "calls.log"), "");
-    await settings({ provider: "none", pbPlugpagEnabled: true, pbTerminalModel: "Moderninha Pro", pbComPort: "COM7", pbDllPath: terminal });
+    await settings({ provider: "none", pbPlugpagEnabled: true, pbTerminalModel: "Moderninha Pro", pbComPort: "COM7", pbDllPath: library });
   });
 
   it("charges credit in 3 instalments, deaf to Escape and the dimmed area while the terminal works", async () => {

@@ -1,0 +1,12 @@
+#include "shell/text/ascii_case.h"
+
+namespace quintavo::shell {
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace quintavo::shell
