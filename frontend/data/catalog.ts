@@ -1,7 +1,7 @@
 // Categories, products, their presentations (packs) and price histories.
 import { activeFlag, blankToNull, missingToNull, nowIso, numberOrNull } from "../domain/convert";
 import type { SqlStatement } from "../host/sql";
-import { handleOf, withTransaction, type Db } from "./db";
+import { handleOf, placeholders, withTransaction, type Db } from "./db";
 import { newUuid, randomUuid } from "../domain/ids";
 import { mapPackage, mapProduct } from "./mappers";
 import type { Category, PackagePriceHistoryRow, PriceHistoryRow, Product, ProductPackage, Row } from "../domain/records";
@@ -102,6 +102,23 @@ export async function setProductArchived(id: string, db?: Db): Promise<void> {
 
 export async function setProductPrices(id: string, cost: number, price: number, db?: Db): Promise<void> {
   await (await handleOf(db)).execute("UPDATE products SET cost = $1, price = $2 WHERE id = $3", [cost, price, id]);
+}
+
+/** Writes the product's cost alone: the stored price stays, whatever another window set it to. */
+export async function setProductCost(id: string, cost: number, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET cost = $1 WHERE id = $2", [cost, id]);
+}
+
+/** Each product's stored cost and price; an id no product has is left out. */
+export async function readProductPrices(ids: readonly string[], db?: Db): Promise<Map<string, { cost: number; price: number }>> {
+  const prices = new Map<string, { cost: number; price: number }>();
+  if (ids.length === 0) return prices;
+  const rows = await (await handleOf(db)).select<{ id: string; cost: unknown; price: unknown }>(
+    `SELECT id, cost, price FROM products WHERE id IN (${placeholders(ids.length)})`,
+    [...ids],
+  );
+  for (const row of rows) prices.set(row.id, { cost: Number(row.cost) || 0, price: Number(row.price) || 0 });
+  return prices;
 }
 
 /** Writes the product's quantity alone (a count: absolute); its lots stay as they are. */

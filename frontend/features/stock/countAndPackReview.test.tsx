@@ -91,7 +91,7 @@ describe("the physical count", () => {
     fireEvent.click(confirmButton());
     fireEvent.click(confirmButton());
     await settled(() => expect(screen.getByText("0 produtos contados")).toBeTruthy());
-    expect(saves).toEqual([{ skol: { qty: 29, reason: "quebra no depósito" }, carvao: { qty: 2.6, reason: "umidade" } }]);
+    expect(saves).toEqual([{ skol: { qty: 29, reason: "quebra no depósito", shown: 30 }, carvao: { qty: 2.6, reason: "umidade", shown: 5 } }]);
     const rows = await shops.db().select<{ id: string; qty: number }>("SELECT id, qty FROM products ORDER BY id");
     expect(rows).toEqual([
       { id: "carvao", qty: 2.6 },

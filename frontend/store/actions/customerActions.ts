@@ -7,20 +7,32 @@ import {
   insertCustomer,
   insertCustomerPayment,
   insertLoyaltyRedemption,
+  readCustomerAccount,
   updateCustomer,
+  type StoredCustomerAccount,
 } from "../../data/customers";
 import { newId } from "../../domain/ids";
 import { formatCurrency } from "../../domain/money";
 import type { Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, refusedWith } from "./commit";
+import { commitOrFail, commitOrRefuse, Refusal, REFUSED, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export const customerNameRequiredText = "Informe o nome do cliente.";
 
 /** A debt below half a cent is no debt. */
 const DEBT_TOLERANCE = 0.005;
+
+/** A payment refused because the debt the dialog showed is no longer the stored one. */
+export function debtChangedText(name: string, debt: number): string {
+  return `O fiado de ${name} mudou em outra janela: a dívida agora é ${formatCurrency(debt)}. Confira o valor e registre de novo.`;
+}
+
+/** The redemption dialog's own words for points beyond the balance. */
+export function pointsShortText(balance: number): string {
+  return `O cliente só tem ${balance} pontos disponíveis.`;
+}
 
 export function debtorQuestion(name: string, debt: number): string {
   return `${name} ainda deve ${formatCurrency(debt)} no fiado. Excluir o cadastro mesmo assim? As vendas e os pagamentos continuam registrados.`;
@@ -87,13 +99,26 @@ export function customerActions(root: ActionRoot) {
     });
   }
 
+  /** Memory takes the customer's payments and redemptions as the transaction read them. */
+  function patchAccount(customerId: string, account: StoredCustomerAccount) {
+    store.set((s) => ({
+      customerPayments: [...account.payments, ...s.customerPayments.filter((p) => p.customerId !== customerId)],
+      loyaltyRedemptions: [...account.redemptions, ...s.loyaltyRedemptions.filter((r) => r.customerId !== customerId)],
+    }));
+  }
+
   async function receiveFiadoPayment(customerId: string, value: number, description?: string | null): Promise<void> {
     if (!root.requirePermission("customers")) return;
     const amount = Number(value);
     if (!(amount > 0)) return;
     if (refusedWith(root, amountRefusal(amount))) return;
     await root.ctx.secondBatch();
+    // The debt the dialog showed is summed over the whole history.
+    await root.ctx.history();
     await guard.run(`fiado:${customerId}`, undefined, async () => {
+      const s = store.get();
+      const shown = customerDebt(customerId, s.movements, s.salePayments, s.customerPayments);
+      const name = s.customers.find((c) => c.id === customerId)?.name ?? "Cliente";
       const payment: CustomerPayment = {
         id: newId(),
         customerId,
@@ -101,8 +126,20 @@ export function customerActions(root: ActionRoot) {
         date: nowIso(),
         description: description || null,
       };
-      await commitOrFail(root, (tx) => insertCustomerPayment(payment, tx));
-      store.set((s) => ({ customerPayments: [payment, ...s.customerPayments] }));
+      const read: { account: StoredCustomerAccount | null } = { account: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        const account = (read.account = await readCustomerAccount(customerId, tx));
+        // A payment above the debt is taken when the debt shown is the stored one; one decided on a debt another
+        // window has since lowered would be counted twice.
+        const debt = account.fiado - account.payments.reduce((sum, p) => sum + p.value, 0);
+        if (Math.abs(debt - shown) > DEBT_TOLERANCE && amount > debt + DEBT_TOLERANCE) throw new Refusal(debtChangedText(name, debt));
+        await insertCustomerPayment(payment, tx);
+      });
+      if (written === REFUSED) {
+        if (read.account) patchAccount(customerId, read.account);
+        return;
+      }
+      store.set((latest) => ({ customerPayments: [payment, ...latest.customerPayments] }));
       await root.audit("fiado_recebido", `Pagamento de fiado recebido · ${formatCurrency(amount)}`);
       root.notify(`Pagamento de ${formatCurrency(amount)} registrado`);
       root.frame.closeDialog("fiadoPayment");
@@ -123,7 +160,19 @@ export function customerActions(root: ActionRoot) {
         date: nowIso(),
         notes: notes || null,
       };
-      await commitOrFail(root, (tx) => insertLoyaltyRedemption(redemption, tx));
+      const pointsPerReal = store.get().pointsPerReal;
+      const read: { account: StoredCustomerAccount | null } = { account: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        // The balance as stored: points another window redeemed are gone.
+        const account = (read.account = await readCustomerAccount(customerId, tx));
+        const balance = Math.floor(account.purchases * pointsPerReal) - account.redemptions.reduce((sum, r) => sum + r.points, 0);
+        if (count > balance) throw new Refusal(pointsShortText(Math.max(0, balance)));
+        await insertLoyaltyRedemption(redemption, tx);
+      });
+      if (written === REFUSED) {
+        if (read.account) patchAccount(customerId, read.account);
+        return;
+      }
       store.set((s) => ({ loyaltyRedemptions: [redemption, ...s.loyaltyRedemptions] }));
       await root.audit("fidelidade_resgatada", `${count} ponto(s) resgatado(s) · ${formatCurrency(redemption.value)}`);
       root.notify(`${count} pontos resgatados`);

@@ -2,7 +2,7 @@
 // product, or creates it, with its own movement and lot, all in one
 // transaction.
 import { amountsRefusal } from "../../domain/bounds";
-import { addProductQty, insertPriceHistory, setProductPrices } from "../../data/catalog";
+import { addProductQty, insertPriceHistory, readProductPrices, setProductCost } from "../../data/catalog";
 import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { insertLot } from "../../data/lots";
@@ -40,6 +40,7 @@ export function nfeMovementDescription(invoiceNumber: string, accessKey: string,
 interface Touched {
   qty: number;
   cost: number;
+  price: number;
 }
 
 export function nfeEntryActions(root: ActionRoot) {
@@ -67,6 +68,7 @@ export function nfeEntryActions(root: ActionRoot) {
           let product: Product;
           let pack: ProductPackage | null = null;
           let unitCost: number;
+          let price: number;
           const barcode = String(row.barcode ?? "").trim();
           const into = row.matchedProductId ? known.get(row.matchedProductId) : barcode ? createdByBarcode.get(barcode) : undefined;
           if (row.matchedProductId && !into) continue;
@@ -74,10 +76,13 @@ export function nfeEntryActions(root: ActionRoot) {
             product = into;
             pack = (product.packages ?? []).find((p) => p.active && p.id === row.presentationId) ?? null;
             unitCost = (Number(row.unitCost) || 0) / (pack?.unitsPerPresentation || 1);
-            const before = touched.get(product.id);
-            await setProductPrices(product.id, unitCost, product.price, tx);
-            if (unitCost !== (before?.cost ?? Number(product.cost))) {
-              await insertPriceHistory({ productId: product.id, cost: unitCost, price: product.price, source: "NF-e" }, tx);
+            // The stored price stays: another window may have changed it since this list was read.
+            const stored = (await readProductPrices([product.id], tx)).get(product.id);
+            if (!stored) continue;
+            price = stored.price;
+            await setProductCost(product.id, unitCost, tx);
+            if (unitCost !== stored.cost) {
+              await insertPriceHistory({ productId: product.id, cost: unitCost, price, source: "NF-e" }, tx);
             }
             restocked += 1;
           } else {
@@ -97,6 +102,7 @@ export function nfeEntryActions(root: ActionRoot) {
             );
             created.push(made);
             product = made.product;
+            price = Number(product.price) || 0;
             if (barcode) createdByBarcode.set(barcode, product);
           }
           const units = (Number(row.qty) || 0) * (pack?.unitsPerPresentation || 1);
@@ -130,7 +136,7 @@ export function nfeEntryActions(root: ActionRoot) {
             },
             tx,
           );
-          touched.set(product.id, { qty, cost: unitCost });
+          touched.set(product.id, { qty, cost: unitCost, price });
         }
         return { restocked, created, touched, movements, lots: await openLotsAfter(touched.keys(), tx) };
       });
@@ -141,7 +147,7 @@ export function nfeEntryActions(root: ActionRoot) {
         const patch = stockPatch(s, new Map([...touched].map(([id, t]) => [id, t.qty])), lots);
         return {
           ...patch,
-          products: patch.products.map((p) => (touched.has(p.id) ? { ...p, cost: touched.get(p.id)!.cost } : p)),
+          products: patch.products.map((p) => (touched.has(p.id) ? { ...p, cost: touched.get(p.id)!.cost, price: touched.get(p.id)!.price } : p)),
           movements: [...movements, ...s.movements],
         };
       });

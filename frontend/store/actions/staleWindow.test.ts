@@ -192,6 +192,7 @@ const cases: Case[] = [
     second: (b) => b.act("changeDeliveryStatus", orderIn(b), "cancelado"),
     qty: 5,
     movements: {},
+    refused: "Esse pedido já foi cancelado.",
     stored: { reserved: 0 },
   },
   { name: "a bulk quantity adjustment", first: (a) => sell(a, 1), second: (b) => b.act("bulkAdjustQty", [ID], 2), qty: 6, movements: { saida: 1 } },
