@@ -74,14 +74,20 @@ function productValues(p: Partial<Product>): unknown[] {
   ].map((value) => value ?? null);
 }
 
-export async function insertProduct(product: Partial<Product>, db?: Db): Promise<void> {
-  await (await handleOf(db)).execute(
-    `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, photo, expiry_date, barcode,
+/** The statement that writes one product, as `insertProduct` sends it. */
+export function productInsert(product: Partial<Product>): SqlStatement {
+  return {
+    query: `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, photo, expiry_date, barcode,
        volume_ml, min_stock, supplier, promo_price, promo_starts_at, promo_ends_at, quantity_promo_qty,
        quantity_promo_price, quantity_promo_starts_at, quantity_promo_ends_at)
      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21)`,
-    [product.id ?? null, ...productValues(product)],
-  );
+    values: [product.id ?? null, ...productValues(product)],
+  };
+}
+
+export async function insertProduct(product: Partial<Product>, db?: Db): Promise<void> {
+  const { query, values } = productInsert(product);
+  await (await handleOf(db)).execute(query, values);
 }
 
 /** Every written column but `id`; `archived` and `archived_at` stay. */

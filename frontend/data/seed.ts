@@ -1,6 +1,6 @@
 // The catalogue a new installation starts with, and the versioned steps that
 // keep an older installation's catalogue in line with it.
-import { countProducts, insertCategory, insertProduct, listCategories, listProducts, setProductCategory } from "./catalog";
+import { countProducts, insertCategory, insertProduct, listCategories, listProducts, productInsert, setProductCategory } from "./catalog";
 import { withTransaction, type Db } from "./db";
 import type { Category, Product } from "../domain/records";
 import { readText, writeText } from "../host/storage";
@@ -619,7 +619,8 @@ export async function seedIfEmpty(storage: Storage, db?: Db): Promise<void> {
       for (const category of seedCategories) {
         if (!existing.has(category.id)) await insertCategory(category, tx);
       }
-      for (const product of seedProducts) await insertProduct(product, tx);
+      // One call for the catalogue: the write lock, which the other window waits on, is held for it alone.
+      await tx.batch(seedProducts.map(productInsert));
     }, db);
     // Seeded here or by the other window: unstored, the top-up at the next start finds nothing missing.
     storeVersion(storage, seedVersionKey, seedVersion);
