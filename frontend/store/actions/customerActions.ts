@@ -15,6 +15,7 @@ import { newId } from "../../domain/ids";
 import { formatCurrency } from "../../domain/money";
 import type { Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
+import { pointsShortText } from "../../domain/derived/customerLoyalty";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, Refusal, REFUSED, refusedWith } from "./commit";
 import { createGuard } from "./guard";
@@ -27,11 +28,6 @@ const DEBT_TOLERANCE = 0.005;
 /** A payment refused because the debt the dialog showed is no longer the stored one. */
 export function debtChangedText(name: string, debt: number): string {
   return `O fiado de ${name} mudou em outra janela: a dívida agora é ${formatCurrency(debt)}. Confira o valor e registre de novo.`;
-}
-
-/** The redemption dialog's own words for points beyond the balance. */
-export function pointsShortText(balance: number): string {
-  return `O cliente só tem ${balance} pontos disponíveis.`;
 }
 
 export function debtorQuestion(name: string, debt: number): string {
