@@ -207,27 +207,45 @@ const cases: Case[] = [
   },
 ];
 
+interface StalePlay {
+  before?: (a: Window) => Promise<unknown>;
+  first: (a: Window) => Promise<unknown>;
+  second: (b: Window) => Promise<unknown>;
+  refused?: string;
+}
+
+/**
+ * The shop of one beer (and Ana, and a delivery order of 2): the first window
+ * runs `before`, the second one opens, the first acts, then the stale second;
+ * a refusal is its only notice and leaves every table as it was.
+ */
+async function playStale(c: StalePlay): Promise<{ a: Window; b: Window }> {
+  const a = windowOf(
+    (
+      await openShop(fresh.db, {
+        products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }],
+        customers: [{ id: "ana", name: "Ana" }],
+        statements: [order(2)],
+      })
+    ).root,
+  );
+  await c.before?.(a);
+  const b = await openWindow();
+  await b.root.ctx.secondBatch();
+  await c.first(a);
+  const toasts = b.root.toasts.length;
+  const written = await snapshot(fresh.db);
+  await c.second(b);
+  if (c.refused) {
+    expect(b.root.toasts.slice(toasts)).toEqual([c.refused]);
+    expect(await snapshot(fresh.db)).toEqual(written);
+  }
+  return { a, b };
+}
+
 describe("a window whose memory is stale", () => {
   it.each(cases)("$name: the stored quantity is the true count, the lots follow it, every movement is there", async (c) => {
-    const a = windowOf(
-      (
-        await openShop(fresh.db, {
-          products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }],
-          statements: [order(2)],
-        })
-      ).root,
-    );
-    await c.before?.(a);
-    const b = await openWindow();
-    await c.first(a);
-    const toasts = b.root.toasts.length;
-    const written = await snapshot(fresh.db);
-    await c.second(b);
-
-    if (c.refused) {
-      expect(b.root.toasts.slice(toasts)).toEqual([c.refused]);
-      expect(await snapshot(fresh.db)).toEqual(written);
-    }
+    const { b } = await playStale(c);
     const stored = await fresh.row<{ qty: number; lots: number | null }>(
       `SELECT qty, (SELECT SUM(qty_remaining) FROM product_lots WHERE product_id = $1 AND qty_remaining > 0) AS lots FROM products WHERE id = $1`,
       [ID],
@@ -436,27 +454,7 @@ const storedCases: StoredCase[] = [
 
 describe("a window whose memory is stale decides on what is stored", () => {
   it.each(storedCases)("$name", async (c) => {
-    const a = windowOf(
-      (
-        await openShop(fresh.db, {
-          products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }],
-          customers: [{ id: ANA, name: "Ana" }],
-          statements: [order(2)],
-        })
-      ).root,
-    );
-    await c.before?.(a);
-    const b = await openWindow();
-    await b.root.ctx.secondBatch();
-    await c.first(a);
-    const toasts = b.root.toasts.length;
-    const written = await snapshot(fresh.db);
-    await c.second(b);
-
-    if (c.refused) {
-      expect(b.root.toasts.slice(toasts)).toEqual([c.refused]);
-      expect(await snapshot(fresh.db)).toEqual(written);
-    }
+    const { b } = await playStale(c);
     expect(await fresh.rows(c.stored[0])).toEqual(c.stored[1]);
     if (c.memory) expect(c.memory(b)).toEqual(c.remembered);
   });
