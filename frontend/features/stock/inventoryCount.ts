@@ -109,7 +109,7 @@ export function draftAfterConfirm(products: readonly Product[], entries: Invento
   const keep = (map: Record<string, string>) =>
     Object.fromEntries(Object.entries(map).filter(([id, text]) => !given.has(id) && text.trim() !== ""));
   const shown = Object.fromEntries(Object.entries(entries.shown ?? {}).filter(([id]) => !given.has(id)));
-  const left = { counts: keep(entries.counts), reasons: keep(entries.reasons), shown };
+  const left = { counts: keep(entries.counts), reasons: keep(entries.reasons), ...(Object.keys(shown).length ? { shown } : {}) };
   return Object.keys(left.counts).length || Object.keys(left.reasons).length ? left : null;
 }
 

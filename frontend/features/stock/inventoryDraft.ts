@@ -30,7 +30,8 @@ const numbers = (value: unknown): Record<string, number> => {
 export function readInventoryDraft(storage: Store): InventoryEntries {
   const stored = readJson<unknown>(storage, inventoryDraftKey, null);
   const draft = stored && typeof stored === "object" ? (stored as Record<string, unknown>) : {};
-  return { counts: texts(draft.counts), reasons: texts(draft.reasons), shown: numbers(draft.shown) };
+  const shown = numbers(draft.shown);
+  return { counts: texts(draft.counts), reasons: texts(draft.reasons), ...(Object.keys(shown).length ? { shown } : {}) };
 }
 
 export function writeInventoryDraft(storage: Store, entries: InventoryEntries, now: Date = new Date()): void {
