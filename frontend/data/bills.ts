@@ -34,12 +34,19 @@ export async function insertBill(b: Partial<Bill>, db?: Db): Promise<void> {
   );
 }
 
-export async function updateBillStatus(id: string, status: string, paidAt: string | null, db?: Db): Promise<void> {
-  await (await handleOf(db)).execute("UPDATE bills SET status = $1, paid_at = $2 WHERE id = $3", [
-    status,
-    blankToNull(paidAt),
-    id,
-  ]);
+/** Answers how many rows changed: 0 when `from` is given and the stored status is another one. */
+export async function updateBillStatus(id: string, status: string, paidAt: string | null, db?: Db, from?: string): Promise<number> {
+  const { rowsAffected } = await (await handleOf(db)).execute(
+    `UPDATE bills SET status = $1, paid_at = $2 WHERE id = $3${from === undefined ? "" : " AND status = $4"}`,
+    from === undefined ? [status, blankToNull(paidAt), id] : [status, blankToNull(paidAt), id, from],
+  );
+  return rowsAffected;
+}
+
+/** The bill as stored; null when no bill has `id`. */
+export async function readBill(id: string, db?: Db): Promise<Bill | null> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM bills WHERE id = $1", [id]);
+  return rows.length === 0 ? null : mapBill(rows[0]);
 }
 
 /** Writes the editable fields; status, payment, creation and instalment numbers stay. */

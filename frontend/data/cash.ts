@@ -9,12 +9,6 @@ export async function listCashSessions(db?: Db): Promise<CashSession[]> {
   return rows.map(mapCashSession);
 }
 
-/** The open session as stored, the newest one opened; null when every session is closed. */
-export async function readOpenCashSession(db?: Db): Promise<CashSession | null> {
-  const rows = await (await handleOf(db)).select("SELECT * FROM cash_sessions WHERE closed_at IS NULL ORDER BY opened_at DESC LIMIT 1");
-  return rows.length > 0 ? mapCashSession(rows[0]) : null;
-}
-
 export async function insertCashSession(s: Partial<CashSession>, db?: Db): Promise<void> {
   await (await handleOf(db)).execute(
     "INSERT INTO cash_sessions (id, opened_at, opening_amount, operator, notes) VALUES ($1, $2, $3, $4, $5)",
@@ -23,7 +17,8 @@ export async function insertCashSession(s: Partial<CashSession>, db?: Db): Promi
 }
 
 /**
- * Closes a session. A non-empty note is appended to the stored notes after a
+ * Closes a session while it is stored open, answering the rows changed (0 for
+ * a session closed already). A non-empty note is appended to the stored notes after a
  * line feed, or stored alone when there are none; the statement decides, so a
  * note written meanwhile by another window is kept.
  */
@@ -33,15 +28,30 @@ export async function closeCashSession(
   countedAmount: number,
   note: string = "",
   db?: Db,
-): Promise<void> {
-  await (await handleOf(db)).execute(
+): Promise<number> {
+  const { rowsAffected } = await (await handleOf(db)).execute(
     `UPDATE cash_sessions SET closed_at = $1, counted_amount = $2,
        notes = CASE WHEN $3 = '' THEN notes
                     WHEN notes IS NULL OR notes = '' THEN $3
                     ELSE notes || char(10) || $3 END
-     WHERE id = $4`,
+     WHERE id = $4 AND (closed_at IS NULL OR closed_at = '')`,
     [closedAt, countedAmount, String(note ?? ""), id],
   );
+  return rowsAffected;
+}
+
+/** The newest stored session without a closing time; null when every session is closed. */
+export async function readOpenCashSession(db?: Db): Promise<CashSession | null> {
+  const rows = await (await handleOf(db)).select(
+    "SELECT * FROM cash_sessions WHERE closed_at IS NULL OR closed_at = '' ORDER BY opened_at DESC LIMIT 1",
+  );
+  return rows.length === 0 ? null : mapCashSession(rows[0]);
+}
+
+/** The session as stored; null when no session has `id`. */
+export async function readCashSession(id: string, db?: Db): Promise<CashSession | null> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM cash_sessions WHERE id = $1", [id]);
+  return rows.length === 0 ? null : mapCashSession(rows[0]);
 }
 
 export async function listCashMovements(db?: Db): Promise<CashMovement[]> {

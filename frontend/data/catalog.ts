@@ -1,7 +1,7 @@
 // Categories, products, their presentations (packs) and price histories.
 import { activeFlag, blankToNull, missingToNull, nowIso, numberOrNull } from "../domain/convert";
 import type { SqlStatement } from "../host/sql";
-import { handleOf, withTransaction, type Db } from "./db";
+import { handleOf, placeholders, withTransaction, type Db } from "./db";
 import { newUuid, randomUuid } from "../domain/ids";
 import { mapPackage, mapProduct } from "./mappers";
 import type { Category, PackagePriceHistoryRow, PriceHistoryRow, Product, ProductPackage, Row } from "../domain/records";
@@ -74,14 +74,20 @@ function productValues(p: Partial<Product>): unknown[] {
   ].map((value) => value ?? null);
 }
 
-export async function insertProduct(product: Partial<Product>, db?: Db): Promise<void> {
-  await (await handleOf(db)).execute(
-    `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, photo, expiry_date, barcode,
+/** The statement that writes one product, as `insertProduct` sends it. */
+export function productInsert(product: Partial<Product>): SqlStatement {
+  return {
+    query: `INSERT INTO products (id, name, brand, category_id, cost, price, qty, unit, photo, expiry_date, barcode,
        volume_ml, min_stock, supplier, promo_price, promo_starts_at, promo_ends_at, quantity_promo_qty,
        quantity_promo_price, quantity_promo_starts_at, quantity_promo_ends_at)
      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21)`,
-    [product.id ?? null, ...productValues(product)],
-  );
+    values: [product.id ?? null, ...productValues(product)],
+  };
+}
+
+export async function insertProduct(product: Partial<Product>, db?: Db): Promise<void> {
+  const { query, values } = productInsert(product);
+  await (await handleOf(db)).execute(query, values);
 }
 
 /** Every written column but `id`; `archived` and `archived_at` stay. */
@@ -113,6 +119,23 @@ export async function barcodeHeld(barcode: string, db?: Db): Promise<boolean> {
     [barcode],
   );
   return rows.length > 0;
+}
+
+/** Writes the product's cost alone: the stored price stays, whatever another window set it to. */
+export async function setProductCost(id: string, cost: number, db?: Db): Promise<void> {
+  await (await handleOf(db)).execute("UPDATE products SET cost = $1 WHERE id = $2", [cost, id]);
+}
+
+/** Each product's stored cost and price; an id no product has is left out. */
+export async function readProductPrices(ids: readonly string[], db?: Db): Promise<Map<string, { cost: number; price: number }>> {
+  const prices = new Map<string, { cost: number; price: number }>();
+  if (ids.length === 0) return prices;
+  const rows = await (await handleOf(db)).select<{ id: string; cost: unknown; price: unknown }>(
+    `SELECT id, cost, price FROM products WHERE id IN (${placeholders(ids.length)})`,
+    [...ids],
+  );
+  for (const row of rows) prices.set(row.id, { cost: Number(row.cost) || 0, price: Number(row.price) || 0 });
+  return prices;
 }
 
 /** Writes the product's quantity alone (a count: absolute); its lots stay as they are. */

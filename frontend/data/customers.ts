@@ -80,3 +80,33 @@ export async function insertLoyaltyRedemption(r: Partial<LoyaltyRedemption>, db?
   const { query, values } = loyaltyRedemptionInsert(r);
   await (await handleOf(db)).execute(query, values);
 }
+
+/** A customer's account as stored: the store-credit sales, the sale lines' value, and the payments and redemptions. */
+export interface StoredCustomerAccount {
+  /** The store-credit ("fiado") payments of the customer's sales. */
+  fiado: number;
+  /** The value of the customer's sale lines, which earns the loyalty points. */
+  purchases: number;
+  payments: CustomerPayment[];
+  redemptions: LoyaltyRedemption[];
+}
+
+export async function readCustomerAccount(customerId: string, db?: Db): Promise<StoredCustomerAccount> {
+  const handle = await handleOf(db);
+  const [sums] = await handle.select<{ fiado: unknown; purchases: unknown }>(
+    `SELECT
+       (SELECT COALESCE(SUM(p.value), 0) FROM sale_payments p
+         WHERE p.method = 'fiado'
+           AND p.sale_id IN (SELECT sale_id FROM movements WHERE type = 'saida' AND customer_id = $1 AND sale_id IS NOT NULL)) AS fiado,
+       (SELECT COALESCE(SUM(value), 0) FROM movements WHERE type = 'saida' AND customer_id = $1) AS purchases`,
+    [customerId],
+  );
+  const payments = await handle.select("SELECT * FROM customer_payments WHERE customer_id = $1 ORDER BY date DESC", [customerId]);
+  const redemptions = await handle.select("SELECT * FROM loyalty_redemptions WHERE customer_id = $1 ORDER BY date DESC", [customerId]);
+  return {
+    fiado: Number(sums?.fiado) || 0,
+    purchases: Number(sums?.purchases) || 0,
+    payments: payments.map(mapCustomerPayment),
+    redemptions: redemptions.map(mapLoyaltyRedemption),
+  };
+}

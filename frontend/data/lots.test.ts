@@ -13,6 +13,7 @@ import {
 import type { Lot } from "../domain/records";
 import { countCalls, useFreshDb } from "./testing/freshDb";
 import { fixture } from "../testing/fixture";
+import { insertProduct } from "./catalog";
 
 const fresh = useFreshDb();
 
@@ -286,5 +287,21 @@ describe("restoreLotAllocations", () => {
     const { calls, value } = await countCalls("shell:sql.begin", () => restoreLotAllocations(allocations));
     expect(value).toEqual([]);
     expect(calls).toBe(0);
+  });
+});
+
+describe("migrateStockToLots on products read before a sale", () => {
+  it("covers nothing of the units sold after the read, and answers the quantities its transaction read", async () => {
+    const p = productId();
+    await insertProduct({ id: p, name: "Lata", brand: "", categoryId: "long_neck", cost: 2, price: 5, qty: 5, unit: "un" });
+    await insertLot({ id: `${p}-1`, productId: p, qty: 5 });
+    const products = [{ id: p, qty: 5, cost: 2, supplier: null }];
+    // Another window sells one between the products' read and the lots' read.
+    await fresh.db.execute("UPDATE products SET qty = 4 WHERE id = $1", [p]);
+    await fresh.db.execute("UPDATE product_lots SET qty_remaining = 4 WHERE id = $1", [`${p}-1`]);
+    const { migrated, quantities } = await migrateStockToLots(products, undefined, await readLotCoverage());
+    expect(migrated).toBe(0);
+    expect(quantities?.get(p)).toBe(4);
+    expect(await lotsOf(p)).toEqual({ [`${p}-1`]: 4 });
   });
 });

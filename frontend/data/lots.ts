@@ -155,27 +155,38 @@ export async function readLotCoverage(db?: Db): Promise<LotCoverage> {
   return { tracked, lots };
 }
 
+/** Every product's stored quantity, as `db` reads now. */
+async function storedQuantities(db: Db): Promise<Map<string, unknown>> {
+  const rows = await db.select<{ id: string; qty: unknown }>("SELECT id, qty FROM products");
+  return new Map(rows.map((row) => [row.id, row.qty]));
+}
+
 /**
  * Gives every product a lot for the part of its quantity that no lot covers
  * (never reducing a lot). The writes run in one transaction that reads the
- * lots again, so two windows starting together cannot both cover the same
- * quantity; when a first read (or `read`, made before) finds nothing to cover,
- * no transaction is begun and its open lots are the answer.
+ * products' quantities and the lots again, so a sale made in another window
+ * after `products` was read, and two windows starting together, cover nothing
+ * twice; when a first read (or `read`, made before) finds nothing to cover, no
+ * transaction is begun and its open lots are the answer. `quantities`, given
+ * when the transaction ran, holds the quantities it read.
  */
 export async function migrateStockToLots(
   products: readonly StockedProduct[],
   db?: Db,
   read?: LotCoverage,
-): Promise<{ lots: Lot[]; migrated: number }> {
+): Promise<{ lots: Lot[]; migrated: number; quantities?: ReadonlyMap<string, number> }> {
   const base = await handleOf(db);
   if (!base.tx) {
     const tracked = read?.tracked ?? (await trackedQuantities(base));
     if (uncoveredLots(products, tracked).length === 0) return { lots: read?.lots ?? (await listOpenLots(base)), migrated: 0 };
   }
   return withTransaction(async (tx) => {
-    const inserts = uncoveredLots(products, await trackedQuantities(tx));
+    const stored = await storedQuantities(tx);
+    const current = products.map((p) => (stored.has(p.id) ? { ...p, qty: stored.get(p.id) as Product["qty"] } : p));
+    const inserts = uncoveredLots(current, await trackedQuantities(tx));
     await tx.batch(inserts);
-    return { lots: await listOpenLots(tx), migrated: inserts.length };
+    const quantities = new Map(current.filter((p) => stored.has(p.id)).map((p) => [p.id, Number(p.qty) || 0]));
+    return { lots: await listOpenLots(tx), migrated: inserts.length, quantities };
   }, base);
 }
 

@@ -49,8 +49,19 @@ export async function updateQuote(id: string, q: Partial<QuoteEdit>, db?: Db): P
   );
 }
 
-export async function updateQuoteStatus(id: string, status: string, db?: Db): Promise<void> {
-  await (await handleOf(db)).execute("UPDATE quotes SET status = $1 WHERE id = $2", [status, id]);
+/** Answers how many rows changed: 0 when `from` is given and the stored status is another one. */
+export async function updateQuoteStatus(id: string, status: string, db?: Db, from?: string): Promise<number> {
+  const { rowsAffected } = await (await handleOf(db)).execute(
+    `UPDATE quotes SET status = $1 WHERE id = $2${from === undefined ? "" : " AND status = $3"}`,
+    from === undefined ? [status, id] : [status, id, from],
+  );
+  return rowsAffected;
+}
+
+/** The quote as stored; null when no quote has `id`. */
+export async function readQuote(id: string, db?: Db): Promise<Quote | null> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM quotes WHERE id = $1", [id]);
+  return rows.length === 0 ? null : mapQuote(rows[0]);
 }
 
 /** Null clears the follow-up. */

@@ -1,6 +1,6 @@
 // The catalogue a new installation starts with, and the versioned steps that
 // keep an older installation's catalogue in line with it.
-import { countProducts, insertCategory, insertProduct, listCategories, listProducts, setProductCategory } from "./catalog";
+import { countProducts, insertCategory, insertProduct, listCategories, listProducts, productInsert, setProductCategory } from "./catalog";
 import { withTransaction, type Db } from "./db";
 import type { Category, Product } from "../domain/records";
 import { readText, writeText } from "../host/storage";
@@ -606,20 +606,23 @@ const seedCategoryById = new Map(seedCategories.map((category) => [category.id, 
 
 /**
  * The first step of every start: seeds a database whose product table is
- * empty (in one transaction), else tops up the catalogue and applies the
+ * empty (in one transaction that counts them again), else tops up the catalogue and applies the
  * category fixes. Rejects when the count or the new database's seeding fails;
  * the top-up and the fixes never reject.
  */
 export async function seedIfEmpty(storage: Storage, db?: Db): Promise<void> {
   if ((await countProducts(db)) === 0) {
+    // Counted again under the write lock: another window opening the new shop at the same moment may have seeded it.
     await withTransaction(async (tx) => {
+      if ((await countProducts(tx)) !== 0) return;
       const existing = new Set((await listCategories(tx)).map((category) => category.id));
       for (const category of seedCategories) {
         if (!existing.has(category.id)) await insertCategory(category, tx);
       }
-      for (const product of seedProducts) await insertProduct(product, tx);
+      // One call for the catalogue: the write lock, which the other window waits on, is held for it alone.
+      await tx.batch(seedProducts.map(productInsert));
     }, db);
-    // Unstored, the top-up at the next start finds nothing missing.
+    // Seeded here or by the other window: unstored, the top-up at the next start finds nothing missing.
     storeVersion(storage, seedVersionKey, seedVersion);
     return;
   }

@@ -87,7 +87,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
         data.readLotCoverage(),
       ]);
     // The recent sales are made for the first draw's index while the lots are checked.
-    const [{ lots }] = await Promise.all([data.migrateStockToLots(products, coverage), prepareRecentSales(movements, salePayments)]);
+    const [{ lots, quantities }] = await Promise.all([data.migrateStockToLots(products, coverage), prepareRecentSales(movements, salePayments)]);
     const byProduct = new Map<string, ProductPackage[]>();
     for (const p of packages) {
       const group = byProduct.get(p.productId);
@@ -96,7 +96,8 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
     }
     first = {
       categories,
-      products: products.map((p) => ({ ...p, packages: byProduct.get(p.id) ?? [] })),
+      // Quantities read beside the lots, when the lots were checked again: a sale made meanwhile shows in both.
+      products: products.map((p) => ({ ...p, ...(quantities?.has(p.id) ? { qty: quantities.get(p.id)! } : {}), packages: byProduct.get(p.id) ?? [] })),
       lots,
       movements,
       customers,

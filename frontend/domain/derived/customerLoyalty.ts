@@ -19,3 +19,8 @@ export function customerLoyalty(
   for (const redemption of loyaltyRedemptions) if (redemption.customerId === customerId) redeemed += redemption.points;
   return { earned, redeemed, balance: earned - redeemed };
 }
+
+/** The refusal of a redemption beyond the balance. */
+export function pointsShortText(balance: number): string {
+  return `O cliente só tem ${balance} pontos disponíveis.`;
+}

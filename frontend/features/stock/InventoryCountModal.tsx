@@ -18,6 +18,7 @@ import {
   differenceText,
   draftAfterConfirm,
   inventoryRows,
+  shownBefore,
   type InventoryCount,
 } from "./inventoryCount";
 import { SearchBox } from "../../ui/SearchBox";
@@ -67,17 +68,23 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  const setCount = (id: string, text: string) => change({ ...entries, counts: { ...entries.counts, [id]: text } });
+  // A count is typed against the quantity its row shows now.
+  const setCount = (product: Product, text: string) =>
+    change({
+      ...entries,
+      counts: { ...entries.counts, [product.id]: text },
+      shown: { ...entries.shown, [product.id]: Number(product.qty) || 0 },
+    });
   const setReason = (id: string, text: string) => change({ ...entries, reasons: { ...entries.reasons, [id]: text } });
   const setPacks = (product: Product, units: number, field: keyof PackInput, text: string) => {
     const input = { ...(packInputs[product.id] ?? { packs: "", loose: "" }), [field]: text };
     setPackInputs({ ...packInputs, [product.id]: input });
-    setCount(product.id, countFromPacks(input.packs, input.loose, units));
+    setCount(product, countFromPacks(input.packs, input.loose, units));
   };
 
   const clearDraft = () => {
     if (!window.confirm("Limpar o rascunho desta conferência?")) return;
-    setEntries({ counts: {}, reasons: {} });
+    setEntries({ counts: {}, reasons: {}, shown: {} });
     setPackInputs({});
     removeInventoryDraft(localStorage);
   };
@@ -103,7 +110,7 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
     const left = draftAfterConfirm(products, entries);
     if (left) writeInventoryDraft(localStorage, left);
     else removeInventoryDraft(localStorage);
-    setEntries(left ?? { counts: {}, reasons: {} });
+    setEntries(left ?? { counts: {}, reasons: {}, shown: {} });
     setPackInputs({});
   };
 
@@ -152,6 +159,7 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
             const pack = countingPack(product);
             const text = entries.counts[product.id] ?? "";
             const difference = countDifference(product, text);
+            const was = shownBefore(product, entries);
             const input = packInputs[product.id] ?? { packs: "", loose: "" };
             return (
               <li key={product.id} className="grid items-center gap-2 rounded-xl px-3 py-2 md:grid-cols-[minmax(180px,1fr)_auto_auto]" style={{ background: colors.panel2 }}>
@@ -159,9 +167,15 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
                   <span className="block font-semibold" style={{ color: colors.cream }}>
                     {label}
                   </span>
-                  <span className="text-xs" style={{ color: colors.mutedSoft }}>
-                    Sistema: {productStockText(product)}
-                  </span>
+                  {was === null ? (
+                    <span className="text-xs" style={{ color: colors.mutedSoft }}>
+                      Sistema: {productStockText(product)}
+                    </span>
+                  ) : (
+                    <span className="text-xs font-semibold" style={{ color: colors.red }}>
+                      {`Sistema agora: ${productStockText(product)} (era ${productStockText({ qty: was, unit: product.unit })})`}
+                    </span>
+                  )}
                 </span>
                 {pack ? (
                   <span className="flex shrink-0 items-center gap-1.5 text-xs" style={{ color: colors.mutedSoft }}>
@@ -177,7 +191,7 @@ export function InventoryCountModal({ products, onClose, onSave }: InventoryCoun
                     placeholder={formatPanelQty(Number(product.qty) || 0, product.unit)}
                     aria-label={`Quantidade contada de ${label}`}
                     value={text}
-                    onChange={(e) => setCount(product.id, e.target.value)}
+                    onChange={(e) => setCount(product, e.target.value)}
                   />
                 )}
                 {difference === null ? (

@@ -56,6 +56,31 @@ async function openCount() {
 }
 
 describe("the physical count", () => {
+  it("asks again when the stock moved after the count was typed: both quantities, the difference recomputed, nothing written before", async () => {
+    const { s, onSave, view } = await openCount();
+    type("Quantidade contada de Polar Gelo 5kg", "9");
+    type("Motivo do ajuste de Polar Gelo 5kg", "Quebra");
+    // Another window sells two bags meanwhile.
+    await shops.db().execute("UPDATE products SET qty = 8 WHERE id = 'gelo'");
+    await shops.db().execute("UPDATE product_lots SET qty_remaining = 8 WHERE product_id = 'gelo'");
+    const before = await snapshot(shops.db());
+
+    fireEvent.click(confirmButton());
+    await settled(() => expect(s.notices.at(-1)).toEqual(["error", "O estoque mudou desde a contagem. Confira as quantidades do sistema e confirme de novo."]));
+    expect(await snapshot(shops.db())).toEqual(before);
+    const shown = () => s.root.store.get().products.filter((p) => p.id !== "oculto");
+    view.rerender(<InventoryCountModal products={shown()} onClose={() => undefined} onSave={onSave} />);
+    await settled(() => expect(screen.getByText("Sistema agora: 8 un (era 10 un)")).toBeTruthy());
+    expect(screen.getByText("+1")).toBeTruthy();
+    expect(draft().counts.gelo).toBe("9");
+
+    fireEvent.click(confirmButton());
+    await settled(() => expect(screen.getByText("0 produtos contados")).toBeTruthy());
+    expect(await shops.db().select("SELECT qty, description FROM movements WHERE type = 'ajuste'")).toEqual([
+      { qty: 1, description: "Inventário físico · +1 un · Motivo: Quebra" },
+    ]);
+  });
+
   it("counts packs and loose units, asks a reason per divergence, keeps the draft across a reopening and sends only what it shows", async () => {
     localStorage.setItem(inventoryDraftKey, JSON.stringify({ counts: { oculto: "40" }, reasons: { oculto: "" }, savedAt: "x" }));
     const { s, given, saves, onSave, view } = await openCount();
@@ -91,7 +116,7 @@ describe("the physical count", () => {
     fireEvent.click(confirmButton());
     fireEvent.click(confirmButton());
     await settled(() => expect(screen.getByText("0 produtos contados")).toBeTruthy());
-    expect(saves).toEqual([{ skol: { qty: 29, reason: "quebra no depósito" }, carvao: { qty: 2.6, reason: "umidade" } }]);
+    expect(saves).toEqual([{ skol: { qty: 29, reason: "quebra no depósito", shown: 30 }, carvao: { qty: 2.6, reason: "umidade", shown: 5 } }]);
     const rows = await shops.db().select<{ id: string; qty: number }>("SELECT id, qty FROM products ORDER BY id");
     expect(rows).toEqual([
       { id: "carvao", qty: 2.6 },

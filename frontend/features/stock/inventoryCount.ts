@@ -9,10 +9,11 @@ import { productSearch } from "../../domain/search";
 
 export const inventoryRowLimit = 80;
 
-/** What `onSave` receives for one product: the counted quantity and the reason. */
+/** What `onSave` receives for one product: the counted quantity, the reason, and the system quantity the row showed. */
 export interface InventoryCount {
   qty: number;
   reason: string;
+  shown: number;
 }
 
 /** The rows shown: every searched word in "<brand> <name> <barcode>", then pending only when asked; at most 80. */
@@ -88,9 +89,19 @@ export function countsToSave(products: readonly Product[], entries: InventoryEnt
   for (const p of products) {
     const text = entries.counts[p.id];
     if (countDifference(p, text) === null) continue;
-    out[p.id] = { qty: countedQty(text!, p.unit), reason: (entries.reasons[p.id] ?? "").trim() };
+    out[p.id] = { qty: countedQty(text!, p.unit), reason: (entries.reasons[p.id] ?? "").trim(), shown: Number(p.qty) || 0 };
   }
   return out;
+}
+
+/**
+ * The system quantity a counted row showed when its count was typed, when the
+ * stock has moved from it since; null otherwise.
+ */
+export function shownBefore(product: Product, entries: InventoryEntries): number | null {
+  const shown = entries.shown?.[product.id];
+  if (shown === undefined || !isCounted(entries.counts[product.id])) return null;
+  return Math.abs(shown - (Number(product.qty) || 0)) > stockTolerance ? shown : null;
 }
 
 /** What the draft keeps after a confirmed count: the entries of products it was not given; null when none remain. */
@@ -98,7 +109,8 @@ export function draftAfterConfirm(products: readonly Product[], entries: Invento
   const given = new Set(products.map((p) => p.id));
   const keep = (map: Record<string, string>) =>
     Object.fromEntries(Object.entries(map).filter(([id, text]) => !given.has(id) && text.trim() !== ""));
-  const left = { counts: keep(entries.counts), reasons: keep(entries.reasons) };
+  const shown = Object.fromEntries(Object.entries(entries.shown ?? {}).filter(([id]) => !given.has(id)));
+  const left = { counts: keep(entries.counts), reasons: keep(entries.reasons), ...(Object.keys(shown).length ? { shown } : {}) };
   return Object.keys(left.counts).length || Object.keys(left.reasons).length ? left : null;
 }
 

@@ -247,16 +247,22 @@ describe("the physical count", () => {
   it("counts, asks a reason for and sends only the given products", () => {
     expect(countSummary(given, entries)).toEqual({ counted: 2, divergences: 1, missingReason: false });
     expect(countSummary(given, { ...entries, reasons: { filtered: "achado" } })).toEqual({ counted: 2, divergences: 1, missingReason: true });
-    expect(countsToSave(given, entries)).toEqual({ a: { qty: 12, reason: "quebra" } });
+    // Each with the system quantity its row shows, which the action checks against what is stored.
+    expect(countsToSave(given, entries)).toEqual({ a: { qty: 12, reason: "quebra", shown: 10 } });
     expect(countsToSave([...given, product("archived", { qty: 0 })], entries)).toEqual({
-      a: { qty: 12, reason: "quebra" },
-      archived: { qty: 40, reason: "" },
+      a: { qty: 12, reason: "quebra", shown: 10 },
+      archived: { qty: 40, reason: "", shown: 0 },
     });
   });
 
   it("leaves the draft holding only the others after a confirmed count, none when none remain", () => {
     expect(draftAfterConfirm(given, entries)).toEqual({ counts: { archived: "40", filtered: "1" }, reasons: { filtered: "achado" } });
     expect(draftAfterConfirm(given, { counts: { a: "1", b: "" }, reasons: { c: "x" } })).toBeNull();
+    expect(draftAfterConfirm(given, { ...entries, shown: { a: 10, filtered: 3 } })).toEqual({
+      counts: { archived: "40", filtered: "1" },
+      reasons: { filtered: "achado" },
+      shown: { filtered: 3 },
+    });
   });
 
   it("reads back what it wrote, and nothing from a missing or unreadable draft", () => {
@@ -265,7 +271,9 @@ describe("the physical count", () => {
     writeInventoryDraft(storage, entries, new Date("2026-03-10T12:00:00.000Z"));
     expect(JSON.parse(storage.getItem(inventoryDraftKey)!).savedAt).toBe("2026-03-10T12:00:00.000Z");
     expect(readInventoryDraft(storage)).toEqual(entries);
-    for (const stored of ["{", "[]", '"x"', '{"counts": {"a": 3, "b": "4"}, "reasons": null}']) {
+    writeInventoryDraft(storage, { ...entries, shown: { a: 10 } });
+    expect(readInventoryDraft(storage)).toEqual({ ...entries, shown: { a: 10 } });
+    for (const stored of ["{", "[]", '"x"', '{"counts": {"a": 3, "b": "4"}, "reasons": null, "shown": {"a": "10"}}']) {
       storage.setItem(inventoryDraftKey, stored);
       expect(readInventoryDraft(storage)).toEqual({ counts: stored.includes('"b"') ? { b: "4" } : {}, reasons: {} });
     }

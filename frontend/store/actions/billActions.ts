@@ -1,6 +1,6 @@
 // Bills payable: instalments, edits, payment (with its expense and the next
 // monthly bill of a recurring one) and removal.
-import { deleteBill, insertBill, updateBill, updateBillStatus } from "../../data/bills";
+import { deleteBill, insertBill, readBill, updateBill, updateBillStatus } from "../../data/bills";
 import { amountRefusal, dateRefusal, datesRefusal } from "../../domain/bounds";
 import { nowIso, numberOrNull } from "../../domain/convert";
 import { addMonthsToDay, formatDateOnly } from "../../domain/dates";
@@ -9,13 +9,15 @@ import { formatCurrency, plainCents } from "../../domain/money";
 import { insertMovement } from "../../data/movements";
 import type { Bill } from "../../domain/records";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, refusedWith } from "./commit";
+import { commitOrFail, commitOrRefuse, Refusal, REFUSED, refusedWith } from "./commit";
 import { expenseMovement } from "./expenseActions";
 import { createGuard } from "./guard";
 import { syncSuppliers } from "./syncSuppliers";
 
 export const invalidBillText = "Informe a descrição, um valor acima de zero e o vencimento da conta.";
 export const billsCategory = "Contas a pagar";
+export const billAlreadyPaidText = "Essa conta já foi paga.";
+export const billGoneText = "Essa conta foi excluída.";
 
 export interface BillFields {
   description: string;
@@ -168,25 +170,36 @@ export function billActions(root: ActionRoot) {
     if (!root.requirePermission("financial")) return;
     await root.ctx.secondBatch();
     await guard.run(`bill:${given.id}`, undefined, async () => {
-      // The stored bill decides: a bill already paid is not paid again.
-      const bill = store.get().bills.find((b) => b.id === given.id) ?? given;
-      if (bill.status !== "aberta") return;
       const paidAt = nowIso();
-      const expense = expenseMovement({
-        categoria: bill.category || billsCategory,
-        description: bill.description,
-        value: bill.value,
-        date: paidAt,
-      });
-      const next = nextRecurrence(bill, paidAt);
-      await commitOrFail(root, async (tx) => {
-        await updateBillStatus(bill.id, "paga", paidAt, tx);
+      // The stored bill decides and gives the expense its values: another window may have paid, edited or removed it.
+      const read: { bill: Bill | null } = { bill: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        const bill = (read.bill = await readBill(given.id, tx));
+        if (!bill) throw new Refusal(billGoneText);
+        if (bill.status !== "aberta") throw new Refusal(billAlreadyPaidText);
+        const expense = expenseMovement({
+          categoria: bill.category || billsCategory,
+          description: bill.description,
+          value: bill.value,
+          date: paidAt,
+        });
+        const next = nextRecurrence(bill, paidAt);
+        if ((await updateBillStatus(bill.id, "paga", paidAt, tx, "aberta")) !== 1) throw new Refusal(billAlreadyPaidText);
         await insertMovement(expense, tx);
         if (next) await insertBill(next, tx);
+        return { bill, expense, next };
       });
+      if (written === REFUSED) {
+        const found = read.bill;
+        store.set((s) => ({
+          bills: found ? byDueDate(s.bills.map((b) => (b.id === given.id ? found : b))) : s.bills.filter((b) => b.id !== given.id),
+        }));
+        return;
+      }
+      const { bill, expense, next } = written;
       store.set((s) => {
-        const bills = s.bills.map((b) => (b.id === bill.id ? { ...b, status: "paga", paidAt } : b));
-        return { bills: next ? byDueDate([...bills, next]) : bills, movements: [expense, ...s.movements] };
+        const bills = s.bills.map((b) => (b.id === bill.id ? { ...bill, status: "paga", paidAt } : b));
+        return { bills: byDueDate(next ? [...bills, next] : bills), movements: [expense, ...s.movements] };
       });
       await root.audit("conta_paga", `${bill.description} · ${formatCurrency(bill.value)}`);
       root.notify(

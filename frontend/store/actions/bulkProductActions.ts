@@ -7,6 +7,7 @@ import {
   setProductArchived,
   setProductCategory,
   setProductMinStock,
+  readProductPrices,
   setProductPrices,
   setProductSupplier,
 } from "../../data/catalog";
@@ -15,7 +16,7 @@ import { plainCents } from "../../domain/money";
 import type { Lot, Product } from "../../domain/records";
 import { productById } from "../../domain/derived/lookups";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, pluralS, refusedWith } from "./commit";
+import { commitOrFail, commitOrRefuse, pluralS, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
 import { stockPatch } from "./storedStock";
 import { syncSuppliers } from "./syncSuppliers";
@@ -50,17 +51,26 @@ export function bulkProductActions(root: ActionRoot) {
     const value = finite(amount);
     if (value === null) return;
     const move = (x: number) => Math.max(0, plainCents(mode === "fixed" ? x + value : x * (1 + value / 100)));
-    const changes = new Map(
-      knownProducts(root, productIds).map((p) => [p.id, { cost: move(Number(p.cost)), price: move(Number(p.price)) }]),
-    );
-    if (refusedWith(root, amountsRefusal([...changes.values()].flatMap((c) => [c.cost, c.price])))) return;
+    const products = knownProducts(root, productIds);
     await guard.run("price", undefined, async () => {
-      await commitOrFail(root, async (tx) => {
-        for (const [id, { cost, price }] of changes) {
+      // Each price moves once from what is stored: one another window changed is adjusted from its new value.
+      const changes = await commitOrRefuse(root, async (tx) => {
+        const stored = await readProductPrices(products.map((p) => p.id), tx);
+        const moved = new Map(
+          products.flatMap((p) => {
+            const read = stored.get(p.id);
+            return read ? [[p.id, { cost: move(read.cost), price: move(read.price) }] as const] : [];
+          }),
+        );
+        const refusal = amountsRefusal([...moved.values()].flatMap((c) => [c.cost, c.price]));
+        if (refusal) throw new Refusal(refusal);
+        for (const [id, { cost, price }] of moved) {
           await setProductPrices(id, cost, price, tx);
           await insertPriceHistory({ productId: id, cost, price, source: "ajuste em lote" }, tx);
         }
+        return moved;
       });
+      if (changes === REFUSED) return;
       patchProducts(root, changes);
       const n = changes.size;
       await root.audit("preco", `Reajuste aplicado em ${n} produto${pluralS(n)}`);

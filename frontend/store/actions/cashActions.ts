@@ -1,18 +1,20 @@
 // The cash register: opening a session, withdrawals and deposits, and the
 // closing count with its difference note, followed by the backup copies.
 import { amountRefusal } from "../../domain/bounds";
-import { closeCashSession, insertCashMovement, insertCashSession } from "../../data/cash";
+import { closeCashSession, insertCashMovement, insertCashSession, readCashSession, readOpenCashSession } from "../../data/cash";
 import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { formatCurrency, round2 } from "../../domain/money";
 import type { CashMovement, CashSession } from "../../domain/records";
 import { backupToCloudFolder, runAutoBackup } from "../../host/files";
 import { cashExpectedForSessionScan, openCashSession } from "../../domain/derived/cashRegister";
+import type { Db } from "../../data/db";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail, refusedWith } from "./commit";
+import { commitOrRefuse, Refusal, REFUSED, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
 export const cashAlreadyOpenText = "Já existe um caixa aberto";
+export const cashAlreadyClosedText = "Esse caixa já foi fechado.";
 export const invalidOpeningText = "Informe um valor de abertura válido (zero ou mais).";
 export const invalidCountText = "Informe o valor contado no caixa.";
 
@@ -35,8 +37,26 @@ async function copiesAfterClose(folder: string): Promise<void> {
   }
 }
 
+/** The sessions with `stored` in place of the one of its id, newest first as loaded. */
+function withStored(sessions: readonly CashSession[], stored: CashSession): CashSession[] {
+  const others = sessions.filter((c) => c.id !== stored.id);
+  return [stored, ...others].sort((a, b) => (a.openedAt < b.openedAt ? 1 : a.openedAt > b.openedAt ? -1 : 0));
+}
+
+/** The stored session, refused with `cashAlreadyClosedText` unless it is still open. */
+async function storedOpen(sessionId: string, tx: Db, read: { session: CashSession | null }): Promise<CashSession> {
+  const stored = (read.session = await readCashSession(sessionId, tx));
+  if (!stored || stored.closedAt) throw new Refusal(cashAlreadyClosedText);
+  return stored;
+}
+
 export function cashActions(root: ActionRoot) {
   const { store } = root;
+  /** Memory takes the session as the refused transaction read it. */
+  const patchRead = (read: { session: CashSession | null }) => {
+    const stored = read.session;
+    if (stored) store.set((s) => ({ cashSessions: withStored(s.cashSessions, stored) }));
+  };
   // Opening and closing are one transition of the drawer: one at a time.
   const guard = createGuard();
   const sessionKey = "cash-session";
@@ -64,7 +84,16 @@ export function cashActions(root: ActionRoot) {
         operator: operator || null,
         notes: null,
       };
-      await commitOrFail(root, (tx) => insertCashSession(session, tx));
+      // The stored sessions decide: another window may have opened the drawer.
+      const read: { session: CashSession | null } = { session: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        if ((read.session = await readOpenCashSession(tx))) throw new Refusal(cashAlreadyOpenText);
+        await insertCashSession(session, tx);
+      });
+      if (written === REFUSED) {
+        patchRead(read);
+        return;
+      }
       store.set((s) => ({ cashSessions: [session, ...s.cashSessions] }));
       await root.audit("caixa_aberto", `Caixa aberto com ${formatCurrency(amount)}`);
       root.notify("Caixa aberto");
@@ -90,7 +119,15 @@ export function cashActions(root: ActionRoot) {
         description: text || null,
         date: nowIso(),
       };
-      await commitOrFail(root, (tx) => insertCashMovement(movement, tx));
+      const read: { session: CashSession | null } = { session: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        await storedOpen(session.id, tx, read);
+        await insertCashMovement(movement, tx);
+      });
+      if (written === REFUSED) {
+        patchRead(read);
+        return;
+      }
       store.set((s) => ({ cashMovements: [movement, ...s.cashMovements] }));
       await root.audit(type, `${words[0]} de ${formatCurrency(amount)}${text ? ` · ${text}` : ""}`);
       root.notify(words[1]);
@@ -115,7 +152,16 @@ export function cashActions(root: ActionRoot) {
       const closedAt = nowIso();
       const { expected } = cashExpectedForSessionScan(session, s.salePayments, s.cashMovements, Date.parse(closedAt));
       const note = closingNote(round2(counted - expected), String(reason ?? ""));
-      await commitOrFail(root, (tx) => closeCashSession(session.id, closedAt, counted, note, tx));
+      // Closed only while stored open: a second close would stamp a new count and note on it.
+      const read: { session: CashSession | null } = { session: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        await storedOpen(session.id, tx, read);
+        if ((await closeCashSession(session.id, closedAt, counted, note, tx)) !== 1) throw new Refusal(cashAlreadyClosedText);
+      });
+      if (written === REFUSED) {
+        patchRead(read);
+        return;
+      }
       store.set((latest) => ({
         cashSessions: latest.cashSessions.map((c) =>
           c.id === session.id

@@ -7,13 +7,16 @@ import {
   insertCustomer,
   insertCustomerPayment,
   insertLoyaltyRedemption,
+  readCustomerAccount,
   updateCustomer,
+  type StoredCustomerAccount,
 } from "../../data/customers";
 import { insertCashMovement, readOpenCashSession } from "../../data/cash";
 import { newId } from "../../domain/ids";
 import { formatCurrency } from "../../domain/money";
 import type { CashMovement, Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
+import { pointsShortText } from "../../domain/derived/customerLoyalty";
 import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, REFUSED, Refusal, refusedWith } from "./commit";
 import { createGuard } from "./guard";
@@ -27,6 +30,11 @@ export const fiadoDepositText = (customerName: string) => `Pagamento de fiado ·
 
 /** A debt below half a cent is no debt. */
 const DEBT_TOLERANCE = 0.005;
+
+/** A payment refused because the debt the dialog showed is no longer the stored one. */
+export function debtChangedText(name: string, debt: number): string {
+  return `O fiado de ${name} mudou em outra janela: a dívida agora é ${formatCurrency(debt)}. Confira o valor e registre de novo.`;
+}
 
 export function debtorQuestion(name: string, debt: number): string {
   return `${name} ainda deve ${formatCurrency(debt)} no fiado. Excluir o cadastro mesmo assim? As vendas e os pagamentos continuam registrados.`;
@@ -93,6 +101,14 @@ export function customerActions(root: ActionRoot) {
     });
   }
 
+  /** Memory takes the customer's payments and redemptions as the transaction read them. */
+  function patchAccount(customerId: string, account: StoredCustomerAccount) {
+    store.set((s) => ({
+      customerPayments: [...account.payments, ...s.customerPayments.filter((p) => p.customerId !== customerId)],
+      loyaltyRedemptions: [...account.redemptions, ...s.loyaltyRedemptions.filter((r) => r.customerId !== customerId)],
+    }));
+  }
+
   /**
    * `intoDrawer`: the money was received in cash at the counter, so the same
    * transaction deposits it in the open shift's drawer, the shift read there.
@@ -108,8 +124,13 @@ export function customerActions(root: ActionRoot) {
     if (!(amount > 0)) return;
     if (refusedWith(root, amountRefusal(amount))) return;
     await root.ctx.secondBatch();
+    // The debt the dialog showed is summed over the whole history.
+    await root.ctx.history();
     await guard.run(`fiado:${customerId}`, undefined, async () => {
       const date = nowIso();
+      const s = store.get();
+      const shown = customerDebt(customerId, s.movements, s.salePayments, s.customerPayments);
+      const name = s.customers.find((c) => c.id === customerId)?.name || "Cliente";
       const payment: CustomerPayment = {
         id: newId(),
         customerId,
@@ -117,12 +138,20 @@ export function customerActions(root: ActionRoot) {
         date,
         description: description || null,
       };
-      const name = store.get().customers.find((c) => c.id === customerId)?.name || "Cliente";
+      const read: { account: StoredCustomerAccount | null; drawerClosed: boolean } = { account: null, drawerClosed: false };
       const written = await commitOrRefuse(root, async (tx) => {
+        const account = (read.account = await readCustomerAccount(customerId, tx));
+        // A payment above the debt is taken when the debt shown is the stored one; one decided on a debt another
+        // window has since lowered would be counted twice.
+        const debt = account.fiado - account.payments.reduce((sum, p) => sum + p.value, 0);
+        if (Math.abs(debt - shown) > DEBT_TOLERANCE && amount > debt + DEBT_TOLERANCE) throw new Refusal(debtChangedText(name, debt));
         let deposit: CashMovement | null = null;
         if (intoDrawer) {
           const session = await readOpenCashSession(tx);
-          if (!session) throw new Refusal(noOpenDrawerText);
+          if (!session) {
+            read.drawerClosed = true;
+            throw new Refusal(noOpenDrawerText);
+          }
           deposit = { id: newId(), sessionId: session.id, type: "suprimento", value: amount, description: fiadoDepositText(name), date };
           await insertCashMovement(deposit, tx);
         }
@@ -130,14 +159,17 @@ export function customerActions(root: ActionRoot) {
         return deposit;
       });
       if (written === REFUSED) {
-        // Another window closed the shift: memory learns it, so the dialog stops offering the drawer.
-        const sessions = await root.ctx.data.listCashSessions().catch(() => null);
-        if (sessions) store.set({ cashSessions: sessions });
+        if (read.account) patchAccount(customerId, read.account);
+        if (read.drawerClosed) {
+          // Another window closed the shift: memory learns it, so the dialog stops offering the drawer.
+          const sessions = await root.ctx.data.listCashSessions().catch(() => null);
+          if (sessions) store.set({ cashSessions: sessions });
+        }
         return;
       }
-      store.set((s) => ({
-        customerPayments: [payment, ...s.customerPayments],
-        ...(written ? { cashMovements: [written, ...s.cashMovements] } : {}),
+      store.set((latest) => ({
+        customerPayments: [payment, ...latest.customerPayments],
+        ...(written ? { cashMovements: [written, ...latest.cashMovements] } : {}),
       }));
       await root.audit("fiado_recebido", `Pagamento de fiado recebido · ${formatCurrency(amount)}`);
       root.notify(`Pagamento de ${formatCurrency(amount)} registrado`);
@@ -159,7 +191,19 @@ export function customerActions(root: ActionRoot) {
         date: nowIso(),
         notes: notes || null,
       };
-      await commitOrFail(root, (tx) => insertLoyaltyRedemption(redemption, tx));
+      const pointsPerReal = store.get().pointsPerReal;
+      const read: { account: StoredCustomerAccount | null } = { account: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        // The balance as stored: points another window redeemed are gone.
+        const account = (read.account = await readCustomerAccount(customerId, tx));
+        const balance = Math.floor(account.purchases * pointsPerReal) - account.redemptions.reduce((sum, r) => sum + r.points, 0);
+        if (count > balance) throw new Refusal(pointsShortText(Math.max(0, balance)));
+        await insertLoyaltyRedemption(redemption, tx);
+      });
+      if (written === REFUSED) {
+        if (read.account) patchAccount(customerId, read.account);
+        return;
+      }
       store.set((s) => ({ loyaltyRedemptions: [redemption, ...s.loyaltyRedemptions] }));
       await root.audit("fidelidade_resgatada", `${count} ponto(s) resgatado(s) · ${formatCurrency(redemption.value)}`);
       root.notify(`${count} pontos resgatados`);

@@ -20,11 +20,18 @@ import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { productLabel } from "../../domain/stockTexts";
 import { createGuard } from "./guard";
-import { openLotsAfter, StockRead, stockPatch, type StoredStock } from "./storedStock";
+import { openLotsAfter, StockRead, stockAfter, stockPatch, type StoredStock } from "./storedStock";
 
 export const FINANCIAL_PIN_REFUSAL = "A senha do financeiro deve ter de 4 a 6 dígitos.";
 export const DELIVERY_CANCEL_NOTE = "Devolução de pedido do delivery cancelado";
 const STOCK_TOLERANCE = 1e-9;
+
+/** Why an order of this stored status takes no more changes; null while it is in the flow. */
+function closedOrderRefusal(status: string): string | null {
+  if (status === "cancelado") return "Esse pedido já foi cancelado.";
+  if (status === "entregue") return "Esse pedido já foi entregue.";
+  return null;
+}
 
 /** The first item the stored products or their open lots cannot cover, as the refusal to show. */
 async function reservationRefusal(order: DeliveryOrder, tx: Db): Promise<string | null> {
@@ -60,9 +67,16 @@ export function deliveryActions(root: ActionRoot) {
     const products = new Map(state.products.map((p) => [p.id, p]));
 
     const quantities = new Map<string, number>();
+    const read: { order: DeliveryOrder | null; stock: Awaited<ReturnType<typeof stockAfter>> | null } = { order: null, stock: null };
     const written = await commitOrRefuse(root, async (tx) => {
       // Whether its stock is reserved, and what it took, as stored: another window may have changed it.
-      const current = (await readDeliveryOrder(order.id, tx)) ?? order;
+      const current = (read.order = await readDeliveryOrder(order.id, tx)) ?? order;
+      // A delivered or cancelled order moves no more: its stock was given out or back already.
+      const closed = closedOrderRefusal(current.status);
+      if (closed) {
+        read.stock = await stockAfter(unitsByProduct(current).keys(), tx);
+        throw new Refusal(closed);
+      }
       const reserving = status === "confirmado" && !current.stockReserved;
       const returning = status === "cancelado" && current.stockReserved;
       // The items as stored after the change: with their lots once reserved, without them once given back.
@@ -96,7 +110,14 @@ export function deliveryActions(root: ActionRoot) {
       }
       return { updatedAt, stockReserved, items: items ?? current.items, lots: await openLotsAfter(quantities.keys(), tx) };
     });
-    if (written === REFUSED) return;
+    if (written === REFUSED) {
+      const { order: stored, stock } = read;
+      root.store.set((s) => ({
+        ...(stock ? stockPatch(s, stock.quantities, stock.lots) : {}),
+        ...(stored ? { deliveryOrders: s.deliveryOrders.map((o) => (o.id === stored.id ? stored : o)) } : {}),
+      }));
+      return;
+    }
 
     const { updatedAt, stockReserved, items, lots } = written;
     root.store.set((s) => ({

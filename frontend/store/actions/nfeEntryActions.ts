@@ -2,7 +2,7 @@
 // product, or creates it, with its own movement and lot, all in one
 // transaction.
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
-import { addProductQty, barcodeHeld, insertPriceHistory, setProductExpiry, setProductPrices } from "../../data/catalog";
+import { addProductQty, barcodeHeld, insertPriceHistory, readProductPrices, setProductCost, setProductExpiry } from "../../data/catalog";
 import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { insertLot } from "../../data/lots";
@@ -45,6 +45,8 @@ interface Touched {
   qty: number;
   /** The cost written; null when the entry left it as it was. */
   cost: number | null;
+  /** The stored sale price, as the transaction read it; null when not read. */
+  price: number | null;
   expiryDate: string | null;
 }
 
@@ -107,6 +109,7 @@ export function nfeEntryActions(root: ActionRoot) {
           let product: Product;
           let pack: ProductPackage | null = null;
           let unitCost: number;
+          let price: number | null = null;
           const barcode = String(row.barcode ?? "").trim();
           const free = Boolean(row.free) || !((Number(row.unitCost) || 0) > 0);
           const into = row.matchedProductId ? known.get(row.matchedProductId) : barcode ? createdByBarcode.get(barcode) : undefined;
@@ -115,11 +118,14 @@ export function nfeEntryActions(root: ActionRoot) {
             product = into;
             pack = (product.packages ?? []).find((p) => p.active && p.id === row.presentationId) ?? null;
             unitCost = free ? 0 : (Number(row.unitCost) || 0) / (pack?.unitsPerPresentation || 1);
-            const before = touched.get(product.id);
             if (!free) {
-              await setProductPrices(product.id, unitCost, product.price, tx);
-              if (unitCost !== (before?.cost ?? Number(product.cost))) {
-                await insertPriceHistory({ productId: product.id, cost: unitCost, price: product.price, source: "NF-e" }, tx);
+              // The stored price stays: another window may have changed it since this list was read.
+              const stored = (await readProductPrices([product.id], tx)).get(product.id);
+              if (!stored) continue;
+              price = stored.price;
+              await setProductCost(product.id, unitCost, tx);
+              if (unitCost !== stored.cost) {
+                await insertPriceHistory({ productId: product.id, cost: unitCost, price, source: "NF-e" }, tx);
               }
             }
             restocked += 1;
@@ -142,6 +148,7 @@ export function nfeEntryActions(root: ActionRoot) {
             );
             created.push(made);
             product = made.product;
+            price = Number(product.price) || 0;
             if (barcode) createdByBarcode.set(barcode, product);
           }
           const units = (Number(row.qty) || 0) * (pack?.unitsPerPresentation || 1);
@@ -183,7 +190,7 @@ export function nfeEntryActions(root: ActionRoot) {
           const before = touched.get(product.id);
           const expiryDate = [earliestExpiry(lots), before?.expiryDate].filter((d): d is string => Boolean(d)).sort()[0] ?? null;
           if (expiryDate && expiryDate !== before?.expiryDate) await setProductExpiry(product.id, expiryDate, tx);
-          touched.set(product.id, { qty, cost: free ? (before?.cost ?? null) : unitCost, expiryDate });
+          touched.set(product.id, { qty, cost: free ? (before?.cost ?? null) : unitCost, price: price ?? before?.price ?? null, expiryDate });
         }
         return { restocked, created, touched, movements, lots: await openLotsAfter(touched.keys(), tx) };
       });
@@ -197,7 +204,12 @@ export function nfeEntryActions(root: ActionRoot) {
           products: patch.products.map((p) => {
             const t = touched.get(p.id);
             if (!t) return p;
-            return { ...p, ...(t.cost === null ? {} : { cost: t.cost }), ...(t.expiryDate ? { expiryDate: t.expiryDate } : {}) };
+            return {
+              ...p,
+              ...(t.cost === null ? {} : { cost: t.cost }),
+              ...(t.price === null ? {} : { price: t.price }),
+              ...(t.expiryDate ? { expiryDate: t.expiryDate } : {}),
+            };
           }),
           movements: [...movements, ...s.movements],
         };

@@ -2,17 +2,28 @@
 import { blankToNull, nowIso } from "../../domain/convert";
 import type { Db } from "../../data/db";
 import { newId } from "../../domain/ids";
-import { deleteQuote, insertQuote, updateQuote, updateQuoteFollowUp, updateQuoteStatus } from "../../data/quotes";
+import { deleteQuote, insertQuote, readQuote, updateQuote, updateQuoteFollowUp, updateQuoteStatus } from "../../data/quotes";
 import type { Quote, QuoteItem } from "../../domain/records";
 import { DAY_MS } from "../../domain/derived/saleLines";
 import type { AppState } from "../state";
 import type { ActionRoot } from "./actionRoot";
-import { commitOrFail } from "./commit";
+import { commitOrFail, commitOrRefuse, Refusal, REFUSED } from "./commit";
 import { createGuard } from "./guard";
 import type { SalePaymentGiven } from "../../domain/cart";
 import { recordSale } from "./saleRecording";
 
 const DEFAULT_VALIDITY_DAYS = 7;
+
+export const quoteConvertedText = "Esse orçamento já foi convertido.";
+export const quoteCancelledText = "Esse orçamento foi cancelado.";
+export const quoteGoneText = "Esse orçamento foi excluído.";
+
+/** Why a stored quote no longer converts or cancels; null while it is open. */
+function closedQuoteRefusal(stored: Quote | null): string | null {
+  if (!stored) return quoteGoneText;
+  if (stored.status === "aberto") return null;
+  return stored.status === "cancelado" ? quoteCancelledText : quoteConvertedText;
+}
 
 /** What the quote form hands over: items, customer, notes, prospect name and phone, validity in days. */
 type QuoteForm = [
@@ -102,34 +113,64 @@ export function quoteActions(root: ActionRoot) {
     patchQuote(quoteId, { followUp });
   }
 
-  /** The sale and the quote's new status commit together; one conversion per quote at a time. */
+  /** Memory takes the quote as the transaction read it: its stored status, or gone. */
+  function patchStored(quoteId: string, stored: Quote | null) {
+    root.store.set((s) => ({
+      quotes: stored ? s.quotes.map((q) => (q.id === quoteId ? stored : q)) : s.quotes.filter((q) => q.id !== quoteId),
+    }));
+  }
+
+  /**
+   * The sale and the quote's new status commit together, only while the stored
+   * quote is open; one conversion per quote at a time.
+   */
   function convertQuote(quote: Quote, payments: readonly SalePaymentGiven[]): Promise<void> {
     return guard.run(`quote:${quote.id}`, undefined, async () => {
       if (!(await allowed())) return;
-      // A quote already converted or cancelled (a stale dialog pressed again) stays as it is.
-      const stored = root.store.get().quotes.find((q) => q.id === quote.id);
-      if (!stored || stored.status !== "aberto") return;
-      await recordSale(
+      // A quote memory already holds as converted or cancelled (a dialog pressed again) stays as it is.
+      const shown = root.store.get().quotes.find((q) => q.id === quote.id);
+      if (!shown || shown.status !== "aberto") return;
+      const read: { quote: Quote | null; refused: boolean } = { quote: shown, refused: false };
+      const saleId = await recordSale(
         root,
         {
-          cart: stored.items.map((item) => ({ productId: item.productId, qty: item.qty, price: item.price })),
+          cart: shown.items.map((item) => ({ productId: item.productId, qty: item.qty, price: item.price })),
           payments,
-          customerId: stored.customerId,
+          customerId: shown.customerId,
         },
         {
-          write: (tx) => updateQuoteStatus(quote.id, "convertido", tx),
+          // Another window may have converted, cancelled or removed it.
+          check: async (tx) => {
+            const stored = (read.quote = await readQuote(quote.id, tx));
+            const refusal = closedQuoteRefusal(stored);
+            read.refused = refusal !== null;
+            if (refusal) throw new Refusal(refusal);
+          },
+          write: async (tx) => {
+            if ((await updateQuoteStatus(quote.id, "convertido", tx, "aberto")) !== 1) throw new Refusal(quoteConvertedText);
+          },
           patch: (s: AppState) => ({
             quotes: s.quotes.map((q) => (q.id === quote.id ? { ...q, status: "convertido" } : q)),
           }),
           after: () => root.frame.closeDialog("quoteConversion"),
         },
       );
+      if (saleId === undefined && read.refused) patchStored(quote.id, read.quote);
     });
   }
 
   async function cancelQuote(quoteId: string): Promise<void> {
     if (!(await allowed())) return;
-    await write((tx) => updateQuoteStatus(quoteId, "cancelado", tx));
+    const read: { quote: Quote | null } = { quote: null };
+    const written = await commitOrRefuse(root, async (tx) => {
+      const refusal = closedQuoteRefusal((read.quote = await readQuote(quoteId, tx)));
+      if (refusal) throw new Refusal(refusal);
+      await updateQuoteStatus(quoteId, "cancelado", tx, "aberto");
+    });
+    if (written === REFUSED) {
+      patchStored(quoteId, read.quote);
+      return;
+    }
     patchQuote(quoteId, { status: "cancelado" });
     root.notify("Orçamento cancelado", "success");
   }

@@ -25,6 +25,8 @@ import { StockRead, stockAfter, stockPatch } from "./storedStock";
 
 /** What a caller adds to the sale's transaction and to the patches after its commit. */
 export interface SaleExtras {
+  /** Runs first in the sale's transaction: a `Refusal` it throws refuses the sale before the stock is read. */
+  check?(tx: Db): Promise<void>;
   write?(tx: Db): Promise<void>;
   patch?(state: AppState): Partial<AppState>;
   /** Runs after the sale's own notice and receipt. */
@@ -266,6 +268,7 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
   const written = await commitOrRefuse(
     root,
     async (tx) => {
+      await extras.check?.(tx);
       const wanted = unitsByProduct(cart);
       const stock = await StockRead.of(wanted.keys(), tx);
       const refusal = stockRefusal(stock, wanted, products);

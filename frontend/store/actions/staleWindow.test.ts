@@ -192,6 +192,7 @@ const cases: Case[] = [
     second: (b) => b.act("changeDeliveryStatus", orderIn(b), "cancelado"),
     qty: 5,
     movements: {},
+    refused: "Esse pedido já foi cancelado.",
     stored: { reserved: 0 },
   },
   { name: "a bulk quantity adjustment", first: (a) => sell(a, 1), second: (b) => b.act("bulkAdjustQty", [ID], 2), qty: 6, movements: { saida: 1 } },
@@ -206,27 +207,45 @@ const cases: Case[] = [
   },
 ];
 
+interface StalePlay {
+  before?: (a: Window) => Promise<unknown>;
+  first: (a: Window) => Promise<unknown>;
+  second: (b: Window) => Promise<unknown>;
+  refused?: string;
+}
+
+/**
+ * The shop of one beer (and Ana, and a delivery order of 2): the first window
+ * runs `before`, the second one opens, the first acts, then the stale second;
+ * a refusal is its only notice and leaves every table as it was.
+ */
+async function playStale(c: StalePlay): Promise<{ a: Window; b: Window }> {
+  const a = windowOf(
+    (
+      await openShop(fresh.db, {
+        products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }],
+        customers: [{ id: "ana", name: "Ana" }],
+        statements: [order(2)],
+      })
+    ).root,
+  );
+  await c.before?.(a);
+  const b = await openWindow();
+  await b.root.ctx.secondBatch();
+  await c.first(a);
+  const toasts = b.root.toasts.length;
+  const written = await snapshot(fresh.db);
+  await c.second(b);
+  if (c.refused) {
+    expect(b.root.toasts.slice(toasts)).toEqual([c.refused]);
+    expect(await snapshot(fresh.db)).toEqual(written);
+  }
+  return { a, b };
+}
+
 describe("a window whose memory is stale", () => {
   it.each(cases)("$name: the stored quantity is the true count, the lots follow it, every movement is there", async (c) => {
-    const a = windowOf(
-      (
-        await openShop(fresh.db, {
-          products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }],
-          statements: [order(2)],
-        })
-      ).root,
-    );
-    await c.before?.(a);
-    const b = await openWindow();
-    await c.first(a);
-    const toasts = b.root.toasts.length;
-    const written = await snapshot(fresh.db);
-    await c.second(b);
-
-    if (c.refused) {
-      expect(b.root.toasts.slice(toasts)).toEqual([c.refused]);
-      expect(await snapshot(fresh.db)).toEqual(written);
-    }
+    const { b } = await playStale(c);
     const stored = await fresh.row<{ qty: number; lots: number | null }>(
       `SELECT qty, (SELECT SUM(qty_remaining) FROM product_lots WHERE product_id = $1 AND qty_remaining > 0) AS lots FROM products WHERE id = $1`,
       [ID],
@@ -272,5 +291,187 @@ describe("two windows selling at the same moment", () => {
     );
     expect(stored).toEqual({ qty: 2, lots: 2 });
     expect(await fresh.count("movements", "type = 'saida'")).toBe(1);
+  });
+});
+
+const ANA = "ana";
+const billIn = (w: Window) => w.root.store.get().bills.find((b) => b.description === "Aluguel")!;
+const quoteIn = (w: Window) => w.root.store.get().quotes[0];
+const sellTo = (w: Window, value: number, method: string) =>
+  w.act("registerSale", { cart: [{ productId: ID, qty: 1, price: value }], payments: [{ method, value }], customerId: ANA });
+
+interface StoredCase {
+  name: string;
+  before?: (a: Window) => Promise<unknown>;
+  first: (a: Window) => Promise<unknown>;
+  second: (b: Window) => Promise<unknown>;
+  /** The second window's refusal; nothing of it is written. */
+  refused?: string;
+  /** A query and the rows it answers afterwards. */
+  stored: [string, unknown[]];
+  /** What the second window's memory holds afterwards. */
+  memory?: (b: Window) => unknown;
+  remembered?: unknown;
+}
+
+const storedCases: StoredCase[] = [
+  {
+    name: "a bill paid in both windows",
+    before: (a) => a.act("createBill", { description: "Aluguel", value: 1500, dueDate: "2027-01-05", recurring: true }),
+    first: (a) => a.act("payBill", billIn(a)),
+    second: (b) => b.act("payBill", billIn(b)),
+    refused: "Essa conta já foi paga.",
+    stored: [
+      "SELECT (SELECT COUNT(*) FROM movements WHERE type = 'despesa') AS expenses, (SELECT COUNT(*) FROM bills WHERE status = 'aberta') AS open, (SELECT COUNT(*) FROM bills) AS bills",
+      [{ expenses: 1, open: 1, bills: 2 }],
+    ],
+    memory: (b) => b.root.store.get().bills.find((bill) => bill.dueDate === "2027-01-05")?.status,
+    remembered: "paga",
+  },
+  {
+    name: "a quote converted in both windows",
+    before: (a) => a.act("saveQuote", [{ productId: ID, qty: 2 }], null, null, "Bruno", null, 7),
+    first: (a) => a.act("convertQuote", quoteIn(a), [{ method: "dinheiro", value: 20 }]),
+    second: (b) => b.act("convertQuote", quoteIn(b), [{ method: "dinheiro", value: 20 }]),
+    refused: "Esse orçamento já foi convertido.",
+    stored: [
+      "SELECT (SELECT COUNT(*) FROM movements WHERE type = 'saida') AS lines, (SELECT qty FROM products) AS qty, (SELECT status FROM quotes) AS status",
+      [{ lines: 1, qty: 3, status: "convertido" }],
+    ],
+    memory: (b) => quoteIn(b).status,
+    remembered: "convertido",
+  },
+  {
+    name: "a quote cancelled in one window and converted in the other",
+    before: (a) => a.act("saveQuote", [{ productId: ID, qty: 2 }], null, null, "Bruno", null, 7),
+    first: (a) => a.act("cancelQuote", quoteIn(a).id),
+    second: (b) => b.act("convertQuote", quoteIn(b), [{ method: "dinheiro", value: 20 }]),
+    refused: "Esse orçamento foi cancelado.",
+    stored: ["SELECT (SELECT COUNT(*) FROM movements) AS lines, (SELECT status FROM quotes) AS status", [{ lines: 0, status: "cancelado" }]],
+  },
+  {
+    name: "the drawer opened in both windows",
+    first: (a) => a.act("openCash", 100, "Ana"),
+    second: (b) => b.act("openCash", 50, "Bia"),
+    refused: "Já existe um caixa aberto",
+    stored: ["SELECT opening_amount FROM cash_sessions WHERE closed_at IS NULL", [{ opening_amount: 100 }]],
+    memory: (b) => b.root.store.get().cashSessions.map((c) => c.openingAmount),
+    remembered: [100],
+  },
+  {
+    name: "the drawer closed in both windows",
+    before: (a) => a.act("openCash", 100, "Ana"),
+    first: (a) => a.act("closeCash", 90, "falta"),
+    second: (b) => b.act("closeCash", 70, "sobra"),
+    refused: "Esse caixa já foi fechado.",
+    stored: ["SELECT counted_amount, instr(notes, 'sobra') AS second FROM cash_sessions", [{ counted_amount: 90, second: 0 }]],
+    memory: (b) => b.root.store.get().cashSessions.map((c) => c.countedAmount),
+    remembered: [90],
+  },
+  {
+    name: "a withdrawal from the drawer the other window closed",
+    before: (a) => a.act("openCash", 100, "Ana"),
+    first: (a) => a.act("closeCash", 100, ""),
+    second: (b) => b.act("registerCashMovement", "sangria", 30, "troco"),
+    refused: "Esse caixa já foi fechado.",
+    stored: ["SELECT COUNT(*) AS n FROM cash_movements", [{ n: 0 }]],
+  },
+  {
+    name: "an NF-e entered after the other window changed the price",
+    first: (a) => a.act("bulkAdjustPrice", [ID], 2, "fixed"),
+    second: (b) => nfe(b, "300", 6),
+    stored: ["SELECT cost, price, qty FROM products", [{ cost: 4, price: 12, qty: 11 }]],
+    memory: (b) => [productIn(b).cost, productIn(b).price],
+    remembered: [4, 12],
+  },
+  {
+    name: "a bulk +10 % after the other window changed the prices",
+    first: (a) => a.act("bulkAdjustPrice", [ID], 2, "fixed"),
+    second: (b) => b.act("bulkAdjustPrice", [ID], 10, "pct"),
+    stored: ["SELECT cost, price FROM products", [{ cost: 6.6, price: 13.2 }]],
+    memory: (b) => [productIn(b).cost, productIn(b).price],
+    remembered: [6.6, 13.2],
+  },
+  {
+    name: "a sale cancelled in both windows",
+    before: (a) => sell(a, 2),
+    first: (a) => a.act("cancelSale", firstSale(a), ""),
+    second: (b) => b.act("cancelSale", firstSale(b), ""),
+    refused: "Essa venda já foi cancelada.",
+    stored: ["SELECT (SELECT COUNT(*) FROM cancelled_sales) AS cancelled, (SELECT qty FROM products) AS qty", [{ cancelled: 1, qty: 5 }]],
+  },
+  {
+    name: "a delivery order confirmed after the other window cancelled it",
+    first: (a) => a.act("changeDeliveryStatus", orderIn(a), "cancelado"),
+    second: (b) => b.act("changeDeliveryStatus", orderIn(b), "confirmado"),
+    refused: "Esse pedido já foi cancelado.",
+    stored: ["SELECT status, stock_reserved, (SELECT qty FROM products) AS qty FROM delivery_orders", [{ status: "cancelado", stock_reserved: 0, qty: 5 }]],
+    memory: (b) => orderIn(b).status,
+    remembered: "cancelado",
+  },
+  {
+    name: "a delivery order cancelled after the other window delivered it",
+    first: async (a) => {
+      await a.act("changeDeliveryStatus", orderIn(a), "confirmado");
+      await a.act("changeDeliveryStatus", orderIn(a), "entregue");
+    },
+    second: (b) => b.act("changeDeliveryStatus", orderIn(b), "cancelado"),
+    refused: "Esse pedido já foi entregue.",
+    stored: ["SELECT status, stock_reserved, (SELECT qty FROM products) AS qty FROM delivery_orders", [{ status: "entregue", stock_reserved: 1, qty: 3 }]],
+    memory: (b) => productIn(b).qty,
+    remembered: 3,
+  },
+  {
+    name: "a count confirmed against a quantity the other window has since sold from",
+    first: (a) => sell(a, 2),
+    second: (b) => b.act("saveInventory", { [ID]: { qty: 4, reason: "Quebra", shown: 5 } }),
+    refused: "O estoque mudou desde a contagem. Confira as quantidades do sistema e confirme de novo.",
+    stored: ["SELECT (SELECT COUNT(*) FROM movements WHERE type = 'ajuste') AS adjustments, (SELECT qty FROM products) AS qty", [{ adjustments: 0, qty: 3 }]],
+    memory: (b) => productIn(b).qty,
+    remembered: 3,
+  },
+  {
+    name: "a fiado payment received in both windows",
+    before: (a) => sellTo(a, 100, "fiado"),
+    first: (a) => a.act("receiveFiadoPayment", ANA, 100, ""),
+    second: (b) => b.act("receiveFiadoPayment", ANA, 100, ""),
+    refused: "O fiado de Ana mudou em outra janela: a dívida agora é R$\u00a00,00. Confira o valor e registre de novo.",
+    stored: ["SELECT SUM(value) AS paid, COUNT(*) AS n FROM customer_payments", [{ paid: 100, n: 1 }]],
+    memory: (b) => b.root.store.get().customerPayments.length,
+    remembered: 1,
+  },
+  {
+    name: "points redeemed in both windows",
+    before: (a) => sellTo(a, 100, "dinheiro"),
+    first: (a) => a.act("redeemPoints", ANA, 100, 5, ""),
+    second: (b) => b.act("redeemPoints", ANA, 100, 5, ""),
+    refused: "O cliente só tem 0 pontos disponíveis.",
+    stored: ["SELECT SUM(points) AS points FROM loyalty_redemptions", [{ points: 100 }]],
+    memory: (b) => b.root.store.get().loyaltyRedemptions.length,
+    remembered: 1,
+  },
+];
+
+describe("a window whose memory is stale decides on what is stored", () => {
+  it.each(storedCases)("$name", async (c) => {
+    const { b } = await playStale(c);
+    expect(await fresh.rows(c.stored[0])).toEqual(c.stored[1]);
+    if (c.memory) expect(c.memory(b)).toEqual(c.remembered);
+  });
+});
+
+describe("a count refused for a moved stock", () => {
+  it("is taken once confirmed again against the quantity now shown", async () => {
+    const a = windowOf(
+      (await openShop(fresh.db, { products: [{ id: ID, brand: "Brava", name: "Cerveja Lata", cost: 4, price: 10, qty: 5, lots: [{ id: "brava-1", qty: 5 }] }] }))
+        .root,
+    );
+    const b = await openWindow();
+    await sell(a, 2);
+    expect(await b.act("saveInventory", { [ID]: { qty: 4, reason: "Quebra", shown: 5 } })).toBe(false);
+    expect(await b.act("saveInventory", { [ID]: { qty: 4, reason: "Sobra", shown: productIn(b).qty } })).toBe(true);
+    expect(await fresh.rows("SELECT qty, description FROM movements WHERE type = 'ajuste'")).toEqual([
+      { qty: 1, description: "Inventário físico · +1 un · Motivo: Sobra" },
+    ]);
   });
 });

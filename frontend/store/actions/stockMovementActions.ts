@@ -8,6 +8,7 @@ import { formatDateOnly } from "../../domain/dates";
 import { newId } from "../../domain/ids";
 import { alignLotsToQuantity, consumeLots, insertLot, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { plainCents, round2 } from "../../domain/money";
+import { stockTolerance } from "../../domain/pricing";
 import { insertMovement } from "../../data/movements";
 import type { Lot, Movement, Product } from "../../domain/records";
 import { productById } from "../../domain/derived/lookups";
@@ -16,7 +17,7 @@ import type { ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, pluralS, Refusal, REFUSED, refusedWith, writeFailedText } from "./commit";
 import { productLabel } from "../../domain/stockTexts";
 import { createGuard } from "./guard";
-import { openLotsAfter, readStoredStock, stockPatch } from "./storedStock";
+import { openLotsAfter, readStoredStock, stockAfter, stockPatch } from "./storedStock";
 import { syncSuppliers } from "./syncSuppliers";
 
 export interface StockEntry {
@@ -40,8 +41,13 @@ export interface Loss {
   reason?: string | null;
 }
 
-/** A count of the inventory dialog: the counted quantity, or it with the reason of the difference. */
-export type InventoryCount = number | string | { qty: number | string; reason?: string | null };
+/**
+ * A count of the inventory dialog: the counted quantity, or it with the reason
+ * of the difference and the system quantity the dialog showed beside it.
+ */
+export type InventoryCount = number | string | { qty: number | string; reason?: string | null; shown?: number | null };
+
+export const countStockMovedText = "O estoque mudou desde a contagem. Confira as quantidades do sistema e confirme de novo.";
 
 /** "+3", "-0.5": the signed difference with a point and no trailing zeros. */
 function signed(difference: number): string {
@@ -196,7 +202,7 @@ export function stockMovementActions(root: ActionRoot) {
   async function saveInventory(counts: Readonly<Record<string, InventoryCount>>): Promise<boolean> {
     if (!root.requirePermission("stock")) return false;
     const known = productById(root.store.get().products);
-    const counted: { product: Product; qty: number; reason: string }[] = [];
+    const counted: { product: Product; qty: number; reason: string; shown: number | null }[] = [];
     for (const [id, entry] of Object.entries(counts)) {
       const product = known.get(id);
       if (!product) continue;
@@ -205,11 +211,26 @@ export function stockMovementActions(root: ActionRoot) {
         root.notify(invalidCountText, "error");
         return false;
       }
-      const reason = typeof entry === "object" && entry !== null ? String(entry.reason ?? "").trim() : "";
-      counted.push({ product, qty: Math.max(0, plainCents(value)), reason });
+      const given = typeof entry === "object" && entry !== null ? entry : null;
+      const reason = given ? String(given.reason ?? "").trim() : "";
+      const shown = given?.shown == null || !Number.isFinite(Number(given.shown)) ? null : Number(given.shown);
+      counted.push({ product, qty: Math.max(0, plainCents(value)), reason, shown });
     }
     return guard.run("inventory", false, async () => {
-      const written = await commitOrFail(root, async (tx) => {
+      const moved: { stock: Awaited<ReturnType<typeof stockAfter>> | null } = { stock: null };
+      const written = await commitOrRefuse(root, async (tx) => {
+        // A difference is what the operator confirmed against the quantity shown: when another window moved
+        // the stock since, the dialog shows the stored one and asks again, and nothing is written.
+        const ids = counted.map((c) => c.product.id);
+        const before = await stockAfter(ids, tx);
+        const changed = counted.some(({ product, shown }) => {
+          const stored = before.quantities.get(product.id);
+          return shown !== null && stored !== undefined && Math.abs(stored - shown) > stockTolerance;
+        });
+        if (changed) {
+          moved.stock = before;
+          throw new Refusal(countStockMovedText);
+        }
         const lots = new Map<string, Lot[]>();
         const movements: Movement[] = [];
         const quantities = new Map<string, number>();
@@ -242,6 +263,11 @@ export function stockMovementActions(root: ActionRoot) {
         }
         return { lots, movements, quantities };
       });
+      if (written === REFUSED) {
+        const stock = moved.stock;
+        if (stock) root.store.set((s) => stockPatch(s, stock.quantities, stock.lots));
+        return false;
+      }
       root.store.set((s) => ({
         ...stockPatch(s, written.quantities, written.lots),
         movements: [...written.movements, ...s.movements],
