@@ -2,7 +2,7 @@
 import { HandCoins } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../../ui/colors";
-import { amountText, formatCurrency, plainCents, readNumber } from "../../domain/money";
+import { fieldText, formatCurrency, plainCents, readNumber } from "../../domain/money";
 import type { Customer } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
@@ -20,7 +20,7 @@ export interface FiadoPaymentDialogProps {
 
 export function FiadoPaymentDialog({ customer, saldoDevedor = 0, onClose, onSave }: FiadoPaymentDialogProps) {
   const formId = useId();
-  const [value, setValue] = useState(() => (saldoDevedor > 0 ? amountText(plainCents(saldoDevedor)) : ""));
+  const [value, setValue] = useState(() => (saldoDevedor > 0 ? fieldText(plainCents(saldoDevedor), "amount") : ""));
   const [note, setNote] = useState("");
   const [pending, run] = usePendingAction();
   const amount = readNumber(value, "amount") ?? 0;

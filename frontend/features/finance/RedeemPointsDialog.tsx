@@ -9,7 +9,7 @@ import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { redeemProposal } from "./redeemProposal";
-import { amountText, readNumber, readNumberOrZero } from "../../domain/money";
+import { fieldText, readNumber, readNumberOrZero } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface RedeemPointsDialogProps {
@@ -29,7 +29,7 @@ export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onCl
   const read = readNumber(pointsText, "whole");
   const whole = read !== null;
   const points = read ?? 0;
-  const discount = typedDiscount ?? (whole && points > 0 ? amountText(redeemProposal(points, pointValue)) : "");
+  const discount = typedDiscount ?? (whole && points > 0 ? fieldText(redeemProposal(points, pointValue), "amount") : "");
   const value = readNumberOrZero(discount, "amount");
   const valid = whole && points > 0 && points <= balance && value !== null;
   const submit = () => {

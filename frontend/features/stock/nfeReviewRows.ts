@@ -2,7 +2,7 @@
 // barcode, with the choices the operator makes before entering it.
 import type { Category, Product } from "../../domain/records";
 import type { NfeInvoice, NfeItem } from "../../host/nfeXml";
-import { amountText, readNumberOrZero } from "../../domain/money";
+import { fieldText, readNumberOrZero } from "../../domain/money";
 
 export interface NfeReviewRow extends NfeItem {
   include: boolean;
@@ -27,7 +27,7 @@ export function initialNfeRows(invoice: NfeInvoice, products: readonly Product[]
       matchedProductId: match?.id ?? null,
       matchedCategoryName: match ? categoryName.get(match.categoryId) ?? null : null,
       categoryId: match ? match.categoryId : categories[0]?.id ?? "",
-      price: match ? amountText(Number(match.price) || 0) : 0,
+      price: match ? fieldText(Number(match.price) || 0, "amount") : 0,
       presentationId: "",
     };
   });

@@ -2,7 +2,7 @@ import { AlertTriangle, ArrowDownCircle, ArrowUpCircle, Banknote, Lock, ShieldCh
 import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
-import { formatCurrency, readNumber } from "../../../domain/money";
+import { fieldText, formatCurrency, readField } from "../../../domain/money";
 import type { CancelledSale, CashSession, Category, Product } from "../../../domain/records";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
@@ -61,7 +61,8 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
         cashSessions,
         cashExpectedForSession: props.cashExpectedForSession,
       });
-  const [goalText, setGoalText] = useState(props.goal > 0 ? String(props.goal) : "");
+  const [filledGoal] = useState(props.goal);
+  const [goalText, setGoalText] = useState(filledGoal > 0 ? fieldText(filledGoal, "amount") : "");
   const progress = shiftGoalProgress(props.goal, figures.total);
   const count = figures.sales.length;
 
@@ -96,7 +97,7 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
               value={goalText}
               onChange={(e) => {
                 setGoalText(e.target.value);
-                props.onGoal(Math.max(0, readNumber(e.target.value, "amount") ?? 0));
+                props.onGoal(Math.max(0, readField(e.target.value, "amount", filledGoal) ?? 0));
               }}
             />
             {progress ? (

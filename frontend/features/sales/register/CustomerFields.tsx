@@ -2,7 +2,7 @@
 import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
-import { formatCurrency } from "../../../domain/money";
+import { fieldText, formatCurrency } from "../../../domain/money";
 import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
@@ -102,7 +102,7 @@ export function CustomerFields(props: {
                 onChange={(e) => props.onPoints(e.target.value)}
               />
             </div>
-            <Button variant="ghost" onClick={() => props.onPoints(String(totals.mostUsablePoints))}>
+            <Button variant="ghost" onClick={() => props.onPoints(fieldText(totals.mostUsablePoints, "whole"))}>
               Usar máximo
             </Button>
           </div>
