@@ -77,6 +77,9 @@ export const formatCount = (value: number | null | undefined): string => decimal
 export const axisTick = (value: number): string =>
   Math.abs(value) >= 1000 ? `${formatCount(value / 1000)}k` : formatQuantity(value);
 
+/** A count and its noun: "1 venda", "1.095 vendas". */
+export const countText = (n: number, one: string, many: string): string => `${formatCount(n)} ${n === 1 ? one : many}`;
+
 /** A figure with exactly one decimal ("0,5", "12,0"). */
 export const oneDecimal = (value: number | null | undefined): string => decimalText(value, 1, 1);
 

@@ -9,7 +9,7 @@ import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { redeemProposal } from "./redeemProposal";
-import { fieldText, readNumber, readNumberOrZero } from "../../domain/money";
+import { fieldText, formatCount, readNumber, readNumberOrZero } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface RedeemPointsDialogProps {
@@ -45,10 +45,10 @@ export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onCl
         </>
       }>
       <form id={formId} onSubmit={(e) => { e.preventDefault(); submit(); }}>
-        <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${balance} pontos`}</div>
+        <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${formatCount(balance)} pontos`}</div>
         <Field label="Pontos a resgatar">
           <NumberInput kind="whole" placeholder={`Até ${balance}`} value={pointsText} onChange={(e) => setPointsText(e.target.value)} />
-          {whole && points > balance ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{`O cliente só tem ${balance} pontos disponíveis.`}</span> : null}
+          {whole && points > balance ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{`O cliente só tem ${formatCount(balance)} pontos disponíveis.`}</span> : null}
         </Field>
         <Field label="Desconto concedido (R$)">
           <NumberInput kind="amount" optional placeholder="Ex: 5,00" value={discount} onChange={(e) => setTypedDiscount(e.target.value)} />

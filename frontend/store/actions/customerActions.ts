@@ -10,7 +10,7 @@ import {
   updateCustomer,
 } from "../../data/customers";
 import { newId } from "../../domain/ids";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import type { Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
 import type { ActionRoot } from "./actionRoot";
@@ -126,7 +126,7 @@ export function customerActions(root: ActionRoot) {
       await commitOrFail(root, (tx) => insertLoyaltyRedemption(redemption, tx));
       store.set((s) => ({ loyaltyRedemptions: [redemption, ...s.loyaltyRedemptions] }));
       await root.audit("fidelidade_resgatada", `${count} ponto(s) resgatado(s) · ${formatCurrency(redemption.value)}`);
-      root.notify(`${count} pontos resgatados`);
+      root.notify(`${formatCount(count)} pontos resgatados`);
       root.frame.closeDialog("redeemPoints");
     });
   }

@@ -2,7 +2,7 @@ import { AlertTriangle, ArrowDownCircle, ArrowUpCircle, Banknote, Lock, ShieldCh
 import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
-import { fieldText, formatCurrency, readField } from "../../../domain/money";
+import { countText, fieldText, formatCurrency, readField } from "../../../domain/money";
 import type { CancelledSale, CashSession, Category, Product } from "../../../domain/records";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
@@ -12,7 +12,7 @@ import { NumberInput } from "../../../ui/NumberInput";
 import { KpiCard } from "../../../ui/KpiCard";
 import { noOperatorText } from "./cashConference";
 import { cashRiskSignals } from "./cashRiskSignals";
-import { CategoryBars, Line, PaymentMethodLines, plural, Section } from "./cashScreenParts";
+import { CategoryBars, Line, PaymentMethodLines, Section } from "./cashScreenParts";
 import { shiftGoalProgress } from "./cashScreenSettings";
 import { salesByCategory, shiftFigures, shiftNumber, shiftTimeline, type CashTimelineEntry } from "./shiftFigures";
 
@@ -140,7 +140,7 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
       {!compact && (
         <>
           <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
-            <KpiCard icon={ShoppingCart} label="Vendas do turno" value={formatCurrency(figures.total)} sub={plural(count, "venda", "vendas")} />
+            <KpiCard icon={ShoppingCart} label="Vendas do turno" value={formatCurrency(figures.total)} sub={countText(count, "venda", "vendas")} />
             <KpiCard
               icon={Banknote}
               label="Dinheiro físico esperado"

@@ -2,7 +2,7 @@
 import { Ban, CreditCard, Layers, PackageX, Percent } from "lucide-react";
 import { Cell, Pie, PieChart } from "recharts";
 import { colors } from "../../../ui/colors";
-import { formatCurrency, formatQuantity } from "../../../domain/money";
+import { countText, formatCurrency, formatQuantity } from "../../../domain/money";
 import type { CancellationFigures, CategoryRow, DiscountFigures, IdleProduct, PaymentRow } from "./historyInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
 
@@ -14,7 +14,6 @@ export interface InsightData {
   cancellations: CancellationFigures;
 }
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 export function InsightCards({ idle, categories, payments, discounts, cancellations }: InsightData) {
   return (
@@ -25,7 +24,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
         ))}
       </HistoryPanel>
 
-      <HistoryPanel title="Faturamento por categoria" icon={Layers} aside={plural(categories.length, "categoria", "categorias")}>
+      <HistoryPanel title="Faturamento por categoria" icon={Layers} aside={countText(categories.length, "categoria", "categorias")}>
         {categories.length === 0 ? <EmptyLine>As categorias aparecem aqui assim que houver vendas.</EmptyLine> : categories.slice(0, 7).map((r) => (
           <div key={r.categoryId} role="listitem" className="flex flex-col gap-1 text-sm">
             <div className="flex justify-between gap-2">
@@ -41,7 +40,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
 
       <PaymentMix {...payments} />
 
-      <HistoryPanel title="Descontos concedidos" icon={Percent} aside={plural(discounts.count, "venda", "vendas")}>
+      <HistoryPanel title="Descontos concedidos" icon={Percent} aside={countText(discounts.count, "venda", "vendas")}>
         <div className="text-2xl font-bold" style={{ color: colors.cream }}>{formatCurrency(discounts.total)}</div>
         <div className="text-xs" style={{ color: colors.mutedSoft }}>valor concedido no período</div>
         <RankRow name="Média por venda com desconto" value={formatCurrency(discounts.average)} />
@@ -50,7 +49,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
         </div>
       </HistoryPanel>
 
-      <HistoryPanel title="Vendas canceladas" icon={Ban} aside={plural(cancellations.count, "cancelamento", "cancelamentos")}>
+      <HistoryPanel title="Vendas canceladas" icon={Ban} aside={countText(cancellations.count, "cancelamento", "cancelamentos")}>
         {cancellations.count === 0 ? <EmptyLine>Nenhuma venda cancelada no período.</EmptyLine> : (
           <>
             <div className="text-2xl font-bold" style={{ color: colors.red }}>{formatCurrency(cancellations.value)}</div>

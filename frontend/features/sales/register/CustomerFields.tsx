@@ -2,7 +2,7 @@
 import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
-import { fieldText, formatCurrency } from "../../../domain/money";
+import { countText, fieldText, formatCurrency } from "../../../domain/money";
 import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
@@ -108,7 +108,7 @@ export function CustomerFields(props: {
           </div>
           {totals.pointsValue > 0 ? (
             <div className="mt-1 text-xs font-semibold" style={{ color: colors.sage }}>
-              -{formatCurrency(totals.pointsValue)} usando {n} ponto{n === 1 ? "" : "s"}
+              -{formatCurrency(totals.pointsValue)} usando {countText(n, "ponto", "pontos")}
             </div>
           ) : null}
         </div>
