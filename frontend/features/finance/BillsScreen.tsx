@@ -47,7 +47,7 @@ export function BillsScreen({ bills = [], onNew, onEdit, onPay, onDelete }: Bill
 
   return (
     <section data-screen="BillsScreen" className="flex flex-col gap-4">
-      <ScreenHeader title="Contas a Pagar" line={`${f.open.length} em aberto · ${formatCurrency(f.totalOpen)}`}>
+      <ScreenHeader title="Contas a Pagar" line={`${formatCount(f.open.length)} em aberto · ${formatCurrency(f.totalOpen)}`}>
         <Button variant="ghost" onClick={() => exportBills(bills)}><Download size={15} /> Exportar CSV</Button>
         <Button onClick={onNew}><Plus size={15} /> Nova conta</Button>
       </ScreenHeader>

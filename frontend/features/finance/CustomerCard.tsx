@@ -37,7 +37,7 @@ export function CustomerCard({ customer: c, lookups, callbacks }: { customer: Cu
       </div>
       <button type="button" className="flex items-center gap-1 text-left text-xs" style={{ color: colors.muted }}
         onClick={() => s.count > 0 && setOpen(!open)} aria-expanded={open}>
-        {`${s.count} ${s.count === 1 ? "compra" : "compras"}`}{s.last ? ` · última em ${formatDateTime(s.last)}` : ""}
+        {countText(s.count, "compra", "compras")}{s.last ? ` · última em ${formatDateTime(s.last)}` : ""}
         {s.count > 0 ? <ChevronDown size={13} style={{ transform: open ? "rotate(180deg)" : "none" }} /> : null}
       </button>
       {purchases.length > 0 ? (

@@ -116,7 +116,7 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
             <div key={o.name} className="flex justify-between gap-2">
               <div>
                 <div style={{ color: colors.cream }}>{o.name}</div>
-                <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${o.sales} vendas · ticket ${formatCurrency(o.ticket)} · ${formatQuantity(o.items)} itens`}</div>
+                <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${countText(o.sales, "venda", "vendas")} · ticket ${formatCurrency(o.ticket)} · ${formatQuantity(o.items)} itens`}</div>
               </div>
               <div className="text-right">
                 <div style={{ color: colors.sage }}>{formatCurrency(o.revenue)}</div>

@@ -103,8 +103,8 @@ export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMov
         </Section>
         <Section title="Movimentações do mês">
           <dl className="space-y-2 text-sm" data-testid="cash-month-movements">
-            <Line label={`Sangrias (${month.sangrias.count})`} value={formatCurrency(month.sangrias.total)} />
-            <Line label={`Suprimentos (${month.suprimentos.count})`} value={formatCurrency(month.suprimentos.total)} />
+            <Line label={`Sangrias (${formatCount(month.sangrias.count)})`} value={formatCurrency(month.sangrias.total)} />
+            <Line label={`Suprimentos (${formatCount(month.suprimentos.count)})`} value={formatCurrency(month.suprimentos.total)} />
           </dl>
         </Section>
         {commissions.length > 0 && (

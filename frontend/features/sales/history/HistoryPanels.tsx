@@ -45,7 +45,7 @@ export function HistoryPanels(d: PanelData) {
 
       <HistoryPanel title=" Vendas canceladas" icon={Ban}>
         <div className="flex items-baseline gap-2">
-          <span className="text-2xl font-bold" style={{ color: colors.red }}>{d.cancelledCount}</span>
+          <span className="text-2xl font-bold" style={{ color: colors.red }}>{formatCount(d.cancelledCount)}</span>
           <span className="text-sm" style={{ color: colors.cream }}>{formatCurrency(d.cancelledValue)}</span>
         </div>
         <div className="text-xs" style={{ color: colors.mutedSoft }}>desde que o registro de cancelamentos foi ativado</div>
@@ -59,7 +59,7 @@ export function HistoryPanels(d: PanelData) {
 
       <HistoryPanel title=" Ranking por vendedor" icon={Users}>
         {d.operators.length === 0 ? <EmptyLine>{NO_SALES}</EmptyLine> : d.operators.slice(0, 6).map((r, i) => (
-          <RankRow key={r.name} index={i + 1} name={r.name} note={`${r.count} vendas · ticket ${formatCurrency(r.ticket)}`} value={formatCurrency(r.amount)} />
+          <RankRow key={r.name} index={i + 1} name={r.name} note={`${countText(r.count, "venda", "vendas")} · ticket ${formatCurrency(r.ticket)}`} value={formatCurrency(r.amount)} />
         ))}
       </HistoryPanel>
 

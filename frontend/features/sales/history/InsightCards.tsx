@@ -2,7 +2,7 @@
 import { Ban, CreditCard, Layers, PackageX, Percent } from "lucide-react";
 import { Cell, Pie, PieChart } from "recharts";
 import { colors } from "../../../ui/colors";
-import { countText, formatCurrency, formatQuantity } from "../../../domain/money";
+import { countText, formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
 import type { CancellationFigures, CategoryRow, DiscountFigures, IdleProduct, PaymentRow } from "./historyInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
 
@@ -18,7 +18,7 @@ export interface InsightData {
 export function InsightCards({ idle, categories, payments, discounts, cancellations }: InsightData) {
   return (
     <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(18rem, 1fr))" }}>
-      <HistoryPanel title="Produtos sem saída no período" icon={PackageX} aside={`${idle.length} em destaque`}>
+      <HistoryPanel title="Produtos sem saída no período" icon={PackageX} aside={`${formatCount(idle.length)} em destaque`}>
         {idle.length === 0 ? <EmptyLine>Todos os produtos com estoque tiveram saída no período.</EmptyLine> : idle.slice(0, 6).map((r) => (
           <RankRow key={r.productId} name={r.name} note={`${formatQuantity(r.qty)} ${r.unit} disponíveis`} value={formatCurrency(r.stockValue)} />
         ))}
@@ -55,7 +55,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
             <div className="text-2xl font-bold" style={{ color: colors.red }}>{formatCurrency(cancellations.value)}</div>
             <div className="text-xs" style={{ color: colors.mutedSoft }}>valor perdido com cancelamentos</div>
             {cancellations.reasons.map((r) => (
-              <RankRow key={r.reason} name={r.reason} value={`${r.count}x · ${formatCurrency(r.value)}`} />
+              <RankRow key={r.reason} name={r.reason} value={`${formatCount(r.count)}x · ${formatCurrency(r.value)}`} />
             ))}
           </>
         )}
