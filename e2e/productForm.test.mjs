@@ -165,7 +165,7 @@ describe("the product page", () => {
       await page.getByRole("button", { name: /^Mostrar opções avançadas/ }).click();
       await page.getByRole("button", { name: "12 un" }).click();
       await page.getByRole("button", { name: "10%" }).click();
-      assert.equal(await page.locator("[data-pack='1']").getByLabel(/^Preço total do fardo/).inputValue(), "1728.00");
+      assert.equal(await page.locator("[data-pack='1']").getByLabel(/^Preço total do fardo/).inputValue(), "1728,00");
       await page.screenshot({ path: join(shots, `product-page-${theme}.png`) });
       await page.getByRole("button", { name: "Limpar rascunho" }).click();
       await context.close();
