@@ -60,7 +60,7 @@ export function healthCards(
     {
       label: "Perdas registradas",
       value: formatCurrency(digest.lossTotal),
-      subtitle: `${digest.lossCount} lançamento${plural(digest.lossCount)}`,
+      subtitle: `${formatCount(digest.lossCount)} lançamento${plural(digest.lossCount)}`,
       color: digest.lossTotal > 0 ? colors.red : colors.sage,
     },
   ];
