@@ -191,7 +191,7 @@ describe("the product page", () => {
       await page.getByRole("button", { name: /^Mostrar opções avançadas/ }).click();
       await page.getByRole("button", { name: "12 un" }).click();
       await page.getByRole("button", { name: "10%" }).click();
-      assert.equal(await page.locator("[data-pack='1']").getByLabel(/^Preço total do fardo/).inputValue(), "1728.00");
+      assert.equal(await page.locator("[data-pack='1']").getByLabel(/^Preço total do fardo/).inputValue(), "1728,00");
       await page.screenshot({ path: join(shots, `product-page-${theme}.png`) });
       // The page is drawn light whatever the shop's theme.
       const painted = await page.getByTestId("product-page").evaluate((el) => {

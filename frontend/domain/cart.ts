@@ -42,6 +42,9 @@ export interface CartPayment {
 /** A payment as the point of sale or a terminal hands it over. */
 export type SalePaymentGiven = CartPayment & SalePaymentInput;
 
+/** The refusal of a sale whose lines, priced again, no longer come to what its payments were taken for. */
+export const saleTotalChangedText = "O total da venda mudou. Confira o carrinho e confirme de novo.";
+
 /** One sale as the point of sale hands it to the sale action. */
 export interface SaleRequest {
   cart: readonly CartItem[] | null | undefined;
@@ -55,4 +58,8 @@ export interface SaleRequest {
   addition?: number;
   /** The part of the discount the operator's limit applies to; the discount when not given. */
   discountForLimit?: number;
+  /** The quantity promotion inside `discount`, priced again when the sale is written. */
+  quantityPromo?: number;
+  /** What the payments were taken for: the sale is refused when its lines, priced as written, come to another amount. */
+  total?: number;
 }

@@ -50,7 +50,14 @@ describe("the discount limit with doses", () => {
     const cart = addDoseLines(addDoseLines([], byId, dose(5, 150, "energy"), "a"), byId, dose(8, 100), "b");
     // 9,00 − 5,00 and round2(59,90 × 100 ÷ 998) = 6,00 below 8,00: nothing.
     expect(doseGiveAway(cart, byId)).toBe(4);
-    expect(discountLimitText(5)).toBe("Seu limite de desconto é 5%. Peça autorização a um administrador.");
+  });
+
+  it.each([
+    [5, "Seu limite de desconto é 5%. Peça autorização a um administrador."],
+    [2.5, "Seu limite de desconto é 2,5%. Peça autorização a um administrador."],
+    [12.125, "Seu limite de desconto é 12,125%. Peça autorização a um administrador."],
+  ])("a limit of %s is written as the screen shows it", (limit, text) => {
+    expect(discountLimitText(limit)).toBe(text);
   });
 });
 

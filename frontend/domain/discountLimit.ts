@@ -1,6 +1,6 @@
 // The operator's discount limit over a sale: the discount the limit applies to
 // plus what the doses give away below their spirit's price.
-import { round2 } from "./money";
+import { formatPercent, round2 } from "./money";
 import type { CartItem } from "./cart";
 import { effectiveUnitPrice, type PricedProduct } from "./pricing";
 
@@ -32,7 +32,7 @@ export function doseGiveAway(
 }
 
 export function discountLimitText(limit: number): string {
-  return `Seu limite de desconto é ${limit}%. Peça autorização a um administrador.`;
+  return `Seu limite de desconto é ${formatPercent(limit, 0, 3)}. Peça autorização a um administrador.`;
 }
 
 export interface DiscountLimitCheck {

@@ -51,11 +51,6 @@ export function formatCurrency(value: number | null | undefined): string {
   return brl.format(value || 0);
 }
 
-/** An amount as it is typed into a field: two decimals with the comma, "12,50". */
-export function amountText(value: number): string {
-  return value.toFixed(2).replace(".", ",");
-}
-
 // Numbers shown to the operator, in pt-BR: grouped thousands, the decimal comma.
 const formats = new Map<string, Intl.NumberFormat>();
 
@@ -77,6 +72,13 @@ export const formatQuantity = (value: number | null | undefined): string => deci
 
 /** A count, rounded to a whole number and grouped ("109.603"). */
 export const formatCount = (value: number | null | undefined): string => decimalText(value, 0, 0);
+
+/** A chart's value axis: a thousand or more in thousands ("13k", "1.234k"), below as a quantity ("0,5", "999"). */
+export const axisTick = (value: number): string =>
+  Math.abs(value) >= 1000 ? `${formatCount(value / 1000)}k` : formatQuantity(value);
+
+/** A count and its noun: "1 venda", "1.095 vendas". */
+export const countText = (n: number, one: string, many: string): string => `${formatCount(n)} ${n === 1 ? one : many}`;
 
 /** A figure with exactly one decimal ("0,5", "12,0"). */
 export const oneDecimal = (value: number | null | undefined): string => decimalText(value, 1, 1);
@@ -146,6 +148,44 @@ export function readNumber(text: string | null | undefined, kind: NumberKind): n
   if (n === null) return null;
   if (kind === "whole") return Number.isInteger(n) ? n : null;
   return roundWritten(n, kind === "amount" ? 2 : 3);
+}
+
+/** The sign, integer digits and fraction digits of `x` as written, without an exponent. */
+function writtenDigits(x: number): [string, string, string] {
+  const m = DECIMAL.exec(String(x));
+  if (!m) return ["", "0", ""];
+  const digits = m[2] + (m[3] ?? "");
+  const point = m[2].length + Number(m[4] ?? 0);
+  const whole = point <= 0 ? "0" : digits.slice(0, point).padEnd(point, "0").replace(/^0+(?=\d)/, "");
+  const fraction = point < 0 ? "0".repeat(-point) + digits : digits.slice(point);
+  return [m[1], whole, fraction.replace(/0+$/, "")];
+}
+
+/**
+ * The text a field shows for a number, the text `readNumber` reads back as that
+ * number after the kind's rounding: no thousands mark, the decimal comma. An
+ * amount keeps every decimal it has, at least two ("7,90", "1,234",
+ * "9,5471666667"); a quantity is rounded to three decimals and written without
+ * trailing zeros ("2,345", "2"); a whole count is rounded and written plain
+ * ("12"). Empty text for a value that is no finite number.
+ */
+export function fieldText(value: number | null | undefined, kind: NumberKind): string {
+  if (value == null || !Number.isFinite(value)) return "";
+  const places = kind === "whole" ? 0 : kind === "quantity" ? 3 : null;
+  const [sign, whole, fraction] = writtenDigits(places === null ? value : roundWritten(value, places) + 0);
+  const decimals = kind === "amount" ? fraction.padEnd(2, "0") : fraction;
+  const text = decimals === "" ? whole : `${whole},${decimals}`;
+  return sign && /[1-9]/.test(text) ? `-${text}` : text;
+}
+
+/**
+ * What a field filled from `filledFrom` holds: that number itself while the
+ * text is still `fieldText(filledFrom, kind)`, so an untouched 9,5471666667
+ * stays 9.5471666667; otherwise the text as `readNumber` reads it.
+ */
+export function readField(text: string | null | undefined, kind: NumberKind, filledFrom?: number | null): number | null {
+  if (filledFrom != null && Number.isFinite(filledFrom) && String(text ?? "") === fieldText(filledFrom, kind)) return filledFrom;
+  return readNumber(text, kind);
 }
 
 /** `readNumber` for a field that may be left empty: empty text is 0. */

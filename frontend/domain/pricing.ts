@@ -3,7 +3,7 @@
 // nothing here reads storage, keeps state or throws.
 import { numberOrNull } from "./convert";
 import type { CartItem } from "./cart";
-import { formatQuantity } from "./money";
+import { formatQuantity, round2 } from "./money";
 
 /** A value the screens may hand over for a number: a number, its text, empty text or nothing. */
 type NumberLike = number | string | null | undefined;
@@ -127,6 +127,57 @@ export function quantityPromoDiscount(
   const bundles = Math.max(0, Math.trunc(amount(qty) / n));
   const discount = Math.max(0, bundles * (n * effectiveUnitPrice(product, now) - x));
   return { discount, bundles };
+}
+
+/** A line of loose units: no pack, no combo, no dose. Only these take the quantity promotion. */
+export function isLooseUnitLine(line: CartItem): boolean {
+  return (
+    line.presentationId == null &&
+    Number(line.unitsPerPresentation ?? 1) <= 1 &&
+    line.comboId == null &&
+    line.comboName == null &&
+    line.doseGroupId == null
+  );
+}
+
+/**
+ * The price of one presentation of a cart line at `now`: the line's own price,
+ * else the unit price then (times the pack's units on a pack line); 0 for an
+ * unknown product.
+ */
+export function cartLinePrice(line: CartItem, product: PricedProduct | null | undefined, now: Instant): number {
+  const own = numberOrNull(line.price);
+  if (own !== null) return own;
+  if (!product) return 0;
+  const units = line.presentationId ? Number(line.unitsPerPresentation) || 1 : 1;
+  return effectiveUnitPrice(product, now) * units;
+}
+
+export interface CartPrice {
+  /** The lines of a quantity above 0 at their prices, not rounded. */
+  subtotal: number;
+  /** The quantity promotion on each product's loose units together, rounded to cents. */
+  quantityPromo: number;
+}
+
+/**
+ * What a cart comes to at `now`, before the sale's own discount and addition.
+ * The register shows it and the sale action prices the lines it writes with it,
+ * so the two differ only by the instant they are taken at.
+ */
+export function priceCart(cart: readonly CartItem[], productById: ReadonlyMap<string, PricedProduct>, now: Instant): CartPrice {
+  let subtotal = 0;
+  const looseUnits = new Map<string, number>();
+  for (const line of cart) {
+    const qty = Number(line.qty);
+    // Lines of no quantity or less are never written, so they price nothing either.
+    if (!(qty > 0)) continue;
+    subtotal += cartLinePrice(line, productById.get(line.productId), now) * qty;
+    if (isLooseUnitLine(line)) looseUnits.set(line.productId, (looseUnits.get(line.productId) ?? 0) + qty);
+  }
+  let promo = 0;
+  for (const [productId, qty] of looseUnits) promo += quantityPromoDiscount(productById.get(productId), qty, now).discount;
+  return { subtotal, quantityPromo: round2(promo) };
 }
 
 /** The price of one pack now: its own running promotion, else its own price, else its units at the unit price. */

@@ -11,14 +11,11 @@ import { errorText, unknownFailureText } from "../host/errors";
 import type { RootContext } from "./context";
 import { readText } from "../host/storage";
 import { tourDoneKey } from "./preferences";
+import { countText } from "../domain/money";
 
 /** A named instant of start-up in the page's performance timeline (read by the start-up benchmark). */
 function mark(name: string): void {
   globalThis.performance?.mark?.(name);
-}
-
-function plural(n: number, one: string, many: string): string {
-  return `${n} ${n === 1 ? one : many}`;
 }
 
 async function settled<T>(read: () => Promise<T>): Promise<{ ok: true; value: T } | { ok: false }> {
@@ -121,7 +118,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
     history = loadOlderHistory(ctx, since).finally(historyDone);
     if (readText(storage, tourDoneKey) == null) store.set({ tourPending: true });
     const expiring = first.products.filter((p) => daysToExpiry(p.expiryDate) !== null).length;
-    if (expiring !== 0) notify(plural(expiring, "produto vencendo", "produtos vencendo"));
+    if (expiring !== 0) notify(countText(expiring, "produto vencendo", "produtos vencendo"));
 
     const [customerPayments, cashMovements, quotes, bills, salesGoals, cancelledSales, loyaltyRedemptions, requests, ifoodOrders, auditLogs, deliveryOrders, deliverySettings] =
       await Promise.all([
@@ -170,7 +167,7 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
     secondBatchDone();
 
     const due = billList.filter((b) => b.status === "aberta" && daysUntil(b.dueDate) <= 3).length;
-    if (due !== 0) notify(plural(due, "conta a pagar vencendo", "contas a pagar vencendo"));
+    if (due !== 0) notify(countText(due, "conta a pagar vencendo", "contas a pagar vencendo"));
   } finally {
     secondBatchDone();
     await history;

@@ -1,12 +1,12 @@
 import { forwardRef, useId, useState } from "react";
 import { colors } from "./colors";
-import { numberRefusal, readNumber, type NumberKind } from "../domain/money";
+import { fieldText, numberRefusal, readNumber, type NumberKind } from "../domain/money";
 import { Input, type InputProps } from "./Input";
 
 export type NumberInputProps = Omit<InputProps, "type" | "value" | "inputMode" | "min" | "max" | "step"> & {
   /** How the text reads: an amount, a quantity or a whole count. */
   kind: NumberKind;
-  /** The text as typed; a number shows as it is. */
+  /** The text as typed; a number shows as `fieldText` writes it. */
   value: string | number | null | undefined;
   /** Shows why the text is refused before the field is left (set when the form is confirmed). */
   checked?: boolean;
@@ -25,7 +25,7 @@ export const NumberInput = forwardRef<HTMLInputElement, NumberInputProps>(functi
 ) {
   const [left, setLeft] = useState(false);
   const id = useId();
-  const text = value == null ? "" : String(value);
+  const text = typeof value === "number" ? fieldText(value, kind) : (value ?? "");
   const empty = text.trim() === "";
   const refusal = empty && (optional || !checked) ? null : numberRefusal(text, kind);
   const shown = refusal !== null && (left || checked) ? refusal : null;
@@ -58,8 +58,8 @@ export const NumberInput = forwardRef<HTMLInputElement, NumberInputProps>(functi
   );
 });
 
-/** A number as it is typed back into a field: the comma as decimal mark, no grouping. */
-export const typedText = (value: number) => (Number.isFinite(value) && value !== 0 ? String(value).replace(".", ",") : "");
+/** A number as it is typed back into a field (`fieldText`); 0 leaves the field empty. */
+export const typedText = (value: number, kind: NumberKind) => (Number.isFinite(value) && value !== 0 ? fieldText(value, kind) : "");
 
 /**
  * The text of a field over a number held elsewhere: what was typed stays while it
@@ -68,9 +68,9 @@ export const typedText = (value: number) => (Number.isFinite(value) && value !==
  * shows as `typedText`.
  */
 export function useTypedText(value: number, kind: NumberKind): [string, (text: string) => void] {
-  const [text, setText] = useState(() => typedText(value));
+  const [text, setText] = useState(() => typedText(value, kind));
   const reads = text.trim() === "" ? 0 : readNumber(text, kind);
-  return [reads === null || reads === value ? text : typedText(value), setText];
+  return [reads === null || reads === value ? text : typedText(value, kind), setText];
 }
 
 export type HeldNumberInputProps = Omit<NumberInputProps, "value" | "onChange"> & {

@@ -1,5 +1,6 @@
 // Loyalty points: earned from purchases, never stored, less what was redeemed.
 import type { LoyaltyRedemption } from "../records";
+import { formatCount } from "../money";
 import { customerStats, type CustomerIndex } from "./customerStats";
 
 export interface CustomerLoyalty {
@@ -22,5 +23,5 @@ export function customerLoyalty(
 
 /** The refusal of a redemption beyond the balance. */
 export function pointsShortText(balance: number): string {
-  return `O cliente só tem ${balance} pontos disponíveis.`;
+  return `O cliente só tem ${formatCount(balance)} pontos disponíveis.`;
 }

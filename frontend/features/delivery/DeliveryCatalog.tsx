@@ -2,7 +2,7 @@
 import { Boxes } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
-import { formatCurrency, formatQuantity } from "../../domain/money";
+import { formatCount, formatCurrency, formatQuantity } from "../../domain/money";
 import type { Product } from "../../domain/records";
 import { Card } from "../../ui/Card";
 import { Input } from "../../ui/Input";
@@ -25,10 +25,10 @@ export function DeliveryCatalog({ products, onManageStock }: { products: readonl
         {catalogFilters.map(([id, label]) => <ToggleButton key={id} active={filter === id} onClick={() => setFilter(id)}>{label}</ToggleButton>)}
       </div>
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(11rem, 1fr))" }}>
-        <DeliveryStat label="Produtos publicados" value={String(stats.published)} />
-        <DeliveryStat label="Com packs" value={String(stats.withPacks)} />
-        <DeliveryStat label="Estoque baixo" value={String(stats.low)} />
-        <DeliveryStat label="Indisponíveis" value={String(stats.unavailable)} />
+        <DeliveryStat label="Produtos publicados" value={formatCount(stats.published)} />
+        <DeliveryStat label="Com packs" value={formatCount(stats.withPacks)} />
+        <DeliveryStat label="Estoque baixo" value={formatCount(stats.low)} />
+        <DeliveryStat label="Indisponíveis" value={formatCount(stats.unavailable)} />
       </div>
       <Card className="p-4">
         <DeliverySectionTitle title={`${kept.length}${kept.length === 1 ? " produto no catálogo" : " produtos no catálogo"}`} action="Abrir estoque" onClick={onManageStock} />

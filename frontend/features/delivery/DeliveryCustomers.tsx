@@ -2,7 +2,7 @@
 import { useMemo } from "react";
 import { colors, tint } from "../../ui/colors";
 import type { DeliveryOrder } from "../../domain/delivery";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { customerInitial, deliveryCustomerFigures, deliveryCustomers } from "./deliveryCustomers";
 import { DeliveryEmpty, DeliverySectionTitle, DeliveryStat } from "./DeliveryParts";
@@ -13,8 +13,8 @@ export function DeliveryCustomers({ orders }: { orders: readonly DeliveryOrder[]
   return (
     <div className="flex flex-col gap-4" data-testid="delivery-customers">
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(11rem, 1fr))" }}>
-        <DeliveryStat label="Clientes" value={String(figures.customers)} />
-        <DeliveryStat label="Recorrentes" value={String(figures.recurring)} />
+        <DeliveryStat label="Clientes" value={formatCount(figures.customers)} />
+        <DeliveryStat label="Recorrentes" value={formatCount(figures.recurring)} />
         <DeliveryStat label="Pedidos por cliente" value={figures.perCustomer} />
         <DeliveryStat label="Melhor cliente" value={figures.best} />
       </div>
@@ -28,7 +28,7 @@ export function DeliveryCustomers({ orders }: { orders: readonly DeliveryOrder[]
             </span>
             <div className="min-w-0 flex-1">
               <div className="truncate font-semibold" style={{ color: colors.cream }}>{g.name}</div>
-              <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${g.phone} · ${g.orders} pedido(s)`}</div>
+              <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${g.phone} · ${formatCount(g.orders)} pedido(s)`}</div>
             </div>
             <strong style={{ color: colors.cream }}>{formatCurrency(g.total)}</strong>
           </div>

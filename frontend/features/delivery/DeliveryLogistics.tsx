@@ -3,7 +3,7 @@ import { Bike, MapPin } from "lucide-react";
 import { useMemo } from "react";
 import { colors, tint } from "../../ui/colors";
 import type { DeliveryOrder, DeliverySettings } from "../../domain/delivery";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { logisticsFigures } from "./deliveryLogistics";
 import { DeliveryEmpty, DeliverySectionTitle, DeliveryStat } from "./DeliveryParts";
@@ -29,7 +29,7 @@ export function DeliveryLogistics({ orders, settings }: { orders: readonly Deliv
       <Card className="p-5">
         <DeliverySectionTitle title="Operação logística" />
         <div className="grid gap-2">
-          <DeliveryStat label="Em rota agora" value={String(figures.inRoute.length)} />
+          <DeliveryStat label="Em rota agora" value={formatCount(figures.inRoute.length)} />
           <DeliveryStat label="Tempo de preparo" value={figures.preparation} />
           <DeliveryStat label="Raio de atendimento" value={figures.radius} />
           <DeliveryStat label="Taxa padrão" value={figures.fee} />

@@ -3,7 +3,7 @@ import { Sparkles } from "lucide-react";
 import { colors } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
 import type { DeliveryOrder } from "../../domain/delivery";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { operationScore, type DeliveryFigures, type DeliveryInsight } from "./deliveryFigures";
 import type { DeliverySectionId } from "./deliverySections";
@@ -41,8 +41,8 @@ export function DeliveryOverview({ orders, figures, insights, onSection }: Deliv
         </div>
       </Card>
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(11rem, 1fr))" }}>
-        <DeliveryStat label="Pedidos ativos" value={String(figures.active.length)} trend="agora" />
-        <DeliveryStat label="Vendas entregues" value={String(figures.delivered.length)} trend="período" />
+        <DeliveryStat label="Pedidos ativos" value={formatCount(figures.active.length)} trend="agora" />
+        <DeliveryStat label="Vendas entregues" value={formatCount(figures.delivered.length)} trend="período" />
         <DeliveryStat label="Faturamento" value={formatCurrency(figures.revenue)} trend="delivery" />
         <DeliveryStat label="Ticket médio" value={formatCurrency(figures.ticket)} trend="por pedido" />
       </div>

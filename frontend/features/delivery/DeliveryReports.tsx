@@ -2,7 +2,7 @@
 import { useMemo } from "react";
 import { colors } from "../../ui/colors";
 import type { DeliveryOrder } from "../../domain/delivery";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import { Card } from "../../ui/Card";
 import { deliveryReport } from "./deliveryReports";
 import { DeliverySectionTitle, DeliveryStat } from "./DeliveryParts";
@@ -15,7 +15,7 @@ export function DeliveryReports({ orders, revenue, ticket }: { orders: readonly 
         <DeliveryStat label="Receita" value={formatCurrency(revenue)} />
         <DeliveryStat label="Ticket médio" value={formatCurrency(ticket)} />
         <DeliveryStat label="Conversão" value={report.conversion} />
-        <DeliveryStat label="Cancelamentos" value={String(report.cancelled)} />
+        <DeliveryStat label="Cancelamentos" value={formatCount(report.cancelled)} />
       </div>
       <div className="grid gap-4 lg:grid-cols-[2fr_1fr]">
         <Card className="p-5">

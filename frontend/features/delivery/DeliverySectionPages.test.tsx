@@ -130,7 +130,7 @@ describe("Ajustes", () => {
     expect(screen.getByTestId("store-link").textContent).toBe(`${DELIVERY_STOREFRONT_BASE}/minha-loja-`);
     fireEvent.click(screen.getByRole("button", { name: "Copiar" }));
     await waitFor(() => expect(copied).toEqual([`${DELIVERY_STOREFRONT_BASE}/minha-loja-`]));
-    expect(["Preparo (min)", "Pedido mínimo", "Taxa padrão", "Frete grátis acima", "Raio (km)"].map(value)).toEqual(["30", "0", "0", "", ""]);
+    expect(["Preparo (min)", "Pedido mínimo", "Taxa padrão", "Frete grátis acima", "Raio (km)"].map(value)).toEqual(["30", "0,00", "0,00", "", ""]);
     expect(["Nome da sua vinarel", "Sua descrição aparecerá aqui"].map((t) => screen.getByText(t).tagName)).toEqual(["DIV", "DIV"]);
   });
 

@@ -3,7 +3,7 @@ import { Receipt } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../../ui/colors";
 import { expenseCategories, paymentMethods } from "../../domain/constants";
-import { amountText, readNumber, readNumberOrZero } from "../../domain/money";
+import { fieldText, readField, readNumber, readNumberOrZero } from "../../domain/money";
 import type { Bill } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
@@ -45,21 +45,21 @@ export function BillForm({ initial, onClose, onSave }: BillFormProps) {
   const formId = useId();
   const editing = initial !== null;
   const [description, setDescription] = useState(initial?.description ?? "");
-  const [value, setValue] = useState(initial ? amountText(initial.value) : "");
+  const [value, setValue] = useState(initial ? fieldText(initial.value, "amount") : "");
   const [dueDate, setDueDate] = useState(initial?.dueDate ?? "");
   const [category, setCategory] = useState(initial?.category ?? "");
   const [supplier, setSupplier] = useState(initial?.supplier ?? "");
   const [paymentMethod, setPaymentMethod] = useState(initial?.paymentMethod ?? "");
   const [recurring, setRecurring] = useState(initial?.recurring ?? false);
-  const [installments, setInstallments] = useState(String(initial?.totalInstallments || 1));
-  const [reminderDays, setReminderDays] = useState(String(initial?.reminderDays ?? 3));
+  const [installments, setInstallments] = useState(fieldText(initial?.totalInstallments || 1, "whole"));
+  const [reminderDays, setReminderDays] = useState(fieldText(initial?.reminderDays ?? 3, "whole"));
   const [attachmentName, setAttachmentName] = useState(initial?.attachmentName ?? "");
   const [notes, setNotes] = useState(initial?.notes ?? "");
   const [pending, run] = usePendingAction();
 
   const count = editing ? initial.totalInstallments || 1 : installmentsOf(installments);
   const countWrong = !editing && count === null;
-  const amount = readNumber(value, "amount");
+  const amount = readField(value, "amount", initial?.value);
   const reminder = readNumberOrZero(reminderDays, "whole");
   const valid = description.trim() !== "" && amount !== null && amount > 0 && dueDate !== "" && !countWrong && reminder !== null;
 

@@ -4,7 +4,7 @@ import { useMemo, useState } from "react";
 import { billDueBadge } from "../../ui/badges";
 import { colors, tint } from "../../ui/colors";
 import { formatDateOnly, formatDateTime } from "../../domain/dates";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import type { Bill } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -47,7 +47,7 @@ export function BillsScreen({ bills = [], onNew, onEdit, onPay, onDelete }: Bill
 
   return (
     <section data-screen="BillsScreen" className="flex flex-col gap-4">
-      <ScreenHeader title="Contas a Pagar" line={`${f.open.length} em aberto · ${formatCurrency(f.totalOpen)}`}>
+      <ScreenHeader title="Contas a Pagar" line={`${formatCount(f.open.length)} em aberto · ${formatCurrency(f.totalOpen)}`}>
         <Button variant="ghost" onClick={() => exportBills(bills)}><Download size={15} /> Exportar CSV</Button>
         <Button onClick={onNew}><Plus size={15} /> Nova conta</Button>
       </ScreenHeader>
@@ -55,11 +55,11 @@ export function BillsScreen({ bills = [], onNew, onEdit, onPay, onDelete }: Bill
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(11rem, 1fr))" }}>
         <KpiCard icon={CheckCircle2} label="Pago no mês" value={formatCurrency(f.paidThisMonth)} tone="good" />
         <KpiCard icon={Wallet} label="Total em aberto" value={formatCurrency(f.totalOpen)} sub={count(f.open.length)} />
-        <KpiCard icon={CalendarClock} label="Vencem hoje" value={String(f.dueToday.length)} sub={formatCurrency(f.dueTodayTotal)}
+        <KpiCard icon={CalendarClock} label="Vencem hoje" value={formatCount(f.dueToday.length)} sub={formatCurrency(f.dueTodayTotal)}
           tone={f.dueToday.length > 0 ? undefined : colors.mutedSoft} onClick={() => setFilter("aberta")} />
-        <KpiCard icon={CalendarDays} label="Vencendo essa semana" value={String(f.dueThisWeek.length)} sub={formatCurrency(f.dueThisWeekTotal)}
+        <KpiCard icon={CalendarDays} label="Vencendo essa semana" value={formatCount(f.dueThisWeek.length)} sub={formatCurrency(f.dueThisWeekTotal)}
           tone={colors.mutedSoft} onClick={() => setFilter("aberta")} />
-        <KpiCard icon={AlertTriangle} label="Atrasadas" value={String(f.overdue.length)} sub={formatCurrency(f.totalOverdue)}
+        <KpiCard icon={AlertTriangle} label="Atrasadas" value={formatCount(f.overdue.length)} sub={formatCurrency(f.totalOverdue)}
           tone={f.overdue.length > 0 ? "bad" : colors.mutedSoft} onClick={() => setFilter("atrasada")} />
       </div>
 

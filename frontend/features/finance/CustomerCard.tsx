@@ -3,7 +3,7 @@ import { ChevronDown, Gift, MessageCircle, Pencil, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { colors, tint } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
-import { formatCurrency } from "../../domain/money";
+import { countText, formatCurrency } from "../../domain/money";
 import type { Customer } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -37,7 +37,7 @@ export function CustomerCard({ customer: c, lookups, callbacks }: { customer: Cu
       </div>
       <button type="button" className="flex items-center gap-1 text-left text-xs" style={{ color: colors.muted }}
         onClick={() => s.count > 0 && setOpen(!open)} aria-expanded={open}>
-        {`${s.count} ${s.count === 1 ? "compra" : "compras"}`}{s.last ? ` · última em ${formatDateTime(s.last)}` : ""}
+        {countText(s.count, "compra", "compras")}{s.last ? ` · última em ${formatDateTime(s.last)}` : ""}
         {s.count > 0 ? <ChevronDown size={13} style={{ transform: open ? "rotate(180deg)" : "none" }} /> : null}
       </button>
       {purchases.length > 0 ? (
@@ -50,7 +50,7 @@ export function CustomerCard({ customer: c, lookups, callbacks }: { customer: Cu
       <div className="text-sm font-semibold" style={{ color: colors.cream }}>{`${formatCurrency(s.total)} em compras`}</div>
       {points > 0 ? (
         <div className="flex items-center gap-2 text-xs" style={{ color: colors.brass }}>
-          {`${points} ${points === 1 ? "ponto" : "pontos"}`}
+          {countText(points, "ponto", "pontos")}
           <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar pontos</Button>
         </div>
       ) : null}

@@ -8,7 +8,7 @@ import { Field } from "../../ui/Field";
 import { Input } from "../../ui/Input";
 import { Modal } from "../../ui/Modal";
 import { usePendingAction } from "../../ui/usePendingAction";
-import { amountText, readNumber } from "../../domain/money";
+import { fieldText, readField, readNumber } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface CustomerFormProps {
@@ -26,7 +26,7 @@ const fieldsOf = (c: Customer | null) => ({
   birthday: c?.birthday ?? "",
   tag: c?.tag ?? "",
   document: c?.document ?? "",
-  creditLimit: c?.creditLimit == null ? "" : amountText(c.creditLimit),
+  creditLimit: c?.creditLimit == null ? "" : fieldText(c.creditLimit, "amount"),
   address: c?.address ?? "",
   notes: c?.notes ?? "",
 });
@@ -37,7 +37,7 @@ export function CustomerForm({ initial, onClose, onSave }: CustomerFormProps) {
   const [pending, run] = usePendingAction();
   const set = (key: keyof typeof f) => (e: { target: { value: string } }) => setF((old) => ({ ...old, [key]: e.target.value }));
   const limitText = f.creditLimit.trim();
-  const limit = limitText === "" ? null : readNumber(limitText, "amount");
+  const limit = limitText === "" ? null : readField(limitText, "amount", initial?.creditLimit);
   const limitWrong = limitText !== "" && limit === null;
   const negative = limitText.startsWith("-") && readNumber(limitText.slice(1), "amount") !== null;
   const valid = f.name.trim() !== "" && !limitWrong;

@@ -2,7 +2,7 @@
 import { Gift, MessageCircle } from "lucide-react";
 import { colors } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import type { Customer } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { AbcBadge } from "../../ui/AbcBadge";
@@ -36,12 +36,12 @@ function CustomerRow({ customer: c, index, measure, lookups, callbacks }: RowPro
         </div>
         {c.phone ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{c.phone}</div> : null}
       </td>
-      <td className={cell}>{s.count}</td>
+      <td className={cell}>{formatCount(s.count)}</td>
       <td className={cell}>{s.last ? formatDateTime(s.last) : "—"}</td>
       <td className={cell}>{formatCurrency(s.total)}</td>
       <td className={cell}>
         {points > 0 ? (
-          <span className="flex items-center gap-2">{points} <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar</Button></span>
+          <span className="flex items-center gap-2">{formatCount(points)} <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar</Button></span>
         ) : "—"}
       </td>
       <td className={cell}>

@@ -2,7 +2,7 @@
 import { Crown, Download, HandCoins, LayoutGrid, List, Plus, Receipt, Users } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import type { Customer } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { EmptyState } from "../../ui/EmptyState";
@@ -62,7 +62,7 @@ export function CustomersScreen(props: CustomersScreenProps) {
         <Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>
       </ScreenHeader>
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(12rem, 1fr))" }}>
-        <KpiCard icon={Users} label="Total de clientes" value={String(f.count)} />
+        <KpiCard icon={Users} label="Total de clientes" value={formatCount(f.count)} />
         {waiting ? (
           <>
             <KpiCard icon={HandCoins} label="Total em fiado" value={<HistoryPending />} />

@@ -11,7 +11,7 @@ import { Modal } from "../../ui/Modal";
 import { Select } from "../../ui/Select";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { expenseFormDay, expenseFormInstant } from "./expenseFormDates";
-import { amountText, readNumber } from "../../domain/money";
+import { fieldText, readField } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface ExpenseFormFields {
@@ -33,13 +33,13 @@ export function ExpenseForm({ initial, onClose, onSave }: ExpenseFormProps) {
   const formId = useId();
   const editing = initial !== null;
   const [categoria, setCategoria] = useState(initial?.categoria || expenseCategories[0]);
-  const [value, setValue] = useState(initial ? amountText(Number(initial.value) || 0) : "");
+  const [value, setValue] = useState(initial ? fieldText(Number(initial.value) || 0, "amount") : "");
   const [day, setDay] = useState(() => expenseFormDay(initial?.date));
   const [costCenter, setCostCenter] = useState(initial?.costCenter ?? "");
   const [description, setDescription] = useState(initial?.description ?? "");
   const [receiptName, setReceiptName] = useState(initial?.receiptName ?? "");
   const [pending, run] = usePendingAction();
-  const amount = readNumber(value, "amount") ?? 0;
+  const amount = readField(value, "amount", initial ? Number(initial.value) || 0 : null) ?? 0;
   const instant = expenseFormInstant(day);
   const valid = amount > 0 && instant !== null;
 

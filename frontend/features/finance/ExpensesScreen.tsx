@@ -3,7 +3,7 @@ import { Download, Layers, Pencil, Plus, Receipt, Trash2, TrendingDown, Wallet }
 import { useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
 import { formatDateTime } from "../../domain/dates";
-import { formatCurrency } from "../../domain/money";
+import { countText, formatCurrency } from "../../domain/money";
 import type { Movement } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -30,7 +30,7 @@ export interface ExpensesScreenProps {
   onDelete: (expenseId: string) => unknown;
 }
 
-const entries = (n: number) => `${n} ${n === 1 ? "lançamento" : "lançamentos"}`;
+const entries = (n: number) => countText(n, "lançamento", "lançamentos");
 const expenseKey = (expense: Movement) => expense.id;
 
 export function ExpensesScreen({ history = [], onNew, onEdit, onDelete }: ExpensesScreenProps) {

@@ -3,7 +3,7 @@
 import { HandCoins } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../../ui/colors";
-import { amountText, formatCurrency, plainCents, readNumber } from "../../domain/money";
+import { fieldText, formatCurrency, plainCents, readNumber } from "../../domain/money";
 import type { Customer } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
@@ -23,7 +23,7 @@ export interface FiadoPaymentDialogProps {
 
 export function FiadoPaymentDialog({ customer, saldoDevedor = 0, shiftOpen = false, onClose, onSave }: FiadoPaymentDialogProps) {
   const formId = useId();
-  const [value, setValue] = useState(() => (saldoDevedor > 0 ? amountText(plainCents(saldoDevedor)) : ""));
+  const [value, setValue] = useState(() => (saldoDevedor > 0 ? fieldText(plainCents(saldoDevedor), "amount") : ""));
   const [note, setNote] = useState("");
   const [inCash, setInCash] = useState(true);
   const [pending, run] = usePendingAction();

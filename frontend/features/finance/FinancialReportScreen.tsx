@@ -7,7 +7,7 @@ import type { CategoryDreRow, OperatorReportRow, PeriodStats } from "../../domai
 import { waitsForHistory } from "../../domain/history";
 import { colors } from "../../ui/colors";
 import { HistoryPending } from "../../ui/HistoryPending";
-import { formatCurrency, formatQuantity, oneDecimal } from "../../domain/money";
+import { countText, formatCurrency, formatQuantity, oneDecimal } from "../../domain/money";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { ProfitGoalInput } from "./ProfitGoalInput";
@@ -90,7 +90,7 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
           </Section>
           <Section title="Fiado vencido" waiting={!historyLoaded}>
             <div className="font-bold" style={{ color: fiado.overdueValue > 0 ? colors.red : colors.sage }}>{formatCurrency(fiado.overdueValue)}</div>
-            <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${overdueCount} ${overdueCount === 1 ? "cobrança vencida." : "cobranças vencidas."}`}</div>
+            <div className="text-xs" style={{ color: colors.mutedSoft }}>{countText(overdueCount, "cobrança vencida.", "cobranças vencidas.")}</div>
           </Section>
         </div>
       </div>
@@ -116,7 +116,7 @@ export function FinancialReportScreen(props: FinancialReportScreenProps) {
             <div key={o.name} className="flex justify-between gap-2">
               <div>
                 <div style={{ color: colors.cream }}>{o.name}</div>
-                <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${o.sales} vendas · ticket ${formatCurrency(o.ticket)} · ${formatQuantity(o.items)} itens`}</div>
+                <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${countText(o.sales, "venda", "vendas")} · ticket ${formatCurrency(o.ticket)} · ${formatQuantity(o.items)} itens`}</div>
               </div>
               <div className="text-right">
                 <div style={{ color: colors.sage }}>{formatCurrency(o.revenue)}</div>

@@ -2,7 +2,7 @@
 import { CheckCircle2, CreditCard, Search, Wallet } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors, tint } from "../../ui/colors";
-import { formatCurrency } from "../../domain/money";
+import { countText, formatCurrency } from "../../domain/money";
 import type { ReceivableUpdate, SalePayment } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -44,7 +44,7 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
         <KpiCard icon={CreditCard} label="Bruto no período" value={formatCurrency(f.gross)} />
         <KpiCard icon={Wallet} label="Líquido previsto" value={formatCurrency(f.net)} tone="good" />
         <KpiCard icon={CheckCircle2} label="A conferir" value={formatCurrency(f.pending)} tone={f.pendingCount > 0 ? undefined : "good"}
-          sub={`${f.pendingCount} ${f.pendingCount === 1 ? "lançamento" : "lançamentos"}`} />
+          sub={countText(f.pendingCount, "lançamento", "lançamentos")} />
       </div>
       <div className="flex flex-wrap items-center gap-2">
         {filters.map(([id, label]) => <ToggleButton key={id} active={filter === id} onClick={() => setFilter(id)}>{label}</ToggleButton>)}

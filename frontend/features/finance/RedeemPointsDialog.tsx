@@ -10,7 +10,7 @@ import { Modal } from "../../ui/Modal";
 import { usePendingAction } from "../../ui/usePendingAction";
 import { redeemProposal } from "./redeemProposal";
 import { pointsShortText } from "../../domain/derived/customerLoyalty";
-import { amountText, readNumber, readNumberOrZero } from "../../domain/money";
+import { fieldText, formatCount, readNumber, readNumberOrZero } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface RedeemPointsDialogProps {
@@ -30,7 +30,7 @@ export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onCl
   const read = readNumber(pointsText, "whole");
   const whole = read !== null;
   const points = read ?? 0;
-  const discount = typedDiscount ?? (whole && points > 0 ? amountText(redeemProposal(points, pointValue)) : "");
+  const discount = typedDiscount ?? (whole && points > 0 ? fieldText(redeemProposal(points, pointValue), "amount") : "");
   const value = readNumberOrZero(discount, "amount");
   const valid = whole && points > 0 && points <= balance && value !== null;
   const submit = () => {
@@ -46,7 +46,7 @@ export function RedeemPointsDialog({ customer, balance = 0, pointValue = 0, onCl
         </>
       }>
       <form id={formId} onSubmit={(e) => { e.preventDefault(); submit(); }}>
-        <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${balance} pontos`}</div>
+        <div className="mb-3 text-sm" style={{ color: colors.cream }}>{`Saldo atual: ${formatCount(balance)} pontos`}</div>
         <Field label="Pontos a resgatar">
           <NumberInput kind="whole" placeholder={`Até ${balance}`} value={pointsText} onChange={(e) => setPointsText(e.target.value)} />
           {whole && points > balance ? <span className="mt-1 block text-xs" style={{ color: colors.red }}>{pointsShortText(balance)}</span> : null}

@@ -17,7 +17,7 @@ export interface SalesGoalDialogProps {
 
 export function SalesGoalDialog({ currentTarget, monthLabel, onClose, onSave, onRemove }: SalesGoalDialogProps) {
   const [text, setText] = useState(() => initialGoalText(currentTarget));
-  const target = goalFromText(text);
+  const target = goalFromText(text, currentTarget);
   return (
     <Modal title={`Meta de vendas — ${monthLabel}`} icon={Target} onClose={onClose}>
       <Field label="Meta de faturamento (R$)">

@@ -1,5 +1,6 @@
 // The reconciliation dialog's fields as typed, and when they cannot be saved.
-import { readNumber, type NumberKind } from "../../domain/money";
+import { numberOrNull } from "../../domain/convert";
+import { fieldText, readField, type NumberKind } from "../../domain/money";
 import type { SalePayment } from "../../domain/records";
 import { toDateInput } from "./receivables";
 
@@ -27,11 +28,11 @@ export function receivableDraft(p: SalePayment): ReceivableDraft {
     cardBrand: text(p.cardBrand),
     nsu: text(p.nsu),
     transactionCode: text(p.transactionCode),
-    installments: text(p.installments),
-    grossValue: text(p.grossValue ?? p.value),
-    feeRate: text(p.feeRate),
-    feeValue: text(p.feeValue),
-    netValue: text(p.netValue ?? p.value),
+    installments: fieldText(numberOrNull(p.installments), "whole"),
+    grossValue: fieldText(numberOrNull(p.grossValue ?? p.value), "amount"),
+    feeRate: fieldText(numberOrNull(p.feeRate), "quantity"),
+    feeValue: fieldText(numberOrNull(p.feeValue), "amount"),
+    netValue: fieldText(numberOrNull(p.netValue ?? p.value), "amount"),
     expectedSettlementAt: toDateInput(p.expectedSettlementAt),
     reconciliationStatus: p.reconciliationStatus === "settled" ? "settled" : "pending",
     settledAt: toDateInput(p.settledAt),
@@ -53,9 +54,14 @@ export const receivableFigureKinds = {
 type FigureKey = keyof typeof receivableFigureKinds;
 const figureKeys = Object.keys(receivableFigureKinds) as FigureKey[];
 
+/** The stored figure a field was filled from. */
+function storedFigure(p: SalePayment, key: FigureKey): number | null {
+  return numberOrNull(key === "grossValue" || key === "netValue" ? (p[key] ?? p.value) : p[key]);
+}
+
 /** A figure's number; "" when the field is empty (the stored value is then worked out), null when unreadable. */
-function figure(d: ReceivableDraft, key: FigureKey): number | "" | null {
-  return d[key].trim() === "" ? "" : readNumber(d[key], receivableFigureKinds[key]);
+function figure(d: ReceivableDraft, key: FigureKey, p?: SalePayment): number | "" | null {
+  return d[key].trim() === "" ? "" : readField(d[key], receivableFigureKinds[key], p ? storedFigure(p, key) : null);
 }
 
 /** An unreadable figure or a rate above 100 blocks the save. */
@@ -67,6 +73,6 @@ export function receivableIssues(d: ReceivableDraft): string | null {
 
 /** The payment as sent: every field as edited, figures as numbers, the settlement day only while settled. */
 export function receivableToSave(p: SalePayment, d: ReceivableDraft) {
-  const figures = Object.fromEntries(figureKeys.map((key) => [key, figure(d, key)])) as Record<FigureKey, number | "">;
+  const figures = Object.fromEntries(figureKeys.map((key) => [key, figure(d, key, p)])) as Record<FigureKey, number | "">;
   return { ...p, ...d, ...figures, settledAt: d.reconciliationStatus === "settled" ? d.settledAt : "" };
 }

@@ -5,7 +5,7 @@ import type { NavigationLayout } from "./navigationLayout";
 import { navigationTabs, type NavigationTab } from "./navigationTabs";
 import { mayOpenTab, type TabId } from "../../domain/tabs";
 import { shortcutTabs, type ShortcutMap } from "./shortcuts";
-import { formatPercent } from "../../domain/money";
+import { formatCount, formatPercent } from "../../domain/money";
 
 export interface SidebarGroups {
   primary: NavigationTab[];
@@ -43,8 +43,8 @@ export function tabTooltip(tab: NavigationTab, shortcuts: ShortcutMap): string {
 
 /** The red dot's tooltip of a tab, or null when it has none. */
 export function tabDot(tabId: TabId, counts: { billsDueSoon: number; expiringProducts: number }): string | null {
-  if (tabId === "contas" && counts.billsDueSoon > 0) return `${counts.billsDueSoon} conta(s) vencendo`;
-  if (tabId === "estoque" && counts.expiringProducts > 0) return `${counts.expiringProducts} produto(s) vencendo`;
+  if (tabId === "contas" && counts.billsDueSoon > 0) return `${formatCount(counts.billsDueSoon)} conta(s) vencendo`;
+  if (tabId === "estoque" && counts.expiringProducts > 0) return `${formatCount(counts.expiringProducts)} produto(s) vencendo`;
   return null;
 }
 

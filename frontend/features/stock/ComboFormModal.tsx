@@ -2,7 +2,7 @@
 import { Gift, Trash2 } from "lucide-react";
 import { useMemo, useRef, useState } from "react";
 import { colors, tint } from "../../ui/colors";
-import { formatCurrency, oneDecimal, readNumber } from "../../domain/money";
+import { fieldText, formatCurrency, oneDecimal, readField, readNumber } from "../../domain/money";
 import type { Combo, ComboItem, Product } from "../../domain/records";
 import { errorText } from "../../host/errors";
 import { Button } from "../../ui/Button";
@@ -25,7 +25,7 @@ const saveFailedText = "Não foi possível salvar o combo. Tente novamente.";
 
 export function ComboFormModal({ initial, products, onClose, onSave }: ComboFormModalProps) {
   const [name, setName] = useState(initial?.name ?? "");
-  const [priceText, setPriceText] = useState(initial ? String(initial.price) : "");
+  const [priceText, setPriceText] = useState(initial ? fieldText(initial.price, "amount") : "");
   const [items, setItems] = useState<ComboItem[]>(() => (initial?.items ?? []).map((i) => ({ ...i })));
   const [picked, setPicked] = useState<string | null>(null);
   const [qtyText, setQtyText] = useState("1");
@@ -34,7 +34,7 @@ export function ComboFormModal({ initial, products, onClose, onSave }: ComboForm
   const busy = useRef(false);
 
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
-  const price = readNumber(priceText, "amount") ?? NaN;
+  const price = readField(priceText, "amount", initial?.price) ?? NaN;
   const priceTyped = Number.isFinite(price);
   const draft = { price: priceTyped ? price : 0, items };
   const regular = comboRegularPrice(draft, byId);

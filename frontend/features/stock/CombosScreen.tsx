@@ -2,7 +2,7 @@
 import { AlertTriangle, Gift, Package, Pencil, Plus, ShoppingBag, Trash2, TrendingUp, Trophy } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors, marginColor, tint } from "../../ui/colors";
-import { formatCurrency } from "../../domain/money";
+import { countText, formatCurrency } from "../../domain/money";
 import type { Combo, Movement, Product } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -21,7 +21,7 @@ export interface CombosScreenProps {
   onDelete: (comboId: string) => void;
 }
 
-const salesText = (n: number) => `${n} ${n === 1 ? "venda" : "vendas"}`;
+const salesText = (n: number) => countText(n, "venda", "vendas");
 
 export function CombosScreen({ combos, productById, movements, onNew, onEdit, onDelete }: CombosScreenProps) {
   const [search, setSearch] = useState("");

@@ -5,7 +5,7 @@
 import { Printer } from "lucide-react";
 import { memo, useCallback, useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
-import { formatCurrency } from "../../domain/money";
+import { fieldText, formatCurrency } from "../../domain/money";
 import type { Product } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Input } from "../../ui/Input";
@@ -71,7 +71,7 @@ export function LabelPrintModal({ products, onClose, print = () => window.print(
   const [typed, setTyped] = useState<ReadonlyMap<string, string>>(new Map());
   const textOf = (key: string, count: number | undefined) => {
     const text = typed.get(key);
-    return text !== undefined && count !== undefined && rowLabelCount(text) === count ? text : String(count ?? 1);
+    return text !== undefined && count !== undefined && rowLabelCount(text) === count ? text : fieldText(count ?? 1, "whole");
   };
   const shown = useMemo(() => searchLabelRows(rows, query), [rows, query]);
   // 0 while the typed quantity is refused: the buttons that apply it then apply nothing.

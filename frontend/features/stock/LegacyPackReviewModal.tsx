@@ -10,7 +10,7 @@ import { Select } from "../../ui/Select";
 import { legacySplit, proposedUnits } from "./legacyPacks";
 import { productLabel } from "../../domain/stockTexts";
 import { usePendingAction } from "../../ui/usePendingAction";
-import { readNumber } from "../../domain/money";
+import { fieldText, readNumber } from "../../domain/money";
 import { NumberInput } from "../../ui/NumberInput";
 
 export interface LegacyPackReviewModalProps {
@@ -24,7 +24,7 @@ export function LegacyPackReviewModal({ products, onClose, onLink }: LegacyPackR
   const [legacyId, setLegacyId] = useState(legacy[0]?.id ?? "");
   const [baseId, setBaseId] = useState("");
   const chosen = legacy.find((p) => p.id === legacyId) ?? legacy[0] ?? null;
-  const [unitsText, setUnitsText] = useState(() => String(proposedUnits(chosen?.name)));
+  const [unitsText, setUnitsText] = useState(() => fieldText(proposedUnits(chosen?.name), "whole"));
   const [pending, run] = usePendingAction();
 
   const units = readNumber(unitsText, "whole") ?? 0;
@@ -32,7 +32,7 @@ export function LegacyPackReviewModal({ products, onClose, onLink }: LegacyPackR
 
   const chooseLegacy = (id: string) => {
     setLegacyId(id);
-    setUnitsText(String(proposedUnits(legacy.find((p) => p.id === id)?.name)));
+    setUnitsText(fieldText(proposedUnits(legacy.find((p) => p.id === id)?.name), "whole"));
   };
 
   return (

@@ -3,7 +3,7 @@
 import { Check, FileText } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../../ui/colors";
-import { formatCurrency, formatQuantity } from "../../domain/money";
+import { formatCount, formatCurrency, formatQuantity } from "../../domain/money";
 import type { Category, Product } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Modal } from "../../ui/Modal";
@@ -56,11 +56,11 @@ export function NfeImportModal({ xmlData, products, categories, onConfirm, onClo
       footer={
         <>
           <span className="mr-auto text-sm" style={{ color: colors.mutedSoft }} data-testid="nfe-counts">
-            {`${summary.existing} produto${plural(summary.existing)} existente${plural(summary.existing)} · ${summary.created} novo${plural(summary.created)} cadastro${plural(summary.created)}`}
+            {`${formatCount(summary.existing)} produto${plural(summary.existing)} existente${plural(summary.existing)} · ${formatCount(summary.created)} novo${plural(summary.created)} cadastro${plural(summary.created)}`}
           </span>
           <Button variant="ghost" onClick={onClose}>Cancelar</Button>
           <Button disabled={!summary.canConfirm || pending} onClick={confirm}>
-            {`Dar entrada em ${summary.included} produto${plural(summary.included)}`}
+            {`Dar entrada em ${formatCount(summary.included)} produto${plural(summary.included)}`}
           </Button>
         </>
       }

@@ -2,7 +2,7 @@
 import { PackagePlus } from "lucide-react";
 import { useId, useState } from "react";
 import { colors } from "../../ui/colors";
-import { formatCurrency, readNumber } from "../../domain/money";
+import { fieldText, formatCurrency, formatQuantity, readNumber } from "../../domain/money";
 import type { Product } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { Field } from "../../ui/Field";
@@ -40,7 +40,7 @@ export function StockEntryModal(props: StockEntryModalProps) {
   const packs = (product.packages ?? []).filter((p) => p.active);
   const formId = useId();
   const [packId, setPackId] = useState("");
-  const [qtyText, setQtyText] = useState(String(suggested > 0 ? suggested : 1));
+  const [qtyText, setQtyText] = useState(fieldText(suggested > 0 ? suggested : 1, "quantity"));
   const [expiry, setExpiry] = useState(product.expiryDate ?? "");
   const [pending, run] = usePendingAction();
   const pack = packs.find((p) => p.id === packId) ?? null;
@@ -93,7 +93,7 @@ export function StockEntryModal(props: StockEntryModalProps) {
           Quando informada, esta passa a ser a validade exibida para o produto.
         </p>
         <div data-testid="entry-summary" className="rounded-xl px-3 py-2" style={{ background: colors.panel2, color: colors.cream, fontSize: 13 }}>
-          {`${units} unidades físicas · custo da reposição `}
+          {`${formatQuantity(units)} unidades físicas · custo da reposição `}
           <strong>{formatCurrency((Number(product.cost) || 0) * units)}</strong>
         </div>
       </form>

@@ -16,6 +16,7 @@ import { basicQuickFilters, quickFilters, type QuickFilterId, type StockCounts }
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
 import { orderings, stockTypeTabs, type ColumnSort, type OrderingId, type SortField, type StockType } from "./stockResults";
 import { plural } from "../../domain/stockTexts";
+import { formatCount } from "../../domain/money";
 
 export type StockViewMode = "cards" | "lista" | "detalhes";
 
@@ -109,7 +110,7 @@ export function StockProductsSection(props: StockProductsSectionProps) {
               </button>
             ))}
           </div>
-          <span className="text-xs" style={{ color: colors.mutedSoft }} data-testid="stock-result-count">{`${n} produto${plural(n)} na visualização`}</span>
+          <span className="text-xs" style={{ color: colors.mutedSoft }} data-testid="stock-result-count">{`${formatCount(n)} produto${plural(n)} na visualização`}</span>
         </div>
         <div className="flex flex-wrap items-center gap-2">
           <span className="text-xs font-semibold uppercase" style={{ color: colors.mutedSoft }}>Situação</span>

@@ -1,6 +1,6 @@
 // The bulk edits of the selection bar: how each reads its input, what it
 // previews and which callback it calls.
-import { formatCurrency, formatQuantity, readNumber } from "../../domain/money";
+import { formatCount, formatCurrency, formatQuantity, readNumber } from "../../domain/money";
 import type { Category, Product } from "../../domain/records";
 import { qtyOf } from "./stockProductFigures";
 import { plural } from "../../domain/stockTexts";
@@ -162,7 +162,7 @@ export const bulkActionById = new Map(bulkActions.map((a) => [a.id, a]));
 
 export function archiveConfirmText(n: number): string {
   const s = plural(n);
-  return `Arquivar ${n} produto${s} selecionado${s}? Eles sairão do estoque e das novas vendas, mas o histórico será preservado.`;
+  return `Arquivar ${formatCount(n)} produto${s} selecionado${s}? Eles sairão do estoque e das novas vendas, mas o histórico será preservado.`;
 }
 
 /** The bar's header figures: "<n> selecionado(s)", "<cost> em custo", "<n> categoria(s)". */

@@ -4,7 +4,7 @@
 import type { Product } from "../../domain/records";
 import { largestActivePack, stockTolerance } from "../../domain/pricing";
 import type { InventoryEntries } from "./inventoryDraft";
-import { isMeasureUnit, readNumber } from "../../domain/money";
+import { fieldText, isMeasureUnit, readNumber } from "../../domain/money";
 import { productSearch } from "../../domain/search";
 
 export const inventoryRowLimit = 80;
@@ -46,7 +46,7 @@ const wholeOrZero = (text: string) => {
 /** Closed packs × units + loose units, as the count's text; both inputs empty is no count. */
 export function countFromPacks(packs: string, loose: string, units: number): string {
   if (packs.trim() === "" && loose.trim() === "") return "";
-  return String(wholeOrZero(packs) * units + wholeOrZero(loose));
+  return fieldText(wholeOrZero(packs) * units + wholeOrZero(loose), "whole");
 }
 
 /** The quantity a typed count sends: never below 0, 0 when unreadable, whole unless a measure unit. */

@@ -3,7 +3,7 @@
 // entering it.
 import type { Category, Product } from "../../domain/records";
 import { costPerUnit, type NfeInvoice, type NfeItem } from "../../host/nfeXml";
-import { amountText, readNumberOrZero } from "../../domain/money";
+import { fieldText, readNumberOrZero } from "../../domain/money";
 import { normalizeName } from "../../domain/pricing";
 
 export interface NfeReviewRow extends NfeItem {
@@ -57,7 +57,7 @@ export function withMatch(row: NfeReviewRow, product: Product | null, categories
     matchedProductId: product?.id ?? null,
     matchedCategoryName: product ? (categories.find((c) => c.id === product.categoryId)?.name ?? null) : null,
     categoryId: product ? product.categoryId : (categories[0]?.id ?? ""),
-    price: product ? amountText(Number(product.price) || 0) : 0,
+    price: product ? fieldText(Number(product.price) || 0, "amount") : 0,
     presentationId: "",
   };
 }

@@ -79,7 +79,7 @@ export function lotsLine(lots: readonly Lot[] | undefined): string | null {
   const n = open.length;
   const first = lotsByExpiry(open)[0];
   const next = first.expiryDate ? ` · próxima validade ${formatDateOnly(first.expiryDate)}` : " · sem validade informada";
-  return `${n} lote${plural(n)} ativo${plural(n)}${next}`;
+  return `${formatCount(n)} lote${plural(n)} ativo${plural(n)}${next}`;
 }
 
 export function lastMovementLine(movement: Movement | undefined): string | null {

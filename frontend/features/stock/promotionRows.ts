@@ -2,6 +2,7 @@
 import { expiryBadge, type Badge } from "../../ui/badges";
 import type { Product } from "../../domain/records";
 import { effectiveUnitPrice } from "../../domain/pricing";
+import { formatCount } from "../../domain/money";
 
 export interface PromotionRow {
   product: Product;
@@ -26,7 +27,7 @@ export const promotionSummary = (rows: readonly PromotionRow[], products: readon
   const n = rows.length;
   const m = products.filter(hasOffer).length;
   return {
-    expiring: `${n} produto${n === 1 ? "" : "s"} com validade em até 30 dias`,
+    expiring: `${formatCount(n)} produto${n === 1 ? "" : "s"} com validade em até 30 dias`,
     offers: `${m} oferta${m === 1 ? "" : "s"} configurada${m === 1 ? "" : "s"}`,
   };
 };

@@ -1,7 +1,7 @@
 // The health panel's six cards, and the figures read once over all movements
 // (losses, the newest entries and adjustments).
 import { colors, type ColorValue } from "../../ui/colors";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import type { Movement, Product } from "../../domain/records";
 import type { RestockForecast } from "../../domain/derived/purchasing";
 import type { QuickFilterId, StockCounts } from "./stockCounts";
@@ -53,14 +53,14 @@ export function healthCards(
   const n = products.length;
   return [
     { label: "Capital no estoque", value: formatCurrency(counts.totalCost), subtitle: `${n} produto${plural(n)} ativo${plural(n)}`, color: colors.brass },
-    { label: "Risco de ruptura", value: String(atRisk), subtitle: "zerados ou abaixo do mínimo", color: alarm(atRisk), filter: "baixo" },
-    { label: "Próximos do vencimento", value: String(expiringCount), subtitle: "produtos em até 30 dias", color: alarm(expiringCount), filter: "vencendo" },
-    { label: "Margem baixa", value: String(counts.lowMargin.length), subtitle: "abaixo de 25%", color: alarm(counts.lowMargin.length), filter: "margem_baixa" },
-    { label: "Sem giro recente", value: String(idle), subtitle: "com saldo e sem venda em 14 dias", color: idle > 0 ? colors.brass : colors.sage },
+    { label: "Risco de ruptura", value: formatCount(atRisk), subtitle: "zerados ou abaixo do mínimo", color: alarm(atRisk), filter: "baixo" },
+    { label: "Próximos do vencimento", value: formatCount(expiringCount), subtitle: "produtos em até 30 dias", color: alarm(expiringCount), filter: "vencendo" },
+    { label: "Margem baixa", value: formatCount(counts.lowMargin.length), subtitle: "abaixo de 25%", color: alarm(counts.lowMargin.length), filter: "margem_baixa" },
+    { label: "Sem giro recente", value: formatCount(idle), subtitle: "com saldo e sem venda em 14 dias", color: idle > 0 ? colors.brass : colors.sage },
     {
       label: "Perdas registradas",
       value: formatCurrency(digest.lossTotal),
-      subtitle: `${digest.lossCount} lançamento${plural(digest.lossCount)}`,
+      subtitle: `${formatCount(digest.lossCount)} lançamento${plural(digest.lossCount)}`,
       color: digest.lossTotal > 0 ? colors.red : colors.sage,
     },
   ];

@@ -186,7 +186,7 @@ export function MemberCard(props: MemberCardProps) {
 
 /** The commission beside the role: written when the field is left, unless it cannot be read. */
 function CommissionInput({ value, onCommit }: { value: number | null; onCommit: (value: number | null) => void }) {
-  const [text, setText] = useState(() => (value == null ? "" : typedText(value)));
+  const [text, setText] = useState(() => (value == null ? "" : typedText(value, "quantity")));
   return (
     <NumberInput
       kind="quantity"

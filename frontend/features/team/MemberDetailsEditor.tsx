@@ -9,9 +9,8 @@ import { hashPin } from "../../domain/pin";
 import { ShiftField } from "./ShiftField";
 import { figuresReadable, pinDigits } from "./teamView";
 import { NumberInput } from "../../ui/NumberInput";
-import { readNumber } from "../../domain/money";
+import { fieldText, readField } from "../../domain/money";
 
-const text = (n: number | null | undefined) => (n == null ? "" : String(n));
 
 /** "Dados, limites e acesso" on a copy of the operator; a new PIN is optional. */
 export function MemberDetailsEditor({
@@ -26,9 +25,9 @@ export function MemberDetailsEditor({
   const [draft, setDraft] = useState({
     name: operator.name ?? "",
     phone: operator.phone ?? "",
-    commission: text(operator.commissionPct),
-    discountLimit: text(operator.discountLimitPct),
-    target: text(operator.salesTarget),
+    commission: fieldText(operator.commissionPct, "quantity"),
+    discountLimit: fieldText(operator.discountLimitPct, "quantity"),
+    target: fieldText(operator.salesTarget, "amount"),
     shift: operator.defaultShift ?? "",
     pin: "",
     notes: operator.notes ?? "",
@@ -43,9 +42,9 @@ export function MemberDetailsEditor({
       name: d.name.trim(),
       phone: d.phone.trim(),
       active: operator.active,
-      commissionPct: readNumber(d.commission, "quantity"),
-      discountLimitPct: readNumber(d.discountLimit, "quantity"),
-      salesTarget: readNumber(d.target, "amount"),
+      commissionPct: readField(d.commission, "quantity", operator.commissionPct),
+      discountLimitPct: readField(d.discountLimit, "quantity", operator.discountLimitPct),
+      salesTarget: readField(d.target, "amount", operator.salesTarget),
       defaultShift: d.shift,
       notes: d.notes.trim(),
     };

@@ -2,7 +2,7 @@
 // name, the figures matched by name, the summary's texts, and the PIN field's rule.
 import type { AuditLog, Operator } from "../../domain/records";
 import { defaultPermissions, roleLabel, roles } from "../../domain/permissions";
-import { formatPercent, readNumberOrZero } from "../../domain/money";
+import { countText, formatPercent, readNumberOrZero } from "../../domain/money";
 
 /** What the panel reads of a sale: its lines' operator and its total. */
 export interface TeamSale {
@@ -50,10 +50,10 @@ export function memberFigures(name: string, sales: readonly TeamSale[], auditLog
 
 export function teamHeading(count: number): string {
   if (count === 0) return "Monte sua equipe";
-  return count === 1 ? "1 operador cadastrado" : `${count} operadores cadastrados`;
+  return countText(count, "operador cadastrado", "operadores cadastrados");
 }
 
-export const salesCount = (n: number) => (n === 1 ? "1 venda" : `${n} vendas`);
+export const salesCount = (n: number) => countText(n, "venda", "vendas");
 
 /** The permissions an operator holds: its own list, or its role's defaults when that list is empty. */
 export function heldPermissions(operator: Operator): string[] {

@@ -12,7 +12,7 @@ import {
   setProductSupplier,
 } from "../../data/catalog";
 import { alignLotsToQuantity } from "../../data/lots";
-import { plainCents } from "../../domain/money";
+import { formatCount, plainCents } from "../../domain/money";
 import type { Lot, Product } from "../../domain/records";
 import { productById } from "../../domain/derived/lookups";
 import type { ActionRoot } from "./actionRoot";
@@ -74,7 +74,7 @@ export function bulkProductActions(root: ActionRoot) {
       patchProducts(root, changes);
       const n = changes.size;
       await root.audit("preco", `Reajuste aplicado em ${n} produto${pluralS(n)}`);
-      root.notify(`${n} produto${pluralS(n)} reajustado${pluralS(n)}`);
+      root.notify(`${formatCount(n)} produto${pluralS(n)} reajustado${pluralS(n)}`);
     });
   }
 
@@ -97,7 +97,7 @@ export function bulkProductActions(root: ActionRoot) {
       });
       root.store.set((s) => stockPatch(s, written.quantities, written.lots));
       const n = written.quantities.size;
-      root.notify(`Quantidade ajustada em ${n} produto${pluralS(n)}`);
+      root.notify(`Quantidade ajustada em ${formatCount(n)} produto${pluralS(n)}`);
     });
   }
 
@@ -109,7 +109,7 @@ export function bulkProductActions(root: ActionRoot) {
         for (const id of ids) await setProductCategory(id, categoryId, tx);
       });
       patchProducts(root, new Map(ids.map((id) => [id, { categoryId }])));
-      root.notify(`Categoria alterada em ${ids.length} produto${pluralS(ids.length)}`);
+      root.notify(`Categoria alterada em ${formatCount(ids.length)} produto${pluralS(ids.length)}`);
     });
   }
 
@@ -125,7 +125,7 @@ export function bulkProductActions(root: ActionRoot) {
       if (supplier) await syncSuppliers(root, [supplier]);
       const n = products.length;
       await root.audit("fornecedor", `Fornecedor alterado em ${n} produto${pluralS(n)}`);
-      root.notify(`Fornecedor atualizado em ${n} produto${pluralS(n)}`);
+      root.notify(`Fornecedor atualizado em ${formatCount(n)} produto${pluralS(n)}`);
     });
   }
 
@@ -141,7 +141,7 @@ export function bulkProductActions(root: ActionRoot) {
       patchProducts(root, new Map(products.map((p) => [p.id, { minStock: value }])));
       const n = products.length;
       await root.audit("alerta_estoque", `Alerta mínimo definido em ${n} produto${pluralS(n)}`);
-      root.notify(`Alerta de estoque atualizado em ${n} produto${pluralS(n)}`);
+      root.notify(`Alerta de estoque atualizado em ${formatCount(n)} produto${pluralS(n)}`);
     });
   }
 
@@ -156,7 +156,7 @@ export function bulkProductActions(root: ActionRoot) {
       patchProducts(root, new Map(ids.map((id) => [id, { archived: true, archivedAt }])));
       const n = ids.length;
       await root.audit("produtos_arquivados", `${n} produto${pluralS(n)} arquivado${pluralS(n)} em lote; histórico preservado`);
-      root.notify(`${n} produto${pluralS(n)} arquivado${pluralS(n)}. O histórico foi preservado.`);
+      root.notify(`${formatCount(n)} produto${pluralS(n)} arquivado${pluralS(n)}. O histórico foi preservado.`);
     });
   }
 

@@ -13,7 +13,7 @@ import {
 } from "../../data/customers";
 import { insertCashMovement, readOpenCashSession } from "../../data/cash";
 import { newId } from "../../domain/ids";
-import { formatCurrency } from "../../domain/money";
+import { formatCount, formatCurrency } from "../../domain/money";
 import type { CashMovement, Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
 import { pointsShortText } from "../../domain/derived/customerLoyalty";
@@ -206,7 +206,7 @@ export function customerActions(root: ActionRoot) {
       }
       store.set((s) => ({ loyaltyRedemptions: [redemption, ...s.loyaltyRedemptions] }));
       await root.audit("fidelidade_resgatada", `${count} ponto(s) resgatado(s) · ${formatCurrency(redemption.value)}`);
-      root.notify(`${count} pontos resgatados`);
+      root.notify(`${formatCount(count)} pontos resgatados`);
       root.frame.closeDialog("redeemPoints");
     });
   }

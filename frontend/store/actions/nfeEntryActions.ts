@@ -6,7 +6,7 @@ import { addProductQty, barcodeHeld, insertPriceHistory, readProductPrices, setP
 import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { insertLot } from "../../data/lots";
-import { round2 } from "../../domain/money";
+import { formatCount, round2 } from "../../domain/money";
 import { insertMovement, listInvoiceEntries } from "../../data/movements";
 import type { Movement, Product, ProductPackage } from "../../domain/records";
 import type { NfeItem, NfeLot } from "../../host/nfeXml";
@@ -216,7 +216,7 @@ export function nfeEntryActions(root: ActionRoot) {
       });
       for (const made of created) await announceCreatedProduct(root, made);
       const n = created.length;
-      root.notify(`${restocked} produto${pluralS(restocked)} reabastecido${pluralS(restocked)}, ${n} novo${pluralS(n)} cadastrado${pluralS(n)}`);
+      root.notify(`${formatCount(restocked)} produto${pluralS(restocked)} reabastecido${pluralS(restocked)}, ${formatCount(n)} novo${pluralS(n)} cadastrado${pluralS(n)}`);
       root.frame.closeDialog("nfeImport");
     });
   }

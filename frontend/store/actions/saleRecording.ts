@@ -1,7 +1,6 @@
 // One sale from a cart and its payments: the checks on memory, the lines'
 // values, and every row written in one transaction, then memory patched.
 import { amountsRefusal, datesRefusal } from "../../domain/bounds";
-import { numberOrNull, nowIso } from "../../domain/convert";
 import { loyaltyRedemptionInsert } from "../../data/customers";
 import { productQtyShift } from "../../data/catalog";
 import type { Db } from "../../data/db";
@@ -12,9 +11,9 @@ import { lotDrawUpdate, LOTS_UNDER_REVIEW } from "../../data/lots";
 import { formatCurrency, round2 } from "../../domain/money";
 import { movementInsert, salePaymentInsert } from "../../data/movements";
 import { emptyMovement, type LoyaltyRedemption, type Movement, type Product, type SalePayment } from "../../domain/records";
-import type { CartItem, SalePaymentGiven, SaleRequest } from "../../domain/cart";
+import { saleTotalChangedText, type CartItem, type SalePaymentGiven, type SaleRequest } from "../../domain/cart";
 import { discountLimitRefusal, doseGiveAway } from "../../domain/discountLimit";
-import { cartItemStockUnits, effectiveUnitPrice } from "../../domain/pricing";
+import { cartItemStockUnits, cartLinePrice, priceCart } from "../../domain/pricing";
 import { customerDebt } from "../../domain/derived/customerStats";
 import { productById as indexProducts } from "../../domain/derived/lookups";
 import { activeOperatorOf, type AppState } from "../state";
@@ -69,14 +68,6 @@ function writable(line: CartItem, products: ReadonlyMap<string, Product>): boole
   return products.has(line.productId) && Number(line.qty) > 0;
 }
 
-function unitPriceOf(line: CartItem, product: Product | undefined): number {
-  const own = numberOrNull(line.price);
-  if (own !== null) return own;
-  if (!product) return 0;
-  const units = line.presentationId ? Number(line.unitsPerPresentation) || 1 : 1;
-  return effectiveUnitPrice(product) * units;
-}
-
 /** Index of the last line holding the largest of `values`. */
 function lastLargest(values: readonly number[]): number {
   let at = values.length - 1;
@@ -85,8 +76,8 @@ function lastLargest(values: readonly number[]): number {
 }
 
 /**
- * Prices the cart: each written line's base, value and shares of the discount
- * and the addition, rounded to cents. The cents the rounding loses or adds go
+ * Prices the cart at `now`: each written line's base, value and shares of the
+ * discount and the addition, rounded to cents. The cents the rounding loses or adds go
  * to the last line of largest value, so the lines add up to the amount charged.
  */
 export function planSale(
@@ -94,10 +85,10 @@ export function planSale(
   products: ReadonlyMap<string, Product>,
   discount = 0,
   addition = 0,
+  now: number = Date.now(),
 ): SalePlan {
-  // Lines of no quantity or less are never written, so they price nothing either.
   const counted = cart.filter((line) => Number(line.qty) > 0);
-  const subtotal = counted.reduce((sum, line) => sum + unitPriceOf(line, products.get(line.productId)) * Number(line.qty), 0);
+  const { subtotal } = priceCart(counted, products, now);
   const ratio = subtotal > 0 ? Math.max(0, subtotal - discount + addition) / subtotal : 1;
   const share = (amount: number, base: number) => (subtotal > 0 ? round2((amount * base) / subtotal) : 0);
   let raw = 0;
@@ -105,7 +96,7 @@ export function planSale(
     .filter((line) => writable(line, products))
     .map((line): PricedLine => {
       const product = products.get(line.productId)!;
-      const exact = unitPriceOf(line, product) * Number(line.qty);
+      const exact = cartLinePrice(line, product, now) * Number(line.qty);
       raw += exact;
       const baseValue = round2(exact);
       return {
@@ -124,7 +115,8 @@ export function planSale(
       const sum = lines.reduce((acc, l) => acc + l[key], 0);
       target[key] = round2(target[key] + round2(wanted - sum));
     };
-    settle("value", round2(ratio * raw));
+    // Every line written: the amount charged itself, not its product with the ratio.
+    settle("value", round2(raw === subtotal ? Math.max(0, subtotal - discount + addition) : ratio * raw));
     settle("discountAmount", subtotal > 0 ? round2((discount * raw) / subtotal) : 0);
     settle("additionAmount", subtotal > 0 ? round2((addition * raw) / subtotal) : 0);
   }
@@ -215,18 +207,23 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
   if (!root.requirePermission("sales")) return undefined;
   // The store-credit debt reads the customers' payments, and the redemption joins its list.
   await root.ctx.secondBatch();
-  const discount = Number(request.discount) || 0;
+  const givenDiscount = Number(request.discount) || 0;
   const addition = Number(request.addition) || 0;
   const points = Number(request.points) || 0;
-  const discountForLimit = request.discountForLimit == null ? discount : Number(request.discountForLimit) || 0;
+  const discountForLimit = request.discountForLimit == null ? givenDiscount : Number(request.discountForLimit) || 0;
   const customerId = request.customerId || null;
   const fiado = round2(payments.filter((p) => p.method === "fiado").reduce((sum, p) => sum + Number(p.value || 0), 0));
   // A customer's debt is summed over the whole history.
   if (fiado > 0) await root.ctx.history();
   const state = root.store.get();
 
+  // The lines are priced when written: at the sale's instant, taken after the last wait.
+  const now = Date.now();
   const products = indexProducts(state.products);
-  const plan = planSale(cart, products, discount, addition);
+  const givenPromo = Number(request.quantityPromo) || 0;
+  const promo = request.quantityPromo == null ? givenPromo : priceCart(cart, products, now).quantityPromo;
+  const discount = promo === givenPromo ? givenDiscount : round2(givenDiscount - givenPromo + promo);
+  const plan = planSale(cart, products, discount, addition, now);
   const typed =
     amountsRefusal([discount, addition, ...payments.map((p) => p.value), ...plan.lines.map((l) => l.baseValue)]) ??
     datesRefusal(payments.map((p) => p.dueDate));
@@ -241,12 +238,14 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
     limit: operator?.discountLimitPct,
     subtotal: plan.subtotal,
     discountForLimit,
-    giveAway: doseGiveAway(cart, products),
+    giveAway: doseGiveAway(cart, products, now),
   });
   if (limitRefusal) refuse(root, limitRefusal);
+  // Payments taken for another total never cover these lines exactly.
+  if (request.total != null && plan.total !== round2(Number(request.total))) refuse(root, saleTotalChangedText);
 
   const saleId = newId();
-  const date = nowIso();
+  const date = new Date(now).toISOString();
   const operatorName = operator?.name || null;
   const movements: Movement[] = [];
   const drawn = new Set<string>();

@@ -7,7 +7,7 @@ import { addProductQty, readProductQty, setProductExpiry, setProductQty, setProd
 import { formatDateOnly } from "../../domain/dates";
 import { newId } from "../../domain/ids";
 import { alignLotsToQuantity, consumeLots, insertLot, LOTS_UNDER_REVIEW } from "../../data/lots";
-import { plainCents, round2 } from "../../domain/money";
+import { formatCount, plainCents, round2 } from "../../domain/money";
 import { stockTolerance } from "../../domain/pricing";
 import { insertMovement } from "../../data/movements";
 import type { Lot, Movement, Product } from "../../domain/records";
@@ -194,7 +194,7 @@ export function stockMovementActions(root: ActionRoot) {
       if (supplier) await syncSuppliers(root, [supplier]);
       const n = written.quantities.size;
       await root.audit("entrada_lote", `${n} produto${pluralS(n)} recebido${pluralS(n)}${supplier ? ` de ${supplier}` : ""}`);
-      root.notify(`Entrada em lote registrada para ${n} produto${pluralS(n)}`);
+      root.notify(`Entrada em lote registrada para ${formatCount(n)} produto${pluralS(n)}`);
     });
   }
 
@@ -274,7 +274,7 @@ export function stockMovementActions(root: ActionRoot) {
       }));
       const n = counted.length;
       await root.audit("inventario", `${n} produto${pluralS(n)} ajustado${pluralS(n)} por contagem física`);
-      root.notify(`Inventário concluído: ${n} produto${pluralS(n)} ajustado${pluralS(n)}`);
+      root.notify(`Inventário concluído: ${formatCount(n)} produto${pluralS(n)} ajustado${pluralS(n)}`);
       return true;
     });
   }

@@ -2,7 +2,7 @@ import { ClipboardCheck, Download, Printer } from "lucide-react";
 import { useMemo } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
-import { formatCurrency } from "../../../domain/money";
+import { formatCount, formatCurrency } from "../../../domain/money";
 import type { AuditLog, CancelledSale, CashMovement, CashSession, Category, Product } from "../../../domain/records";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import { costOf } from "../../../domain/derived/saleLines";
@@ -117,7 +117,7 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
             </ul>
           </Section>
         </div>
-        <Section title={`Vendas do turno (${figures.sales.length})`}>
+        <Section title={`Vendas do turno (${formatCount(figures.sales.length)})`}>
           <Timeline
             entries={entries}
             describe={(entry) =>

@@ -2,7 +2,7 @@ import { CheckCircle2, History, ShoppingCart, Users } from "lucide-react";
 import { useMemo } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
-import { formatCurrency } from "../../../domain/money";
+import { countText, formatCount, formatCurrency } from "../../../domain/money";
 import type { CashMovement, CashSession, Operator } from "../../../domain/records";
 import { Card } from "../../../ui/Card";
 import { KpiCard } from "../../../ui/KpiCard";
@@ -19,7 +19,7 @@ import {
   type ClosedShift,
   type HistoryFilters,
 } from "./cashHistory";
-import { Line, plural, Section } from "./cashScreenParts";
+import { Line, Section } from "./cashScreenParts";
 import { signedCurrency } from "./cashSigned";
 import type { Sale } from "../../../domain/derived/salesHistory";
 
@@ -66,10 +66,10 @@ export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMov
         </Select>
       </div>
       <div className="grid grid-cols-1 gap-3 md:grid-cols-3" data-testid="cash-history-overview">
-        <KpiCard icon={History} label="Caixas no período" value={String(overview.shifts)} sub={plural(overview.conferidos, "conferido", "conferidos")} />
+        <KpiCard icon={History} label="Caixas no período" value={formatCount(overview.shifts)} sub={countText(overview.conferidos, "conferido", "conferidos")} />
         <KpiCard icon={ShoppingCart} label="Vendas no período" value={formatCurrency(overview.sales)} sub="somatório dos caixas filtrados" />
         {overview.withDifference > 0 ? (
-          <KpiCard icon={CheckCircle2} label="Conferência" value={`${overview.withDifference} atenção`} sub="fechamento(s) com diferença" tone="bad" />
+          <KpiCard icon={CheckCircle2} label="Conferência" value={`${formatCount(overview.withDifference)} atenção`} sub="fechamento(s) com diferença" tone="bad" />
         ) : (
           <KpiCard icon={CheckCircle2} label="Conferência" value="Tudo certo" sub="nenhuma diferença encontrada" tone="good" />
         )}
@@ -103,8 +103,8 @@ export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMov
         </Section>
         <Section title="Movimentações do mês">
           <dl className="space-y-2 text-sm" data-testid="cash-month-movements">
-            <Line label={`Sangrias (${month.sangrias.count})`} value={formatCurrency(month.sangrias.total)} />
-            <Line label={`Suprimentos (${month.suprimentos.count})`} value={formatCurrency(month.suprimentos.total)} />
+            <Line label={`Sangrias (${formatCount(month.sangrias.count)})`} value={formatCurrency(month.sangrias.total)} />
+            <Line label={`Suprimentos (${formatCount(month.suprimentos.count)})`} value={formatCurrency(month.suprimentos.total)} />
           </dl>
         </Section>
         {commissions.length > 0 && (
@@ -148,7 +148,7 @@ function HistoryRow({ shift, first, onReport }: { shift: ClosedShift; first: boo
       <div>
         <div className="text-xs" style={{ color: colors.muted }}>VENDAS</div>
         <div className="font-semibold">{formatCurrency(shift.salesTotal)}</div>
-        <div className="text-xs" style={{ color: colors.muted }}>{plural(shift.salesCount, "venda", "vendas")}</div>
+        <div className="text-xs" style={{ color: colors.muted }}>{countText(shift.salesCount, "venda", "vendas")}</div>
       </div>
       <div>
         <div className="text-xs" style={{ color: colors.muted }}>DINHEIRO</div>

@@ -2,7 +2,7 @@ import { AlertTriangle, ArrowDownCircle, ArrowUpCircle, Banknote, Lock, ShieldCh
 import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
-import { formatCurrency, readNumber } from "../../../domain/money";
+import { countText, fieldText, formatCurrency, readField } from "../../../domain/money";
 import type { CancelledSale, CashSession, Category, Product } from "../../../domain/records";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
@@ -12,7 +12,7 @@ import { NumberInput } from "../../../ui/NumberInput";
 import { KpiCard } from "../../../ui/KpiCard";
 import { noOperatorText } from "./cashConference";
 import { cashRiskSignals } from "./cashRiskSignals";
-import { CategoryBars, Line, PaymentMethodLines, plural, Section } from "./cashScreenParts";
+import { CategoryBars, Line, PaymentMethodLines, Section } from "./cashScreenParts";
 import { shiftGoalProgress } from "./cashScreenSettings";
 import { salesByCategory, shiftFigures, shiftNumber, shiftTimeline, type CashTimelineEntry } from "./shiftFigures";
 
@@ -61,7 +61,8 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
         cashSessions,
         cashExpectedForSession: props.cashExpectedForSession,
       });
-  const [goalText, setGoalText] = useState(props.goal > 0 ? String(props.goal) : "");
+  const [filledGoal] = useState(props.goal);
+  const [goalText, setGoalText] = useState(filledGoal > 0 ? fieldText(filledGoal, "amount") : "");
   const progress = shiftGoalProgress(props.goal, figures.total);
   const count = figures.sales.length;
 
@@ -96,7 +97,7 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
               value={goalText}
               onChange={(e) => {
                 setGoalText(e.target.value);
-                props.onGoal(Math.max(0, readNumber(e.target.value, "amount") ?? 0));
+                props.onGoal(Math.max(0, readField(e.target.value, "amount", filledGoal) ?? 0));
               }}
             />
             {progress ? (
@@ -139,7 +140,7 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
       {!compact && (
         <>
           <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
-            <KpiCard icon={ShoppingCart} label="Vendas do turno" value={formatCurrency(figures.total)} sub={plural(count, "venda", "vendas")} />
+            <KpiCard icon={ShoppingCart} label="Vendas do turno" value={formatCurrency(figures.total)} sub={countText(count, "venda", "vendas")} />
             <KpiCard
               icon={Banknote}
               label="Dinheiro físico esperado"

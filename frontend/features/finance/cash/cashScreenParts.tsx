@@ -50,7 +50,6 @@ export function CategoryBars({ shares, categoryById }: { shares: readonly Catego
   );
 }
 
-export const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 /** The amounts per method in the methods' order; ids outside the list read "Não informado". */
 export function PaymentMethodLines({ byMethod }: { byMethod: ReadonlyMap<string, number> }) {

@@ -1,6 +1,6 @@
 // "Ações de hoje": the day's priorities, in a fixed order.
 import type { Bill, CancelledSale, Product } from "../../../domain/records";
-import { formatCurrency } from "../../../domain/money";
+import { countText, formatCurrency } from "../../../domain/money";
 import { goalPace } from "./goalPace";
 
 export type TodayActionTarget = "stock" | "bills" | "sales" | "goal";
@@ -24,14 +24,13 @@ export interface TodayActionInputs {
   now: number;
 }
 
-const counted = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, goal, monthRevenue, now }: TodayActionInputs): TodayAction[] {
   const actions: TodayAction[] = [];
   if (lowStock.length > 0) {
     actions.push({
       id: "stock",
-      title: counted(lowStock.length, "produto com estoque baixo", "produtos com estoque baixo"),
+      title: countText(lowStock.length, "produto com estoque baixo", "produtos com estoque baixo"),
       description: "Confira e programe a reposição.",
       link: "Ver estoque",
       tone: "bad",
@@ -41,7 +40,7 @@ export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, g
   if (billsDueSoon.length > 0) {
     actions.push({
       id: "bills",
-      title: counted(billsDueSoon.length, "conta vencendo em breve", "contas vencendo em breve"),
+      title: countText(billsDueSoon.length, "conta vencendo em breve", "contas vencendo em breve"),
       description: "Evite atrasos e multas.",
       link: "Ver contas",
       tone: "bad",
@@ -52,7 +51,7 @@ export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, g
     const total = cancelledSalesInPeriod.reduce((sum, sale) => sum + sale.total, 0);
     actions.push({
       id: "cancelled",
-      title: counted(cancelledSalesInPeriod.length, "venda cancelada", "vendas canceladas"),
+      title: countText(cancelledSalesInPeriod.length, "venda cancelada", "vendas canceladas"),
       description: `${formatCurrency(total)} devolvidos ao estoque.`,
       link: "Ver vendas",
       tone: "bad",

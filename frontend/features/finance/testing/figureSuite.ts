@@ -250,7 +250,12 @@ export function figureSuite(zone: string) {
       const base = receivableDraft(payment({ grossValue: 100, netValue: 100 }));
       const withRate: ReceivableDraft = { ...base, feeRate: "2,5", feeValue: "", netValue: "" };
       expect(receivableIssues(withRate)).toBeNull();
-      expect(base).toMatchObject({ grossValue: "100", netValue: "100", feeRate: "", reconciliationStatus: "pending" });
+      expect(base).toMatchObject({ grossValue: "100,00", netValue: "100,00", feeRate: "", reconciliationStatus: "pending" });
+      // Stored figures with three decimals are shown with the comma and, untouched, saved as they were.
+      const stored = payment({ grossValue: 1.234, feeRate: 2.345, feeValue: 0.029 });
+      const filled = receivableDraft(stored);
+      expect(filled).toMatchObject({ grossValue: "1,234", feeRate: "2,345", feeValue: "0,029" });
+      expect(receivableToSave(stored, filled)).toMatchObject({ grossValue: 1.234, feeRate: 2.345, feeValue: 0.029 });
       const sent = receivableToSave(payment({}), { ...withRate, grossValue: "1.234,56", settledAt: "2025-03-01" });
       expect(sent).toMatchObject({ grossValue: 1234.56, feeRate: 2.5, feeValue: "", netValue: "", settledAt: "" });
       expect(receivableIssues({ ...base, grossValue: "-1" })).toBe("Confira os valores");

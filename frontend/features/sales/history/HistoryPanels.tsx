@@ -2,7 +2,7 @@
 // operators, the peak table and the products bought together.
 import { Ban, Clock, Link2, Receipt, Trophy, Users, Wallet } from "lucide-react";
 import { colors, tint } from "../../../ui/colors";
-import { formatCurrency, formatQuantity } from "../../../domain/money";
+import { countText, formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
 import { DeltaBadge } from "../../../ui/DeltaBadge";
 import type { HistoryMetrics } from "./historyFigures";
 import { hourBucketLabels, peakCellTint, weekdayLabels, type OperatorRow, type PaymentRow, type PeakTable, type ProductPair } from "./historyInsights";
@@ -33,19 +33,19 @@ export function HistoryPanels(d: PanelData) {
           {d.hasPrevious && metrics.previousCount > 0 ? <DeltaBadge pct={metrics.ticketChange} /> : null}
         </div>
         <div className="text-xs" style={{ color: colors.mutedSoft }}>
-          {d.hasPrevious ? "vs. período anterior" : `${metrics.count} vendas no período`}
+          {d.hasPrevious ? "vs. período anterior" : `${formatCount(metrics.count)} vendas no período`}
         </div>
       </HistoryPanel>
 
       <HistoryPanel title="Ticket médio por pagamento" icon={Wallet}>
         {d.ticketByPayment.length === 0 ? <EmptyLine>{NO_SALES}</EmptyLine> : d.ticketByPayment.map((r) => (
-          <RankRow key={r.method} name={r.label} value={formatCurrency(r.ticket)} valueNote={`${r.count} ${r.count === 1 ? "recebimento" : "recebimentos"}`} />
+          <RankRow key={r.method} name={r.label} value={formatCurrency(r.ticket)} valueNote={countText(r.count, "recebimento", "recebimentos")} />
         ))}
       </HistoryPanel>
 
       <HistoryPanel title=" Vendas canceladas" icon={Ban}>
         <div className="flex items-baseline gap-2">
-          <span className="text-2xl font-bold" style={{ color: colors.red }}>{d.cancelledCount}</span>
+          <span className="text-2xl font-bold" style={{ color: colors.red }}>{formatCount(d.cancelledCount)}</span>
           <span className="text-sm" style={{ color: colors.cream }}>{formatCurrency(d.cancelledValue)}</span>
         </div>
         <div className="text-xs" style={{ color: colors.mutedSoft }}>desde que o registro de cancelamentos foi ativado</div>
@@ -59,7 +59,7 @@ export function HistoryPanels(d: PanelData) {
 
       <HistoryPanel title=" Ranking por vendedor" icon={Users}>
         {d.operators.length === 0 ? <EmptyLine>{NO_SALES}</EmptyLine> : d.operators.slice(0, 6).map((r, i) => (
-          <RankRow key={r.name} index={i + 1} name={r.name} note={`${r.count} vendas · ticket ${formatCurrency(r.ticket)}`} value={formatCurrency(r.amount)} />
+          <RankRow key={r.name} index={i + 1} name={r.name} note={`${countText(r.count, "venda", "vendas")} · ticket ${formatCurrency(r.ticket)}`} value={formatCurrency(r.amount)} />
         ))}
       </HistoryPanel>
 
@@ -67,7 +67,7 @@ export function HistoryPanels(d: PanelData) {
 
       <HistoryPanel title=" Produtos mais combinados" icon={Link2}>
         {d.pairs.length === 0 ? <EmptyLine>Sem vendas com múltiplos produtos no período</EmptyLine> : d.pairs.map((p) => (
-          <RankRow key={`${p.first}+${p.second}`} name={`${p.first} + ${p.second}`} value={`${p.count}x juntos`} />
+          <RankRow key={`${p.first}+${p.second}`} name={`${p.first} + ${p.second}`} value={`${formatCount(p.count)}x juntos`} />
         ))}
       </HistoryPanel>
     </div>
@@ -77,7 +77,7 @@ export function HistoryPanels(d: PanelData) {
 function PeakPanel({ peak: { cells, highest, peak } }: { peak: PeakTable }) {
   return (
     <HistoryPanel title=" Dia e horário de pico" icon={Clock}
-      aside={peak ? `${weekdayLabels[peak.day]} · ${hourBucketLabels[peak.bucket]} · ${peak.count} vendas` : undefined}>
+      aside={peak ? `${weekdayLabels[peak.day]} · ${hourBucketLabels[peak.bucket]} · ${formatCount(peak.count)} vendas` : undefined}>
       {!peak ? <EmptyLine>{NO_SALES}</EmptyLine> : (
         <table className="w-full table-fixed text-center text-[11px]" data-peak-table>
           <thead>
@@ -95,7 +95,7 @@ function PeakPanel({ peak: { cells, highest, peak } }: { peak: PeakTable }) {
                     <div className="rounded py-1" style={{
                       background: count > 0 ? tint(colors.brass, peakCellTint(count, highest)) : colors.panel2,
                       color: count > highest / 2 ? colors.onBrass : colors.cream,
-                    }}>{count > 0 ? count : ""}</div>
+                    }}>{count > 0 ? formatCount(count) : ""}</div>
                   </td>
                 ))}
               </tr>

@@ -1,11 +1,11 @@
 // The three product rankings of the period.
 import { TrendingDown, Trophy, Wallet } from "lucide-react";
 import { colors } from "../../../ui/colors";
-import { formatCurrency, formatQuantity } from "../../../domain/money";
+import { formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
 import type { ProductRankings } from "./historyFigures";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
 
-const count = (n: number) => (n > 0 ? `${n} itens` : undefined);
+const count = (n: number) => (n > 0 ? `${formatCount(n)} itens` : undefined);
 
 export function HistoryRankings({ rankings, hasPrevious }: { rankings: ProductRankings; hasPrevious: boolean }) {
   const { profitable, bestSellers, drops } = rankings;

@@ -2,7 +2,7 @@
 import { Ban, CreditCard, Layers, PackageX, Percent } from "lucide-react";
 import { Cell, Pie, PieChart } from "recharts";
 import { colors } from "../../../ui/colors";
-import { formatCurrency, formatQuantity } from "../../../domain/money";
+import { countText, formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
 import type { CancellationFigures, CategoryRow, DiscountFigures, IdleProduct, PaymentRow } from "./historyInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
 
@@ -14,18 +14,17 @@ export interface InsightData {
   cancellations: CancellationFigures;
 }
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 export function InsightCards({ idle, categories, payments, discounts, cancellations }: InsightData) {
   return (
     <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(18rem, 1fr))" }}>
-      <HistoryPanel title="Produtos sem saída no período" icon={PackageX} aside={`${idle.length} em destaque`}>
+      <HistoryPanel title="Produtos sem saída no período" icon={PackageX} aside={`${formatCount(idle.length)} em destaque`}>
         {idle.length === 0 ? <EmptyLine>Todos os produtos com estoque tiveram saída no período.</EmptyLine> : idle.slice(0, 6).map((r) => (
           <RankRow key={r.productId} name={r.name} note={`${formatQuantity(r.qty)} ${r.unit} disponíveis`} value={formatCurrency(r.stockValue)} />
         ))}
       </HistoryPanel>
 
-      <HistoryPanel title="Faturamento por categoria" icon={Layers} aside={plural(categories.length, "categoria", "categorias")}>
+      <HistoryPanel title="Faturamento por categoria" icon={Layers} aside={countText(categories.length, "categoria", "categorias")}>
         {categories.length === 0 ? <EmptyLine>As categorias aparecem aqui assim que houver vendas.</EmptyLine> : categories.slice(0, 7).map((r) => (
           <div key={r.categoryId} role="listitem" className="flex flex-col gap-1 text-sm">
             <div className="flex justify-between gap-2">
@@ -41,7 +40,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
 
       <PaymentMix {...payments} />
 
-      <HistoryPanel title="Descontos concedidos" icon={Percent} aside={plural(discounts.count, "venda", "vendas")}>
+      <HistoryPanel title="Descontos concedidos" icon={Percent} aside={countText(discounts.count, "venda", "vendas")}>
         <div className="text-2xl font-bold" style={{ color: colors.cream }}>{formatCurrency(discounts.total)}</div>
         <div className="text-xs" style={{ color: colors.mutedSoft }}>valor concedido no período</div>
         <RankRow name="Média por venda com desconto" value={formatCurrency(discounts.average)} />
@@ -50,13 +49,13 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
         </div>
       </HistoryPanel>
 
-      <HistoryPanel title="Vendas canceladas" icon={Ban} aside={plural(cancellations.count, "cancelamento", "cancelamentos")}>
+      <HistoryPanel title="Vendas canceladas" icon={Ban} aside={countText(cancellations.count, "cancelamento", "cancelamentos")}>
         {cancellations.count === 0 ? <EmptyLine>Nenhuma venda cancelada no período.</EmptyLine> : (
           <>
             <div className="text-2xl font-bold" style={{ color: colors.red }}>{formatCurrency(cancellations.value)}</div>
             <div className="text-xs" style={{ color: colors.mutedSoft }}>valor perdido com cancelamentos</div>
             {cancellations.reasons.map((r) => (
-              <RankRow key={r.reason} name={r.reason} value={`${r.count}x · ${formatCurrency(r.value)}`} />
+              <RankRow key={r.reason} name={r.reason} value={`${formatCount(r.count)}x · ${formatCurrency(r.value)}`} />
             ))}
           </>
         )}

@@ -1,11 +1,11 @@
 // The period's revenue as an area chart, by day, week or month.
 import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import { colors } from "../../../ui/colors";
-import { formatCurrency } from "../../../domain/money";
+import { axisTick, formatCurrency } from "../../../domain/money";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import { Card } from "../../../ui/Card";
 import { noGridLines, plainTick, useCategoryAxis } from "../../../ui/chartTicks";
-import { revenueTick, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
+import type { ChartGrouping, RevenueBucket } from "./revenueBuckets";
 
 const groupings: readonly { id: ChartGrouping; label: string }[] = [
   { id: "dia", label: "Dia" },
@@ -57,7 +57,7 @@ export function RevenueChart({ buckets, grouping, onGrouping, drawn = true }: Re
                 </defs>
                 <CartesianGrid stroke="var(--c-border)" strokeDasharray="3 3" vertical={false} verticalCoordinatesGenerator={noGridLines} />
                 <XAxis dataKey="key" ticks={axis.ticks} interval={0} tickFormatter={axis.label} tick={axis.tick} tickLine={false} axisLine={false} />
-                <YAxis tickFormatter={revenueTick} interval={0} tick={valueTick} tickLine={false} axisLine={false} width={valueAxisWidth} />
+                <YAxis tickFormatter={axisTick} interval={0} tick={valueTick} tickLine={false} axisLine={false} width={valueAxisWidth} />
                 <Tooltip
                   labelFormatter={axis.label}
                   contentStyle={{ background: "var(--c-panel)", border: "1px solid var(--c-border)", borderRadius: 10, color: "var(--c-cream)" }}

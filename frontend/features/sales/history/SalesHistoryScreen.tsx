@@ -6,7 +6,7 @@ import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percen
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateOnly } from "../../../domain/dates";
-import { formatCount, formatCurrency, formatPercent } from "../../../domain/money";
+import { countText, formatCount, formatCurrency, formatPercent } from "../../../domain/money";
 import type { CancelledSale, Category, Combo, Customer, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { ToggleButton } from "../../../ui/ToggleButton";
@@ -67,7 +67,6 @@ function measured<T>(name: string, work: () => T): T {
 }
 const FIGURES = "quintavo:history-figures";
 const noList: never[] = [];
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 const Rankings = memo(HistoryRankings);
 const Insights = memo(InsightCards);
@@ -249,7 +248,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
         </div>
         <UntilHistory waiting={waiting} block>
         <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(13rem, 1fr))" }}>
-          <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={plural(metrics.count, "venda no período", "vendas no período")} />
+          <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={countText(metrics.count, "venda no período", "vendas no período")} />
           <KpiCard icon={metrics.revenue >= metrics.previousRevenue ? TrendingUp : TrendingDown} label="Comparação anterior"
             tone={!hasPrevious ? colors.mutedSoft : metrics.revenue >= metrics.previousRevenue ? "good" : "bad"}
             value={hasPrevious ? `${metrics.revenueChange >= 0 ? "+" : ""}${formatPercent(metrics.revenueChange, 0)}` : "—"}
@@ -276,7 +275,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             <div>
               <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
               <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-                {waiting ? <HistoryPending /> : `${listed.length} de ${split.current.length} ${split.current.length === 1 ? "venda selecionada" : "vendas selecionadas"}`}
+                {waiting ? <HistoryPending /> : `${formatCount(listed.length)} de ${countText(split.current.length, "venda selecionada", "vendas selecionadas")}`}
               </div>
             </div>
             <div className="flex flex-wrap items-center gap-2">

@@ -64,7 +64,3 @@ export function revenueBucketsOf<T>(parts: readonly T[], part: (entry: T) => [nu
   return [...sums.keys()].sort((a, b) => a - b).map((n) => ({ ...describe(n, grouping), ...sums.get(n)! }));
 }
 
-/** An axis value: "12k" from 1000 on. */
-export function revenueTick(value: number): string {
-  return Math.abs(value) >= 1000 ? `${Math.round(value / 1000)}k` : String(value);
-}

@@ -1,12 +1,12 @@
 // The short texts of a sale as the history shows it.
-import { formatQuantity } from "../../../domain/money";
+import { formatCount, formatQuantity } from "../../../domain/money";
 import type { Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { productLabel } from "./productSalesStats";
 
 /** "<n> produtos" for several items, else the one product's label. */
 export function saleTitle(sale: Sale, productById: ReadonlyMap<string, Product>): string {
-  if (sale.items.length > 1) return `${sale.items.length} produtos`;
+  if (sale.items.length > 1) return `${formatCount(sale.items.length)} produtos`;
   const id = sale.items[0]?.productId;
   return productLabel(id ? productById.get(id) : undefined);
 }

@@ -3,7 +3,7 @@ import { Plus, ShoppingCart, Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import { colors, tint } from "../../../ui/colors";
 import { paymentMethods } from "../../../domain/constants";
-import { amountText, formatCurrency, formatQuantity, readNumber } from "../../../domain/money";
+import { fieldText, formatCurrency, formatQuantity, readNumber } from "../../../domain/money";
 import type { Product, Quote } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
@@ -33,7 +33,7 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
   const { remaining } = paymentState(total, payments);
 
   useEffect(() => {
-    if (remaining > 0) setValueText((text) => (text === "" ? amountText(remaining) : text));
+    if (remaining > 0) setValueText((text) => (text === "" ? fieldText(remaining, "amount") : text));
   }, [remaining]);
 
   const add = () => {
@@ -93,7 +93,7 @@ export function QuoteConversionModal({ quote, productById = none, onClose, onCon
             optional
             checked={valueChecked}
             aria-label="Valor do pagamento"
-            placeholder={remaining > 0 ? amountText(remaining) : "0"}
+            placeholder={remaining > 0 ? fieldText(remaining, "amount") : "0"}
             value={valueText}
             onChange={(e) => {
               setValueChecked(false);

@@ -2,7 +2,7 @@
 import { FileText, Plus, ShoppingBasket, Trash2 } from "lucide-react";
 import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
-import { formatCurrency, readNumber, readNumberOrZero } from "../../../domain/money";
+import { fieldText, formatCurrency, readNumber, readNumberOrZero } from "../../../domain/money";
 import type { Customer, Product, Quote } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { Field } from "../../../ui/Field";
@@ -34,7 +34,7 @@ export function QuoteFormModal({ products = noList, customers = noList, onClose,
   const [prospectName, setProspectName] = useState(source?.prospectName ?? "");
   const [prospectPhone, setProspectPhone] = useState(source?.prospectPhone ?? "");
   const [notes, setNotes] = useState(source?.notes ?? "");
-  const [validity, setValidity] = useState(() => String(isEditing && source?.expiryDate ? validityDaysLeft(source.expiryDate, Date.now()) : 7));
+  const [validity, setValidity] = useState(() => fieldText(isEditing && source?.expiryDate ? validityDaysLeft(source.expiryDate, Date.now()) : 7, "whole"));
   const [productId, setProductId] = useState("");
   const [qtyText, setQtyText] = useState("1");
   const [saving, setSaving] = useState(false);

@@ -2,7 +2,7 @@
 import { Clock, FileText, Percent, Plus, Receipt, UserPlus, Wallet } from "lucide-react";
 import { useCallback, useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
-import { formatCurrency, formatPercent } from "../../../domain/money";
+import { formatCount, formatCurrency, formatPercent } from "../../../domain/money";
 import type { Customer, Product, Quote } from "../../../domain/records";
 import { ScreenHeader } from "../../../ui/ScreenHeader";
 import { ToggleButton } from "../../../ui/ToggleButton";
@@ -75,7 +75,7 @@ export function QuotesScreen(props: QuotesScreenProps) {
       </ScreenHeader>
 
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(12rem, 1fr))" }}>
-        <KpiCard icon={Percent} label="Taxa de conversão" value={formatPercent(f.rate, 0)} sub={`${f.converted} de ${f.decided} decididos`} tone="good" />
+        <KpiCard icon={Percent} label="Taxa de conversão" value={formatPercent(f.rate, 0)} sub={`${formatCount(f.converted)} de ${formatCount(f.decided)} decididos`} tone="good" />
         <KpiCard icon={Wallet} label="Valor em aberto" value={formatCurrency(f.openValue)}
           sub={`${f.openCount} ${f.openCount === 1 ? "orçamento aberto" : "orçamentos abertos"}`} />
         <KpiCard icon={Receipt} label="Ticket médio convertido" value={formatCurrency(f.averageConverted)} sub="no período" tone={colors.mutedSoft} />

@@ -3,7 +3,7 @@ import { UserPlus } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
-import { formatCurrency } from "../../../domain/money";
+import { countText, fieldText, formatCurrency } from "../../../domain/money";
 import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
@@ -128,13 +128,13 @@ export function CustomerFields(props: {
                 onChange={(e) => props.onPoints(e.target.value)}
               />
             </div>
-            <Button variant="ghost" onClick={() => props.onPoints(String(totals.mostUsablePoints))}>
+            <Button variant="ghost" onClick={() => props.onPoints(fieldText(totals.mostUsablePoints, "whole"))}>
               Usar máximo
             </Button>
           </div>
           {totals.pointsValue > 0 ? (
             <div className="mt-1 text-xs font-semibold" style={{ color: colors.sage }}>
-              -{formatCurrency(totals.pointsValue)} usando {n} ponto{n === 1 ? "" : "s"}
+              -{formatCurrency(totals.pointsValue)} usando {countText(n, "ponto", "pontos")}
             </div>
           ) : null}
         </div>

@@ -4,7 +4,7 @@ import { CreditCard, Plus, QrCode, Trash2 } from "lucide-react";
 import { forwardRef } from "react";
 import { colors, tint } from "../../../ui/colors";
 import { paymentMethodById, paymentMethods } from "../../../domain/constants";
-import { amountText, formatCurrency } from "../../../domain/money";
+import { fieldText, formatCurrency } from "../../../domain/money";
 import { Button } from "../../../ui/Button";
 import { Input } from "../../../ui/Input";
 import { NumberInput } from "../../../ui/NumberInput";
@@ -40,7 +40,7 @@ export interface PaymentPanelProps {
 export const PaymentPanel = forwardRef<HTMLInputElement, PaymentPanelProps>(function PaymentPanel(props, valueRef) {
   const { remaining, method, buttons } = props;
   const cash = method === "dinheiro";
-  const placeholder = cash ? "Quanto o cliente te deu" : remaining > 0 ? amountText(remaining) : "0";
+  const placeholder = cash ? "Quanto o cliente te deu" : remaining > 0 ? fieldText(remaining, "amount") : "0";
   return (
     <div className="space-y-3">
       <div className={caption} style={{ color: colors.mutedSoft }}>
@@ -72,7 +72,7 @@ export const PaymentPanel = forwardRef<HTMLInputElement, PaymentPanelProps>(func
               type="button"
               className="rounded-lg px-2.5 py-1 text-xs font-semibold"
               style={{ background: colors.panel2, border: `1px solid ${colors.border}`, color: colors.cream }}
-              onClick={() => props.onValue(String(n))}
+              onClick={() => props.onValue(fieldText(n, "amount"))}
             >
               R$ {n}
             </button>

@@ -2,14 +2,13 @@
 import { Minus, Plus } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors, tint } from "../../../ui/colors";
-import { formatCurrency, formatPercent } from "../../../domain/money";
+import { fieldText, formatCurrency, formatPercent, readNumber } from "../../../domain/money";
 import type { Product } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
 import { ProductPicker } from "../../../ui/ProductPicker";
 import { effectiveUnitPrice, presentationPrice, presentationSavings } from "../../../domain/pricing";
 import { activePacks } from "./cartLines";
-import { readNumber } from "../../../domain/money";
 
 export interface ProductChooserProps {
   products: readonly Product[];
@@ -28,7 +27,7 @@ export interface ProductChooserProps {
 }
 
 /** A quantity as the field shows it, with the pt-BR decimal comma. */
-const quantityText = (n: number) => String(n).replace(".", ",");
+const quantityText = (n: number) => fieldText(n, "quantity");
 
 function Choice({ chosen, onClick, children }: { chosen: boolean; onClick: () => void; children: ReactNode }) {
   return (

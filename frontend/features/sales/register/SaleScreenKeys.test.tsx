@@ -293,6 +293,8 @@ describe("confirming", () => {
         points: 20,
         addition: 0.75,
         discountForLimit: 1.5,
+        quantityPromo: 0,
+        total: 8.25,
       },
     ]);
     expect([rows(), paymentCount(), (screen.getByLabelText("Cliente (opcional)") as HTMLSelectElement).value]).toEqual([0, 0, ""]);
@@ -385,7 +387,7 @@ describe("checkout fields", () => {
     fireEvent.change(screen.getByLabelText("Desconto (opcional)"), { target: { value: "2,5" } });
     fireEvent.click(screen.getByRole("button", { name: "R$" }));
     fireEvent.click(screen.getByRole("button", { name: "R$ 50" }));
-    expect(value().value).toBe("50");
+    expect(value().value).toBe("50,00");
     expect(screen.getByTestId("sale-change").textContent).toBe(brl(27.5));
     fireEvent.click(addPaymentButton());
     expect(within(screen.getByRole("list", { name: "Pagamentos" })).getByText(shown(brl(22.5)))).toBeTruthy();

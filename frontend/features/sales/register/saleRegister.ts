@@ -2,7 +2,7 @@
 // selection, the checkout fields and payments, the confirmation and the overlays.
 import { paymentMethods } from "../../../domain/constants";
 import type { CartPayment } from "../../../domain/cart";
-import { amountText, readNumber, type NumberKind } from "../../../domain/money";
+import { fieldText, readNumber, type NumberKind } from "../../../domain/money";
 import type { DoseRequest } from "../dose/doseRequest";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import {
@@ -155,7 +155,7 @@ export function saleRegisterReducer(state: SaleRegisterState, action: SaleRegist
     case "points": {
       // Held within 0 and the most usable; unreadable text stays to be named.
       const n = readNumber(action.text, "whole");
-      const pointsText = n === null || (n >= 0 && n <= action.most) ? action.text : String(Math.min(Math.max(0, n), action.most));
+      const pointsText = n === null || (n >= 0 && n <= action.most) ? action.text : fieldText(Math.min(Math.max(0, n), action.most), "whole");
       return { ...state, pointsText, adjustmentsChecked: false };
     }
     case "method":
@@ -165,7 +165,7 @@ export function saleRegisterReducer(state: SaleRegisterState, action: SaleRegist
     case "offer": {
       if (!(action.remaining > 0)) return state;
       if (state.valueText !== "" && state.valueText !== state.offeredText) return state;
-      const offeredText = amountText(action.remaining);
+      const offeredText = fieldText(action.remaining, "amount");
       return { ...state, valueText: offeredText, offeredText };
     }
     case "dueDate":

@@ -3,7 +3,7 @@
 // prices come from the pricing module, the typed texts are read as pt-BR numbers.
 import { readNumber, round2 } from "../../../domain/money";
 import type { CartItem, CartPayment } from "../../../domain/cart";
-import { effectiveUnitPrice, quantityPromoDiscount, type PricedProduct } from "../../../domain/pricing";
+import { priceCart, type PricedProduct } from "../../../domain/pricing";
 
 export type DiscountMode = "percent" | "reais";
 
@@ -42,17 +42,6 @@ export interface SaleTotals {
   remaining: number;
 }
 
-/** A line of loose units: no pack, no combo, no dose. Only these take the quantity promotion. */
-export function isLooseUnitLine(line: CartItem): boolean {
-  return (
-    line.presentationId == null &&
-    Number(line.unitsPerPresentation ?? 1) <= 1 &&
-    line.comboId == null &&
-    line.comboName == null &&
-    line.doseGroupId == null
-  );
-}
-
 /**
  * The most points that fit: the balance, at most the whole points `amount` reais buy.
  * The 1e-9 keeps a quotient such as 0.70 / 0.1 = 6.999… at 7.
@@ -68,22 +57,7 @@ export function cashChange(valueText: string, remaining: number): number {
 }
 
 export function computeSaleTotals(input: SaleTotalsInput): SaleTotals {
-  const now = input.now ?? Date.now();
-  const { cart, productById } = input;
-
-  // A plain line of a product no longer listed has no price to take: it counts 0.
-  let subtotal = 0;
-  const looseUnits = new Map<string, number>();
-  for (const line of cart) {
-    const qty = Number(line.qty) || 0;
-    const unitPrice = line.price ?? effectiveUnitPrice(productById.get(line.productId), now);
-    subtotal += unitPrice * qty;
-    if (isLooseUnitLine(line)) looseUnits.set(line.productId, (looseUnits.get(line.productId) ?? 0) + qty);
-  }
-
-  let promo = 0;
-  for (const [productId, qty] of looseUnits) promo += quantityPromoDiscount(productById.get(productId), qty, now).discount;
-  const quantityPromo = round2(promo);
+  const { subtotal, quantityPromo } = priceCart(input.cart, input.productById, input.now ?? Date.now());
 
   const typedDiscount = (readNumber(input.discountText, "amount") ?? 0);
   const asked = input.discountMode === "percent" ? (subtotal * typedDiscount) / 100 : typedDiscount;

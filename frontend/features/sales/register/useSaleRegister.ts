@@ -1,6 +1,7 @@
 // The point of sale's state and operations: the cart, the selection, the
 // checkout fields and payments, and confirming the sale through `onSave`.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { saleTotalChangedText } from "../../../domain/cart";
 import { newId } from "../../../domain/ids";
 import type { Product } from "../../../domain/records";
 import { errorText } from "../../../host/errors";
@@ -36,7 +37,7 @@ function withoutStaleLimitRefusal(state: SaleRegisterState, context: RegisterCon
 }
 
 /** What a register state shows beside its cart: the chosen customer, their points and debt, the totals, whether it can be confirmed. */
-function registerFigures(state: SaleRegisterState, context: RegisterContext) {
+function registerFigures(state: SaleRegisterState, context: RegisterContext, now = Date.now()) {
   const { customers, customerLoyalty, customerStats } = context;
   const customer = state.customerId ? (customers.find((c) => c.id === state.customerId) ?? null) : null;
   const loyaltyBalance = customer && customerLoyalty ? Number(customerLoyalty(customer.id).balance) || 0 : 0;
@@ -53,6 +54,7 @@ function registerFigures(state: SaleRegisterState, context: RegisterContext) {
     loyaltyBalance,
     pointValue: context.pointValue,
     payments,
+    now,
   });
   const allowed = canConfirmSale({ cart, payments, remaining: totals.remaining, busy: state.busy, customerId: customer?.id ?? null });
   return { customer, loyaltyBalance, debt, totals, allowed };
@@ -95,7 +97,9 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   );
 
   const { cart, payments, discountMode, discountText, additionText, pointsText, busy } = state;
-  const { customer, loyaltyBalance, debt, totals, allowed } = registerFigures(state, context.current);
+  const drawnAt = useRef(0);
+  drawnAt.current = Date.now();
+  const { customer, loyaltyBalance, debt, totals, allowed } = registerFigures(state, context.current, drawnAt.current);
 
   // What is left can change with the screen's products or the customer's figures too.
   useEffect(() => void commit(latest.current), [commit, totals.remaining]);
@@ -157,7 +161,11 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   async function confirmSale(): Promise<void> {
     const asked = latest.current;
     const { customer, totals, allowed: confirmable } = registerFigures(asked, context.current);
-    if (!confirmable) return;
+    if (!confirmable) {
+      // Allowed as drawn, not now: a promotion began or ended since, and the screen shows the new total.
+      if (registerFigures(asked, context.current, drawnAt.current).allowed) dispatch({ type: "unsaved", message: saleTotalChangedText });
+      return;
+    }
     const { cart, payments } = asked;
     dispatch({ type: "save" });
     if (!latest.current.busy) return;
@@ -179,6 +187,8 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
         points: totals.pointsUsed,
         addition: totals.addition,
         discountForLimit: totals.manualDiscount,
+        quantityPromo: totals.quantityPromo,
+        total: totals.paid,
       }, empty);
       if (saleId) empty();
       else dispatch({ type: "unsaved" });

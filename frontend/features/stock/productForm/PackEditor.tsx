@@ -2,7 +2,7 @@
 // units, price, barcode and promotion.
 import { Boxes, History, Trash2 } from "lucide-react";
 import { colors, tint } from "../../../ui/colors";
-import { formatCurrency } from "../../../domain/money";
+import { formatCurrency, formatQuantity } from "../../../domain/money";
 import { quickPackSizes } from "../../../domain/pricing";
 import { Button } from "../../../ui/Button";
 import { numberIfFilled, twoDecimals } from "./formFigures";
@@ -33,7 +33,7 @@ function PackCard({ f, pack, position }: { f: ProductForm; pack: PackEntry; posi
           <div className="truncate text-sm font-semibold" style={{ color: colors.cream }}>
             {pack.name.trim() || `Apresentação ${position}`}
           </div>
-          <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${units} unidades físicas`}</div>
+          <div className="text-xs" style={{ color: colors.mutedSoft }}>{`${formatQuantity(units)} unidades físicas`}</div>
         </div>
         <button
           type="button"

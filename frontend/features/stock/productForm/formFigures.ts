@@ -1,7 +1,7 @@
 // The figures the form derives on every change: margin, profit, their tone,
 // the warnings that do not block saving, and the stock units to enter.
 import { colors } from "../../../ui/colors";
-import { readNumber, type NumberKind } from "../../../domain/money";
+import { fieldText, readNumber, round2, type NumberKind } from "../../../domain/money";
 import type { FormValue, ProductFormState } from "./formState";
 
 /** Whether a field holds something (a number, or text other than blanks). */
@@ -75,5 +75,5 @@ export function marginChips(form: Pick<ProductFormState, "cost" | "price">): Mar
   });
 }
 
-/** A price as the chips and the discount buttons write it into the field: two decimals. */
-export const twoDecimals = (value: number) => value.toFixed(2);
+/** A price as the chips and the discount buttons write it into the field: rounded to cents. */
+export const twoDecimals = (value: number) => fieldText(round2(value), "amount");

@@ -1,5 +1,6 @@
 // How a new product's first quantity is counted: loose units or closed packs.
 import { numberIfFilled } from "./formFigures";
+import { formatCount, formatQuantity } from "../../../domain/money";
 
 export const initialCountQuestion = "Como você está contando a entrada inicial?";
 
@@ -17,6 +18,6 @@ export const initialCountHint =
 export function initialCountLines(qty: unknown, units: number): [string, string] | null {
   const n = numberIfFilled(qty as string | number | null);
   if (n === null || !(n > 0)) return null;
-  const typed = units === 1 ? `${n} unidades avulsas informadas` : `${n} embalagens de ${units} unidades informadas`;
-  return [typed, `= ${n * units} unidades físicas que entrarão no estoque`];
+  const typed = units === 1 ? `${formatQuantity(n)} unidades avulsas informadas` : `${formatQuantity(n)} embalagens de ${formatCount(units)} unidades informadas`;
+  return [typed, `= ${formatQuantity(n * units)} unidades físicas que entrarão no estoque`];
 }

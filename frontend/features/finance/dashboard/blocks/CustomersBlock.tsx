@@ -5,7 +5,7 @@ import type { PeakHourData } from "../../../../domain/derived/peakHours";
 import { colors } from "../../../../ui/colors";
 import { plainTick } from "../../../../ui/chartTicks";
 import { HistoryPending } from "../../../../ui/HistoryPending";
-import { formatCurrency } from "../../../../domain/money";
+import { formatCount, formatCurrency } from "../../../../domain/money";
 import type { Customer, Movement } from "../../../../domain/records";
 import { abcClassColors } from "../../../../ui/AbcBadge";
 import { BlockCard, EmptyLine, PanelTitle } from "../BlockParts";
@@ -64,7 +64,7 @@ function PeakHours({ peakHourData }: { peakHourData: PeakHourData }) {
         <>
           <div className="flex items-baseline gap-2">
             <span className="text-2xl font-bold" style={{ color: colors.brass }}>{peak.label}</span>
-            <span className="text-xs" style={{ color: colors.mutedSoft }}>horário com mais vendas ({peak.vendas})</span>
+            <span className="text-xs" style={{ color: colors.mutedSoft }}>horário com mais vendas ({formatCount(peak.vendas)})</span>
           </div>
           <div style={{ height: 180 }}>
             <ResponsiveContainer width="100%" height={180}>

@@ -5,7 +5,7 @@ import type { CashProjection } from "../../../../domain/derived/cashRegister";
 import type { MonthlyComparison } from "../../../../domain/derived/comparisons";
 import { colors, tint } from "../../../../ui/colors";
 import { formatDayMonth } from "../../../../domain/dates";
-import { formatCount, formatCurrency } from "../../../../domain/money";
+import { countText, formatCount, formatCurrency } from "../../../../domain/money";
 import { Button } from "../../../../ui/Button";
 import { HistoryPending } from "../../../../ui/HistoryPending";
 import { BlockCard, LinkButton, PanelTitle, wholePercent } from "../BlockParts";
@@ -111,7 +111,7 @@ export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, bil
             <div className="text-[10px] uppercase" style={{ color: colors.mutedSoft }}>Contas a pagar</div>
             <div className="text-sm font-bold" style={{ color: billsNext7Total > 0 ? colors.red : colors.sage }}>{formatCurrency(billsNext7Total)}</div>
             <div className="text-[10px]" style={{ color: colors.mutedSoft }}>
-              {count} {count === 1 ? "conta" : "contas"} até {formatDayMonth(now + 7 * 86_400_000)}
+              {countText(count, "conta", "contas")} até {formatDayMonth(now + 7 * 86_400_000)}
             </div>
           </div>
           <div className="rounded-xl p-2" style={{ background: colors.panel2, border: `1px solid ${colors.border}` }}>

@@ -6,7 +6,7 @@ import { minStockOf } from "../../../../domain/derived/stockIndicators";
 import { colors, tint } from "../../../../ui/colors";
 import { expiryBadge } from "../../../../ui/badges";
 import { formatDateOnly } from "../../../../domain/dates";
-import { formatCurrency, formatQuantity } from "../../../../domain/money";
+import { formatCount, formatCurrency, formatQuantity } from "../../../../domain/money";
 import type { Product } from "../../../../domain/records";
 import { Button } from "../../../../ui/Button";
 import { BlockCard, EmptyLine, LinkButton, PanelTitle, productName, wholePercent } from "../BlockParts";
@@ -76,7 +76,7 @@ export const StockBlock = memo(function StockBlock({ chartData, lowStock, expiri
                 </div>
               );
             })}
-            {expiringProducts.length > 3 ? <LinkButton onClick={onOpenStock}>Ver todos ({expiringProducts.length}) →</LinkButton> : null}
+            {expiringProducts.length > 3 ? <LinkButton onClick={onOpenStock}>Ver todos ({formatCount(expiringProducts.length)}) →</LinkButton> : null}
           </div>
         )}
       </div>

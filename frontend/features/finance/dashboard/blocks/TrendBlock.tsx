@@ -4,11 +4,8 @@ import { Area, AreaChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YA
 import type { SalesTrend } from "../../../../domain/derived/salesTrend";
 import { colors } from "../../../../ui/colors";
 import { noGridLines, plainTick, useCategoryAxis } from "../../../../ui/chartTicks";
-import { formatCurrency } from "../../../../domain/money";
+import { axisTick, formatCurrency } from "../../../../domain/money";
 import { BlockCard, EmptyLine } from "../BlockParts";
-
-/** Value axis ticks: 1,000 or more as thousands ("12k"). */
-export const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? `${Math.round(value / 1000)}k` : String(value));
 
 const tickStyle = { fill: colors.mutedSoft, fontSize: 11 };
 const valueTick = plainTick(tickStyle);
@@ -35,7 +32,7 @@ export const TrendBlock = memo(function TrendBlock({ salesTrend }: { salesTrend:
               </defs>
               <CartesianGrid stroke={colors.borderSoft} strokeDasharray="3 3" vertical={false} verticalCoordinatesGenerator={noGridLines} />
               <XAxis dataKey="key" ticks={axis.ticks} interval={0} tickFormatter={axis.label} tick={axis.tick} stroke={colors.border} />
-              <YAxis tickFormatter={thousandsTick} interval={0} tick={valueTick} stroke={colors.border} width={valueAxisWidth} />
+              <YAxis tickFormatter={axisTick} interval={0} tick={valueTick} stroke={colors.border} width={valueAxisWidth} />
               <Tooltip
                 labelFormatter={axis.label}
                 formatter={(value) => [formatCurrency(Number(value)), "Faturamento"]}

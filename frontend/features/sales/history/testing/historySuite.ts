@@ -4,7 +4,8 @@ import type { CancelledSale, Category, Movement, Product } from "../../../../dom
 import type { Sale } from "../../../../domain/derived/salesHistory";
 import { historyPeriodLabel, historyWindow, initialCustomDates, splitByWindow } from "../historyWindow";
 import { percentChange, periodFigures } from "../historyFigures";
-import { revenueBuckets, revenueTick } from "../revenueBuckets";
+import { revenueBuckets } from "../revenueBuckets";
+import { axisTick } from "../../../../domain/money";
 import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs } from "../historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "../salesFilters";
 import { productSalesStats } from "../productSalesStats";
@@ -128,7 +129,10 @@ export function historySuite(zone: string) {
       [999, "999"],
       [1000, "1k"],
       [12_600, "13k"],
-    ])("axis value %d reads %s", (value, text) => expect(revenueTick(value)).toBe(text));
+      [0.5, "0,5"],
+      [1.5, "1,5"],
+      [1_234_000, "1.234k"],
+    ])("axis value %d reads %s", (value, text) => expect(axisTick(value)).toBe(text));
   });
 
   describe(`the insight cards (${zone})`, () => {
