@@ -34,14 +34,14 @@ describe("the discount limit with doses", () => {
   ])("%s", (_name, doses, discountForLimit, limit, refused) => {
     const cart = doses.reduce<readonly CartItem[]>((c, request, i) => addDoseLines(c, byId, request, `g${i}`), []);
     const refusal = discountLimitRefusal({ limit, subtotal: subtotalOf(cart), discountForLimit, giveAway: doseGiveAway(cart, byId) });
-    expect(refusal).toBe(refused ? discountLimitText(limit!) : null);
+    expect(refusal).toBe(refused ? `Seu limite de desconto é ${String(limit).replace(".", ",")}%. Peça autorização a um administrador.` : null);
   });
 
   it.each([
     [10, 10, null],
-    [10, 10.01, discountLimitText(10)],
+    [10, 10.01, "Seu limite de desconto é 10%. Peça autorização a um administrador."],
     [12.5, 12.5, null],
-    [12.5, 12.51, discountLimitText(12.5)],
+    [12.5, 12.51, "Seu limite de desconto é 12,5%. Peça autorização a um administrador."],
   ])("a plain sale of 100 under a %s%% limit with a discount of %s", (limit, discountForLimit, refusal) => {
     expect(discountLimitRefusal({ limit, subtotal: 100, discountForLimit, giveAway: 0 })).toBe(refusal);
   });
