@@ -154,7 +154,8 @@ TEST_F(Minisign, RefusesABadPublicKey) {
     auto verdict = verify_minisign(package, signature, key);
     EXPECT_EQ(verdict.message(), "A chave pública de atualização desta versão é inválida") << unbase64(key);
   }
-  EXPECT_EQ(ours.public_key_base64().size(), 152u);
+  // The key line: "Ed", the key id and the 32 bytes of the key (the comment line's id has no leading zeros).
+  EXPECT_EQ(unbase64(key_lines[1]).size(), 42u);
 }
 
 }  // namespace
