@@ -255,9 +255,10 @@ describe("the point of sale", () => {
       await page.keyboard.press("4");
       assert.equal(await activeTab(page), "vendas");
       await page.getByText("Aguardando o cliente pagar na Point...", { exact: true }).waitFor();
+      assert.equal(await page.getByRole("dialog", { name: "Cobrança na Point" }).count(), 1);
       await page.keyboard.press("Escape");
-      // The dialog closes once the provider withdrew the order.
-      await page.getByText("Aguardando o cliente pagar na Point...", { exact: true }).waitFor({ state: "detached" });
+      // The dialog shows the withdrawal under way, then closes once the provider withdrew the order.
+      await page.getByRole("dialog", { name: "Cobrança na Point" }).waitFor({ state: "detached" });
       assert.equal(fake.calls(routes.pointCancel).length, 1);
       assert.equal(await activeTab(page), "vendas");
       // The register still takes a scan.
