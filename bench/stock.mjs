@@ -109,7 +109,7 @@ try {
   await page.getByText(/^\d+ produtos na visualização$/).waitFor();
 
   await page.getByRole("button", { name: "Receber produtos" }).click();
-  const quantity = page.getByRole("dialog").getByRole("spinbutton", { name: "Quantidade" }).first();
+  const quantity = page.getByRole("dialog").getByLabel("Quantidade").first();
   await quantity.click();
   for (const key of "12") add("Receber produtos: quantidade", await timed(() => page.keyboard.press(key)));
   await page.getByRole("dialog").getByRole("button", { name: "Cancelar" }).click();
