@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { invokeHost, launchBrowser, openSeededPage, seeToast, startHost, typeInto } from "./support.mjs";
+import { invokeHost, launchBrowser, openSeededPage, seeToast, startHost, typeInto, until } from "./support.mjs";
 
 const scratch = mkdtempSync(join(tmpdir(), "quintavo-e2e-fiado-"));
 const queue = join(scratch, "dialogs.json");
@@ -49,14 +49,6 @@ async function pay(page, value, { inCash }) {
   await dialog.getByRole("button", { name: "Registrar pagamento" }).click();
   await seeToast(page, `Pagamento de ${brl(value)} registrado`);
   await dialog.waitFor({ state: "detached" });
-}
-
-async function until(check, what) {
-  for (let i = 0; i < 100; i++) {
-    if (await check()) return;
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  assert.fail(`não aconteceu: ${what}`);
 }
 
 const expectedCash = (page) =>

@@ -208,3 +208,12 @@ export async function openSeededPage(chrome, url, storage = {}) {
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
   return { context, page };
 }
+
+/** Waits up to 10 s, checking every 100 ms, for `check()` to be true; fails naming `what`. */
+export async function until(check, what) {
+  for (let i = 0; i < 100; i++) {
+    if (await check()) return;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  throw new Error(`não aconteceu: ${what}`);
+}

@@ -3,7 +3,7 @@
 // locked panel, and signing in again by PIN.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { invokeHost, launchBrowser, seeToast, startHost } from "./support.mjs";
+import { invokeHost, launchBrowser, seeToast, startHost, until } from "./support.mjs";
 
 let chrome;
 let host;
@@ -23,14 +23,6 @@ async function operatorRows() {
     query: "SELECT name, pin, role, is_owner, active, permissions_json FROM operators ORDER BY name",
     values: [],
   });
-}
-
-async function until(check, what) {
-  for (let i = 0; i < 100; i++) {
-    if (await check()) return;
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  assert.fail(`não aconteceu: ${what}`);
 }
 
 test("creates the owner signed in, manages and removes a seller, signs out into the locked panel and back in by PIN", async () => {
