@@ -35,9 +35,16 @@ export type Settable = (typeof settable)[number];
 
 export type Setters = { readonly [K in Settable]: (value: AppState[K]) => void };
 
+/**
+ * The root's state as routes read it: the movements and sale payments, which
+ * hold only the recent history until the older part is in, are read through
+ * `derived` as figures that say whether they are whole.
+ */
+export type RouteState = Omit<AppState, "movements" | "salePayments" | "historyLoaded">;
+
 /** What the root hands the frame. */
 export interface RootShop {
-  state: AppState;
+  state: RouteState;
   /** Read per prop (`shop.derived.stats`), never spread: each value is computed for the screen that reads it. */
   derived: DerivedValues;
   actions: Actions;

@@ -1,6 +1,8 @@
 // The root's derived values, each computed when first read and kept while the lists it reads are the same.
 import { useRef, useState } from "react";
 import type { CashSession, Movement } from "../domain/records";
+import { figureWhen, waiting, whole, type Figure } from "../domain/figure";
+import { recentHistoryStart, waitsForHistory } from "../domain/history";
 import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct, abcByProductOfHistory } from "../domain/derived/abc";
@@ -50,6 +52,7 @@ export type DerivedInputs = Pick<
   | "customTo"
   | "stockSearch"
   | "stockCategoryFilter"
+  | "historyLoaded"
 >;
 
 /** The movements by day, kept in `cache` and brought up to date with `movements`. */
@@ -63,12 +66,26 @@ function movementIndexOf(cache: DerivedCache, movements: readonly Movement[]): M
  * objects, so only what a mounted screen reads is ever computed. Values that
  * read the clock read it when they are computed, not as time passes: the
  * period's start is fixed when the period or its from-date is chosen.
+ *
+ * A value that reads movements or sale payments older than the recent history
+ * is a `Figure`: waiting until the older history is in, whole from the start
+ * when what it reads lies inside the recent history.
  */
 export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () => number = Date.now) {
   const { products, categories, customers, movements, salePayments, customerPayments, cancelledSales, bills, lots } = s;
   const { salesGoals, cashSessions, cashMovements, loyaltyRedemptions, pointsPerReal, period, customFrom, customTo } = s;
-  const { stockSearch, stockCategoryFilter } = s;
+  const { stockSearch, stockCategoryFilter, historyLoaded } = s;
   const m = <T>(name: string, deps: readonly unknown[], compute: () => T): T => cache.read(name, deps, compute);
+  /** Whether the period's figures, and those of the window they are compared with, read only what memory holds. */
+  const periodReady = () => m("periodReady", [choice(), historyLoaded], () => !waitsForHistory(historyLoaded, choice(), clock()));
+  /** A value over the period: whole once what it reads is in memory. */
+  const ofPeriod = <T>(name: string, deps: () => readonly unknown[], compute: () => T): Figure<T> =>
+    periodReady() ? m(name, deps(), () => whole(compute())) : waiting;
+  /** A value over the whole history: whole once the older history is in. */
+  const ofHistory = <T>(name: string, deps: () => readonly unknown[], compute: () => T): Figure<T> =>
+    historyLoaded ? m(name, deps(), () => whole(compute())) : waiting;
+  /** Whether figures from `instant` on read only what memory holds. */
+  const readyFrom = (instant: number) => historyLoaded || instant >= recentHistoryStart(clock());
 
   const byCategory = () => m("categoryById", [categories], () => categoryById(categories));
   const byProduct = () => m("productById", [products], () => productById(products));
@@ -129,27 +146,33 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get lotsByProduct() { return m("lotsByProduct", [lots], () => lotsByProduct(lots)); },
     get periodStart() { return start(); },
     get periodEnd() { return end(); },
-    get movementsInPeriod() { return inPeriod(); },
-    get cancelledSalesInPeriod() { return cancelledInPeriod(); },
-    get paymentsInPeriod() { return paymentsInWindow(); },
-    get saleIdsWithPayments() { return paidSales(); },
-    get salesHistory() { return m("salesHistory", [movements, salePayments], () => sales().salesHistory); },
-    get salesDetail() { return m("salesDetail", [inPeriod()], () => salesDetail(inPeriod())); },
-    get expenseHistory() { return m("expenseHistory", [movements], () => expenseHistory(movements)); },
+    /** The first instant of the recent history: values from it on are whole from the start. */
+    get recentHistoryStart() { return m("recentHistoryStart", [historyLoaded], () => recentHistoryStart(clock())); },
+    get movements(): Figure<readonly Movement[]> { return m("movementsFigure", [movements, historyLoaded], () => figureWhen(historyLoaded, () => movements)); },
+    get salePayments(): Figure<typeof salePayments> {
+      return m("salePaymentsFigure", [salePayments, historyLoaded], () => figureWhen(historyLoaded, () => salePayments));
+    },
+    get movementsInPeriod() { return ofPeriod("movementsInPeriodFigure", () => [inPeriod()], inPeriod); },
+    get cancelledSalesInPeriod() { return ofPeriod("cancelledSalesInPeriodFigure", () => [cancelledInPeriod()], cancelledInPeriod); },
+    get paymentsInPeriod() { return ofPeriod("paymentsInPeriodFigure", () => [paymentsInWindow()], paymentsInWindow); },
+    get saleIdsWithPayments() { return ofHistory("saleIdsWithPaymentsFigure", () => [paidSales()], paidSales); },
+    get salesHistory() { return ofHistory("salesHistory", () => [movements, salePayments], () => sales().salesHistory); },
+    get salesDetail() { return ofPeriod("salesDetail", () => [inPeriod()], () => salesDetail(inPeriod())); },
+    get expenseHistory() { return ofHistory("expenseHistory", () => [movements], () => expenseHistory(movements)); },
     get recentMovements() { return m("recentMovements", [movements], () => recentMovements(movements)); },
     get stats() {
-      return m("stats", [inPeriod(), products, byProduct()], () => {
+      return ofPeriod("stats", () => [inPeriod(), products, byProduct()], () => {
         const whole = wholeHistory();
         return whole ? statsOfHistory(whole, products, byProduct()) : stats(inPeriod(), products, byProduct());
       });
     },
-    get operatorReport() { return m("operatorReport", [inPeriod(), byProduct()], () => operatorReport(inPeriod(), byProduct())); },
+    get operatorReport() { return ofPeriod("operatorReport", () => [inPeriod(), byProduct()], () => operatorReport(inPeriod(), byProduct())); },
     get categoryDre() {
-      return m("categoryDre", [inPeriod(), byProduct(), byCategory()], () => categoryDre(inPeriod(), byProduct(), byCategory()));
+      return ofPeriod("categoryDre", () => [inPeriod(), byProduct(), byCategory()], () => categoryDre(inPeriod(), byProduct(), byCategory()));
     },
-    get expenseDre() { return m("expenseDre", [inPeriod()], () => expenseDre(inPeriod())); },
+    get expenseDre() { return ofPeriod("expenseDre", () => [inPeriod()], () => expenseDre(inPeriod())); },
     get periodComparison() {
-      return m("periodComparison", [choice(), periodWindow(), movements, inPeriod(), cancelledSales, cancelledInPeriod(), byProduct()], () => {
+      return ofPeriod("periodComparison", () => [choice(), periodWindow(), movements, inPeriod(), cancelledSales, cancelledInPeriod(), byProduct()], () => {
         const now = clock();
         // Only the window before the period is read from the whole lists.
         const before = hasPreviousWindow(choice()) ? previousWindow(periodWindow(), now) : null;
@@ -159,7 +182,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       });
     },
     get salesTrend() {
-      return m("salesTrend", [choice(), periodWindow(), movements], () => {
+      return ofPeriod("salesTrend", () => [choice(), periodWindow(), movements], () => {
         const index = movementDays();
         const byDay = index.daysOf(periodWindow());
         // Out of list order, days add up as their lines do only when every value is whole cents.
@@ -169,16 +192,17 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       });
     },
     get goalsByMonth() { return goals(); },
+    /** This month against the last: whole once the last month's first day is in memory. */
     get monthlyComparison() {
-      return m("monthlyComparison", [movements, byProduct(), goals()], () => {
-        const now = clock();
-        const today = new Date(now);
-        const months = { start: new Date(today.getFullYear(), today.getMonth() - 1, 1).getTime(), end: new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1 };
-        return monthlyComparison(recent(months), byProduct(), goals(), now);
+      const months = m("comparedMonths", [historyLoaded], () => {
+        const today = new Date(clock());
+        return { start: new Date(today.getFullYear(), today.getMonth() - 1, 1).getTime(), end: new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1 };
       });
+      if (!readyFrom(months.start)) return waiting;
+      return m("monthlyComparison", [movements, byProduct(), goals(), months], () => whole(monthlyComparison(recent(months), byProduct(), goals(), clock())));
     },
     get paymentTotals() {
-      return m("paymentTotals", [paymentsInWindow(), inPeriod(), paidSales()], () => {
+      return ofPeriod("paymentTotals", () => [paymentsInWindow(), inPeriod(), paidSales()], () => {
         const whole = wholeHistory();
         const payments = paymentDays();
         return whole && payments.covers(periodWindow())
@@ -187,25 +211,25 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       });
     },
     get topProducts() {
-      return m("topProducts", [inPeriod()], () => {
+      return ofPeriod("topProducts", () => [inPeriod()], () => {
         const whole = wholeHistory();
         return whole ? topProductsOfHistory(whole.productSales()) : topProducts(inPeriod());
       });
     },
     get mostProfitableProducts() {
-      return m("mostProfitableProducts", [inPeriod(), byProduct()], () => {
+      return ofPeriod("mostProfitableProducts", () => [inPeriod(), byProduct()], () => {
         const whole = wholeHistory();
         return whole ? mostProfitableOfHistory(whole, byProduct()) : mostProfitableProducts(inPeriod(), byProduct());
       });
     },
     get categoryRevenue() {
-      return m("categoryRevenue", [inPeriod(), byProduct(), byCategory()], () => {
+      return ofPeriod("categoryRevenue", () => [inPeriod(), byProduct(), byCategory()], () => {
         const whole = wholeHistory();
         return whole ? categoryRevenueOfHistory(whole.productSales(), byProduct(), byCategory()) : categoryRevenue(inPeriod(), byProduct(), byCategory());
       });
     },
     get peakHourData() {
-      return m("peakHourData", [movements, periodWindow()], () => {
+      return ofPeriod("peakHourData", () => [movements, periodWindow()], () => {
         const whole = wholeHistory();
         if (whole) return peakHourDataOfCounts(whole.saleHours());
         const byDay = movementDays().windowDays(periodWindow());
@@ -213,13 +237,13 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       });
     },
     get abcByProduct() {
-      return m("abcByProduct", [inPeriod()], () => {
+      return ofPeriod("abcByProduct", () => [inPeriod()], () => {
         const whole = wholeHistory();
         return whole ? abcByProductOfHistory(whole.productSales()) : abcByProduct(inPeriod());
       });
     },
     get productsWithSalesDrop() {
-      return m("productsWithSalesDrop", [choice(), periodWindow(), movements], () => {
+      return ofPeriod("productsWithSalesDrop", () => [choice(), periodWindow(), movements], () => {
         const now = clock();
         const { start, end } = periodWindow();
         const to = Number.isFinite(end) ? end : now;
@@ -229,22 +253,22 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         return productsWithSalesDrop(choice(), periodWindow(), lines, now);
       });
     },
-    get customerBySale() { return bySale(); },
+    get customerBySale() { return ofHistory("customerBySaleFigure", () => [bySale()], bySale); },
     get customerStats() {
-      return m("customerStats", [customerIndex()], () => {
+      return ofHistory("customerStats", () => [customerIndex()], () => {
         const index = customerIndex();
         return (customerId: string) => customerStats(index, customerId);
       });
     },
     get customerPurchases() {
-      return m("customerPurchases", [movements], () => (customerId: string) => customerPurchases(movements, customerId));
+      return ofHistory("customerPurchases", () => [movements], () => (customerId: string) => customerPurchases(movements, customerId));
     },
     get fiadoDueSummary() {
-      return m("fiadoDueSummary", [salePayments, customerPayments, bySale()], () =>
+      return ofHistory("fiadoDueSummary", () => [salePayments, customerPayments, bySale()], () =>
         fiadoDueSummary(salePayments, customerPayments, bySale(), clock()),
       );
     },
-    get abcByCustomer() { return m("abcByCustomer", [movements], () => abcByCustomer(movements)); },
+    get abcByCustomer() { return ofHistory("abcByCustomer", () => [movements], () => abcByCustomer(movements)); },
     get billsDueSoon() { return m("billsDueSoon", [bills], () => billsDueSoon(bills, clock())); },
     get billsNext7Days() { return next7(); },
     get billsNext7Total() { return next7Total(); },
@@ -254,9 +278,9 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         stockScreenProducts(products, stockSearch, stockCategoryFilter),
       );
     },
-    get lastMovementByProduct() { return m("lastMovementByProduct", [movements], () => lastMovementByProduct(movements)); },
+    get lastMovementByProduct() { return ofHistory("lastMovementByProduct", () => [movements], () => lastMovementByProduct(movements)); },
     get lastPurchaseByProduct() {
-      return m("lastPurchaseByProduct", [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
+      return ofHistory("lastPurchaseByProduct", () => [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
     },
     get lowStock() { return m("lowStock", [products], () => lowStock(products)); },
     get expiringProducts() { return m("expiringProducts", [products], () => expiringProducts(products, clock())); },
@@ -282,7 +306,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     },
     /** The opportunities as of an instant (the tab reads its clock when it opens). */
     get insights() {
-      return m("insights", [active(), movements, lots], () => {
+      return ofHistory("insights", () => [active(), movements, lots], () => {
         const index = movementDays();
         const list = active();
         return (now: Date) => computeInsights(list, movements, lots, now, index.records === movements && index.allDated ? index : undefined);
@@ -296,19 +320,22 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     },
 
     get openCashSession() { return openSession(); },
+    /** A session's expected cash: whole once the payments from its opening on are in memory. */
     get cashExpectedForSession() {
-      return m("cashExpectedForSession", [cashIndex()], () => {
+      return m("cashExpectedForSession", [cashIndex(), historyLoaded], () => {
         const index = cashIndex();
-        return (session: CashSession) => cashExpectedForSession(index, session, clock());
+        const edge = recentHistoryStart(clock());
+        return (session: CashSession): Figure<ReturnType<typeof cashExpectedForSession>> =>
+          figureWhen(historyLoaded || Date.parse(session.openedAt) >= edge, () => cashExpectedForSession(index, session, clock()));
       });
     },
     get cashProjection() {
-      return m("cashProjection", [cashIndex(), openSession(), next7Total()], () =>
-        cashProjection(cashIndex(), openSession(), next7Total(), clock()),
-      );
+      const session = openSession();
+      if (session && !readyFrom(Date.parse(session.openedAt))) return waiting;
+      return m("cashProjection", [cashIndex(), session, next7Total()], () => whole(cashProjection(cashIndex(), session, next7Total(), clock())));
     },
     get customerLoyalty() {
-      return m("customerLoyalty", [customerIndex(), loyaltyRedemptions, pointsPerReal], () => {
+      return ofHistory("customerLoyalty", () => [customerIndex(), loyaltyRedemptions, pointsPerReal], () => {
         const index = customerIndex();
         return (customerId: string) => customerLoyalty(index, loyaltyRedemptions, pointsPerReal, customerId);
       });

@@ -1,8 +1,12 @@
 // What a figure that needs the whole history shows until the older history is read.
 import type { ReactNode } from "react";
+import type { Figure } from "../domain/figure";
 import { colors } from "./colors";
 
 export const historyPendingText = "carregando histórico…";
+
+/** The text of an export, print or share of a figure still waiting. */
+export const exportWaitText = "Aguarde o histórico carregar para exportar.";
 
 /** The text in place of a number, a list or a chart. */
 export function HistoryPending({ className = "" }: { className?: string }) {
@@ -13,13 +17,36 @@ export function HistoryPending({ className = "" }: { className?: string }) {
   );
 }
 
-/** `children` once `waiting` is false; until then the pending text, in a box of its own when `block`. */
-export function UntilHistory({ waiting, block = false, children }: { waiting: boolean; block?: boolean; children: ReactNode }) {
-  if (!waiting) return <>{children}</>;
-  if (!block) return <HistoryPending />;
+function PendingBox() {
   return (
     <div className="flex min-h-[4rem] items-center justify-center rounded-2xl p-4" style={{ border: `1px dashed ${colors.border}` }}>
       <HistoryPending />
     </div>
   );
+}
+
+/**
+ * `children(value)` once the figure is whole; until then the pending text, in a box of its
+ * own when `block`, or `pending` when given (null for a chart that shows nothing).
+ */
+export function Shown<T>({
+  figure,
+  block = false,
+  pending,
+  children,
+}: {
+  figure: Figure<T>;
+  block?: boolean;
+  pending?: ReactNode;
+  children: (value: T) => ReactNode;
+}) {
+  if (figure.whole) return <>{children(figure.value)}</>;
+  if (pending !== undefined) return <>{pending}</>;
+  return block ? <PendingBox /> : <HistoryPending />;
+}
+
+/** `children` once `waiting` is false; until then the pending text, in a box of its own when `block`. */
+export function UntilHistory({ waiting, block = false, children }: { waiting: boolean; block?: boolean; children: ReactNode }) {
+  if (!waiting) return <>{children}</>;
+  return block ? <PendingBox /> : <HistoryPending />;
 }
