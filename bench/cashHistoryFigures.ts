@@ -2,17 +2,18 @@
 // the bench runs it alone in Node beside the tab's click-to-paint figure.
 import { mapCashMovement, mapCashSession, mapMovement, mapOperator, mapSalePayment } from "../frontend/data/mappers";
 import { buildCashIndex, cashExpectedForSession } from "../frontend/domain/derived/cashRegister";
+import { salesBetween, salesByTime, windowSales } from "../frontend/domain/derived/cashShifts";
 import { salesHistory } from "../frontend/domain/derived/salesHistory";
+import { whole } from "../frontend/domain/figure";
 import {
   allHistoryFilters,
-  buildSalesIndex,
   closedShifts,
   filterClosedShifts,
   historyOperators,
   historyOverview,
   monthCashMovements,
   monthlyCommissions,
-  monthSales,
+  monthWindow,
   operatorCashDifferences,
 } from "../frontend/features/finance/cash/cashHistory";
 
@@ -29,20 +30,21 @@ export function rootLists(tables: { movements: Row[]; payments: Row[]; sessions:
     sessions: tables.sessions.map(mapCashSession),
     cashMovements,
     operators: tables.operators.map(mapOperator),
-    expected: (session: Parameters<typeof cashExpectedForSession>[1]) => cashExpectedForSession(index, session, now),
+    expected: (session: Parameters<typeof cashExpectedForSession>[1]) => whole(cashExpectedForSession(index, session, now)),
   };
 }
 
 /** The tab's figures; answers the number of shifts shown. */
 export function historyFigures(lists: ReturnType<typeof rootLists>): number {
   const now = Date.now();
-  const index = buildSalesIndex(lists.sales);
-  const shifts = closedShifts(lists.sessions, index, lists.expected);
+  const index = salesByTime(lists.sales);
+  const shifts = closedShifts(lists.sessions, (from, to) => whole(windowSales(index, from, to)), lists.expected);
   const shown = filterClosedShifts(shifts, allHistoryFilters, now);
-  historyOverview(shown);
+  if (!shown.whole) throw new Error("the whole history is given: no shift waits");
+  historyOverview(shown.value);
   historyOperators(shifts);
   operatorCashDifferences(shifts);
   monthCashMovements(lists.cashMovements, new Date(now));
-  monthlyCommissions(monthSales(index, new Date(now)), lists.operators, new Date(now));
-  return shown.length;
+  monthlyCommissions(salesBetween(index, ...monthWindow(new Date(now))), lists.operators, new Date(now));
+  return shown.value.length;
 }

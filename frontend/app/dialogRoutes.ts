@@ -1,6 +1,8 @@
 // Each dialog slot's dialog and its props from the shop; the frame gives
 // every dialog's `onClose`, which clears its own slot.
 import { formatMonthLabel, monthKey } from "../domain/dates";
+import { mapFigure } from "../domain/figure";
+import { timeOf } from "../domain/derived/saleLines";
 import { SalesGoalDialog } from "../features/finance/SalesGoalDialog";
 import { BillForm } from "../features/finance/BillForm";
 import { RedeemPointsDialog } from "../features/finance/RedeemPointsDialog";
@@ -196,9 +198,8 @@ export const dialogRoutes = {
       const session = derived.openCashSession;
       if (!session) throw new Error("Nenhum caixa aberto para fechar.");
       return {
-        expected: derived.cashExpectedForSession(session).expected,
-        salesHistory: derived.salesHistory,
-        openCashSession: session,
+        expected: mapFigure(derived.cashExpectedForSession(session), (expectation) => expectation.expected),
+        shiftSales: derived.salesBetween(timeOf(session.openedAt), Infinity),
         productById: derived.productById,
         onSave: actions.closeCash,
       };

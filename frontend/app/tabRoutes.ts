@@ -218,7 +218,10 @@ export const tabRoutes = {
       openCashSession: derived.openCashSession,
       cashSessions: state.cashSessions,
       cashExpectedForSession: derived.cashExpectedForSession,
-      salesHistory: derived.salesHistory,
+      salesBetween: derived.salesBetween,
+      salesSumBetween: derived.salesSumBetween,
+      cashMovementsOfSession: derived.cashMovementsOfSession,
+      paymentDistribution: derived.paymentDistribution,
       cashMovements: state.cashMovements,
       productById: derived.productById,
       categoryById: derived.categoryById,
@@ -245,7 +248,7 @@ export const tabRoutes = {
     onDelete: shop.actions.removeBill,
   })),
   recebiveis: route(ReceivablesScreen, (shop): Props<typeof ReceivablesScreen> => ({
-    payments: shop.state.salePayments,
+    payments: shop.derived.salePayments,
     onUpdate: shop.actions.updateReceivable,
   })),
   clientes: route(CustomersScreen, (shop): Props<typeof CustomersScreen> => {

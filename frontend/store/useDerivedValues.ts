@@ -1,13 +1,15 @@
 // The root's derived values, each computed when first read and kept while the lists it reads are the same.
 import { useRef, useState } from "react";
-import type { CashSession, Movement } from "../domain/records";
+import type { CashMovement, CashSession, Movement } from "../domain/records";
 import { figureWhen, waiting, whole, type Figure } from "../domain/figure";
 import { recentHistoryStart, waitsForHistory } from "../domain/history";
 import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct, abcByProductOfHistory } from "../domain/derived/abc";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived/bills";
-import { buildCashIndex, cashExpectedForSession, cashProjection, openCashSession } from "../domain/derived/cashRegister";
+import { buildCashIndex, cashExpectedForSession, cashProjection, movementsBySession, openCashSession } from "../domain/derived/cashRegister";
+import { paymentDistribution, salesBetween, salesByTime, windowSales, type WindowSales } from "../domain/derived/cashShifts";
+import type { Sale } from "../domain/derived/salesHistory";
 import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
 import { CustomerLedger } from "../domain/derived/customerLedger";
@@ -133,6 +135,11 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       ).index,
     );
   const cashIndex = () => m("cashIndex", [salePayments, cashMovements], () => buildCashIndex(salePayments, cashMovements));
+  /** What memory holds of the sales, by time: whole from the recent history's start on until the older history is in. */
+  const salesTimes = () => {
+    const list = sales().salesHistory;
+    return m("salesByTime", [list], () => salesByTime(list));
+  };
   const openSession = () => m("openCashSession", [cashSessions], () => openCashSession(cashSessions));
   const next7 = () => m("billsNext7Days", [bills], () => billsNext7Days(bills, clock()));
   const next7Total = () => m("billsNext7Total", [next7()], () => billsNext7Total(next7()));
@@ -333,6 +340,39 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
       const session = openSession();
       if (session && !readyFrom(Date.parse(session.openedAt))) return waiting;
       return m("cashProjection", [cashIndex(), session, next7Total()], () => whole(cashProjection(cashIndex(), session, next7Total(), clock())));
+    },
+    /** A session's cash movements, in list order: whole from the start, as every cash movement is read at once. */
+    get cashMovementsOfSession() {
+      return m("cashMovementsOfSession", [cashMovements], () => {
+        const bySession = movementsBySession(cashMovements);
+        return (session: CashSession): readonly CashMovement[] => bySession.get(session.id) ?? [];
+      });
+    },
+    /** The sales dated from `from` to `to`, both included, newest first: whole once the sales from `from` on are in memory. */
+    get salesBetween() {
+      return m("salesBetween", [salesTimes(), historyLoaded], () => {
+        const index = salesTimes();
+        const edge = recentHistoryStart(clock());
+        const held = new Map<string, Figure<Sale[]>>();
+        return (from: number, to: number): Figure<Sale[]> => {
+          const key = `${from}:${to}`;
+          let figure = held.get(key);
+          if (!figure) held.set(key, (figure = figureWhen(historyLoaded || from >= edge, () => salesBetween(index, from, to))));
+          return figure;
+        };
+      });
+    },
+    /** How many sales are dated from `from` to `to` and their sum: whole once the sales from `from` on are in memory. */
+    get salesSumBetween() {
+      return m("salesSumBetween", [salesTimes(), historyLoaded], () => {
+        const index = salesTimes();
+        const edge = recentHistoryStart(clock());
+        return (from: number, to: number): Figure<WindowSales> => figureWhen(historyLoaded || from >= edge, () => windowSales(index, from, to));
+      });
+    },
+    /** Every sale's payments by method. */
+    get paymentDistribution() {
+      return ofHistory("paymentDistribution", () => [sales().salesHistory], () => paymentDistribution(sales().salesHistory));
     },
     get customerLoyalty() {
       return ofHistory("customerLoyalty", () => [customerIndex(), loyaltyRedemptions, pointsPerReal], () => {

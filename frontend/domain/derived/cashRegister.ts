@@ -1,5 +1,7 @@
 // The cash that should be in the drawer, for a session and for the days ahead.
+import { round2 } from "../money";
 import type { CashMovement, CashSession, SalePayment } from "../records";
+import { groupRows } from "./groups";
 import { rowTime, timeOf } from "./saleLines";
 
 /** The newest open session (`cashSessions` holds the newest first), or null. */
@@ -13,6 +15,12 @@ export interface CashExpectation {
   suprimentos: number;
   sessionMovements: CashMovement[];
   expected: number;
+}
+
+/** The difference of a count against the expected cash, in cents; never −0. */
+export function cashDifference(counted: number, expected: number): number {
+  const difference = round2(counted - expected);
+  return difference === 0 ? 0 : difference;
 }
 
 export interface CashIndex {
@@ -32,13 +40,12 @@ export function buildCashIndex(salePayments: readonly SalePayment[], cashMovemen
     .sort((a, b) => a.time - b.time);
   const sums = [0];
   for (const payment of cash) sums.push(sums[sums.length - 1] + payment.value);
-  const movementsBySession = new Map<string, CashMovement[]>();
-  for (const movement of cashMovements) {
-    const list = movementsBySession.get(movement.sessionId);
-    if (list) list.push(movement);
-    else movementsBySession.set(movement.sessionId, [movement]);
-  }
-  return { times: cash.map((payment) => payment.time), sums, movementsBySession };
+  return { times: cash.map((payment) => payment.time), sums, movementsBySession: movementsBySession(cashMovements) };
+}
+
+/** The cash movements by session, each session's in list order. */
+export function movementsBySession(cashMovements: readonly CashMovement[]): Map<string, CashMovement[]> {
+  return groupRows(cashMovements, (movement) => movement.sessionId);
 }
 
 /** The number of ascending times below `time` (or at most `time` when `inclusive`), by binary search. */
@@ -53,13 +60,19 @@ export function countBefore(times: readonly number[], time: number, inclusive: b
   return low;
 }
 
-function expectation(session: CashSession, dinheiroSales: number, sessionMovements: CashMovement[]): CashExpectation {
+/** The withdrawals and deposits of a session's movements. */
+export function movementTotals(sessionMovements: readonly CashMovement[]): { sangrias: number; suprimentos: number } {
   let sangrias = 0;
   let suprimentos = 0;
   for (const movement of sessionMovements) {
     if (movement.type === "sangria") sangrias += movement.value;
     else if (movement.type === "suprimento") suprimentos += movement.value;
   }
+  return { sangrias, suprimentos };
+}
+
+function expectation(session: CashSession, dinheiroSales: number, sessionMovements: CashMovement[]): CashExpectation {
+  const { sangrias, suprimentos } = movementTotals(sessionMovements);
   return { dinheiroSales, sangrias, suprimentos, sessionMovements, expected: session.openingAmount + dinheiroSales + suprimentos - sangrias };
 }
 

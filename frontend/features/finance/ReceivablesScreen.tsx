@@ -4,6 +4,8 @@ import { useMemo, useState } from "react";
 import { colors, tint } from "../../ui/colors";
 import { countText, formatCurrency } from "../../domain/money";
 import type { ReceivableUpdate, SalePayment } from "../../domain/records";
+import { mapFigure, type Figure } from "../../domain/figure";
+import { Shown } from "../../ui/HistoryPending";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { EmptyState } from "../../ui/EmptyState";
@@ -17,20 +19,21 @@ import { ScreenHeader } from "../../ui/ScreenHeader";
 import { ToggleButton } from "../../ui/ToggleButton";
 
 export interface ReceivablesScreenProps {
-  payments: readonly SalePayment[];
+  /** Every sale payment: the figures and the list wait until the older history is in. */
+  payments: Figure<readonly SalePayment[]>;
   onUpdate: (payment: ReceivableUpdate) => unknown;
 }
 
 const filters: readonly [ReceivableFilter, string][] = [["pending", "A conferir"], ["settled", "Liquidados"], ["all", "Todos"]];
 const receivableKey = (payment: SalePayment) => payment.id;
 
-export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreenProps) {
+export function ReceivablesScreen({ payments, onUpdate }: ReceivablesScreenProps) {
   const [filter, setFilter] = useState<ReceivableFilter>("pending");
   const [search, setSearch] = useState("");
   const [editing, setEditing] = useState<SalePayment | null>(null);
-  const cards = useMemo(() => cardPayments(payments), [payments]);
-  const f = useMemo(() => receivableFigures(cards), [cards]);
-  const shown = useMemo(() => filterReceivables(cards, filter, search), [cards, filter, search]);
+  const cards = useMemo(() => mapFigure(payments, cardPayments), [payments]);
+  const f = useMemo(() => mapFigure(cards, receivableFigures), [cards]);
+  const shown = useMemo(() => mapFigure(cards, (list) => filterReceivables(list, filter, search)), [cards, filter, search]);
   const save = async (payment: ReceivableUpdate) => {
     // A rejected update leaves the dialog open for another try.
     await onUpdate(payment);
@@ -41,10 +44,11 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
     <section data-screen="ReceivablesScreen" className="flex flex-col gap-4">
       <ScreenHeader title="Recebíveis de cartão" />
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(12rem, 1fr))" }}>
-        <KpiCard icon={CreditCard} label="Bruto no período" value={formatCurrency(f.gross)} />
-        <KpiCard icon={Wallet} label="Líquido previsto" value={formatCurrency(f.net)} tone="good" />
-        <KpiCard icon={CheckCircle2} label="A conferir" value={formatCurrency(f.pending)} tone={f.pendingCount > 0 ? undefined : "good"}
-          sub={countText(f.pendingCount, "lançamento", "lançamentos")} />
+        <KpiCard icon={CreditCard} label="Bruto no período" value={<Shown figure={f}>{(v) => formatCurrency(v.gross)}</Shown>} />
+        <KpiCard icon={Wallet} label="Líquido previsto" value={<Shown figure={f}>{(v) => formatCurrency(v.net)}</Shown>} tone="good" />
+        <KpiCard icon={CheckCircle2} label="A conferir" value={<Shown figure={f}>{(v) => formatCurrency(v.pending)}</Shown>}
+          tone={f.whole && f.value.pendingCount === 0 ? "good" : undefined}
+          sub={<Shown figure={f} pending={null}>{(v) => countText(v.pendingCount, "lançamento", "lançamentos")}</Shown>} />
       </div>
       <div className="flex flex-wrap items-center gap-2">
         {filters.map(([id, label]) => <ToggleButton key={id} active={filter === id} onClick={() => setFilter(id)}>{label}</ToggleButton>)}
@@ -52,7 +56,7 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
           <Input placeholder="Venda, NSU ou maquininha" value={search} onChange={(e) => setSearch(e.target.value)} />
         </div>
       </div>
-      {shown.length === 0 ? (
+      <Shown figure={shown} block>{(shown) => shown.length === 0 ? (
         <EmptyState icon={Search} title="Nenhum recebível para este filtro" subtitle="Vendas no cartão aparecerão aqui, inclusive as feitas pelas maquininhas integradas." />
       ) : (
         <VirtualList label="Recebíveis" items={shown} itemKey={receivableKey} estimateSize={64} gap={8} renderItem={(p) => {
@@ -77,7 +81,7 @@ export function ReceivablesScreen({ payments = [], onUpdate }: ReceivablesScreen
               </Card>
             );
           }} />
-      )}
+      )}</Shown>
       {editing ? <ReceivableDialog initial={editing} onClose={() => setEditing(null)} onSave={save} /> : null}
     </section>
   );

@@ -22,7 +22,10 @@ async function exported(tab: string, name: string, setUp: (act: (name: keyof Act
   const file = join(shops.host.scratch, name);
   shops.host.dialogsAnswer(file);
   render(<MountedTab root={s.root} actions={s.actions} tab={tab} />);
-  fireEvent.click(screen.getByRole("button", { name: /Exportar CSV/ }));
+  // A spreadsheet of the whole history is written once the older history is in: the button says so until then.
+  const button = screen.getByRole<HTMLButtonElement>("button", { name: /Exportar CSV/ });
+  await waitFor(() => expect(button.disabled).toBe(false));
+  fireEvent.click(button);
   await waitFor(() => expect(existsSync(file)).toBe(true));
   return readFileSync(file);
 }

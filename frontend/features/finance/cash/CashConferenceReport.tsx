@@ -3,14 +3,17 @@ import { useMemo } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
 import { formatCount, formatCurrency } from "../../../domain/money";
-import type { AuditLog, CancelledSale, CashMovement, CashSession, Category, Product } from "../../../domain/records";
+import type { AuditLog, CancelledSale, CashSession, Category, Product } from "../../../domain/records";
+import { allWhole, mapFigure, type Figure } from "../../../domain/figure";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import { costOf } from "../../../domain/derived/saleLines";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
+import { exportWaitText, Shown } from "../../../ui/HistoryPending";
 import { saveCsvFile } from "../../../host/files";
 import {
+  inShiftWindow,
   conferenceAudit,
   conferenceCsv,
   conferenceFigures,
@@ -27,9 +30,9 @@ import { salesByCategory, shiftTimeline } from "./shiftFigures";
 
 export interface CashConferenceReportProps {
   session: CashSession;
-  salesHistory: readonly Sale[];
-  cashMovements: readonly CashMovement[];
-  cashExpectedForSession(session: CashSession): CashExpectation;
+  /** The sales from the shift's opening to its closing (on, while it is open). */
+  sales: Figure<readonly Sale[]>;
+  cashExpectedForSession(session: CashSession): Figure<CashExpectation>;
   productById: ReadonlyMap<string, Product>;
   categoryById: ReadonlyMap<string, Category>;
   cancelledSales?: readonly CancelledSale[];
@@ -38,21 +41,30 @@ export interface CashConferenceReportProps {
 }
 
 export function CashConferenceReport(props: CashConferenceReportProps) {
-  const { session, salesHistory, productById, onClose } = props;
+  const { session, productById, onClose } = props;
   const cancelledSales = props.cancelledSales ?? [];
   const auditLogs = props.auditLogs ?? [];
-  const expectation = props.cashExpectedForSession(session);
   const now = Date.now();
-  const figures = conferenceFigures(session, salesHistory, expectation, cancelledSales, now);
-  const categories = useMemo(() => salesByCategory(figures.sales, productById), [figures.sales, productById]);
-  const profit = figures.paymentsTotal - costOf(figures.sales.flatMap((sale) => sale.items), productById);
+  const whole = allWhole(props.cashExpectedForSession(session), props.sales);
+  const report = mapFigure(whole, ([expectation, sales]) => {
+    const figures = conferenceFigures(session, sales, expectation, cancelledSales, now);
+    return {
+      expectation,
+      figures,
+      profit: figures.paymentsTotal - costOf(figures.sales.flatMap((sale) => sale.items), productById),
+      entries: shiftTimeline(session, figures.sales, expectation.sessionMovements).filter((entry) => entry.type !== "abertura"),
+    };
+  });
+  const shown = report.whole ? report.value : null;
+  const categories = useMemo(() => (shown ? salesByCategory(shown.figures.sales, productById) : []), [shown?.figures.sales, productById]); // eslint-disable-line react-hooks/exhaustive-deps
+  const cancelled = cancelledSales.filter((sale) => inShiftWindow(session, sale.date, now));
   const audit = conferenceAudit(auditLogs, session, now);
-  const entries = shiftTimeline(session, figures.sales, expectation.sessionMovements).filter((entry) => entry.type !== "abertura");
   const closing = session.closedAt ? formatDateTime(session.closedAt) : "";
 
-  const exportCsv = () =>
-    saveCsvFile(conferenceCsv(session, expectation, figures), conferenceFileName(session)).catch((e) => console.error("conferência CSV:", e));
-  const print = () => printConference(conferencePrintHtml(session, expectation, figures));
+  const exportCsv = (r: NonNullable<typeof shown>) =>
+    saveCsvFile(conferenceCsv(session, r.expectation, r.figures), conferenceFileName(session)).catch((e) => console.error("conferência CSV:", e));
+  const print = (r: NonNullable<typeof shown>) => printConference(conferencePrintHtml(session, r.expectation, r.figures));
+  const wait = shown ? undefined : exportWaitText;
 
   return (
     <Modal
@@ -64,26 +76,39 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
     >
       <div className="space-y-4" data-testid="cash-conference">
         <div className="flex flex-wrap gap-2">
-          <Button variant="ghost" onClick={() => void exportCsv()}>
+          <Button variant="ghost" disabled={!shown} title={wait} onClick={() => shown && void exportCsv(shown)}>
             <Download size={14} /> Exportar conferência
           </Button>
-          <Button variant="ghost" onClick={print}>
+          <Button variant="ghost" disabled={!shown} title={wait} onClick={() => shown && print(shown)}>
             <Printer size={14} /> Imprimir
           </Button>
+          {wait && (
+            <p className="self-center text-xs" style={{ color: colors.muted }}>
+              {wait}
+            </p>
+          )}
         </div>
         <div className="grid gap-4 lg:grid-cols-2">
           <Section title="Resumo" testId="conference-summary">
             <dl className="space-y-2 text-sm">
               <Line label="Saldo inicial" value={formatCurrency(session.openingAmount)} />
-              <Line label="Total de vendas" value={formatCurrency(figures.paymentsTotal)} />
-              <Line label="Saldo esperado" value={formatCurrency(expectation.expected)} />
+              <Line label="Total de vendas" value={<Shown figure={report}>{(r) => formatCurrency(r.figures.paymentsTotal)}</Shown>} />
+              <Line label="Saldo esperado" value={<Shown figure={report}>{(r) => formatCurrency(r.expectation.expected)}</Shown>} />
               <Line label="Saldo contado" value={formatCurrency(session.countedAmount ?? 0)} />
-              <Line label="Diferença" value={signedCurrency(figures.difference)} color={figures.difference === 0 ? colors.sage : colors.red} />
-              <Line label="Lucro" value={formatCurrency(profit)} color={profit >= 0 ? colors.sage : colors.red} />
+              <Line
+                label="Diferença"
+                value={<Shown figure={report}>{(r) => signedCurrency(r.figures.difference)}</Shown>}
+                color={shown ? (shown.figures.difference === 0 ? colors.sage : colors.red) : undefined}
+              />
+              <Line
+                label="Lucro"
+                value={<Shown figure={report}>{(r) => formatCurrency(r.profit)}</Shown>}
+                color={shown ? (shown.profit >= 0 ? colors.sage : colors.red) : undefined}
+              />
             </dl>
           </Section>
           <Section title="Meio de pagamento">
-            <PaymentMethodLines byMethod={figures.byMethod} />
+            <Shown figure={report}>{(r) => <PaymentMethodLines byMethod={r.figures.byMethod} />}</Shown>
           </Section>
           {categories.length > 0 && (
             <Section title="Vendas por categoria">
@@ -92,7 +117,7 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
           )}
           <Section title="Cancelamentos no turno">
             <ul className="space-y-2 text-sm">
-              {figures.cancelled.map((sale) => (
+              {cancelled.map((sale) => (
                 <li key={sale.id} className="flex justify-between gap-3">
                   <span>
                     {formatDateTime(sale.date)} · {sale.reason || "Sem motivo"}
@@ -100,7 +125,7 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
                   <span className="font-semibold">{formatCurrency(sale.total)}</span>
                 </li>
               ))}
-              {figures.cancelled.length === 0 && <li style={{ color: colors.muted }}>Nenhum cancelamento.</li>}
+              {cancelled.length === 0 && <li style={{ color: colors.muted }}>Nenhum cancelamento.</li>}
             </ul>
           </Section>
           <Section title="Auditoria operacional">
@@ -117,9 +142,11 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
             </ul>
           </Section>
         </div>
-        <Section title={`Vendas do turno (${formatCount(figures.sales.length)})`}>
+        <Section title={<>Vendas do turno (<Shown figure={report}>{(r) => formatCount(r.figures.sales.length)}</Shown>)</>}>
+          <Shown figure={report}>
+          {(r) => (
           <Timeline
-            entries={entries}
+            entries={r.entries}
             describe={(entry) =>
               entry.sale
                 ? {
@@ -129,6 +156,8 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
                 : { title: `${entry.type === "sangria" ? "Sangria" : "Suprimento"}${entry.description ? ` · ${entry.description}` : ""}`, detail: formatDateTime(entry.date) }
             }
           />
+          )}
+          </Shown>
         </Section>
       </div>
     </Modal>

@@ -8,6 +8,8 @@ import { Card } from "../../../ui/Card";
 import { KpiCard } from "../../../ui/KpiCard";
 import { Select } from "../../../ui/Select";
 import { VirtualList } from "../../../ui/VirtualList";
+import { HistoryPending, Shown } from "../../../ui/HistoryPending";
+import { mapFigure, waiting, type Figure } from "../../../domain/figure";
 import {
   filterClosedShifts,
   historyOperators,
@@ -28,7 +30,7 @@ export interface CashHistoryTabProps {
   filters: HistoryFilters;
   onFilters(filters: HistoryFilters): void;
   /** The sales of today's local month. */
-  monthSales: readonly Sale[];
+  monthSales: Figure<readonly Sale[]>;
   cashMovements: readonly CashMovement[];
   operators: readonly Operator[];
   onReport(session: CashSession): void;
@@ -37,12 +39,12 @@ export interface CashHistoryTabProps {
 export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMovements, operators, onReport }: CashHistoryTabProps) {
   const now = Date.now();
   const shown = useMemo(() => filterClosedShifts(shifts, filters, now), [shifts, filters, now]);
-  const overview = historyOverview(shown);
+  const overview = useMemo(() => (shown.whole ? historyOverview(shown.value) : waiting), [shown]);
   const names = useMemo(() => historyOperators(shifts), [shifts]);
   const ranking = useMemo(() => operatorCashDifferences(shifts), [shifts]);
   const today = new Date(now);
   const month = useMemo(() => monthCashMovements(cashMovements, today), [cashMovements, today.getMonth(), today.getFullYear()]); // eslint-disable-line react-hooks/exhaustive-deps
-  const commissions = useMemo(() => monthlyCommissions(monthSales, operators, today), [monthSales, operators, today.getMonth(), today.getFullYear()]); // eslint-disable-line react-hooks/exhaustive-deps
+  const commissions = useMemo(() => mapFigure(monthSales, (sales) => monthlyCommissions(sales, operators, today)), [monthSales, operators, today.getMonth(), today.getFullYear()]); // eslint-disable-line react-hooks/exhaustive-deps
 
   return (
     <div className="space-y-4" data-testid="cash-history">
@@ -66,39 +68,63 @@ export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMov
         </Select>
       </div>
       <div className="grid grid-cols-1 gap-3 md:grid-cols-3" data-testid="cash-history-overview">
-        <KpiCard icon={History} label="Caixas no período" value={formatCount(overview.shifts)} sub={countText(overview.conferidos, "conferido", "conferidos")} />
-        <KpiCard icon={ShoppingCart} label="Vendas no período" value={formatCurrency(overview.sales)} sub="somatório dos caixas filtrados" />
-        {overview.withDifference > 0 ? (
-          <KpiCard icon={CheckCircle2} label="Conferência" value={`${formatCount(overview.withDifference)} atenção`} sub="fechamento(s) com diferença" tone="bad" />
-        ) : (
-          <KpiCard icon={CheckCircle2} label="Conferência" value="Tudo certo" sub="nenhuma diferença encontrada" tone="good" />
-        )}
+        <KpiCard
+          icon={History}
+          label="Caixas no período"
+          value={<Shown figure={shown}>{(list) => formatCount(list.length)}</Shown>}
+          sub={<Shown figure={overview} pending={null}>{(o) => countText(o.conferidos, "conferido", "conferidos")}</Shown>}
+        />
+        <KpiCard
+          icon={ShoppingCart}
+          label="Vendas no período"
+          value={<Shown figure={overview}>{(o) => formatCurrency(o.sales)}</Shown>}
+          sub="somatório dos caixas filtrados"
+        />
+        <Shown figure={overview} pending={<KpiCard icon={CheckCircle2} label="Conferência" value={<HistoryPending />} />}>
+          {(o) =>
+            o.withDifference > 0 ? (
+              <KpiCard icon={CheckCircle2} label="Conferência" value={`${formatCount(o.withDifference)} atenção`} sub="fechamento(s) com diferença" tone="bad" />
+            ) : (
+              <KpiCard icon={CheckCircle2} label="Conferência" value="Tudo certo" sub="nenhuma diferença encontrada" tone="good" />
+            )
+          }
+        </Shown>
       </div>
       <Card>
         <div data-testid="cash-history-rows">
-          <VirtualList
-            items={shown}
-            itemKey={(shift) => shift.session.id}
-            estimateSize={84}
-            label="Caixas fechados"
-            renderItem={(shift, i) => <HistoryRow shift={shift} first={i === 0} onReport={() => onReport(shift.session)} />}
-          />
-          {shown.length === 0 && (
-            <p className="p-6 text-center text-sm" style={{ color: colors.muted }}>Nenhum caixa fechado encontrado.</p>
-          )}
+          <Shown figure={shown} block>
+            {(list) => (
+              <>
+                <VirtualList
+                  items={list}
+                  itemKey={(shift) => shift.session.id}
+                  estimateSize={84}
+                  label="Caixas fechados"
+                  renderItem={(shift, i) => <HistoryRow shift={shift} first={i === 0} onReport={() => onReport(shift.session)} />}
+                />
+                {list.length === 0 && (
+                  <p className="p-6 text-center text-sm" style={{ color: colors.muted }}>Nenhum caixa fechado encontrado.</p>
+                )}
+              </>
+            )}
+          </Shown>
         </div>
       </Card>
       <div className="grid gap-4 lg:grid-cols-3">
         <Section title="Diferença média por operador">
           <ul className="space-y-2 text-sm" data-testid="cash-operator-differences">
-            {ranking.map((row) => (
-              <li key={row.operator} className="flex justify-between gap-3">
-                <span className="flex items-center gap-2"><Users size={14} color={colors.muted} />{row.operator}</span>
-                <span className="font-semibold" style={{ color: isWithoutDifference(row.mean) ? colors.sage : colors.red }}>
-                  {isWithoutDifference(row.mean) ? "sem diferença" : `média ${signedCurrency(row.mean)}`}
-                </span>
-              </li>
-            ))}
+            <Shown figure={ranking} pending={<li><HistoryPending /></li>}>
+              {(rows) =>
+                rows.map((row) => (
+                  <li key={row.operator} className="flex justify-between gap-3">
+                    <span className="flex items-center gap-2"><Users size={14} color={colors.muted} />{row.operator}</span>
+                    <span className="font-semibold" style={{ color: isWithoutDifference(row.mean) ? colors.sage : colors.red }}>
+                      {isWithoutDifference(row.mean) ? "sem diferença" : `média ${signedCurrency(row.mean)}`}
+                    </span>
+                  </li>
+                ))
+              }
+            </Shown>
           </ul>
         </Section>
         <Section title="Movimentações do mês">
@@ -107,20 +133,24 @@ export function CashHistoryTab({ shifts, filters, onFilters, monthSales, cashMov
             <Line label={`Suprimentos (${formatCount(month.suprimentos.count)})`} value={formatCurrency(month.suprimentos.total)} />
           </dl>
         </Section>
-        {commissions.length > 0 && (
+        {(!commissions.whole || commissions.value.length > 0) && (
           <Section title="Comissões do mês">
             <ul className="space-y-2 text-sm" data-testid="cash-commissions">
-              {commissions.map((row) => (
-                <li key={row.name} className="flex justify-between gap-3">
-                  <span>
-                    {row.name}
-                    <span className="block text-xs" style={{ color: colors.muted }}>
-                      {row.pct}% de {formatCurrency(row.total)}
-                    </span>
-                  </span>
-                  <span className="font-semibold">{formatCurrency(row.commission)}</span>
-                </li>
-              ))}
+              <Shown figure={commissions} pending={<li><HistoryPending /></li>}>
+                {(rows) =>
+                  rows.map((row) => (
+                    <li key={row.name} className="flex justify-between gap-3">
+                      <span>
+                        {row.name}
+                        <span className="block text-xs" style={{ color: colors.muted }}>
+                          {row.pct}% de {formatCurrency(row.total)}
+                        </span>
+                      </span>
+                      <span className="font-semibold">{formatCurrency(row.commission)}</span>
+                    </li>
+                  ))
+                }
+              </Shown>
             </ul>
           </Section>
         )}
@@ -147,18 +177,26 @@ function HistoryRow({ shift, first, onReport }: { shift: ClosedShift; first: boo
       </div>
       <div>
         <div className="text-xs" style={{ color: colors.muted }}>VENDAS</div>
-        <div className="font-semibold">{formatCurrency(shift.salesTotal)}</div>
-        <div className="text-xs" style={{ color: colors.muted }}>{countText(shift.salesCount, "venda", "vendas")}</div>
+        <div className="font-semibold"><Shown figure={shift.totals}>{(t) => formatCurrency(t.salesTotal)}</Shown></div>
+        <div className="text-xs" style={{ color: colors.muted }}>
+          <Shown figure={shift.totals} pending={null}>{(t) => countText(t.salesCount, "venda", "vendas")}</Shown>
+        </div>
       </div>
       <div>
         <div className="text-xs" style={{ color: colors.muted }}>DINHEIRO</div>
         <div className="font-semibold">{formatCurrency(session.countedAmount ?? 0)}</div>
-        <div className="text-xs" style={{ color: colors.muted }}>esperado {formatCurrency(shift.expectation.expected)}</div>
+        <div className="text-xs" style={{ color: colors.muted }}>
+          <Shown figure={shift.totals} pending={null}>{(t) => `esperado ${formatCurrency(t.expectation.expected)}`}</Shown>
+        </div>
       </div>
       <div className="flex flex-col items-end gap-1">
-        <span className="rounded-full px-2 py-0.5 text-xs font-semibold" style={{ color: shift.difference === 0 ? colors.sage : colors.red }}>
-          {shift.difference === 0 ? "Conferido" : `Dif. ${signedCurrency(shift.difference)}`}
-        </span>
+        <Shown figure={shift.totals}>
+          {(t) => (
+            <span className="rounded-full px-2 py-0.5 text-xs font-semibold" style={{ color: t.difference === 0 ? colors.sage : colors.red }}>
+              {t.difference === 0 ? "Conferido" : `Dif. ${signedCurrency(t.difference)}`}
+            </span>
+          )}
+        </Shown>
         <button type="button" className="text-xs font-semibold" style={{ color: colors.brass }} onClick={onReport}>
           Ver conferência →
         </button>

@@ -3,7 +3,10 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { writeText } from "../../../host/storage";
 import type { AuditLog, CancelledSale, CashMovement, CashSession, Category, Operator, Product } from "../../../domain/records";
+import { mapFigure, type Figure } from "../../../domain/figure";
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
+import type { PaymentDistribution, WindowSales } from "../../../domain/derived/cashShifts";
+import { timeOf } from "../../../domain/derived/saleLines";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
@@ -13,19 +16,24 @@ import { CurrentShiftTab } from "./CurrentShiftTab";
 import { MoneyCounterTab } from "./MoneyCounterTab";
 import { PaymentMethodsTab } from "./PaymentMethodsTab";
 import { cashDenominationsKey, loadCashDenominations } from "./cashDenominations";
-import { allHistoryFilters, closedShifts, monthSales, salesIndexOf, type HistoryFilters } from "./cashHistory";
+import { allHistoryFilters, closedShifts, monthWindow, type HistoryFilters } from "./cashHistory";
 import { cashCompactKey, cashShiftGoalKey, loadCashCompact, loadShiftGoal, shiftGoalText } from "./cashScreenSettings";
 import { isFreeShortcut } from "./shiftFigures";
 
 export interface CashRegisterScreenProps {
   openCashSession: CashSession | null;
   cashSessions: readonly CashSession[];
-  cashExpectedForSession(session: CashSession): CashExpectation;
+  /** Each figure of a session waits until the payments from its opening on are in memory; so do the sales below. */
+  cashExpectedForSession(session: CashSession): Figure<CashExpectation>;
+  /** The sales dated from `from` to `to`, both included, newest first. */
+  salesBetween(from: number, to: number): Figure<readonly Sale[]>;
+  salesSumBetween(from: number, to: number): Figure<WindowSales>;
+  cashMovementsOfSession(session: CashSession): readonly CashMovement[];
+  paymentDistribution: Figure<PaymentDistribution>;
   onOpen(): void;
   onMove(type: "sangria" | "suprimento"): void;
   onClose(): void;
   onNewSale(): void;
-  salesHistory: readonly Sale[];
   cashMovements: readonly CashMovement[];
   productById: ReadonlyMap<string, Product>;
   categoryById?: ReadonlyMap<string, Category>;
@@ -98,13 +106,15 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
     return () => window.removeEventListener("keydown", onKey);
   }, [open]);
 
-  const index = tab === "anteriores" ? salesIndexOf(props.salesHistory) : null;
+  const history = tab === "anteriores";
   const today = new Date();
-  const thisMonth = useMemo(() => (index ? monthSales(index, new Date()) : []), [index, today.getFullYear(), today.getMonth()]); // eslint-disable-line react-hooks/exhaustive-deps
+  const [monthFrom, monthTo] = monthWindow(today);
+  const thisMonth = history ? props.salesBetween(monthFrom, monthTo) : null;
   const shifts = useMemo(
-    () => (index ? closedShifts(props.cashSessions, index, props.cashExpectedForSession) : []),
-    [index, props.cashSessions, props.cashExpectedForSession],
+    () => (history ? closedShifts(props.cashSessions, props.salesSumBetween, props.cashExpectedForSession) : []),
+    [history, props.cashSessions, props.salesSumBetween, props.cashExpectedForSession],
   );
+  const shiftSales = session ? props.salesBetween(timeOf(session.openedAt), Infinity) : null;
 
   return (
     <section data-screen="CashRegisterScreen" className="space-y-4" style={{ color: colors.cream }}>
@@ -124,7 +134,8 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
             session={session}
             cashSessions={props.cashSessions}
             cashExpectedForSession={props.cashExpectedForSession}
-            salesHistory={props.salesHistory}
+            shiftSales={shiftSales!}
+            sessionMovements={props.cashMovementsOfSession(session)}
             productById={props.productById}
             categoryById={categoryById}
             cancelledSales={props.cancelledSales ?? []}
@@ -144,13 +155,13 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
           shifts={shifts}
           filters={filters}
           onFilters={setFilters}
-          monthSales={thisMonth}
+          monthSales={thisMonth!}
           cashMovements={props.cashMovements}
           operators={props.operators ?? []}
           onReport={setReportSession}
         />
       )}
-      {tab === "pagamento" && <PaymentMethodsTab salesHistory={props.salesHistory} />}
+      {tab === "pagamento" && <PaymentMethodsTab figures={props.paymentDistribution} />}
       {tab === "contador" && (
         <MoneyCounterTab
           shown={shown}
@@ -159,14 +170,13 @@ export function CashRegisterScreen(props: CashRegisterScreenProps) {
           onCounts={setCounts}
           panelOpen={panelOpen}
           onPanel={setPanelOpen}
-          expected={session ? props.cashExpectedForSession(session).expected : null}
+          expected={session ? mapFigure(props.cashExpectedForSession(session), (e) => e.expected) : null}
         />
       )}
       {reportSession && (
         <CashConferenceReport
           session={reportSession}
-          salesHistory={props.salesHistory}
-          cashMovements={props.cashMovements}
+          sales={props.salesBetween(timeOf(reportSession.openedAt), reportSession.closedAt ? timeOf(reportSession.closedAt) : Infinity)}
           cashExpectedForSession={props.cashExpectedForSession}
           productById={props.productById}
           categoryById={categoryById}

@@ -1,30 +1,35 @@
 import { Lock } from "lucide-react";
-import { useMemo, useRef, useState } from "react";
+import { useMemo, useRef, useState, type ReactNode } from "react";
 import { colors } from "../../../ui/colors";
 import { formatCurrency } from "../../../domain/money";
-import type { CashSession, Product } from "../../../domain/records";
-import { costOf, timeOf } from "../../../domain/derived/saleLines";
+import type { Product } from "../../../domain/records";
+import { mapFigure, type Figure } from "../../../domain/figure";
+import { costOf } from "../../../domain/derived/saleLines";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { Button } from "../../../ui/Button";
 import { Field } from "../../../ui/Field";
 import { Input } from "../../../ui/Input";
 import { Modal } from "../../../ui/Modal";
+import { HistoryPending, Shown } from "../../../ui/HistoryPending";
 import { NumberInput } from "../../../ui/NumberInput";
 import { DenominationGrid } from "./DenominationGrid";
 import { loadCashDenominations, selectCashDenominations } from "./cashDenominations";
 import { signedCurrency } from "./cashSigned";
 import { closeCashCount, type CloseCashMode } from "./closeCashCount";
 
+export const closeWaitText = "Aguarde o histórico carregar para conferir o fechamento.";
+
 export interface CloseCashDialogProps {
-  expected: number;
+  /** The open shift's expected cash: the difference, its reason and the close wait while it does. */
+  expected: Figure<number>;
   onClose(): void;
   onSave(countedAmount: number, reason: string): unknown;
-  salesHistory: readonly Sale[];
-  openCashSession: CashSession | null;
+  /** The sales from the open shift's opening on. */
+  shiftSales: Figure<readonly Sale[]>;
   productById: ReadonlyMap<string, Product>;
 }
 
-export function CloseCashDialog({ expected, onClose, onSave, salesHistory, openCashSession, productById }: CloseCashDialogProps) {
+export function CloseCashDialog({ expected, onClose, onSave, shiftSales, productById }: CloseCashDialogProps) {
   const rows = useMemo(() => selectCashDenominations(loadCashDenominations()), []);
   const [mode, setMode] = useState<CloseCashMode>("contador");
   const [typed, setTyped] = useState("");
@@ -33,15 +38,19 @@ export function CloseCashDialog({ expected, onClose, onSave, salesHistory, openC
   const [summary, setSummary] = useState(false);
   const [saving, setSaving] = useState(false);
   const busy = useRef(false);
-  const expectedValue = Number(expected) || 0;
+  const expectedValue = expected.whole ? Number(expected.value) || 0 : 0;
   const count = closeCashCount({ mode, typed, rows, counts, expected: expectedValue, reason });
+  // Until the expected cash is whole, the count has no difference to show, ask a reason for or close with.
+  const known = expected.whole;
 
-  const shift = useMemo(() => {
-    const from = openCashSession ? timeOf(openCashSession.openedAt) : Infinity;
-    const sales = salesHistory.filter((sale) => timeOf(sale.date) >= from);
-    const total = sales.reduce((sum, sale) => sum + sale.total, 0);
-    return { total, profit: total - costOf(sales.flatMap((sale) => sale.items), productById) };
-  }, [salesHistory, openCashSession, productById]);
+  const shift = useMemo(
+    () =>
+      mapFigure(shiftSales, (sales) => {
+        const total = sales.reduce((sum, sale) => sum + sale.total, 0);
+        return { total, profit: total - costOf(sales.flatMap((sale) => sale.items), productById) };
+      }),
+    [shiftSales, productById],
+  );
 
   async function conclude() {
     if (busy.current) return;
@@ -61,8 +70,8 @@ export function CloseCashDialog({ expected, onClose, onSave, salesHistory, openC
     return (
       <Modal title="Resumo do turno" subtitle="Confira antes de concluir o fechamento" icon={Lock} onClose={onClose}>
         <dl className="mb-4 space-y-2 text-sm">
-          <Line label="Total vendido" value={formatCurrency(shift.total)} />
-          <Line label="Lucro do turno" value={formatCurrency(shift.profit)} />
+          <Line label="Total vendido" value={<Shown figure={shift}>{(f) => formatCurrency(f.total)}</Shown>} />
+          <Line label="Lucro do turno" value={<Shown figure={shift}>{(f) => formatCurrency(f.profit)}</Shown>} />
           <Line label="Diferença de caixa" value={signedCurrency(count.difference)} />
         </dl>
         {count.needsReason && <p className="mb-4 text-sm" style={{ color: colors.muted }}>Motivo registrado: {reason.trim()}</p>}
@@ -95,28 +104,38 @@ export function CloseCashDialog({ expected, onClose, onSave, salesHistory, openC
         <DenominationGrid rows={rows} counts={counts} onChange={setCounts} />
       )}
       <p className="mb-2 text-sm font-semibold" data-testid="close-cash-label" style={{ color: count.difference === 0 ? colors.sage : colors.red }}>
-        {count.hasEntry ? count.label : ""}
+        {count.hasEntry && known ? count.label : ""}
       </p>
       {count.hasEntry && (
         <dl className="mb-3 space-y-1 text-sm">
-          <Line label="Esperado" value={formatCurrency(expectedValue)} />
+          <Line label="Esperado" value={<Shown figure={expected}>{(value) => formatCurrency(Number(value) || 0)}</Shown>} />
           <Line label="Contado" value={formatCurrency(count.counted)} />
-          <Line label="Diferença" value={count.preview} />
+          <Line label="Diferença" value={known ? count.preview : <HistoryPending />} />
         </dl>
       )}
-      {count.needsReason && (
+      {known && count.needsReason && (
         <Field label="Motivo da diferença (obrigatório)">
           <Input placeholder="Ex: troco entregue, conferência pendente" value={reason} onChange={(e) => setReason(e.target.value)} />
         </Field>
       )}
-      <Button className="w-full justify-center" disabled={!count.canClose} onClick={() => count.canClose && setSummary(true)}>
+      <Button
+        className="w-full justify-center"
+        disabled={!known || !count.canClose}
+        title={known ? undefined : closeWaitText}
+        onClick={() => known && count.canClose && setSummary(true)}
+      >
         Fechar caixa
       </Button>
+      {!known && (
+        <p className="mt-2 text-center text-xs" style={{ color: colors.muted }}>
+          {closeWaitText}
+        </p>
+      )}
     </Modal>
   );
 }
 
-function Line({ label, value }: { label: string; value: string }) {
+function Line({ label, value }: { label: string; value: ReactNode }) {
   return (
     <div className="flex justify-between gap-4">
       <dt style={{ color: colors.muted }}>{label}</dt>

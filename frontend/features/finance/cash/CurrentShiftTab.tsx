@@ -3,13 +3,15 @@ import { useMemo, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateTime } from "../../../domain/dates";
 import { countText, fieldText, formatCurrency, readField } from "../../../domain/money";
-import type { CancelledSale, CashSession, Category, Product } from "../../../domain/records";
-import type { CashExpectation } from "../../../domain/derived/cashRegister";
+import type { CancelledSale, CashMovement, CashSession, Category, Product } from "../../../domain/records";
+import { allWhole, mapFigure, type Figure } from "../../../domain/figure";
+import { movementTotals, type CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
 import { NumberInput } from "../../../ui/NumberInput";
 import { KpiCard } from "../../../ui/KpiCard";
+import { HistoryPending, Shown } from "../../../ui/HistoryPending";
 import { noOperatorText } from "./cashConference";
 import { cashRiskSignals } from "./cashRiskSignals";
 import { CategoryBars, Line, PaymentMethodLines, Section } from "./cashScreenParts";
@@ -28,8 +30,10 @@ export const cashEntryIcons = { abertura: Wallet, venda: ShoppingCart, sangria: 
 export interface CurrentShiftTabProps {
   session: CashSession;
   cashSessions: readonly CashSession[];
-  cashExpectedForSession(session: CashSession): CashExpectation;
-  salesHistory: readonly Sale[];
+  cashExpectedForSession(session: CashSession): Figure<CashExpectation>;
+  /** The sales from the shift's opening on. */
+  shiftSales: Figure<readonly Sale[]>;
+  sessionMovements: readonly CashMovement[];
   productById: ReadonlyMap<string, Product>;
   categoryById: ReadonlyMap<string, Category>;
   cancelledSales: readonly CancelledSale[];
@@ -43,28 +47,30 @@ export interface CurrentShiftTabProps {
 }
 
 export function CurrentShiftTab(props: CurrentShiftTabProps) {
-  const { session, cashSessions, salesHistory, productById, compact, onMove, onClose, onNewSale } = props;
+  const { session, cashSessions, shiftSales, sessionMovements, productById, compact, onMove, onClose, onNewSale } = props;
   const expectation = props.cashExpectedForSession(session);
-  const figures = useMemo(() => shiftFigures(session, salesHistory, productById), [session, salesHistory, productById]);
+  const moved = useMemo(() => movementTotals(sessionMovements), [sessionMovements]);
+  const figures = useMemo(() => mapFigure(shiftSales, (sales) => shiftFigures(session, sales, productById)), [session, shiftSales, productById]);
   const timeline = useMemo(
-    () => (compact ? [] : shiftTimeline(session, figures.sales, expectation.sessionMovements)),
-    [compact, session, figures.sales, expectation.sessionMovements],
+    () => mapFigure(figures, (f) => (compact ? [] : shiftTimeline(session, f.sales, sessionMovements))),
+    [compact, session, figures, sessionMovements],
   );
-  const categories = useMemo(() => (compact ? [] : salesByCategory(figures.sales, productById)), [compact, figures.sales, productById]);
+  const categories = useMemo(() => mapFigure(figures, (f) => (compact ? [] : salesByCategory(f.sales, productById))), [compact, figures, productById]);
   const number = useMemo(() => shiftNumber(cashSessions, session), [cashSessions, session]);
-  const signals = compact
-    ? []
+  const risk = compact
+    ? { signals: [], pending: false }
     : cashRiskSignals({
         session,
-        sessionMovements: expectation.sessionMovements,
+        sessionMovements,
         cancelledSales: props.cancelledSales,
         cashSessions,
         cashExpectedForSession: props.cashExpectedForSession,
       });
+  const signals = risk.signals;
   const [filledGoal] = useState(props.goal);
   const [goalText, setGoalText] = useState(filledGoal > 0 ? fieldText(filledGoal, "amount") : "");
-  const progress = shiftGoalProgress(props.goal, figures.total);
-  const count = figures.sales.length;
+  const progress = mapFigure(figures, (f) => shiftGoalProgress(props.goal, f.total));
+  const cash = allWhole(expectation, figures);
 
   return (
     <div className="space-y-4" data-testid="cash-current">
@@ -100,16 +106,22 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
                 props.onGoal(Math.max(0, readField(e.target.value, "amount", filledGoal) ?? 0));
               }}
             />
-            {progress ? (
-              <div className="mt-3 text-sm" data-testid="cash-goal">
-                <div className="flex justify-between">
-                  <span className="font-semibold">{formatCurrency(figures.total)} realizado</span>
-                  <span style={{ color: colors.muted }}>faltam {formatCurrency(progress.remaining)}</span>
-                </div>
-                <div className="mt-2 h-2 rounded-full" style={{ background: colors.panel2 }} role="progressbar" aria-valuenow={Math.round(progress.progress)}>
-                  <div className="h-2 rounded-full" style={{ width: `${progress.progress}%`, background: colors.sage }} />
-                </div>
-              </div>
+            {props.goal > 0 ? (
+              <Shown figure={allWhole(progress, figures)} pending={<p className="mt-3 text-sm"><HistoryPending /></p>}>
+                {([goal, f]) =>
+                  goal && (
+                    <div className="mt-3 text-sm" data-testid="cash-goal">
+                      <div className="flex justify-between">
+                        <span className="font-semibold">{formatCurrency(f.total)} realizado</span>
+                        <span style={{ color: colors.muted }}>faltam {formatCurrency(goal.remaining)}</span>
+                      </div>
+                      <div className="mt-2 h-2 rounded-full" style={{ background: colors.panel2 }} role="progressbar" aria-valuenow={Math.round(goal.progress)}>
+                        <div className="h-2 rounded-full" style={{ width: `${goal.progress}%`, background: colors.sage }} />
+                      </div>
+                    </div>
+                  )
+                }
+              </Shown>
             ) : (
               <p className="mt-3 text-sm" style={{ color: colors.muted }}>Defina um valor para acompanhar o ritmo de vendas.</p>
             )}
@@ -122,6 +134,15 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
                   <div>
                     <h3 className="font-semibold">Atenção no caixa</h3>
                     <p className="text-sm" style={{ color: colors.red }}>{signals.join(" · ")}</p>
+                    {risk.pending && <p className="text-sm"><HistoryPending /></p>}
+                  </div>
+                </>
+              ) : risk.pending ? (
+                <>
+                  <ShieldCheck size={18} color={colors.muted} />
+                  <div>
+                    <h3 className="font-semibold">Sinais de risco</h3>
+                    <p className="text-sm"><HistoryPending /></p>
                   </div>
                 </>
               ) : (
@@ -140,14 +161,24 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
       {!compact && (
         <>
           <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
-            <KpiCard icon={ShoppingCart} label="Vendas do turno" value={formatCurrency(figures.total)} sub={countText(count, "venda", "vendas")} />
+            <KpiCard
+              icon={ShoppingCart}
+              label="Vendas do turno"
+              value={<Shown figure={figures}>{(f) => formatCurrency(f.total)}</Shown>}
+              sub={<Shown figure={figures} pending={null}>{(f) => countText(f.sales.length, "venda", "vendas")}</Shown>}
+            />
             <KpiCard
               icon={Banknote}
               label="Dinheiro físico esperado"
-              value={formatCurrency(expectation.expected)}
-              sub={`inicial + ${formatCurrency(figures.cashOfSales)} em dinheiro`}
+              value={<Shown figure={expectation}>{(e) => formatCurrency(e.expected)}</Shown>}
+              sub={<Shown figure={cash} pending={null}>{([, f]) => `inicial + ${formatCurrency(f.cashOfSales)} em dinheiro`}</Shown>}
             />
-            <KpiCard icon={Smartphone} label="Recebimentos digitais" value={formatCurrency(figures.digital)} sub="PIX, cartões, voucher e fiado" />
+            <KpiCard
+              icon={Smartphone}
+              label="Recebimentos digitais"
+              value={<Shown figure={figures}>{(f) => formatCurrency(f.digital)}</Shown>}
+              sub="PIX, cartões, voucher e fiado"
+            />
             <KpiCard icon={Lock} label="Diferença atual" value="—" sub="será conferida no fechamento" />
           </div>
           <div className="flex flex-wrap gap-2 text-xs" style={{ color: colors.muted }} data-testid="cash-shortcuts">
@@ -167,14 +198,18 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
       <div className={compact ? "" : "grid gap-4 lg:grid-cols-2"}>
         <Card className="p-4" style={compact ? { maxWidth: 500 } : undefined}>
           <dl className="space-y-2 text-sm" data-testid="cash-summary-lines">
-            <Line label="Total de vendas" value={formatCurrency(figures.total)} />
-            {!compact && <Line label="Dinheiro de vendas" value={formatCurrency(expectation.dinheiroSales)} />}
-            {!compact && <Line label="Recebimentos digitais" value={formatCurrency(figures.digital)} />}
+            <Line label="Total de vendas" value={<Shown figure={figures}>{(f) => formatCurrency(f.total)}</Shown>} />
+            {!compact && <Line label="Dinheiro de vendas" value={<Shown figure={expectation}>{(e) => formatCurrency(e.dinheiroSales)}</Shown>} />}
+            {!compact && <Line label="Recebimentos digitais" value={<Shown figure={figures}>{(f) => formatCurrency(f.digital)}</Shown>} />}
             <Line label="Saldo inicial" value={formatCurrency(session.openingAmount)} />
-            <Line label="+ Dinheiro adicionado" value={formatCurrency(expectation.suprimentos)} />
-            <Line label="− Sangrias" value={formatCurrency(expectation.sangrias)} />
-            <Line label="Saldo Final" value={formatCurrency(expectation.expected)} strong />
-            <Line label="Lucro" value={formatCurrency(figures.profit)} color={figures.profit >= 0 ? colors.sage : colors.red} />
+            <Line label="+ Dinheiro adicionado" value={formatCurrency(moved.suprimentos)} />
+            <Line label="− Sangrias" value={formatCurrency(moved.sangrias)} />
+            <Line label="Saldo Final" value={<Shown figure={expectation}>{(e) => formatCurrency(e.expected)}</Shown>} strong />
+            <Line
+              label="Lucro"
+              value={<Shown figure={figures}>{(f) => formatCurrency(f.profit)}</Shown>}
+              color={figures.whole ? (figures.value.profit >= 0 ? colors.sage : colors.red) : undefined}
+            />
           </dl>
           <div className="mt-4 flex flex-wrap gap-2">
             <Button onClick={onNewSale}>Nova venda</Button>
@@ -185,14 +220,18 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
         {!compact && (
           <div className="space-y-4">
             <Section title="Vendas por categoria — turno atual">
-              {categories.length > 0 ? (
-                <CategoryBars shares={categories} categoryById={props.categoryById} />
-              ) : (
-                <p className="text-sm" style={{ color: colors.muted }}>Nenhuma venda neste turno.</p>
-              )}
+              <Shown figure={categories}>
+                {(shares) =>
+                  shares.length > 0 ? (
+                    <CategoryBars shares={shares} categoryById={props.categoryById} />
+                  ) : (
+                    <p className="text-sm" style={{ color: colors.muted }}>Nenhuma venda neste turno.</p>
+                  )
+                }
+              </Shown>
             </Section>
             <Section title="Total por meio de pagamento">
-              <PaymentMethodLines byMethod={figures.byMethod} />
+              <Shown figure={figures}>{(f) => <PaymentMethodLines byMethod={f.byMethod} />}</Shown>
             </Section>
           </div>
         )}
@@ -200,10 +239,10 @@ export function CurrentShiftTab(props: CurrentShiftTabProps) {
       {!compact && (
         <Card className="p-4">
           <h3 className="mb-2 font-semibold">Movimentação</h3>
-          <Timeline entries={timeline} />
+          <Shown figure={timeline}>{(entries) => <Timeline entries={entries} />}</Shown>
           <div className="mt-4 flex items-center justify-between gap-4">
             <dl className="flex-1">
-              <Line label="Saldo Final" value={formatCurrency(expectation.expected)} strong />
+              <Line label="Saldo Final" value={<Shown figure={expectation}>{(e) => formatCurrency(e.expected)}</Shown>} strong />
             </dl>
             <Button variant="danger" onClick={onClose}>Fechar Caixa</Button>
           </div>

@@ -1,12 +1,14 @@
 import { Calculator, SlidersHorizontal } from "lucide-react";
 import { colors } from "../../../ui/colors";
 import { formatCurrency } from "../../../domain/money";
+import type { Figure } from "../../../domain/figure";
+import { HistoryPending, Shown } from "../../../ui/HistoryPending";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
 import { DenominationGrid } from "./DenominationGrid";
 import { cashDenominations, denominationTotal, selectCashDenominations } from "./cashDenominations";
 import { Line } from "./cashScreenParts";
-import { cashDifference } from "./cashSigned";
+import { cashDifference } from "../../../domain/derived/cashRegister";
 
 export interface MoneyCounterTabProps {
   /** The values shown (what "Valores exibidos" holds now). */
@@ -17,13 +19,12 @@ export interface MoneyCounterTabProps {
   panelOpen: boolean;
   onPanel(open: boolean): void;
   /** The open shift's expected cash, or null without one. */
-  expected: number | null;
+  expected: Figure<number> | null;
 }
 
 export function MoneyCounterTab({ shown, onShown, counts, onCounts, panelOpen, onPanel, expected }: MoneyCounterTabProps) {
   const rows = selectCashDenominations(shown);
   const total = denominationTotal(rows, counts);
-  const difference = expected == null ? 0 : cashDifference(total, expected);
   return (
     <div className="grid gap-4 lg:grid-cols-3" data-testid="cash-counter">
       <Card className="p-4 lg:col-span-2">
@@ -65,17 +66,34 @@ export function MoneyCounterTab({ shown, onShown, counts, onCounts, panelOpen, o
         <dl className="space-y-2 text-sm" data-testid="cash-counter-summary">
           <Line label="Total contado" value={formatCurrency(total)} strong />
           {expected != null && (
-            <>
-              <Line label="Valor esperado" value={formatCurrency(expected)} />
-              <Line
-                label="Conferência"
-                value={difference === 0 ? "Valor conferido" : `${difference > 0 ? "Sobra no caixa" : "Falta no caixa"} ${formatCurrency(Math.abs(difference))}`}
-                color={difference === 0 ? colors.sage : colors.red}
-              />
-            </>
+            <Shown
+              figure={expected}
+              pending={
+                <>
+                  <Line label="Valor esperado" value={<HistoryPending />} />
+                  <Line label="Conferência" value={<HistoryPending />} />
+                </>
+              }
+            >
+              {(value) => <Checked total={total} expected={value} />}
+            </Shown>
           )}
         </dl>
       </Card>
     </div>
+  );
+}
+
+function Checked({ total, expected }: { total: number; expected: number }) {
+  const difference = cashDifference(total, expected);
+  return (
+    <>
+      <Line label="Valor esperado" value={formatCurrency(expected)} />
+      <Line
+        label="Conferência"
+        value={difference === 0 ? "Valor conferido" : `${difference > 0 ? "Sobra no caixa" : "Falta no caixa"} ${formatCurrency(Math.abs(difference))}`}
+        color={difference === 0 ? colors.sage : colors.red}
+      />
+    </>
   );
 }

@@ -7,8 +7,8 @@ import type { AuditLog, CancelledSale, CashSession, Product } from "../../../dom
 import type { CashExpectation } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { timeOf } from "../../../domain/derived/saleLines";
-import { cashDifference } from "./cashSigned";
-import { paymentsByMethod } from "./shiftFigures";
+import { cashDifference } from "../../../domain/derived/cashRegister";
+import { paymentsByMethod } from "../../../domain/derived/cashShifts";
 
 export const noOperatorText = "Sem operador";
 

@@ -3,11 +3,12 @@
 import { monthKey, monthKeyOf } from "../../../domain/dates";
 import { round2 } from "../../../domain/money";
 import type { CashMovement, CashSession, Operator } from "../../../domain/records";
-import { countBefore, type CashExpectation } from "../../../domain/derived/cashRegister";
+import { allWhole, mapFigure, waiting, whole, type Figure } from "../../../domain/figure";
+import { cashDifference, type CashExpectation } from "../../../domain/derived/cashRegister";
+import type { WindowSales } from "../../../domain/derived/cashShifts";
 import { DAY_MS, timeOf } from "../../../domain/derived/saleLines";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { noOperatorText } from "./cashConference";
-import { cashDifference } from "./cashSigned";
 
 export type HistoryPeriod = "todos" | "hoje" | "7d" | "30d";
 export type HistoryStatus = "todos" | "conferido" | "diferenca";
@@ -21,74 +22,38 @@ export interface HistoryFilters {
 
 export const allHistoryFilters: HistoryFilters = { period: "todos", operator: "todos", status: "todos" };
 
-export interface ClosedShift {
-  session: CashSession;
-  operator: string;
+export interface ShiftTotals {
   expectation: CashExpectation;
   difference: number;
   salesCount: number;
   salesTotal: number;
 }
 
-/** The sales ordered by time with running totals, for finding a window's sales by binary search. */
-export interface SalesIndex {
-  /** Oldest first. */
-  sales: Sale[];
-  times: number[];
-  /** totals[i] = the totals of the first i sales. */
-  totals: number[];
-}
-
-const indexes = new WeakMap<readonly Sale[], SalesIndex>();
-
-/** The index of a sales list, built once per list. */
-export function salesIndexOf(salesHistory: readonly Sale[]): SalesIndex {
-  let index = indexes.get(salesHistory);
-  if (!index) indexes.set(salesHistory, (index = buildSalesIndex(salesHistory)));
-  return index;
-}
-
-export function buildSalesIndex(salesHistory: readonly Sale[]): SalesIndex {
-  const keyed = salesHistory.map((sale) => ({ sale, time: timeOf(sale.date) })).filter((s) => !Number.isNaN(s.time));
-  // The history is newest first: reversing it is usually enough; sort only when it is not.
-  keyed.reverse();
-  let ordered = true;
-  for (let i = 1; i < keyed.length && ordered; i += 1) ordered = keyed[i - 1].time <= keyed[i].time;
-  if (!ordered) keyed.sort((a, b) => a.time - b.time);
-  const totals = [0];
-  for (const { sale } of keyed) totals.push(totals[totals.length - 1] + sale.total);
-  return { sales: keyed.map((s) => s.sale), times: keyed.map((s) => s.time), totals };
-}
-
-/** The positions [start, end) of the sales dated from `from` to `to`, both included. */
-export function salesWindow(index: SalesIndex, from: number, to: number): [number, number] {
-  if (!(from <= to)) return [0, 0];
-  return [countBefore(index.times, from, false), countBefore(index.times, to, true)];
-}
-
-/** The window's sales, newest first. */
-export function salesBetween(index: SalesIndex, from: number, to: number): Sale[] {
-  const [start, end] = salesWindow(index, from, to);
-  return index.sales.slice(start, end).reverse();
+export interface ClosedShift {
+  session: CashSession;
+  operator: string;
+  /** Whole once the sales and cash payments of its window are in memory. */
+  totals: Figure<ShiftTotals>;
 }
 
 export function closedShifts(
   cashSessions: readonly CashSession[],
-  index: SalesIndex,
-  cashExpectedForSession: (session: CashSession) => CashExpectation,
+  salesSumBetween: (from: number, to: number) => Figure<WindowSales>,
+  cashExpectedForSession: (session: CashSession) => Figure<CashExpectation>,
 ): ClosedShift[] {
   const shifts: ClosedShift[] = [];
   for (const session of cashSessions) {
     if (!session.closedAt) continue;
-    const expectation = cashExpectedForSession(session);
-    const [start, end] = salesWindow(index, timeOf(session.openedAt), timeOf(session.closedAt));
+    const figures = allWhole(cashExpectedForSession(session), salesSumBetween(timeOf(session.openedAt), timeOf(session.closedAt)));
     shifts.push({
       session,
       operator: session.operator || noOperatorText,
-      expectation,
-      difference: cashDifference(session.countedAmount ?? 0, expectation.expected),
-      salesCount: end - start,
-      salesTotal: index.totals[end] - index.totals[start],
+      totals: mapFigure(figures, ([expectation, sales]) => ({
+        expectation,
+        difference: cashDifference(session.countedAmount ?? 0, expectation.expected),
+        salesCount: sales.count,
+        salesTotal: sales.total,
+      })),
     });
   }
   return shifts;
@@ -96,14 +61,20 @@ export function closedShifts(
 
 const periodMs: Record<Exclude<HistoryPeriod, "todos">, number> = { hoje: DAY_MS, "7d": 7 * DAY_MS, "30d": 30 * DAY_MS };
 
-export function filterClosedShifts(shifts: readonly ClosedShift[], filters: HistoryFilters, now: number): ClosedShift[] {
+/** The shifts the filters keep; waiting while the status filter is asked of a shift whose totals wait. */
+export function filterClosedShifts(shifts: readonly ClosedShift[], filters: HistoryFilters, now: number): Figure<ClosedShift[]> {
   const since = filters.period === "todos" ? -Infinity : now - periodMs[filters.period];
-  return shifts.filter(
-    (shift) =>
-      timeOf(shift.session.closedAt) >= since &&
-      (filters.operator === "todos" || shift.operator === filters.operator) &&
-      (filters.status === "todos" || (filters.status === "conferido") === (shift.difference === 0)),
+  const kept = shifts.filter(
+    (shift) => timeOf(shift.session.closedAt) >= since && (filters.operator === "todos" || shift.operator === filters.operator),
   );
+  if (filters.status === "todos") return whole(kept);
+  const conferido = filters.status === "conferido";
+  const shown: ClosedShift[] = [];
+  for (const shift of kept) {
+    if (!shift.totals.whole) return waiting;
+    if (conferido === (shift.totals.value.difference === 0)) shown.push(shift);
+  }
+  return whole(shown);
 }
 
 /** Every distinct operator name of the closed shifts, in list order. */
@@ -112,20 +83,21 @@ export function historyOperators(shifts: readonly ClosedShift[]): string[] {
 }
 
 export interface HistoryOverview {
-  shifts: number;
   conferidos: number;
   sales: number;
   withDifference: number;
 }
 
-export function historyOverview(shifts: readonly ClosedShift[]): HistoryOverview {
+/** Over the shifts shown: whole once each shift's totals are. */
+export function historyOverview(shifts: readonly ClosedShift[]): Figure<HistoryOverview> {
   let conferidos = 0;
   let sales = 0;
-  for (const shift of shifts) {
-    if (shift.difference === 0) conferidos += 1;
-    sales += shift.salesTotal;
+  for (const { totals } of shifts) {
+    if (!totals.whole) return waiting;
+    if (totals.value.difference === 0) conferidos += 1;
+    sales += totals.value.salesTotal;
   }
-  return { shifts: shifts.length, conferidos, sales, withDifference: shifts.length - conferidos };
+  return whole({ conferidos, sales, withDifference: shifts.length - conferidos });
 }
 
 export interface OperatorCashDifference {
@@ -135,18 +107,21 @@ export interface OperatorCashDifference {
   mean: number;
 }
 
-/** Over every closed shift, whatever the filters; the largest mean in absolute value first. */
-export function operatorCashDifferences(shifts: readonly ClosedShift[]): OperatorCashDifference[] {
+/** Over every closed shift, whatever the filters; the largest mean in absolute value first. Waiting while a shift's totals wait. */
+export function operatorCashDifferences(shifts: readonly ClosedShift[]): Figure<OperatorCashDifference[]> {
   const groups = new Map<string, { count: number; total: number }>();
   for (const shift of shifts) {
+    if (!shift.totals.whole) return waiting;
     const group = groups.get(shift.operator) ?? { count: 0, total: 0 };
     group.count += 1;
-    group.total += shift.difference;
+    group.total += shift.totals.value.difference;
     groups.set(shift.operator, group);
   }
-  return [...groups]
-    .map(([operator, { count, total }]) => ({ operator, count, total, mean: round2(total / count) }))
-    .sort((a, b) => Math.abs(b.mean) - Math.abs(a.mean));
+  return whole(
+    [...groups]
+      .map(([operator, { count, total }]) => ({ operator, count, total, mean: round2(total / count) }))
+      .sort((a, b) => Math.abs(b.mean) - Math.abs(a.mean)),
+  );
 }
 
 export function isWithoutDifference(mean: number): boolean {
@@ -179,11 +154,10 @@ export interface MonthlyCommission {
   commission: number;
 }
 
-/** The sales of today's local month, newest first, found in the index. */
-export function monthSales(index: SalesIndex, today: Date): Sale[] {
+/** Today's local month, from its first instant to its last. */
+export function monthWindow(today: Date): [number, number] {
   const from = new Date(today.getFullYear(), today.getMonth(), 1).getTime();
-  const to = new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1;
-  return salesBetween(index, from, to);
+  return [from, new Date(today.getFullYear(), today.getMonth() + 1, 1).getTime() - 1];
 }
 
 /** Today's local month's sales summed by their first line's operator; operators with a commission, the largest first. */

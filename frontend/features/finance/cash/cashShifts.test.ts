@@ -7,23 +7,23 @@ import type { CancelledSale, CashMovement, CashSession, Product, SalePayment } f
 import { buildCashIndex, cashExpectedForSession } from "../../../domain/derived/cashRegister";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import { MemoryStorage } from "../../../testing/memoryStorage";
+import { paymentDistribution, salesBetween, salesByTime, windowSales } from "../../../domain/derived/cashShifts";
+import { waiting, whole, type Figure } from "../../../domain/figure";
 import {
-  buildSalesIndex,
   closedShifts,
   filterClosedShifts,
   historyOperators,
   historyOverview,
   monthCashMovements,
   monthlyCommissions,
-  monthSales,
+  monthWindow,
   operatorCashDifferences,
-  salesBetween,
+  type ClosedShift,
 } from "./cashHistory";
 import { cashRiskSignals } from "./cashRiskSignals";
 import { cashCompactKey, cashShiftGoalKey, loadCashCompact, loadShiftGoal, shiftGoalProgress, shiftGoalText } from "./cashScreenSettings";
 import { conferenceFigures } from "./cashConference";
 import { conferencePrintHtml, printConference } from "./conferencePrint";
-import { paymentDistribution } from "./paymentDistribution";
 import { salesByCategory, shiftFigures, shiftNumber } from "./shiftFigures";
 
 const NOW = new Date(2025, 2, 10, 20, 0); // 10 March 2025, 20:00 local
@@ -108,7 +108,7 @@ describe("expected cash of the open shift", () => {
 });
 
 describe("risk signals", () => {
-  const expected = (s: CashSession) => ({ dinheiroSales: 0, sangrias: 0, suprimentos: 0, sessionMovements: [], expected: s.id === "d1" ? 106 : 96 });
+  const expected = (s: CashSession) => whole({ dinheiroSales: 0, sangrias: 0, suprimentos: 0, sessionMovements: [], expected: s.id === "d1" ? 106 : 96 });
   const closedBy = (operator: string) => [
     session("d1", { operator, openedAt: at(8, 8), closedAt: at(8, 18), countedAmount: 100 }), // −6
     session("d2", { operator, openedAt: at(9, 8), closedAt: at(9, 18), countedAmount: 100 }), // +4
@@ -134,7 +134,26 @@ describe("risk signals", () => {
         cashSessions: [open, ...(closed as CashSession[])],
         cashExpectedForSession: expected,
       }),
-    ).toEqual(signals);
+    ).toEqual({ signals, pending: false });
+  });
+
+  // d1 opened before the recent history: its expected cash waits for the older history.
+  const d1Waits = (s: CashSession) => (s.id === "d1" ? waiting : expected(s));
+  it.each([
+    ["the operator's old shift waits: the mean is pending, the other signals show", "Ana", "Ana", [1, 2, 3], { signals: ["muitas sangrias"], pending: true }],
+    ["another operator's old shift waiting is no concern of this one", "Bia", "Ana", [], { signals: [], pending: false }],
+    ["no operator on the open shift: nothing to wait for", "", "Ana", [], { signals: [], pending: false }],
+  ])("%s", (_name, operator, closedOperator, sangrias, result) => {
+    const open = session("s", { operator });
+    expect(
+      cashRiskSignals({
+        session: open,
+        sessionMovements: sangrias.map((n) => movement(`m${n}`, "s", "sangria", 10, at(10, 9))),
+        cancelledSales: [],
+        cashSessions: [open, ...closedBy(closedOperator)],
+        cashExpectedForSession: d1Waits,
+      }),
+    ).toEqual(result);
   });
 });
 
@@ -148,7 +167,7 @@ describe("closed shifts", () => {
     session("older", { operator: "Ana", openedAt: new Date(2025, 1, 1, 8).toISOString(), closedAt: new Date(2025, 1, 1, 18).toISOString(), countedAmount: 100.004 }),
   ];
   const expected: Record<string, number> = { today: 150, week: 100, old: 100, older: 100, open: 100 };
-  const expectation = (s: CashSession) => ({ dinheiroSales: 0, sangrias: 0, suprimentos: 0, sessionMovements: [], expected: expected[s.id] });
+  const expectation = (s: CashSession) => whole({ dinheiroSales: 0, sangrias: 0, suprimentos: 0, sessionMovements: [], expected: expected[s.id] });
   const sales = [
     sale("after", at(10, 18, 1), [["dinheiro", 1000]]),
     sale("close-end", at(10, 18), [["dinheiro", 30]]),
@@ -157,11 +176,14 @@ describe("closed shifts", () => {
     sale("between", at(7, 12), [["dinheiro", 999]]),
     sale("week-sale", at(5, 9), [["dinheiro", 5]]),
   ];
-  const index = buildSalesIndex(sales);
-  const shifts = closedShifts(sessions, index, expectation);
+  const index = salesByTime(sales);
+  const sumsOf = (byTime: typeof index) => (from: number, to: number) => whole(windowSales(byTime, from, to));
+  const shifts = closedShifts(sessions, sumsOf(index), expectation);
+  const totalsOf = (s: ClosedShift) => [s.session.id, ...(s.totals.whole ? [s.totals.value.salesCount, s.totals.value.salesTotal, s.totals.value.difference] : ["waiting"])];
+  const ids = (figure: Figure<ClosedShift[]>) => (figure.whole ? figure.value.map((s) => s.session.id) : "waiting");
 
   it("each shift's sales by binary search: both ends included, the same as a plain filter", () => {
-    expect(shifts.map((s) => [s.session.id, s.salesCount, s.salesTotal, s.difference])).toEqual([
+    expect(shifts.map(totalsOf)).toEqual([
       ["today", 3, 60, 0],
       ["week", 1, 5, -6],
       ["old", 0, 0, 4],
@@ -169,8 +191,8 @@ describe("closed shifts", () => {
     ]);
     expect(salesBetween(index, Date.parse(at(10, 8)), Date.parse(at(10, 18))).map((s) => s.id)).toEqual(["close-end", "mid", "open-end"]);
     // An unsorted history is sorted, not misread.
-    const shuffled = buildSalesIndex([sales[3], sales[0], sales[5], sales[1], sales[4], sales[2]]);
-    expect(closedShifts(sessions, shuffled, expectation).map((s) => s.salesCount)).toEqual([3, 1, 0, 0]);
+    const shuffled = salesByTime([sales[3], sales[0], sales[5], sales[1], sales[4], sales[2]]);
+    expect(closedShifts(sessions, sumsOf(shuffled), expectation).map((s) => totalsOf(s)[1])).toEqual([3, 1, 0, 0]);
   });
 
   it.each([
@@ -182,14 +204,16 @@ describe("closed shifts", () => {
     ["without operator", { period: "todos", operator: "Sem operador", status: "todos" }, ["week"]],
     ["conferidos", { period: "todos", operator: "todos", status: "conferido" }, ["today", "older"]],
     ["with a difference in 30 days", { period: "30d", operator: "todos", status: "diferenca" }, ["week", "old"]],
-  ] as const)("filter %s", (_name, filters, ids) => {
-    expect(filterClosedShifts(shifts, filters, Date.now()).map((s) => s.session.id)).toEqual(ids);
+  ] as const)("filter %s", (_name, filters, expectedIds) => {
+    expect(ids(filterClosedShifts(shifts, filters, Date.now()))).toEqual(expectedIds);
   });
 
   it("overview, operator list and the mean difference by operator", () => {
-    expect(historyOverview(shifts)).toEqual({ shifts: 4, conferidos: 2, sales: 65, withDifference: 2 });
+    expect(shifts).toHaveLength(4);
+    expect(historyOverview(shifts)).toEqual(whole({ conferidos: 2, sales: 65, withDifference: 2 }));
     expect(historyOperators(shifts)).toEqual(["Ana", "Sem operador", "Bia"]);
-    expect(operatorCashDifferences(shifts).map((r) => [r.operator, r.count, r.mean])).toEqual([
+    const ranking = operatorCashDifferences(shifts);
+    expect(ranking.whole && ranking.value.map((r) => [r.operator, r.count, r.mean])).toEqual([
       ["Sem operador", 1, -6],
       ["Bia", 1, 4],
       ["Ana", 2, 0],
@@ -199,10 +223,36 @@ describe("closed shifts", () => {
   it("−6 and +4 by one operator average −1.00", () => {
     const two = closedShifts(
       [session("x", { operator: "Ana", closedAt: at(9, 18), countedAmount: 94 }), session("y", { operator: "Ana", closedAt: at(10, 18), countedAmount: 104 })],
-      index,
-      () => ({ dinheiroSales: 0, sangrias: 0, suprimentos: 0, sessionMovements: [], expected: 100 }),
+      sumsOf(index),
+      () => whole({ dinheiroSales: 0, sangrias: 0, suprimentos: 0, sessionMovements: [], expected: 100 }),
     );
-    expect(operatorCashDifferences(two)).toEqual([{ operator: "Ana", count: 2, total: -2, mean: -1 }]);
+    expect(operatorCashDifferences(two)).toEqual(whole([{ operator: "Ana", count: 2, total: -2, mean: -1 }]));
+  });
+
+  describe("before the older history is in, a shift opened before the 3rd waits", () => {
+    const edge = Date.parse(at(3, 0));
+    const held = closedShifts(
+      sessions,
+      (from, to) => (from >= edge ? whole(windowSales(index, from, to)) : waiting),
+      (s) => (Date.parse(s.openedAt) >= edge ? expectation(s) : waiting),
+    );
+    it("its sales, expected cash and difference wait; a recent shift's are whole and today's", () => {
+      expect(held.map(totalsOf)).toEqual([["today", 3, 60, 0], ["week", 1, 5, -6], ["old", "waiting"], ["older", "waiting"]]);
+    });
+    it.each([
+      ["every status: the list is known", { period: "todos", operator: "todos", status: "todos" }, ["today", "week", "old", "older"]],
+      ["conferidos, among shifts that wait", { period: "todos", operator: "todos", status: "conferido" }, "waiting"],
+      ["with a difference in 7 days: only recent shifts to judge", { period: "7d", operator: "todos", status: "diferenca" }, ["week"]],
+      ["Bia's only shift waits", { period: "todos", operator: "Bia", status: "diferenca" }, "waiting"],
+    ] as const)("filter %s", (_name, filters, expectedIds) => {
+      expect(ids(filterClosedShifts(held, filters, Date.now()))).toEqual(expectedIds);
+    });
+    it("the overview and the operators' means wait while one of their shifts does", () => {
+      expect(historyOverview(held)).toBe(waiting);
+      expect(historyOverview(held.slice(0, 2))).toEqual(whole({ conferidos: 1, sales: 65, withDifference: 1 }));
+      expect(operatorCashDifferences(held)).toBe(waiting);
+      expect(historyOperators(held)).toEqual(["Ana", "Sem operador", "Bia"]);
+    });
   });
 });
 
@@ -220,9 +270,9 @@ describe("the month is the local month", () => {
     expect(monthlyCommissions(sales, operators, new Date(2025, 0, 31, 23))[0].total).toBe(100);
     expect(monthlyCommissions(sales, operators, new Date(2025, 1, 10))[0].total).toBe(0);
     // The month's sales found in the index are the same local month.
-    const index = buildSalesIndex([sale("f", earlyFebruary, [["pix", 1]]), ...sales, sale("d", new Date(2024, 11, 31, 23, 59).toISOString(), [["pix", 1]])]);
-    expect(monthSales(index, new Date(2025, 0, 5)).map((s) => s.id)).toEqual(["j"]);
-    expect(monthSales(index, new Date(2025, 1, 28)).map((s) => s.id)).toEqual(["f"]);
+    const index = salesByTime([sale("f", earlyFebruary, [["pix", 1]]), ...sales, sale("d", new Date(2024, 11, 31, 23, 59).toISOString(), [["pix", 1]])]);
+    expect(salesBetween(index, ...monthWindow(new Date(2025, 0, 5))).map((s) => s.id)).toEqual(["j"]);
+    expect(salesBetween(index, ...monthWindow(new Date(2025, 1, 28))).map((s) => s.id)).toEqual(["f"]);
   });
 });
 

@@ -1,7 +1,7 @@
 // The closing count: what was counted, its difference, the label and the preview.
 import { formatCurrency, readNumber } from "../../../domain/money";
 import { denominationTotal, hasDenominationEntry, type CashDenomination } from "./cashDenominations";
-import { cashDifference } from "./cashSigned";
+import { cashDifference } from "../../../domain/derived/cashRegister";
 
 export type CloseCashMode = "contador" | "manual";
 

@@ -3,6 +3,7 @@ import { round2 } from "../../../domain/money";
 import type { CashMovement, CashSession, Product } from "../../../domain/records";
 import { costOf, timeOf } from "../../../domain/derived/saleLines";
 import type { Sale } from "../../../domain/derived/salesHistory";
+import { paymentsByMethod } from "../../../domain/derived/cashShifts";
 
 export interface CashTimelineEntry {
   type: "abertura" | "venda" | "sangria" | "suprimento";
@@ -21,19 +22,6 @@ export interface ShiftFigures {
   cashOfSales: number;
   digital: number;
   profit: number;
-}
-
-/** The sales' payments summed per method, and their total (the sum of payments, not of sale totals). */
-export function paymentsByMethod(sales: readonly Sale[]): { byMethod: Map<string, number>; total: number } {
-  const byMethod = new Map<string, number>();
-  let total = 0;
-  for (const sale of sales) {
-    for (const payment of sale.payments) {
-      byMethod.set(payment.method, (byMethod.get(payment.method) ?? 0) + payment.value);
-      total += payment.value;
-    }
-  }
-  return { byMethod, total };
 }
 
 export function shiftFigures(session: CashSession, salesHistory: readonly Sale[], productById: ReadonlyMap<string, Product>): ShiftFigures {
