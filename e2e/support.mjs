@@ -233,3 +233,24 @@ export async function holdHistory(page) {
   });
   return { release, held: () => held };
 }
+
+/**
+ * A page of a new 1440 × 1000 context in São Paulo's time, its clock fixed at
+ * `now`, on `url` with the seeded catalogue and the tour left out, every read
+ * of the older history held until `history.release()`; answered once the
+ * shell shows.
+ */
+export async function openHeldPage(chrome, url, now) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 }, timezoneId: "America/Sao_Paulo" });
+  await context.addInitScript(() => {
+    localStorage.setItem("quintavo-tour-done", "1");
+    localStorage.setItem("quintavo-seed-version", "4");
+    localStorage.setItem("quintavo-category-fix-version", "2");
+  });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(now);
+  const history = await holdHistory(page);
+  await page.goto(url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page, history };
+}
