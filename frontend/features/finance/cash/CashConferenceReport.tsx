@@ -144,19 +144,19 @@ export function CashConferenceReport(props: CashConferenceReportProps) {
         </div>
         <Section title={<>Vendas do turno (<Shown figure={report}>{(r) => formatCount(r.figures.sales.length)}</Shown>)</>}>
           <Shown figure={report}>
-          {(r) => (
-          <Timeline
-            entries={r.entries}
-            describe={(entry) =>
-              entry.sale
-                ? {
-                    title: conferenceSaleTitle(entry.sale, productById),
-                    detail: `${formatDateTime(entry.date)} · ${conferenceSaleMethods(entry.sale)}`,
-                  }
-                : { title: `${entry.type === "sangria" ? "Sangria" : "Suprimento"}${entry.description ? ` · ${entry.description}` : ""}`, detail: formatDateTime(entry.date) }
-            }
-          />
-          )}
+            {(r) => (
+              <Timeline
+                entries={r.entries}
+                describe={(entry) =>
+                  entry.sale
+                    ? {
+                        title: conferenceSaleTitle(entry.sale, productById),
+                        detail: `${formatDateTime(entry.date)} · ${conferenceSaleMethods(entry.sale)}`,
+                      }
+                    : { title: `${entry.type === "sangria" ? "Sangria" : "Suprimento"}${entry.description ? ` · ${entry.description}` : ""}`, detail: formatDateTime(entry.date) }
+                }
+              />
+            )}
           </Shown>
         </Section>
       </div>
