@@ -2,6 +2,7 @@
 import { cleanup, render } from "@testing-library/react";
 import { createElement } from "react";
 import { describe, expect, it } from "vitest";
+import { waiting, whole } from "../domain/figure";
 import type { CashSession, Customer, Product } from "../domain/records";
 import { navigationTabs } from "../features/navigation/navigationTabs";
 import { createActions, type Actions } from "../store/actions";
@@ -134,9 +135,12 @@ describe("the callbacks the routes give", () => {
     c.frame.openDialog("closeCash", true);
     expect(dialogRoutes.closeCash.when?.(c.shop())).toBe(false);
     const session = { id: "s", openedAt: new Date().toISOString(), openingAmount: 0 } as CashSession;
-    const open = framed({}, { openCashSession: session, cashExpectedForSession: () => ({ expected: 12 }) as never });
+    const open = framed({}, { openCashSession: session, cashExpectedForSession: () => whole({ expected: 12 }) as never });
     expect(dialogRoutes.closeCash.when?.(open.shop())).toBe(true);
-    expect(dialogRoutes.closeCash.props(open.shop())).toMatchObject({ expected: 12, openCashSession: session });
+    // A session opened today: its sales and its expected cash are whole at once.
+    expect(dialogRoutes.closeCash.props(open.shop())).toMatchObject({ expected: whole(12), shiftSales: whole([]) });
+    const older = framed({}, { openCashSession: session, cashExpectedForSession: () => waiting });
+    expect(dialogRoutes.closeCash.props(older.shop()).expected).toBe(waiting);
   });
 
   it("give the sales goal this month's goal and label and act on this month", async () => {
