@@ -59,6 +59,12 @@ export async function listCashMovements(db?: Db): Promise<CashMovement[]> {
   return rows.map(mapCashMovement);
 }
 
+/** The withdrawals and deposits stored for one session. */
+export async function listSessionCashMovements(sessionId: string, db?: Db): Promise<CashMovement[]> {
+  const rows = await (await handleOf(db)).select("SELECT * FROM cash_movements WHERE session_id = $1 ORDER BY date DESC", [sessionId]);
+  return rows.map(mapCashMovement);
+}
+
 export async function insertCashMovement(m: Partial<CashMovement>, db?: Db): Promise<void> {
   await (await handleOf(db)).execute(
     "INSERT INTO cash_movements (id, session_id, type, value, description, date) VALUES ($1, $2, $3, $4, $5, $6)",

@@ -207,6 +207,21 @@ export async function listSalePaymentsSince(since: string, db?: Db): Promise<Sal
   return (await (await handleOf(db)).select(`SELECT * FROM sale_payments WHERE date >= $1 ${NEWEST_FIRST}`, [since], PAYMENT_REPEATS)).map(mapSalePayment);
 }
 
+/**
+ * The cash payments stored from a day before `from` to a day after `to`
+ * (instants in milliseconds): a margin wide enough for any stored date's
+ * offset, so the caller keeps those inside the window by their parsed instant.
+ */
+export async function listCashPaymentsAround(from: number, to: number, db?: Db): Promise<SalePayment[]> {
+  const day = 86_400_000;
+  const rows = await (await handleOf(db)).select(
+    `SELECT * FROM sale_payments WHERE method = 'dinheiro' AND date >= $1 AND date <= $2 ${NEWEST_FIRST}`,
+    [new Date(from - day).toISOString(), new Date(to + day).toISOString()],
+    PAYMENT_REPEATS,
+  );
+  return rows.map(mapSalePayment);
+}
+
 /** The statement that writes one sale payment. */
 export function salePaymentInsert(p: SalePaymentInput): SqlStatement {
   const netValue =

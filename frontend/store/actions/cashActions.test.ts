@@ -75,6 +75,31 @@ describe("cash session", () => {
     ]);
   });
 
+  it("takes the difference on the stored payments and movements, not on what memory holds", async () => {
+    const { act, root } = await startFinanceRoot();
+    await act.openCash(100, "");
+    at(60_000);
+    // Another window's cash sale and withdrawal, stored but never in this window's memory.
+    await cashPayment("outra-janela", 40, 60_000);
+    const session = root.store.get().cashSessions[0];
+    await fresh.db.execute("INSERT INTO cash_movements (id, session_id, type, value, description, date) VALUES ('s2', $1, 'sangria', 15, NULL, $2)", [
+      session.id,
+      new Date(T0 + 60_000).toISOString(),
+    ]);
+    expect(root.store.get().salePayments).toEqual([]);
+    at(120_000);
+    await act.closeCash(125, "conferido");
+    expect(await fresh.row("SELECT counted_amount, notes FROM cash_sessions")).toEqual({ counted_amount: 125, notes: null });
+    await act.openCash(100, "");
+    await cashPayment("mais-uma", 10, 130_000);
+    at(180_000);
+    await act.closeCash(100, "faltou");
+    expect((await fresh.rows<{ notes: string | null }>("SELECT notes FROM cash_sessions ORDER BY opened_at")).map((r) => r.notes)).toEqual([
+      null,
+      `Fechamento com diferença (${brl(-10)}): faltou`,
+    ]);
+  });
+
   it("appends the difference note to notes the session already has", async () => {
     const { act, root } = await startFinanceRoot();
     await act.openCash(50, "");

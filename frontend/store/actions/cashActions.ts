@@ -1,7 +1,8 @@
 // The cash register: opening a session, withdrawals and deposits, and the
 // closing count with its difference note, followed by the backup copies.
 import { amountRefusal } from "../../domain/bounds";
-import { closeCashSession, insertCashMovement, insertCashSession, readCashSession, readOpenCashSession } from "../../data/cash";
+import { closeCashSession, insertCashMovement, insertCashSession, listSessionCashMovements, readCashSession, readOpenCashSession } from "../../data/cash";
+import { listCashPaymentsAround } from "../../data/movements";
 import { nowIso } from "../../domain/convert";
 import { newId } from "../../domain/ids";
 import { formatCurrency, round2 } from "../../domain/money";
@@ -137,7 +138,7 @@ export function cashActions(root: ActionRoot) {
 
   async function closeCash(countedAmount: number, reason: string = ""): Promise<void> {
     if (!root.requirePermission("cash_close")) return;
-    // The expected amount counts the session's withdrawals and deposits.
+    // Memory's cash movements are in before the close patches the session.
     await root.ctx.secondBatch();
     await guard.run(sessionKey, undefined, async () => {
       const s = store.get();
@@ -150,12 +151,18 @@ export function cashActions(root: ActionRoot) {
       }
       if (refusedWith(root, amountRefusal(counted))) return;
       const closedAt = nowIso();
-      const { expected } = cashExpectedForSessionScan(session, s.salePayments, s.cashMovements, Date.parse(closedAt));
-      const note = closingNote(round2(counted - expected), String(reason ?? ""));
-      // Closed only while stored open: a second close would stamp a new count and note on it.
+      // Closed only while stored open: a second close would stamp a new count and note on it. The
+      // difference is taken on the stored payments and movements, which memory may not all hold
+      // (the older history still loading, a sale of another window).
       const read: { session: CashSession | null } = { session: null };
+      let note = "";
       const written = await commitOrRefuse(root, async (tx) => {
-        await storedOpen(session.id, tx, read);
+        const stored = await storedOpen(session.id, tx, read);
+        const closedMs = Date.parse(closedAt);
+        const payments = await listCashPaymentsAround(Date.parse(stored.openedAt), closedMs, tx);
+        const movements = await listSessionCashMovements(stored.id, tx);
+        const { expected } = cashExpectedForSessionScan(stored, payments, movements, closedMs);
+        note = closingNote(round2(counted - expected), String(reason ?? ""));
         if ((await closeCashSession(session.id, closedAt, counted, note, tx)) !== 1) throw new Refusal(cashAlreadyClosedText);
       });
       if (written === REFUSED) {
