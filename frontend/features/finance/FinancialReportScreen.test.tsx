@@ -9,10 +9,9 @@ import { createElement } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { tabRoutes } from "../../app/tabRoutes";
 import { exportWaitText } from "../../domain/history";
-import { historyPendingText } from "../../ui/HistoryPending";
 import { framedShop, rootShopWith } from "../../testing/shops";
 import { FinancialReportScreen } from "./FinancialReportScreen";
-import { HISTORY_NOW, historyShopState } from "./testing/historyShop";
+import { expectWaitsThenShows, HISTORY_NOW, historyShopState } from "./testing/historyShop";
 
 function drawn(historyLoaded: boolean) {
   const shop = framedShop(rootShopWith({ ...historyShopState(), historyLoaded })).shop();
@@ -38,14 +37,9 @@ describe("the financial report over the whole history", () => {
     ["Despesas por categoria", "Aluguel"],
     ["Desempenho por operador", "2 vendas"],
   ])("%s waits, then shows %s", (title, text) => {
-    const before = section(drawn(false), title);
-    expect(before.textContent).toContain(historyPendingText);
-    expect(before.textContent).not.toContain("R$");
-    expect(before.textContent).not.toContain(text);
+    const before = section(drawn(false), title).textContent;
     cleanup();
-    const after = section(drawn(true), title);
-    expect(after.textContent).not.toContain(historyPendingText);
-    expect(after.textContent).toContain(text);
+    expectWaitsThenShows(before, section(drawn(true), title).textContent, text);
   });
 
   it("keeps the profit goal's field at once and the export waiting with its reason", () => {

@@ -10,7 +10,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { tabRoutes } from "../../../app/tabRoutes";
 import { historyPendingText } from "../../../ui/HistoryPending";
 import { framedShop, rootShopWith } from "../../../testing/shops";
-import { HISTORY_NOW as NOW, historyShopState as shopState } from "../testing/historyShop";
+import { expectShown, expectWaitsThenShows, HISTORY_NOW as NOW, historyShopState as shopState } from "../testing/historyShop";
 import { DashboardScreen } from "./DashboardScreen";
 import { dashboardLayoutKeys } from "./dashboardLayout";
 
@@ -70,19 +70,11 @@ describe("the dashboard over the whole history", () => {
   ];
 
   it.each(places)("%s shows %s once in; waits until then: %s", (selector, text, waits) => {
-    const before = placeOf(drawn(false), selector);
-    if (waits) {
-      expect(before.textContent).toContain(historyPendingText);
-      expect(before.textContent).not.toContain("R$");
-      expect(before.textContent).not.toContain(text);
-    } else {
-      expect(before.textContent).not.toContain(historyPendingText);
-      expect(before.textContent).toContain(text);
-    }
+    const before = placeOf(drawn(false), selector).textContent;
     cleanup();
-    const after = placeOf(drawn(true), selector);
-    expect(after.textContent).not.toContain(historyPendingText);
-    expect(after.textContent).toContain(text);
+    const after = placeOf(drawn(true), selector).textContent;
+    if (waits) expectWaitsThenShows(before, after, text);
+    else for (const shown of [before, after]) expectShown(shown, text);
   });
 
   it("lists today's actions that need no history at once and says the rest waits; the export waits with its reason", () => {
@@ -115,14 +107,10 @@ describe("the dashboard over the whole history", () => {
       const container = drawn(historyLoaded);
       fireEvent.click(placeOf(container, `[data-kpi=${kpi}] .app-kpi-card`));
       const dialog = within(document.body).getByRole("dialog", { name: title });
-      const place = waits && !historyLoaded ? dialog : placeOf(document.body, selector);
       if (waits && !historyLoaded) {
-        expect(place.textContent).toContain(historyPendingText);
-        expect(place.textContent).not.toContain(text);
-      } else {
-        expect(place.textContent).not.toContain(historyPendingText);
-        expect(place.textContent).toContain(text);
-      }
+        expect(dialog.textContent).toContain(historyPendingText);
+        expect(dialog.textContent).not.toContain(text);
+      } else expectShown(placeOf(document.body, selector).textContent, text);
       cleanup();
     }
   });

@@ -2,7 +2,9 @@
 // in the recent days, one sale on credit 200 days back, a cancellation, a goal
 // and two customers.
 import { movement, product, salePayment } from "../../../domain/derived/testing/records";
+import { expect } from "vitest";
 import type { AppState } from "../../../store/state";
+import { historyPendingText } from "../../../ui/HistoryPending";
 
 // Thursday 10 April 2025, 15:00: the month before began 40 days ago, inside the recent history.
 export const HISTORY_NOW = new Date(2025, 3, 10, 15, 0);
@@ -31,3 +33,20 @@ export const historyShopState = (): Partial<AppState> => ({
   period: "tudo",
 });
 
+
+/**
+ * A place drawn with the older history out holds the pending text and no
+ * number, not even `text`; drawn once it is in, `text` and no pending text.
+ */
+export function expectWaitsThenShows(waitingText: string | null, wholeText: string | null, text: string): void {
+  expect(waitingText).toContain(historyPendingText);
+  expect(waitingText).not.toContain("R$");
+  expect(waitingText).not.toContain(text);
+  expectShown(wholeText, text);
+}
+
+/** A place drawn whole: `text` and no pending text. */
+export function expectShown(shownText: string | null, text: string): void {
+  expect(shownText).not.toContain(historyPendingText);
+  expect(shownText).toContain(text);
+}
