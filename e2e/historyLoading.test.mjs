@@ -93,6 +93,15 @@ test("a figure over the whole history says it is loading until the older history
   await dialog.locator("[data-figure='Últimas 24h']").getByText(`lucro ${brl("0,00")} · 0 vendas`).waitFor();
   await dialog.getByRole("button", { name: "Fechar" }).click();
 
+  // The financial report over the same period: its statement and its export wait; the goal's field is there.
+  await openTab(page, "relatorios");
+  const report = page.locator("[data-screen=FinancialReportScreen]");
+  await report.getByText(pending).first().waitFor();
+  assert.equal(await report.getByText("Receita de vendas").count(), 0);
+  await report.getByLabel("Meta mensal de lucro").waitFor();
+  assert.equal(await report.getByRole("button", { name: "Exportar CSV" }).isDisabled(), true);
+  await report.getByText(waitText).waitFor();
+
   // The customers' totals wait too.
   await openTab(page, "clientes");
   await page.locator("[data-screen=CustomersScreen]").getByText(pending).first().waitFor();
@@ -110,5 +119,10 @@ test("a figure over the whole history says it is loading until the older history
   await row.getByText("10 un").waitFor();
   await row.getByText(brl("50,00"), { exact: true }).waitFor();
   await dialog.getByRole("button", { name: "Fechar" }).click();
+  await openTab(page, "relatorios");
+  const revenueRow = report.locator("div.flex.justify-between", { hasText: "Receita de vendas" });
+  await revenueRow.getByText(brl("50,00"), { exact: true }).waitFor();
+  assert.equal(await report.getByText(pending).count(), 0);
+  assert.equal(await report.getByRole("button", { name: "Exportar CSV" }).isDisabled(), false);
   await context.close();
 });
