@@ -10,6 +10,7 @@ const NOW = new Date("2025-03-12T15:00:00-03:00");
 const daysAgo = (days) => new Date(NOW.getTime() - days * 86_400_000).toISOString();
 const brl = (text) => `R$\u00a0${text}`;
 const pending = "carregando histórico…";
+const waitText = "Aguarde o histórico carregar para exportar.";
 
 let chrome;
 let host;
@@ -47,9 +48,33 @@ test("a figure over the whole history says it is loading until the older history
   await revenue.getByText(brl("20,00"), { exact: true }).waitFor();
   await periods.getByRole("button", { name: "Tudo" }).click();
   const screen = page.locator("[data-screen=DashboardScreen]");
-  await screen.getByText(pending).first().waitFor();
-  assert.equal(await revenue.count(), 0);
+  await revenue.getByText(pending).waitFor();
+  assert.equal(await revenue.getByText("R$").count(), 0);
   assert.ok(history.held() >= 1);
+  // The stock's value reads the products: shown at once, 50 × 3.
+  await page.locator("[data-kpi=stock]").getByText(brl("150,00"), { exact: true }).waitFor();
+  // The export waits, and says why.
+  const exportButton = screen.getByRole("button", { name: "Exportar relatório" });
+  assert.equal(await exportButton.isDisabled(), true);
+  assert.equal(await exportButton.getAttribute("title"), waitText);
+  await screen.getByText(waitText).waitFor();
+  // The revenue dialog's profit per product reads every sale ever made; its last hours are recent.
+  await revenue.locator(".app-kpi-card").click();
+  const dialog = page.getByRole("dialog", { name: "Faturamento — detalhes" });
+  const profits = dialog.locator("[data-product-profits]");
+  await profits.getByText(pending).waitFor();
+  assert.equal(await profits.getByText(/\d+ un/).count(), 0);
+  await dialog.locator("[data-figure='Últimas 24h']").getByText(`lucro ${brl("0,00")} · 0 vendas`).waitFor();
+  await dialog.getByRole("button", { name: "Fechar" }).click();
+
+  // The financial report over the same period: its statement and its export wait; the goal's field is there.
+  await openTab(page, "relatorios");
+  const report = page.locator("[data-screen=FinancialReportScreen]");
+  await report.getByText(pending).first().waitFor();
+  assert.equal(await report.getByText("Receita de vendas").count(), 0);
+  await report.getByLabel("Meta mensal de lucro").waitFor();
+  assert.equal(await report.getByRole("button", { name: "Exportar CSV" }).isDisabled(), true);
+  await report.getByText(waitText).waitFor();
 
   // The customers' totals wait too.
   await openTab(page, "clientes");
@@ -61,5 +86,17 @@ test("a figure over the whole history says it is loading until the older history
   await openTab(page, "dashboard");
   await revenue.getByText(brl("50,00"), { exact: true }).waitFor();
   assert.equal(await page.getByText(pending).count(), 0);
+  assert.equal(await screen.getByRole("button", { name: "Exportar relatório" }).isDisabled(), false);
+  assert.equal(await screen.getByText(waitText).count(), 0);
+  await revenue.locator(".app-kpi-card").click();
+  const row = dialog.locator("[data-product-profits] [role=listitem]");
+  await row.getByText("10 un").waitFor();
+  await row.getByText(brl("50,00"), { exact: true }).waitFor();
+  await dialog.getByRole("button", { name: "Fechar" }).click();
+  await openTab(page, "relatorios");
+  const revenueRow = report.locator("div.flex.justify-between", { hasText: "Receita de vendas" });
+  await revenueRow.getByText(brl("50,00"), { exact: true }).waitFor();
+  assert.equal(await report.getByText(pending).count(), 0);
+  assert.equal(await report.getByRole("button", { name: "Exportar CSV" }).isDisabled(), false);
   await context.close();
 });

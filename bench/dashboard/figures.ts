@@ -21,12 +21,13 @@ import {
   mapSalesGoal,
 } from "../../frontend/data/mappers";
 import type { Category } from "../../frontend/domain/records";
+import { whole } from "../../frontend/domain/figure";
 import { todayActions } from "../../frontend/features/finance/dashboard/todayActions";
 import { valueAtRisk } from "../../frontend/features/finance/dashboard/valueAtRisk";
 import { recentMovementEntries } from "../../frontend/features/finance/dashboard/movementList";
 import { customerClasses } from "../../frontend/features/finance/dashboard/customerClasses";
 import { paymentRows } from "../../frontend/features/finance/dashboard/paymentRows";
-import { revenueDetail } from "../../frontend/features/finance/dashboard/details/revenueDetail";
+import { profitByProduct, recentRevenue } from "../../frontend/features/finance/dashboard/details/revenueDetail";
 import { stockValueDetail } from "../../frontend/features/finance/dashboard/details/stockValueDetail";
 import { expensesDetail, expenseSumsByCategory } from "../../frontend/features/finance/dashboard/details/expensesDetail";
 import { netProfitComposition } from "../../frontend/features/finance/dashboard/details/netProfitComposition";
@@ -100,7 +101,7 @@ export function periodValues(r: Records, fixed: ReturnType<typeof fixedValues>, 
 /** What the screen computes itself when it is drawn. */
 export function screenValues(r: Records, fixed: ReturnType<typeof fixedValues>, p: ReturnType<typeof periodValues>, now: number) {
   return {
-    actions: todayActions({ lowStock: fixed.low, billsDueSoon: fixed.dueSoon, cancelledSalesInPeriod: p.cancelledIn, goal: fixed.monthly.goal, monthRevenue: fixed.monthly.cur.receita, now }),
+    actions: todayActions({ lowStock: fixed.low, billsDueSoon: fixed.dueSoon, cancelledSalesInPeriod: whole(p.cancelledIn), goal: fixed.monthly.goal, monthRevenue: whole(fixed.monthly.cur.receita), now }),
     risk: valueAtRisk(fixed.low),
     recent: recentMovementEntries(r.movements, r.cancelledSales),
     classes: customerClasses(r.customers, fixed.abcCustomers, r.movements),
@@ -111,7 +112,10 @@ export function screenValues(r: Records, fixed: ReturnType<typeof fixedValues>, 
 /** Each detail dialog's own figures. */
 export const dialogValues = {
   stock: (r: Records, fixed: ReturnType<typeof fixedValues>) => stockValueDetail(fixed.byProduct, fixed.byCategory),
-  revenue: (r: Records, fixed: ReturnType<typeof fixedValues>, _p: unknown, now: number) => revenueDetail(saleLinesOf(r.movements), fixed.byProduct, now),
+  revenue: (r: Records, fixed: ReturnType<typeof fixedValues>, _p: unknown, now: number) => {
+    const lines = saleLinesOf(r.movements);
+    return { ...recentRevenue(lines, fixed.byProduct, now), products: profitByProduct(lines, fixed.byProduct) };
+  },
   expenses: (_r: Records, _f: unknown, p: ReturnType<typeof periodValues>) => expensesDetail(p.inPeriod),
   netProfit: (_r: Records, _f: unknown, p: ReturnType<typeof periodValues>) => [netProfitComposition(p.stats), expenseSumsByCategory(p.inPeriod.filter((m) => m.type === "despesa"))],
   cancelled: (_r: Records, _f: unknown, p: ReturnType<typeof periodValues>) => cancelledSalesDetail(p.cancelledIn),

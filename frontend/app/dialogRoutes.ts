@@ -1,6 +1,6 @@
 // Each dialog slot's dialog and its props from the shop; the frame gives
 // every dialog's `onClose`, which clears its own slot.
-import { formatMonthLabel, monthKey } from "../domain/dates";
+import { formatMonthLabel } from "../domain/dates";
 import { mapFigure } from "../domain/figure";
 import { timeOf } from "../domain/derived/saleLines";
 import { SalesGoalDialog } from "../features/finance/SalesGoalDialog";
@@ -29,10 +29,8 @@ import { SaleReceiptModal } from "../features/sales/receipt/SaleReceiptModal";
 import { SaleScreen } from "../features/sales/register/SaleScreen";
 import type { DialogSlotId, DialogSlots, FormTarget } from "../store/dialogSlots";
 import { dialogRoute, type DialogProps, type DrawableDialog } from "./route";
+import { goalMonth, monthGoal } from "./salesGoal";
 import type { Shop } from "./shop";
-
-/** The month the sales goal acts on: the derived comparison's, else the clock's. */
-const thisMonth = (shop: Shop) => shop.derived.monthlyComparison.thisMonth ?? monthKey(new Date());
 
 /** A form's `initial`: null for "new", else the record. */
 const initialOf = <T,>(target: FormTarget<T> | null): T | null => (target === "new" ? null : target);
@@ -100,10 +98,10 @@ export const dialogRoutes = {
     canManage: can("settings"),
   })),
   salesGoal: dialogRoute(SalesGoalDialog, (shop): DialogProps<typeof SalesGoalDialog> => ({
-    currentTarget: shop.derived.monthlyComparison.goal ?? 0,
-    monthLabel: formatMonthLabel(thisMonth(shop)),
-    onSave: (target) => shop.actions.saveSalesGoal(thisMonth(shop), target),
-    onRemove: () => shop.actions.removeSalesGoal(thisMonth(shop)),
+    currentTarget: monthGoal(shop),
+    monthLabel: formatMonthLabel(goalMonth()),
+    onSave: (target) => shop.actions.saveSalesGoal(goalMonth(), target),
+    onRemove: () => shop.actions.removeSalesGoal(goalMonth()),
   })),
   labelPrint: dialogRoute(LabelPrintModal, (shop): DialogProps<typeof LabelPrintModal> => ({ products: shop.derived.activeProducts })),
   legacyPackReview: dialogRoute(LegacyPackReviewModal, (shop): DialogProps<typeof LegacyPackReviewModal> => ({

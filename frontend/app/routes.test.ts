@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, render } from "@testing-library/react";
 import { createElement } from "react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { waiting, whole } from "../domain/figure";
 import type { CashSession, Customer, Product } from "../domain/records";
 import { navigationTabs } from "../features/navigation/navigationTabs";
@@ -143,21 +143,28 @@ describe("the callbacks the routes give", () => {
     expect(dialogRoutes.closeCash.props(older.shop()).expected).toBe(waiting);
   });
 
-  it("give the sales goal this month's goal and label and act on this month", async () => {
-    const calls: unknown[][] = [];
-    const c = framed(
-      {
-        saveSalesGoal: async (...a: unknown[]) => void calls.push(["save", ...a]),
-        removeSalesGoal: async (...a: unknown[]) => void calls.push(["remove", ...a]),
-      },
-      { monthlyComparison: { goal: 15000, thisMonth: "2026-03" } as DerivedValues["monthlyComparison"] },
-    );
-    const props = dialogRoutes.salesGoal.props(c.shop());
-    expect([props.currentTarget, props.monthLabel]).toEqual([15000, "março de 2026"]);
-    await props.onSave(20000);
-    await props.onRemove();
-    expect(calls).toEqual([["save", "2026-03", 20000], ["remove", "2026-03"]]);
-    expect(dialogRoutes.salesGoal.props(framed().shop()).currentTarget).toBe(0);
+  it("give the sales goal this month's stored goal and label and act on this month, without waiting for the history", async () => {
+    vi.useFakeTimers({ toFake: ["Date"], now: new Date(2026, 2, 31, 20, 0) });
+    try {
+      const calls: unknown[][] = [];
+      const c = framed(
+        {
+          saveSalesGoal: async (...a: unknown[]) => void calls.push(["save", ...a]),
+          removeSalesGoal: async (...a: unknown[]) => void calls.push(["remove", ...a]),
+        },
+        // The month compared with the last waits; the goal is read from the stored goals.
+        { monthlyComparison: waiting, goalsByMonth: new Map([["2026-02", 9000], ["2026-03", 15000]]) },
+      );
+      const props = dialogRoutes.salesGoal.props(c.shop());
+      expect([props.currentTarget, props.monthLabel]).toEqual([15000, "março de 2026"]);
+      expect(tabRoutes.dashboard.props(c.shop()).monthGoal).toBe(15000);
+      await props.onSave(20000);
+      await props.onRemove();
+      expect(calls).toEqual([["save", "2026-03", 20000], ["remove", "2026-03"]]);
+      expect(dialogRoutes.salesGoal.props(framed().shop()).currentTarget).toBe(0);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

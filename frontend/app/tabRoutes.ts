@@ -19,25 +19,35 @@ import { SuppliersScreen } from "../features/stock/SuppliersScreen";
 import { OpportunitiesTab } from "../features/stock/OpportunitiesTab";
 import { SalesHistoryScreen } from "../features/sales/history/SalesHistoryScreen";
 import { QuotesScreen } from "../features/sales/quotes/QuotesScreen";
+import { allWhole, mapFigure, type Figure } from "../domain/figure";
 import type { ShownReport } from "../store/actions/reportExportActions";
+import { monthGoal } from "./salesGoal";
 import { route, type Drawable, type Props } from "./route";
 import type { Shop } from "./shop";
 
-/** The figures the screen shows, as this render computed them: what its export writes. */
-const shownReport = ({ state, derived }: Shop): ShownReport => ({
-  period: state.period,
-  customFrom: state.customFrom,
-  customTo: state.customTo,
-  stats: derived.stats,
-  paymentTotals: derived.paymentTotals,
-  topProducts: derived.topProducts,
-  salesDetail: derived.salesDetail,
-  productById: derived.productById,
-  customerById: derived.customerById,
-  salesHistory: derived.salesHistory,
-});
+/** The figures the screen shows, as this render computed them: what its export writes, once each is whole. */
+const shownReport = ({ state, derived }: Shop): Figure<ShownReport> =>
+  mapFigure(
+    allWhole(derived.stats, derived.paymentTotals, derived.topProducts, derived.salesDetail, derived.salesHistory),
+    ([stats, paymentTotals, topProducts, salesDetail, salesHistory]): ShownReport => ({
+      period: state.period,
+      customFrom: state.customFrom,
+      customTo: state.customTo,
+      stats,
+      paymentTotals,
+      topProducts,
+      salesDetail,
+      productById: derived.productById,
+      customerById: derived.customerById,
+      salesHistory,
+    }),
+  );
 
-const exportShown = (shop: Shop) => () => shop.actions.exportReport(shownReport(shop));
+/** The export of the shown figures, waiting while any of them does. */
+const exportShown = (shop: Shop): Figure<() => Promise<void>> => {
+  const shown = shownReport(shop);
+  return mapFigure(shown, () => () => shop.actions.exportReport(shown));
+};
 
 const go = (shop: Shop, tab: string) => () => shop.frame.navigate(tab);
 
@@ -60,10 +70,13 @@ export const tabRoutes = {
       paymentTotals: derived.paymentTotals,
       abcByProduct: derived.abcByProduct,
       peakHourData: derived.peakHourData,
-      movements: state.movements,
+      movements: derived.movements,
+      newestMovements: derived.newestMovements,
+      saleLinesSince: derived.saleLinesSince,
       movementsInPeriod: derived.movementsInPeriod,
       salesTrend: derived.salesTrend,
       monthlyComparison: derived.monthlyComparison,
+      monthGoal: monthGoal(shop),
       cancelledSalesInPeriod: derived.cancelledSalesInPeriod,
       cancelledSales: state.cancelledSales,
       abcByCustomer: derived.abcByCustomer,
@@ -78,7 +91,6 @@ export const tabRoutes = {
       slowMovingProducts: derived.slowMovingProducts,
       productsWithSalesDrop: derived.productsWithSalesDrop,
       categoryRevenue: derived.categoryRevenue,
-      historyLoaded: state.historyLoaded,
       onExportReport: exportShown(shop),
       onEditGoal: () => frame.openDialog("salesGoal", true),
       onOpenStock: go(shop, "estoque"),
@@ -104,9 +116,6 @@ export const tabRoutes = {
     operatorReport: shop.derived.operatorReport,
     fiadoDueSummary: shop.derived.fiadoDueSummary,
     profitGoal: shop.state.profitGoal,
-    customFrom: shop.state.customFrom,
-    customTo: shop.state.customTo,
-    historyLoaded: shop.state.historyLoaded,
     onSetProfitGoal: shop.set.profitGoal,
     onExport: exportShown(shop),
   })),

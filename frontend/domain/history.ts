@@ -16,6 +16,9 @@ export function recentHistoryStart(now: number): number {
   return new Date(today.getFullYear(), today.getMonth(), today.getDate() - RECENT_HISTORY_DAYS).getTime();
 }
 
+/** The text of an export, print or share of a figure still waiting for the older history. */
+export const exportWaitText = "Aguarde o histórico carregar para exportar.";
+
 /** Whether a figure reading from `instant` on needs rows older than the recent history. */
 export function readsOlderHistory(instant: number, now: number): boolean {
   return instant < recentHistoryStart(now);

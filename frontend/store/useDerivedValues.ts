@@ -159,6 +159,23 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get salePayments(): Figure<typeof salePayments> {
       return m("salePaymentsFigure", [salePayments, historyLoaded], () => figureWhen(historyLoaded, () => salePayments));
     },
+    /** The newest `count` movements in list order: whole once the history is in, or at once when the recent history holds that many. */
+    get newestMovements() {
+      return m("newestMovements", [movements, historyLoaded], () => {
+        // One figure per count while the list is the same, so a screen may keep what it drew from it.
+        const held = new Map<number, Figure<readonly Movement[]>>();
+        return (count: number): Figure<readonly Movement[]> => {
+          let figure = held.get(count);
+          if (!figure) held.set(count, (figure = figureWhen(historyLoaded || movements.length >= count, () => movements.slice(0, count))));
+          return figure;
+        };
+      });
+    },
+    /** The sale lines dated from `instant` on, in list order: whole at once from the recent history's start on. */
+    get saleLinesSince() {
+      return m("saleLinesSince", [movements, historyLoaded], () => (instant: number): Figure<readonly Movement[]> =>
+        figureWhen(readyFrom(instant), () => movementDays().saleLinesBetween(instant, Infinity)));
+    },
     get movementsInPeriod() { return ofPeriod("movementsInPeriodFigure", () => [inPeriod()], inPeriod); },
     get cancelledSalesInPeriod() { return ofPeriod("cancelledSalesInPeriodFigure", () => [cancelledInPeriod()], cancelledInPeriod); },
     get paymentsInPeriod() { return ofPeriod("paymentsInPeriodFigure", () => [paymentsInWindow()], paymentsInWindow); },

@@ -5,8 +5,7 @@ import { colors } from "./colors";
 
 export const historyPendingText = "carregando histórico…";
 
-/** The text of an export, print or share of a figure still waiting. */
-export const exportWaitText = "Aguarde o histórico carregar para exportar.";
+export { exportWaitText } from "../domain/history";
 
 /** The text in place of a number, a list or a chart. */
 export function HistoryPending({ className = "" }: { className?: string }) {

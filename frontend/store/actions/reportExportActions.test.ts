@@ -1,8 +1,11 @@
 process.env.TZ = "America/Sao_Paulo";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { tabRoutes } from "../../app/tabRoutes";
+import { waiting } from "../../domain/figure";
+import type { Period } from "../state";
+import { exportWaitText } from "../../domain/history";
 import { framedShop, rootShopNow } from "../../testing/shops";
 import { reportFileName, reportPeriodLabel } from "./reportExportActions";
 import { useShopWithDialogs } from "./testing/shopWithDialogs";
@@ -48,7 +51,9 @@ describe("exportReport", () => {
     vi.useFakeTimers({ toFake: ["Date"], now: chosenAt });
     // The dashboard drawn at that moment: its props read the figures it shows.
     const shop = framedShop(rootShopNow(s.root, s.actions)).shop();
-    const press = tabRoutes.dashboard.props(shop).onExportReport;
+    const pressed = tabRoutes.dashboard.props(shop).onExportReport;
+    if (!pressed.whole) throw new Error("the export waits with the history in");
+    const press = pressed.value;
     vi.setSystemTime(chosenAt + DAY);
 
     const dest = join(host.scratch, reportFileName());
@@ -61,9 +66,37 @@ describe("exportReport", () => {
     expect(text).not.toContain("\r\nDinheiro;30.00\r\n");
     expect(text).toMatch(/;Skol Lata;Unidade;10;10;50\.00;PIX;\r\n$/);
     // The financial report's button exports the same figures.
-    expect(tabRoutes.relatorios.props(shop).onExport).toBeTypeOf("function");
+    expect(tabRoutes.relatorios.props(shop).onExport.whole).toBe(true);
 
     await press();
     expect(s.notices).toEqual([["success", "Relatório exportado com sucesso"], ["error", "Não foi possível exportar o relatório"]]);
+  });
+
+  it("waits while the older history is out, even over a recent period, and a waiting export reached anyway writes nothing", async () => {
+    const s = await shops.open({
+      products: [{ id: "skol", brand: "Skol", name: "Lata", cost: 2, price: 5, qty: 100 }],
+      statements: sale("v1", new Date(Date.now() - DAY).toISOString(), 50),
+    });
+    const exportOf = (period: Period) => {
+      s.root.store.set({ historyLoaded: false, period });
+      const shop = framedShop(rootShopNow(s.root, s.actions)).shop();
+      return [tabRoutes.dashboard.props(shop).onExportReport, tabRoutes.relatorios.props(shop).onExport];
+    };
+    // "Tudo" waits for its figures; "7 dias" shows its figures at once, but the sales' payments are read over the whole history.
+    for (const period of ["tudo", "7d"] as const) expect(exportOf(period).map((f) => f.whole)).toEqual([false, false]);
+
+    const dest = join(host.scratch, reportFileName());
+    host.dialogsAnswer(dest);
+    await s.actions.exportReport(waiting);
+    expect(s.notices).toEqual([["info", exportWaitText]]);
+    expect(existsSync(dest)).toBe(false);
+
+    // Once the history is in, the export writes: the dialog's answer was still there.
+    s.root.store.set({ historyLoaded: true });
+    const ready = tabRoutes.dashboard.props(framedShop(rootShopNow(s.root, s.actions)).shop()).onExportReport;
+    if (!ready.whole) throw new Error("the export waits with the history in");
+    await ready.value();
+    expect(readFileSync(dest, "utf8")).toContain("\r\nFaturamento;50.00\r\n");
+    expect(s.notices.at(-1)).toEqual(["success", "Relatório exportado com sucesso"]);
   });
 });

@@ -1,5 +1,7 @@
 // The general period report as a spreadsheet file.
 import { paymentMethods } from "../../domain/constants";
+import type { Figure } from "../../domain/figure";
+import { exportWaitText } from "../../domain/history";
 import type { Sale } from "../../domain/derived/salesHistory";
 import type { DerivedValues } from "../useDerivedValues";
 import { buildReportCsv } from "../../domain/reportCsv";
@@ -28,9 +30,16 @@ export function reportFileName(now: Date = new Date()): string {
   return `Quintavo-relatorio-${now.toISOString().slice(0, 10)}.csv`;
 }
 
+/** The value of a figure among the derived values. */
+type WholeOf<K extends keyof DerivedValues> = DerivedValues[K] extends Figure<infer T> ? T : never;
+
 /** What the dashboard shows: the period chosen and the root's figures for it, as computed when it was chosen. */
 export type ShownReport = Pick<AppState, "period" | "customFrom" | "customTo"> &
-  Pick<DerivedValues, "stats" | "paymentTotals" | "topProducts" | "salesDetail" | "productById" | "customerById"> & {
+  Pick<DerivedValues, "productById" | "customerById"> & {
+    stats: WholeOf<"stats">;
+    paymentTotals: WholeOf<"paymentTotals">;
+    topProducts: WholeOf<"topProducts">;
+    salesDetail: WholeOf<"salesDetail">;
     salesHistory: readonly Pick<Sale, "id" | "payments">[];
   };
 
@@ -52,11 +61,19 @@ export function reportCsvOf(shown: ShownReport): string {
 export function reportExportActions(root: ActionRoot) {
   const guard = createGuard();
 
-  /** `shown`: the figures on the screen that asked (the frame hands the root's values). */
-  async function exportReport(shown: ShownReport): Promise<void> {
+  /**
+   * `shown`: the figures on the screen that asked (the frame hands the root's
+   * values). While they wait for the older history nothing is written.
+   */
+  async function exportReport(shown: Figure<ShownReport>): Promise<void> {
     if (!root.requirePermission("dashboard")) return;
+    if (!shown.whole) {
+      root.notify(exportWaitText, "info");
+      return;
+    }
+    const report = shown.value;
     await guard.run("report", undefined, async () => {
-      const text = reportCsvOf(shown);
+      const text = reportCsvOf(report);
       try {
         if (await saveCsvFile(text, reportFileName())) root.notify("Relatório exportado com sucesso");
       } catch (failure) {

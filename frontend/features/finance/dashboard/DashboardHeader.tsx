@@ -2,6 +2,7 @@
 import { CalendarDays, Download, LayoutGrid, LogOut, RotateCcw, Sparkles } from "lucide-react";
 import { colors } from "../../../ui/colors";
 import { Button } from "../../../ui/Button";
+import { ExportButton } from "../../../ui/ExportButton";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import type { DashboardScreenProps } from "./dashboardProps";
 
@@ -15,8 +16,6 @@ export const dashboardPeriods: readonly { id: string; label: string }[] = [
 
 export interface DashboardHeaderProps
   extends Pick<DashboardScreenProps, "period" | "setPeriod" | "customFrom" | "setCustomFrom" | "customTo" | "setCustomTo" | "onExportReport" | "onExitDashboard"> {
-  /** True while the period's figures wait for the older history: nothing to export yet. */
-  exportWaiting?: boolean;
   essential: boolean;
   onToggleEssential(): void;
   onToggleManager(): void;
@@ -58,9 +57,9 @@ export function DashboardHeader(props: DashboardHeaderProps) {
           <Button variant="ghost" title="Voltar à organização recomendada" onClick={props.onRestore}>
             <RotateCcw size={15} /> Restaurar layout
           </Button>
-          <Button variant="ghost" disabled={props.exportWaiting} onClick={() => props.onExportReport()}>
+          <ExportButton action={props.onExportReport}>
             <Download size={15} /> Exportar relatório
-          </Button>
+          </ExportButton>
           {props.onExitDashboard ? (
             <Button variant="ghost" onClick={props.onExitDashboard}>
               <LogOut size={15} /> Sair do painel

@@ -1,8 +1,8 @@
 // "Painel geral": the period's figures, the day's priorities and six movable blocks.
 import { useMemo, useState, type DragEvent, type ReactNode } from "react";
-import { readsOlderHistory, waitsForHistory } from "../../../domain/history";
+import { mapFigure } from "../../../domain/figure";
 import { colors } from "../../../ui/colors";
-import { UntilHistory } from "../../../ui/HistoryPending";
+import { Shown } from "../../../ui/HistoryPending";
 import { BlockManager } from "./BlockManager";
 import { DashboardBlock } from "./DashboardBlock";
 import { DashboardHeader } from "./DashboardHeader";
@@ -19,6 +19,8 @@ import { SalesBlock } from "./blocks/SalesBlock";
 import { StockBlock } from "./blocks/StockBlock";
 import { TrendBlock } from "./blocks/TrendBlock";
 import { DashboardDetailDialog } from "./details/DashboardDetailDialog";
+import { stockValueDetail } from "./details/stockValueDetail";
+import { recentMovementLimit } from "./movementList";
 
 export type { DashboardScreenProps } from "./dashboardProps";
 
@@ -32,23 +34,20 @@ export function DashboardScreen(props: DashboardScreenProps) {
   // The clock is read when the figures it dates change, like the root's values.
   const now = useMemo(() => Date.now(), [props.monthlyComparison, props.billsNext7Days, props.expiringProducts]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  const historyLoaded = props.historyLoaded ?? true;
-  const periodWaits = waitsForHistory(historyLoaded, { period: props.period, customFrom: props.customFrom, customTo: props.customTo }, now);
-  const today = new Date(now);
-  const monthsWait = !historyLoaded && readsOlderHistory(new Date(today.getFullYear(), today.getMonth() - 1, 1).getTime(), now);
-
+  const stockTotals = useMemo(() => stockValueDetail(props.productById, props.categoryById).totals, [props.productById, props.categoryById]);
   const actions = useMemo(
     () =>
       todayActions({
         lowStock: props.lowStock,
         billsDueSoon: props.billsDueSoon,
         cancelledSalesInPeriod: props.cancelledSalesInPeriod,
-        goal: props.monthlyComparison.goal,
-        monthRevenue: props.monthlyComparison.cur.receita,
+        goal: props.monthGoal,
+        monthRevenue: mapFigure(props.monthlyComparison, (month) => month.cur.receita),
         now,
       }),
-    [props.lowStock, props.billsDueSoon, props.cancelledSalesInPeriod, props.monthlyComparison, now],
+    [props.lowStock, props.billsDueSoon, props.cancelledSalesInPeriod, props.monthGoal, props.monthlyComparison, now],
   );
+  const comparisonLabel = useMemo(() => mapFigure(props.periodComparison, (comparison) => comparison?.label ?? null), [props.periodComparison]);
   const onAction = (target: TodayActionTarget) => {
     if (target === "stock") props.onOpenStock();
     else if (target === "bills") props.onOpenBills();
@@ -65,50 +64,35 @@ export function DashboardScreen(props: DashboardScreenProps) {
     meta: () => (
       <GoalBlock
         monthlyComparison={props.monthlyComparison}
+        goal={props.monthGoal}
         billsNext7Days={props.billsNext7Days}
         billsNext7Total={props.billsNext7Total}
         cashProjection={props.cashProjection}
         onEditGoal={props.onEditGoal}
         onOpenBills={props.onOpenBills}
         now={now}
-        comparisonWaiting={monthsWait}
       />
     ),
-    tendencia: () => (
-      <UntilHistory waiting={periodWaits} block>
-        <TrendBlock salesTrend={props.salesTrend} />
-      </UntilHistory>
-    ),
+    // A chart draws nothing while it waits: the block holds the pending text alone.
+    tendencia: () => <Shown figure={props.salesTrend} block>{(salesTrend) => <TrendBlock salesTrend={salesTrend} />}</Shown>,
     estoque: () => (
       <StockBlock chartData={props.chartData} lowStock={props.lowStock} expiringProducts={props.expiringProducts} onOpenStock={props.onOpenStock} onReplenishProduct={props.onReplenishProduct} now={now} />
     ),
     vendas: () => (
-      <UntilHistory waiting={periodWaits} block>
-        <SalesBlock
-          topProducts={props.topProducts}
-          abcByProduct={props.abcByProduct}
-          productById={props.productById}
-          mostProfitableProducts={props.mostProfitableProducts}
-          productsWithSalesDrop={props.productsWithSalesDrop}
-          slowMovingProducts={props.slowMovingProducts}
-          categoryRevenue={props.categoryRevenue}
-          paymentTotals={props.paymentTotals}
-          comparisonLabel={props.periodComparison?.label ?? null}
-          slowMoversWaiting={!historyLoaded}
-        />
-      </UntilHistory>
-    ),
-    clientes: () => (
-      <CustomersBlock
-        customers={props.customers}
-        abcByCustomer={props.abcByCustomer}
-        movements={props.movements}
-        peakHourData={props.peakHourData}
-        abcWaiting={!historyLoaded}
-        peakWaiting={periodWaits}
+      <SalesBlock
+        topProducts={props.topProducts}
+        abcByProduct={props.abcByProduct}
+        productById={props.productById}
+        mostProfitableProducts={props.mostProfitableProducts}
+        productsWithSalesDrop={props.productsWithSalesDrop}
+        slowMovingProducts={props.slowMovingProducts}
+        categoryRevenue={props.categoryRevenue}
+        paymentTotals={props.paymentTotals}
+        comparisonLabel={comparisonLabel}
       />
     ),
-    movimentacoes: () => <MovementsBlock movements={props.movements} cancelledSales={props.cancelledSales} productById={props.productById} />,
+    clientes: () => <CustomersBlock customers={props.customers} abcByCustomer={props.abcByCustomer} movements={props.movements} peakHourData={props.peakHourData} />,
+    movimentacoes: () => <MovementsBlock newestMovements={props.newestMovements(recentMovementLimit)} cancelledSales={props.cancelledSales} productById={props.productById} />,
   };
 
   const columnCount = layout.columns.length;
@@ -126,13 +110,10 @@ export function DashboardScreen(props: DashboardScreenProps) {
         onToggleManager={() => setManagerOpen((open) => !open)}
         onRestore={controls.restore}
         onExportReport={props.onExportReport}
-        exportWaiting={periodWaits}
         onExitDashboard={props.onExitDashboard}
       />
       {managerOpen ? <BlockManager layout={layout} onToggleHidden={controls.toggleHidden} onTogglePin={controls.togglePin} /> : null}
-      <UntilHistory waiting={periodWaits} block>
-        <DashboardKpis stats={props.stats} periodComparison={props.periodComparison} cancelledSalesInPeriod={props.cancelledSalesInPeriod} onOpenDetail={setDetail} />
-      </UntilHistory>
+      <DashboardKpis stockTotals={stockTotals} stats={props.stats} periodComparison={props.periodComparison} cancelledSalesInPeriod={props.cancelledSalesInPeriod} onOpenDetail={setDetail} />
       <TodayActionsPanel actions={actions} onAction={onAction} />
       {/* Each column stretches to the row's height, so its free space below the blocks takes drops. */}
       <div className="grid gap-4 lg:grid-cols-2">

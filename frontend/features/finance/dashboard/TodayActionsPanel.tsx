@@ -2,20 +2,22 @@
 import { AlertTriangle, CheckCircle2, Target } from "lucide-react";
 import { colors } from "../../../ui/colors";
 import { Card } from "../../../ui/Card";
+import { HistoryPending } from "../../../ui/HistoryPending";
 import { IconBadge } from "../../../ui/IconBadge";
-import type { TodayAction, TodayActionTarget } from "./todayActions";
+import type { TodayActionTarget, TodayActions } from "./todayActions";
 
-export function TodayActionsPanel({ actions, onAction }: { actions: readonly TodayAction[]; onAction(target: TodayActionTarget): void }) {
+export function TodayActionsPanel({ actions: { actions, waiting }, onAction }: { actions: TodayActions; onAction(target: TodayActionTarget): void }) {
   return (
     <Card className="p-4" >
       <div data-today-actions>
         <div className="text-sm font-bold" style={{ color: colors.cream }}>Ações de hoje</div>
         <div className="text-xs" style={{ color: colors.mutedSoft }}>Prioridades para manter a operação em dia</div>
-        {actions.length === 0 ? (
+        {actions.length === 0 && !waiting ? (
           <div className="mt-3 flex items-center gap-2 text-sm" style={{ color: colors.sage }}>
             <CheckCircle2 size={16} /> Tudo sob controle por aqui.
           </div>
-        ) : (
+        ) : null}
+        {actions.length > 0 ? (
           <div className="mt-3 grid gap-2 md:grid-cols-2 xl:grid-cols-4">
             {actions.map((action) => {
               const color = action.tone === "bad" ? colors.red : colors.brass;
@@ -33,7 +35,8 @@ export function TodayActionsPanel({ actions, onAction }: { actions: readonly Tod
               );
             })}
           </div>
-        )}
+        ) : null}
+        {waiting ? <div className="mt-3"><HistoryPending /></div> : null}
       </div>
     </Card>
   );

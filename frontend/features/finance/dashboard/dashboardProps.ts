@@ -1,4 +1,6 @@
-// What the root hands the dashboard.
+// What the root hands the dashboard. A figure that reads the older history is
+// a `Figure`: the screen draws its place as waiting until it is whole.
+import type { Figure } from "../../../domain/figure";
 import type { Bill, CancelledSale, Category, Customer, Movement, Product } from "../../../domain/records";
 import type { AbcClass } from "../../../domain/derived/abc";
 import type { PeriodStats } from "../../../domain/derived/stats";
@@ -11,7 +13,7 @@ import type { SlowMover } from "../../../domain/derived/purchasing";
 import type { CategoryRevenueRow, ProfitableProductRow, SalesDropRow, TopProductRow } from "../../../domain/derived/rankings";
 
 export interface DashboardScreenProps {
-  stats: PeriodStats;
+  stats: Figure<PeriodStats>;
   period: string;
   setPeriod(id: string): void;
   customFrom: string;
@@ -22,31 +24,37 @@ export interface DashboardScreenProps {
   lowStock: readonly Product[];
   categoryById: ReadonlyMap<string, Category>;
   productById: ReadonlyMap<string, Product>;
-  topProducts: readonly TopProductRow[];
-  paymentTotals: ReadonlyMap<string, number>;
-  abcByProduct: ReadonlyMap<string, AbcClass>;
-  peakHourData: PeakHourData;
-  movements: readonly Movement[];
-  movementsInPeriod: readonly Movement[];
-  salesTrend: SalesTrend;
-  monthlyComparison: MonthlyComparison;
-  cancelledSalesInPeriod: readonly CancelledSale[];
+  topProducts: Figure<readonly TopProductRow[]>;
+  paymentTotals: Figure<ReadonlyMap<string, number>>;
+  abcByProduct: Figure<ReadonlyMap<string, AbcClass>>;
+  peakHourData: Figure<PeakHourData>;
+  /** Every movement, newest first. */
+  movements: Figure<readonly Movement[]>;
+  /** The newest `count` movements, newest first. */
+  newestMovements(count: number): Figure<readonly Movement[]>;
+  /** The sale lines dated from `instant` on. */
+  saleLinesSince(instant: number): Figure<readonly Movement[]>;
+  movementsInPeriod: Figure<readonly Movement[]>;
+  salesTrend: Figure<SalesTrend>;
+  monthlyComparison: Figure<MonthlyComparison>;
+  /** This month's sales goal, 0 without one. */
+  monthGoal: number;
+  cancelledSalesInPeriod: Figure<readonly CancelledSale[]>;
   cancelledSales: readonly CancelledSale[];
-  abcByCustomer: ReadonlyMap<string, AbcClass>;
+  abcByCustomer: Figure<ReadonlyMap<string, AbcClass>>;
   customers: readonly Customer[];
-  periodComparison: PeriodComparison | null;
+  periodComparison: Figure<PeriodComparison | null>;
   billsDueSoon: readonly Bill[];
   expiringProducts: readonly Product[];
   billsNext7Days: readonly Bill[];
   billsNext7Total: number;
-  cashProjection: CashProjection;
-  mostProfitableProducts: readonly ProfitableProductRow[];
+  cashProjection: Figure<CashProjection>;
+  mostProfitableProducts: Figure<readonly ProfitableProductRow[]>;
   slowMovingProducts: readonly SlowMover[];
-  productsWithSalesDrop: readonly SalesDropRow[];
-  categoryRevenue: readonly CategoryRevenueRow[];
-  /** False until the older history is in; figures that need it wait (the screen behaves as loaded without it). */
-  historyLoaded?: boolean;
-  onExportReport(): unknown;
+  productsWithSalesDrop: Figure<readonly SalesDropRow[]>;
+  categoryRevenue: Figure<readonly CategoryRevenueRow[]>;
+  /** The period report's export: waiting while any figure it writes does. */
+  onExportReport: Figure<() => unknown>;
   onEditGoal(): void;
   onOpenStock(): void;
   onOpenBills(): void;
@@ -54,4 +62,3 @@ export interface DashboardScreenProps {
   onReplenishProduct(product: Product): void;
   onExitDashboard?(): void;
 }
-

@@ -1,4 +1,5 @@
 // "Ações de hoje": the day's priorities, in a fixed order.
+import type { Figure } from "../../../domain/figure";
 import type { Bill, CancelledSale, Product } from "../../../domain/records";
 import { countText, formatCurrency } from "../../../domain/money";
 import { goalPace } from "./goalPace";
@@ -17,15 +18,21 @@ export interface TodayAction {
 export interface TodayActionInputs {
   lowStock: readonly Product[];
   billsDueSoon: readonly Bill[];
-  cancelledSalesInPeriod: readonly CancelledSale[];
-  /** This month's sales goal (0 without one) and revenue. */
+  cancelledSalesInPeriod: Figure<readonly CancelledSale[]>;
+  /** This month's sales goal (0 without one). */
   goal: number;
-  monthRevenue: number;
+  /** This month's revenue so far. */
+  monthRevenue: Figure<number>;
   now: number;
 }
 
+export interface TodayActions {
+  actions: TodayAction[];
+  /** True while a rule's figure waits for the older history: the list may not be all. */
+  waiting: boolean;
+}
 
-export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, goal, monthRevenue, now }: TodayActionInputs): TodayAction[] {
+export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, goal, monthRevenue, now }: TodayActionInputs): TodayActions {
   const actions: TodayAction[] = [];
   if (lowStock.length > 0) {
     actions.push({
@@ -47,11 +54,13 @@ export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, g
       target: "bills",
     });
   }
-  if (cancelledSalesInPeriod.length > 0) {
-    const total = cancelledSalesInPeriod.reduce((sum, sale) => sum + sale.total, 0);
+  let waiting = !cancelledSalesInPeriod.whole;
+  const cancelled = cancelledSalesInPeriod.whole ? cancelledSalesInPeriod.value : [];
+  if (cancelled.length > 0) {
+    const total = cancelled.reduce((sum, sale) => sum + sale.total, 0);
     actions.push({
       id: "cancelled",
-      title: countText(cancelledSalesInPeriod.length, "venda cancelada", "vendas canceladas"),
+      title: countText(cancelled.length, "venda cancelada", "vendas canceladas"),
       description: `${formatCurrency(total)} devolvidos ao estoque.`,
       link: "Ver vendas",
       tone: "bad",
@@ -67,9 +76,11 @@ export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, g
       tone: "neutral",
       target: "goal",
     });
+  } else if (!monthRevenue.whole) {
+    waiting = true;
   } else {
-    const pace = goalPace(goal, monthRevenue, now);
-    if (monthRevenue < pace.pace) {
+    const pace = goalPace(goal, monthRevenue.value, now);
+    if (monthRevenue.value < pace.pace) {
       actions.push({
         id: "goal",
         title: "Meta abaixo do ritmo esperado",
@@ -80,5 +91,5 @@ export function todayActions({ lowStock, billsDueSoon, cancelledSalesInPeriod, g
       });
     }
   }
-  return actions;
+  return { actions, waiting };
 }

@@ -4,7 +4,8 @@ import { Bar, BarChart, Cell, ResponsiveContainer, Tooltip, XAxis, YAxis } from 
 import type { PeakHourData } from "../../../../domain/derived/peakHours";
 import { colors } from "../../../../ui/colors";
 import { plainTick } from "../../../../ui/chartTicks";
-import { HistoryPending } from "../../../../ui/HistoryPending";
+import { allWhole, type Figure } from "../../../../domain/figure";
+import { Shown } from "../../../../ui/HistoryPending";
 import { formatCount, formatCurrency } from "../../../../domain/money";
 import type { Customer, Movement } from "../../../../domain/records";
 import { abcClassColors } from "../../../../ui/AbcBadge";
@@ -15,20 +16,15 @@ const hourTick = plainTick({ fill: colors.mutedSoft, fontSize: 10 });
 
 export interface CustomersBlockProps {
   customers: readonly Customer[];
-  abcByCustomer: ReadonlyMap<string, string>;
-  movements: readonly Movement[];
-  peakHourData: PeakHourData;
-  /** True while the customers' classes wait for the older history. */
-  abcWaiting?: boolean;
-  /** True while the period's peak hours wait for it. */
-  peakWaiting?: boolean;
+  abcByCustomer: Figure<ReadonlyMap<string, string>>;
+  movements: Figure<readonly Movement[]>;
+  peakHourData: Figure<PeakHourData>;
 }
 
-function CustomerAbc({ customers, abcByCustomer, movements }: Pick<CustomersBlockProps, "customers" | "abcByCustomer" | "movements">) {
+function CustomerAbc({ customers, abcByCustomer, movements }: { customers: readonly Customer[]; abcByCustomer: ReadonlyMap<string, string>; movements: readonly Movement[] }) {
   const classes = useMemo(() => customerClasses(customers, abcByCustomer, movements), [customers, abcByCustomer, movements]);
   return (
-    <div>
-      <PanelTitle>Curva ABC de clientes</PanelTitle>
+    <>
       <div className="mb-2 grid grid-cols-3 gap-2">
         {(["A", "B", "C"] as const).map((abc) => (
           <div key={abc} className="rounded-xl p-2 text-center" style={{ background: colors.panel2, border: `1px solid ${colors.border}` }}>
@@ -49,15 +45,14 @@ function CustomerAbc({ customers, abcByCustomer, movements }: Pick<CustomersBloc
           ))}
         </div>
       )}
-    </div>
+    </>
   );
 }
 
 function PeakHours({ peakHourData }: { peakHourData: PeakHourData }) {
   const { peak, hours } = peakHourData;
   return (
-    <div>
-      <PanelTitle>Horário de pico</PanelTitle>
+    <>
       {!peak ? (
         <EmptyLine>Nenhuma venda no período</EmptyLine>
       ) : (
@@ -80,7 +75,7 @@ function PeakHours({ peakHourData }: { peakHourData: PeakHourData }) {
           </div>
         </>
       )}
-    </div>
+    </>
   );
 }
 
@@ -88,23 +83,17 @@ export const CustomersBlock = memo(function CustomersBlock(props: CustomersBlock
   return (
     <BlockCard title="Clientes e horários">
       {props.customers.length > 0 ? (
-        props.abcWaiting ? (
-          <div>
-            <PanelTitle>Curva ABC de clientes</PanelTitle>
-            <HistoryPending />
-          </div>
-        ) : (
-          <CustomerAbc customers={props.customers} abcByCustomer={props.abcByCustomer} movements={props.movements} />
-        )
-      ) : null}
-      {props.peakWaiting ? (
-        <div>
-          <PanelTitle>Horário de pico</PanelTitle>
-          <HistoryPending />
+        <div data-customer-abc>
+          <PanelTitle>Curva ABC de clientes</PanelTitle>
+          <Shown figure={allWhole(props.abcByCustomer, props.movements)}>
+            {([abcByCustomer, movements]) => <CustomerAbc customers={props.customers} abcByCustomer={abcByCustomer} movements={movements} />}
+          </Shown>
         </div>
-      ) : (
-        <PeakHours peakHourData={props.peakHourData} />
-      )}
+      ) : null}
+      <div data-peak-hours>
+        <PanelTitle>Horário de pico</PanelTitle>
+        <Shown figure={props.peakHourData}>{(peakHourData) => <PeakHours peakHourData={peakHourData} />}</Shown>
+      </div>
     </BlockCard>
   );
 });

@@ -7,20 +7,21 @@ import { colors, tint } from "../../../../ui/colors";
 import { formatDayMonth } from "../../../../domain/dates";
 import { countText, formatCount, formatCurrency } from "../../../../domain/money";
 import { Button } from "../../../../ui/Button";
-import { HistoryPending } from "../../../../ui/HistoryPending";
+import type { Figure } from "../../../../domain/figure";
+import { Shown } from "../../../../ui/HistoryPending";
 import { BlockCard, LinkButton, PanelTitle, wholePercent } from "../BlockParts";
 import { forecastSentence, goalPace } from "../goalPace";
 
 export interface GoalBlockProps {
-  monthlyComparison: MonthlyComparison;
+  monthlyComparison: Figure<MonthlyComparison>;
+  /** This month's sales goal, 0 without one. */
+  goal: number;
   billsNext7Days: readonly unknown[];
   billsNext7Total: number;
-  cashProjection: CashProjection;
+  cashProjection: Figure<CashProjection>;
   onEditGoal(): void;
   onOpenBills(): void;
   now: number;
-  /** True while the month before waits for the older history. */
-  comparisonWaiting?: boolean;
 }
 
 function Tile({ label, value, color = colors.cream }: { label: string; value: number; color?: string }) {
@@ -32,7 +33,7 @@ function Tile({ label, value, color = colors.cream }: { label: string; value: nu
   );
 }
 
-function MonthGoal({ goal, revenue, now, onEditGoal }: { goal: number; revenue: number; now: number; onEditGoal(): void }) {
+function MonthGoal({ goal, month, now, onEditGoal }: { goal: number; month: Figure<MonthlyComparison>; now: number; onEditGoal(): void }) {
   if (!(goal > 0)) {
     return (
       <div className="flex flex-col items-start gap-2">
@@ -42,6 +43,10 @@ function MonthGoal({ goal, revenue, now, onEditGoal }: { goal: number; revenue: 
       </div>
     );
   }
+  return <Shown figure={month}>{({ cur }) => <GoalPace goal={goal} revenue={cur.receita} now={now} />}</Shown>;
+}
+
+function GoalPace({ goal, revenue, now }: { goal: number; revenue: number; now: number }) {
   const pace = goalPace(goal, revenue, now);
   const barColor = pace.reached ? colors.sage : colors.brass;
   return (
@@ -83,25 +88,25 @@ function MonthRow({ label, value, pct }: { label: string; value: string; pct: nu
   );
 }
 
-export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, billsNext7Days, billsNext7Total, cashProjection, onEditGoal, onOpenBills, now, comparisonWaiting = false }: GoalBlockProps) {
+export const GoalBlock = memo(function GoalBlock({ monthlyComparison, goal, billsNext7Days, billsNext7Total, cashProjection, onEditGoal, onOpenBills, now }: GoalBlockProps) {
   const count = billsNext7Days.length;
   return (
     <BlockCard title="Metas e finanças">
       <div>
-        <PanelTitle link={<LinkButton onClick={onEditGoal}>{month.goal > 0 ? "editar meta" : "definir meta"}</LinkButton>}>Meta de vendas do mês</PanelTitle>
-        <MonthGoal goal={month.goal} revenue={month.cur.receita} now={now} onEditGoal={onEditGoal} />
+        <PanelTitle link={<LinkButton onClick={onEditGoal}>{goal > 0 ? "editar meta" : "definir meta"}</LinkButton>}>Meta de vendas do mês</PanelTitle>
+        <MonthGoal goal={goal} month={monthlyComparison} now={now} onEditGoal={onEditGoal} />
       </div>
-      <div>
+      <div data-month-comparison>
         <PanelTitle>Comparativo mês a mês</PanelTitle>
-        {comparisonWaiting ? (
-          <HistoryPending />
-        ) : (
-          <div className="flex flex-col gap-1.5">
-            <MonthRow label="Faturamento" value={formatCurrency(month.cur.receita)} pct={month.receitaPct} />
-            <MonthRow label="Lucro bruto" value={formatCurrency(month.cur.lucro)} pct={month.lucroPct} />
-            <MonthRow label="Vendas" value={formatCount(month.cur.vendas)} pct={month.vendasPct} />
-          </div>
-        )}
+        <Shown figure={monthlyComparison}>
+          {(month) => (
+            <div className="flex flex-col gap-1.5">
+              <MonthRow label="Faturamento" value={formatCurrency(month.cur.receita)} pct={month.receitaPct} />
+              <MonthRow label="Lucro bruto" value={formatCurrency(month.cur.lucro)} pct={month.lucroPct} />
+              <MonthRow label="Vendas" value={formatCount(month.cur.vendas)} pct={month.vendasPct} />
+            </div>
+          )}
+        </Shown>
         <div className="mt-1 text-[10px]" style={{ color: colors.mutedSoft }}>vs. mês anterior completo</div>
       </div>
       <div>
@@ -114,12 +119,18 @@ export const GoalBlock = memo(function GoalBlock({ monthlyComparison: month, bil
               {countText(count, "conta", "contas")} até {formatDayMonth(now + 7 * 86_400_000)}
             </div>
           </div>
-          <div className="rounded-xl p-2" style={{ background: colors.panel2, border: `1px solid ${colors.border}` }}>
+          <div className="rounded-xl p-2" style={{ background: colors.panel2, border: `1px solid ${colors.border}` }} data-cash-projection>
             <div className="text-[10px] uppercase" style={{ color: colors.mutedSoft }}>Caixa projetado</div>
-            <div className="text-sm font-bold" style={{ color: cashProjection.projectedBalance >= 0 ? colors.sage : colors.red }}>{formatCurrency(cashProjection.projectedBalance)}</div>
-            <div className="text-[10px]" style={{ color: colors.mutedSoft }}>
-              {cashProjection.hasOpenSession ? `caixa atual ${formatCurrency(cashProjection.currentBalance)}` : "nenhum caixa aberto"}
-            </div>
+            <Shown figure={cashProjection}>
+              {(projection) => (
+                <>
+                  <div className="text-sm font-bold" style={{ color: projection.projectedBalance >= 0 ? colors.sage : colors.red }}>{formatCurrency(projection.projectedBalance)}</div>
+                  <div className="text-[10px]" style={{ color: colors.mutedSoft }}>
+                    {projection.hasOpenSession ? `caixa atual ${formatCurrency(projection.currentBalance)}` : "nenhum caixa aberto"}
+                  </div>
+                </>
+              )}
+            </Shown>
           </div>
         </div>
       </div>

@@ -9,23 +9,22 @@ import type { PaymentIconName } from "../../../../domain/constants";
 import { formatCurrency, formatQuantity } from "../../../../domain/money";
 import type { Product } from "../../../../domain/records";
 import { AbcBadge } from "../../../../ui/AbcBadge";
-import { HistoryPending } from "../../../../ui/HistoryPending";
+import { allWhole, type Figure } from "../../../../domain/figure";
+import { Shown } from "../../../../ui/HistoryPending";
 import { ToggleButton } from "../../../../ui/ToggleButton";
 import { BlockCard, EmptyLine, PanelTitle, productName, wholePercent } from "../BlockParts";
 import { paymentRows } from "../paymentRows";
 
 export interface SalesBlockProps {
-  topProducts: readonly TopProductRow[];
-  abcByProduct: ReadonlyMap<string, string>;
+  topProducts: Figure<readonly TopProductRow[]>;
+  abcByProduct: Figure<ReadonlyMap<string, string>>;
   productById: ReadonlyMap<string, Product>;
-  mostProfitableProducts: readonly ProfitableProductRow[];
-  productsWithSalesDrop: readonly SalesDropRow[];
+  mostProfitableProducts: Figure<readonly ProfitableProductRow[]>;
+  productsWithSalesDrop: Figure<readonly SalesDropRow[]>;
   slowMovingProducts: readonly SlowMover[];
-  categoryRevenue: readonly CategoryRevenueRow[];
-  paymentTotals: ReadonlyMap<string, number>;
-  comparisonLabel: string | null;
-  /** True while the slow movers wait for the older history. */
-  slowMoversWaiting?: boolean;
+  categoryRevenue: Figure<readonly CategoryRevenueRow[]>;
+  paymentTotals: Figure<ReadonlyMap<string, number>>;
+  comparisonLabel: Figure<string | null>;
 }
 
 const analysisTabs = [
@@ -59,20 +58,28 @@ function Analyses(props: SalesBlockProps) {
   const name = (id: string) => productName(props.productById.get(id));
   let content;
   if (tab === "profit") {
-    content = props.mostProfitableProducts.length === 0 ? <EmptyLine>Sem vendas no período</EmptyLine> : props.mostProfitableProducts.map((row, i) => (
-      <Row key={row.productId} rank={`${i + 1}º`} name={name(row.productId)} detail={`${wholePercent(row.revenue > 0 ? (row.profit / row.revenue) * 100 : 0)} de margem`} value={formatCurrency(row.profit)} />
-    ));
-  } else if (tab === "drop") {
-    content = props.productsWithSalesDrop.length === 0 ? <EmptyLine>Nenhuma queda relevante neste comparativo</EmptyLine> : (
-      <>
-        {props.productsWithSalesDrop.map((row) => (
-          <Row key={row.productId} name={name(row.productId)} detail={`${formatQuantity(row.currentQty)} un agora · ${formatQuantity(row.previousQty)} un antes`} value={`−${formatQuantity(row.drop)} un`} valueColor={colors.red} />
+    content = (
+      <Shown figure={props.mostProfitableProducts}>
+        {(rows) => rows.length === 0 ? <EmptyLine>Sem vendas no período</EmptyLine> : rows.map((row, i) => (
+          <Row key={row.productId} rank={`${i + 1}º`} name={name(row.productId)} detail={`${wholePercent(row.revenue > 0 ? (row.profit / row.revenue) * 100 : 0)} de margem`} value={formatCurrency(row.profit)} />
         ))}
-        {props.comparisonLabel ? <div className="text-[10px]" style={{ color: colors.mutedSoft }}>{props.comparisonLabel}</div> : null}
-      </>
+      </Shown>
+    );
+  } else if (tab === "drop") {
+    content = (
+      <Shown figure={allWhole(props.productsWithSalesDrop, props.comparisonLabel)}>
+        {([rows, label]) => rows.length === 0 ? <EmptyLine>Nenhuma queda relevante neste comparativo</EmptyLine> : (
+          <>
+            {rows.map((row) => (
+              <Row key={row.productId} name={name(row.productId)} detail={`${formatQuantity(row.currentQty)} un agora · ${formatQuantity(row.previousQty)} un antes`} value={`−${formatQuantity(row.drop)} un`} valueColor={colors.red} />
+            ))}
+            {label ? <div className="text-[10px]" style={{ color: colors.mutedSoft }}>{label}</div> : null}
+          </>
+        )}
+      </Shown>
     );
   } else if (tab === "stalled") {
-    content = props.slowMoversWaiting ? <HistoryPending /> : props.slowMovingProducts.length === 0 ? <EmptyLine>Nenhum excesso sem giro nos últimos 30 dias</EmptyLine> : props.slowMovingProducts.map((row) => (
+    content = props.slowMovingProducts.length === 0 ? <EmptyLine>Nenhum excesso sem giro nos últimos 30 dias</EmptyLine> : props.slowMovingProducts.map((row) => (
       <Row
         key={row.productId}
         name={name(row.productId)}
@@ -81,19 +88,24 @@ function Analyses(props: SalesBlockProps) {
       />
     ));
   } else {
-    content = props.categoryRevenue.length === 0 ? <EmptyLine>Nenhuma venda no período</EmptyLine> : (
-      <div style={{ height: 240 }}>
-        <ResponsiveContainer width="100%" height={240}>
-          <BarChart data={[...props.categoryRevenue]} layout="vertical" margin={{ top: 4, right: 12, left: 4, bottom: 4 }}>
-            <XAxis type="number" hide />
-            <YAxis type="category" dataKey="name" width={96} tick={{ fill: colors.muted, fontSize: 11 }} stroke={colors.border} />
-            <Tooltip formatter={(value) => [formatCurrency(Number(value)), "Faturamento"]} contentStyle={{ background: colors.panel, border: `1px solid ${colors.border}`, borderRadius: 10, color: colors.cream }} />
-            <Bar dataKey="value" radius={[0, 6, 6, 0]} isAnimationActive={false}>
-              {props.categoryRevenue.map((row) => <Cell key={row.categoryId} fill={row.color ?? colors.brass} />)}
-            </Bar>
-          </BarChart>
-        </ResponsiveContainer>
-      </div>
+    // A chart draws nothing while it waits.
+    content = (
+      <Shown figure={props.categoryRevenue} pending={null}>
+        {(rows) => rows.length === 0 ? <EmptyLine>Nenhuma venda no período</EmptyLine> : (
+          <div style={{ height: 240 }}>
+            <ResponsiveContainer width="100%" height={240}>
+              <BarChart data={[...rows]} layout="vertical" margin={{ top: 4, right: 12, left: 4, bottom: 4 }}>
+                <XAxis type="number" hide />
+                <YAxis type="category" dataKey="name" width={96} tick={{ fill: colors.muted, fontSize: 11 }} stroke={colors.border} />
+                <Tooltip formatter={(value) => [formatCurrency(Number(value)), "Faturamento"]} contentStyle={{ background: colors.panel, border: `1px solid ${colors.border}`, borderRadius: 10, color: colors.cream }} />
+                <Bar dataKey="value" radius={[0, 6, 6, 0]} isAnimationActive={false}>
+                  {rows.map((row) => <Cell key={row.categoryId} fill={row.color ?? colors.brass} />)}
+                </Bar>
+              </BarChart>
+            </ResponsiveContainer>
+          </div>
+        )}
+      </Shown>
     );
   }
   return (
@@ -107,14 +119,22 @@ function Analyses(props: SalesBlockProps) {
   );
 }
 
-function Payments({ paymentTotals }: { paymentTotals: ReadonlyMap<string, number> }) {
+function Payments({ paymentTotals }: { paymentTotals: Figure<ReadonlyMap<string, number>> }) {
+  return (
+    <div>
+      <PanelTitle>Vendas por forma de pagamento</PanelTitle>
+      <Shown figure={paymentTotals}>{(totals) => <PaymentShares paymentTotals={totals} />}</Shown>
+    </div>
+  );
+}
+
+function PaymentShares({ paymentTotals }: { paymentTotals: ReadonlyMap<string, number> }) {
   const rows = paymentRows(paymentTotals);
   const slices = rows.filter((row) => row.value > 0);
   const sum = slices.reduce((total, row) => total + row.value, 0);
   const data = slices.length > 0 ? slices : [{ id: "none", label: "Sem vendas", value: 1, color: colors.border }];
   return (
     <div>
-      <PanelTitle>Vendas por forma de pagamento</PanelTitle>
       <div className="flex flex-wrap items-center gap-4">
         <div className="relative" style={{ width: 150, height: 150 }}>
           <PieChart width={150} height={150}>
@@ -154,28 +174,30 @@ export const SalesBlock = memo(function SalesBlock(props: SalesBlockProps) {
     <BlockCard title="Análises de vendas">
       <div>
         <PanelTitle>Produtos mais vendidos no período</PanelTitle>
-        {props.topProducts.length === 0 ? (
-          <EmptyLine>Nenhuma venda no período</EmptyLine>
-        ) : (
-          <div className="flex flex-col gap-2">
-            {props.topProducts.map((row, i) => {
-              const product = props.productById.get(row.productId);
-              return (
-                <div key={row.productId} className="flex items-center justify-between gap-2 text-xs">
-                  <div className="flex min-w-0 items-center gap-2">
-                    <span className="w-5 font-bold" style={{ color: colors.brass }}>{i + 1}º</span>
-                    <AbcBadge abcClass={props.abcByProduct.get(row.productId)} />
-                    <div className="min-w-0">
-                      <div className="truncate font-semibold" style={{ color: colors.cream }}>{productName(product)}</div>
-                      <div style={{ color: colors.mutedSoft }}>{formatQuantity(row.qty)} {product?.unit ?? "un"}</div>
+        <Shown figure={allWhole(props.topProducts, props.abcByProduct)}>
+          {([topProducts, abcByProduct]) => topProducts.length === 0 ? (
+            <EmptyLine>Nenhuma venda no período</EmptyLine>
+          ) : (
+            <div className="flex flex-col gap-2">
+              {topProducts.map((row, i) => {
+                const product = props.productById.get(row.productId);
+                return (
+                  <div key={row.productId} className="flex items-center justify-between gap-2 text-xs">
+                    <div className="flex min-w-0 items-center gap-2">
+                      <span className="w-5 font-bold" style={{ color: colors.brass }}>{i + 1}º</span>
+                      <AbcBadge abcClass={abcByProduct.get(row.productId)} />
+                      <div className="min-w-0">
+                        <div className="truncate font-semibold" style={{ color: colors.cream }}>{productName(product)}</div>
+                        <div style={{ color: colors.mutedSoft }}>{formatQuantity(row.qty)} {product?.unit ?? "un"}</div>
+                      </div>
                     </div>
+                    <span className="font-semibold" style={{ color: colors.cream }}>{formatCurrency(row.value)}</span>
                   </div>
-                  <span className="font-semibold" style={{ color: colors.cream }}>{formatCurrency(row.value)}</span>
-                </div>
-              );
-            })}
-          </div>
-        )}
+                );
+              })}
+            </div>
+          )}
+        </Shown>
       </div>
       <Analyses {...props} />
       <Payments paymentTotals={props.paymentTotals} />

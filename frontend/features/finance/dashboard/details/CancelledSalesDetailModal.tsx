@@ -5,14 +5,24 @@ import { colors } from "../../../../ui/colors";
 import { formatDateTime } from "../../../../domain/dates";
 import { formatCurrency } from "../../../../domain/money";
 import type { CancelledSale } from "../../../../domain/records";
+import { mapFigure, type Figure } from "../../../../domain/figure";
+import { Shown } from "../../../../ui/HistoryPending";
 import { Modal } from "../../../../ui/Modal";
-import { cancelledSalesDetail, itemsText } from "./cancelledSalesDetail";
+import { cancelledSalesDetail, itemsText, type CancelledSalesDetail } from "./cancelledSalesDetail";
 import { DetailSection, FigureCard, StripedList } from "./DetailParts";
 
-export function CancelledSalesDetailModal({ cancelledSalesInPeriod, onClose }: { cancelledSalesInPeriod: readonly CancelledSale[]; onClose(): void }) {
-  const detail = useMemo(() => cancelledSalesDetail(cancelledSalesInPeriod), [cancelledSalesInPeriod]);
+export function CancelledSalesDetailModal({ cancelledSalesInPeriod, onClose }: { cancelledSalesInPeriod: Figure<readonly CancelledSale[]>; onClose(): void }) {
+  const detail = useMemo(() => mapFigure(cancelledSalesInPeriod, cancelledSalesDetail), [cancelledSalesInPeriod]);
   return (
     <Modal wide title="Vendas canceladas — detalhes" subtitle="Cancelamentos do período" icon={Ban} iconColor={colors.red} onClose={onClose}>
+      <Shown figure={detail} block>{(cancelled) => <Cancellations detail={cancelled} />}</Shown>
+    </Modal>
+  );
+}
+
+function Cancellations({ detail }: { detail: CancelledSalesDetail }) {
+  return (
+    <>
       <div className="grid gap-3 sm:grid-cols-3">
         <FigureCard label="Cancelamentos" value={detail.count} sub={`${itemsText(detail.items)} no total`} />
         <FigureCard label="Valor cancelado" value={formatCurrency(detail.total)} color={colors.red} sub="que voltou pro estoque" />
@@ -30,6 +40,6 @@ export function CancelledSalesDetailModal({ cancelledSalesInPeriod, onClose }: {
           }))}
         />
       </DetailSection>
-    </Modal>
+    </>
   );
 }

@@ -12,7 +12,7 @@ export function DashboardDetailDialog({ detail, onClose, ...props }: DashboardSc
     case "stock":
       return <StockValueDetailModal productById={props.productById} categoryById={props.categoryById} onClose={onClose} />;
     case "revenue":
-      return <RevenueDetailModal movements={props.movements} productById={props.productById} onClose={onClose} />;
+      return <RevenueDetailModal saleLinesSince={props.saleLinesSince} movements={props.movements} productById={props.productById} onClose={onClose} />;
     case "expenses":
       return <ExpensesDetailModal movementsInPeriod={props.movementsInPeriod} onClose={onClose} />;
     case "netProfit":

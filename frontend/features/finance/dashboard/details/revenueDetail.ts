@@ -1,4 +1,4 @@
-// The revenue dialog's figures, over every sale line.
+// The revenue dialog's figures: the last day's windows and hours, and every product ever sold.
 import type { Movement, Product } from "../../../../domain/records";
 import { lineCost, qtyOf, timeOf } from "../../../../domain/derived/saleLines";
 import { salesWindowSummary, type SalesWindowSummary } from "./salesWindowSummary";
@@ -56,25 +56,25 @@ export function marginPercent(profit: number, revenue: number): number {
   return revenue > 0 ? (profit / revenue) * 100 : 0;
 }
 
-export interface RevenueDetail {
+export interface RecentRevenue {
   windows: { hours: number; summary: SalesWindowSummary }[];
   hours: HourRevenue[];
-  products: ProductProfit[];
 }
 
 export const revenueWindowHours = [3, 12, 24] as const;
 
-/**
- * The dialog's three parts. The windows and today's hours only read the last
- * 24 hours, so the dates of all the lines are read once, to find those.
- */
-export function revenueDetail(saleLines: readonly Movement[], productById: ReadonlyMap<string, Product>, now: number): RevenueDetail {
+/** The first instant the windows and today's hours read: 24 hours back, or local midnight when that is earlier. */
+export function revenueWindowStart(now: number): number {
   const today = new Date(now);
-  const from = Math.min(now - 24 * 3_600_000, new Date(today.getFullYear(), today.getMonth(), today.getDate()).getTime());
+  return Math.min(now - 24 * 3_600_000, new Date(today.getFullYear(), today.getMonth(), today.getDate()).getTime());
+}
+
+/** The dialog's windows and today's hours, over the sale lines; only those from `revenueWindowStart(now)` on are read. */
+export function recentRevenue(saleLines: readonly Movement[], productById: ReadonlyMap<string, Product>, now: number): RecentRevenue {
+  const from = revenueWindowStart(now);
   const recent = saleLines.filter((line) => timeOf(line.date) >= from);
   return {
     windows: revenueWindowHours.map((hours) => ({ hours, summary: salesWindowSummary(recent, productById, hours, now) })),
     hours: revenueByHourToday(recent, productById, now),
-    products: profitByProduct(saleLines, productById),
   };
 }

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CancelledSale, Category, Product } from "../../../../domain/records";
 import { movement, product } from "../../../../domain/derived/testing/records";
 import { formatCurrency } from "../../../../domain/money";
+import { waiting, whole } from "../../../../domain/figure";
 import { stats } from "../../../../domain/derived/stats";
 import { productById as byId } from "../../../../domain/derived/lookups";
 import {
@@ -22,7 +23,7 @@ import { movementRowView } from "../movementRowView";
 import { customerClasses } from "../customerClasses";
 import { paymentRows } from "../paymentRows";
 import { salesWindowSummary } from "../details/salesWindowSummary";
-import { profitByProduct, revenueByHourToday, revenueDetail } from "../details/revenueDetail";
+import { profitByProduct, recentRevenue, revenueByHourToday, revenueWindowStart } from "../details/revenueDetail";
 import { netProfitComposition } from "../details/netProfitComposition";
 import { expensesDetail } from "../details/expensesDetail";
 import { stockValueDetail } from "../details/stockValueDetail";
@@ -142,17 +143,17 @@ export function dashboardSuite(zone: string) {
     });
 
     describe("Ações de hoje", () => {
-      const none = (): TodayActionInputs => ({ lowStock: [], billsDueSoon: [], cancelledSalesInPeriod: [], goal: 3000, monthRevenue: 1000, now: Date.now() });
+      const none = (): TodayActionInputs => ({ lowStock: [], billsDueSoon: [], cancelledSalesInPeriod: whole([]), goal: 3000, monthRevenue: whole(1000), now: Date.now() });
       it("none when stock, bills and cancellations are clear and the goal is on pace", () => {
-        expect(todayActions(none())).toEqual([]);
+        expect(todayActions(none())).toEqual({ actions: [], waiting: false });
       });
 
       it("each rule in its order, with singular and plural", () => {
-        const actions = todayActions({
+        const { actions } = todayActions({
           ...none(),
           lowStock: [product({ id: "p1" })],
           billsDueSoon: [{} as never, {} as never],
-          cancelledSalesInPeriod: [cancelled({ id: "c1", date: at(2025, 4, 9), total: 30 }), cancelled({ id: "c2", date: at(2025, 4, 9), total: 12.5 })],
+          cancelledSalesInPeriod: whole([cancelled({ id: "c1", date: at(2025, 4, 9), total: 30 }), cancelled({ id: "c2", date: at(2025, 4, 9), total: 12.5 })]),
           goal: 0,
         });
         expect(actions.map((a) => [a.title, a.description, a.link, a.tone])).toEqual([
@@ -165,10 +166,28 @@ export function dashboardSuite(zone: string) {
 
       it("a goal of 3,000 on day 10 of 30 with 800 is R$ 200,00 below the pace", () => {
         expect(goalPace(3000, 800, Date.now())).toMatchObject({ day: 10, daysInMonth: 30, pace: 1000, behind: 200, remaining: 2200, forecast: 2400 });
-        const [action] = todayActions({ ...none(), monthRevenue: 800 });
+        const [action] = todayActions({ ...none(), monthRevenue: whole(800) }).actions;
         expect(action).toMatchObject({ title: "Meta abaixo do ritmo esperado", link: "Ver meta", tone: "bad", target: "goal" });
         expect(action.description).toBe(`${formatCurrency(200)} abaixo do ritmo de hoje.`);
         expect(action.description.replace(/\s/g, " ")).toBe("R$ 200,00 abaixo do ritmo de hoje.");
+      });
+
+      // What waits for the older history is left out and said to wait; what reads the products and bills shows at once.
+      it.each([
+        ["the cancellations wait", { cancelledSalesInPeriod: waiting }, ["stock", "bills", "goal"], true],
+        ["the month's revenue waits behind a goal", { monthRevenue: waiting }, ["stock", "bills", "cancelled"], true],
+        ["without a goal the revenue is not read", { monthRevenue: waiting, goal: 0 }, ["stock", "bills", "cancelled", "goal"], false],
+        ["both wait", { cancelledSalesInPeriod: waiting, monthRevenue: waiting }, ["stock", "bills"], true],
+      ] as const)("%s", (_name, over, ids, waits) => {
+        const shown = todayActions({
+          ...none(),
+          lowStock: [product({ id: "p1" })],
+          billsDueSoon: [{} as never],
+          cancelledSalesInPeriod: whole([cancelled({ id: "c1", date: at(2025, 4, 9) })]),
+          monthRevenue: whole(10),
+          ...over,
+        });
+        expect([shown.actions.map((a) => a.id), shown.waiting]).toEqual([ids, waits]);
       });
 
       it("the forecast sentence says dia on day 1", () => {
@@ -260,9 +279,11 @@ export function dashboardSuite(zone: string) {
         expect(salesWindowSummary(lines, products, 12)).toEqual({ revenue: 30, profit: 18, count: 1 });
         expect(salesWindowSummary(lines, products, 24)).toEqual({ revenue: 30, profit: 18, count: 1 });
         // The dialog reads only the last day for its windows, and every line for its products.
-        const detail = revenueDetail(lines, products, Date.now());
-        expect(detail.windows.map((w) => [w.hours, w.summary.revenue])).toEqual([[3, 0], [12, 30], [24, 30]]);
-        expect(detail.products).toEqual([expect.objectContaining({ productId: "p", qty: 4, revenue: 129, profit: 113 })]);
+        expect(revenueWindowStart(Date.now())).toBe(Date.now() - 24 * 3_600_000);
+        const recent = recentRevenue(lines, products, Date.now());
+        expect(recent.windows.map((w) => [w.hours, w.summary.revenue])).toEqual([[3, 0], [12, 30], [24, 30]]);
+        expect(recent.hours).toEqual([{ hour: 10, revenue: 30, profit: 18 }]);
+        expect(profitByProduct(lines, products)).toEqual([expect.objectContaining({ productId: "p", qty: 4, revenue: 129, profit: 113 })]);
       });
 
       it("a removed product's profit is its whole revenue, and hours count from local midnight", () => {
