@@ -92,7 +92,6 @@ export const tabRoutes = {
   oportunidades: route(OpportunitiesTab, (shop): Props<typeof OpportunitiesTab> => ({
     insights: shop.derived.insights,
     suppliers: shop.state.suppliers,
-    historyLoaded: shop.state.historyLoaded,
     onOpenStock: go(shop, "estoque"),
   })),
   relatorios: route(FinancialReportScreen, (shop): Props<typeof FinancialReportScreen> => ({
@@ -130,10 +129,12 @@ export const tabRoutes = {
       lastPurchaseByProduct: derived.lastPurchaseByProduct,
       lastMovementByProduct: derived.lastMovementByProduct,
       restockForecastByProduct: derived.restockForecastByProduct,
-      movements: state.movements,
       abcByProduct: derived.abcByProduct,
       turnoverByProduct: derived.turnoverByProduct,
-      historyLoaded: state.historyLoaded,
+      stockLosses: derived.stockLosses,
+      stockEntries: derived.stockEntries,
+      stockAdjustments: derived.stockAdjustments,
+      productMovements: derived.productMovements,
       onNew: () => frame.openProductForm("new"),
       onEdit: (product) => frame.openProductForm(product),
       onDelete: actions.archiveProduct,
@@ -186,7 +187,7 @@ export const tabRoutes = {
   combos: route(CombosScreen, (shop): Props<typeof CombosScreen> => ({
     combos: shop.state.combos,
     productById: shop.derived.productById,
-    movements: shop.state.movements,
+    comboSales: shop.derived.comboSales,
     onNew: () => shop.frame.openDialog("combo", "new"),
     onEdit: (combo) => shop.frame.openDialog("combo", combo),
     onDelete: shop.actions.removeCombo,

@@ -29,7 +29,10 @@ import {
 import { expenseHistory, recentMovements, salesDetail } from "../domain/derived/salesHistory";
 import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats, statsOfHistory } from "../domain/derived/stats";
-import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "../domain/derived/stockIndicators";
+import {
+  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, newestLimits, newestMovements, stockLosses, stockScreenProducts,
+} from "../domain/derived/stockIndicators";
+import { comboSales } from "../domain/comboFigures";
 
 export type DerivedInputs = Pick<
   AppState,
@@ -285,7 +288,24 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get lowStock() { return m("lowStock", [products], () => lowStock(products)); },
     get expiringProducts() { return m("expiringProducts", [products], () => expiringProducts(products, clock())); },
     get chartData() { return m("chartData", [categories, products], () => chartData(categories, products)); },
-    get stockRuptures() { return m("stockRuptures", [products, movements], () => stockRuptures(products, movements, clock())); },
+    get stockRuptures() { return ofHistory("stockRuptures", () => [products, movements], () => stockRuptures(products, movements, clock())); },
+    get stockLosses() { return ofHistory("stockLosses", () => [movements], () => stockLosses(movements)); },
+    /** The newest entries: whole once they are as many as the list shows, or the older history is in. */
+    get stockEntries() {
+      return m("stockEntries", [movements, historyLoaded], () => newestMovements(movements, (e) => e.type === "entrada", newestLimits.entries, historyLoaded));
+    },
+    get stockAdjustments() {
+      return m("stockAdjustments", [movements, historyLoaded], () =>
+        newestMovements(movements, (e) => e.type === "ajuste", newestLimits.adjustments, historyLoaded),
+      );
+    },
+    /** A product's newest movements, whole as the entries are. */
+    get productMovements() {
+      return m("productMovements", [movements, historyLoaded], () => (productId: string) =>
+        newestMovements(movements, (e) => e.productId === productId, newestLimits.product, historyLoaded),
+      );
+    },
+    get comboSales() { return ofHistory("comboSales", () => [movements], () => comboSales(movements)); },
     get purchaseSuggestions() {
       return m("purchaseSuggestions", [movements, byProduct()], () => {
         const now = clock();

@@ -1,4 +1,5 @@
-// Stock indicators: the stock screen's list, last movements and purchases, low, expiring and stock value by category.
+// Stock indicators: the stock screen's list, last movements and purchases, the
+// newest entries, adjustments and losses, low, expiring and stock value by category.
 import { daysToExpiry } from "../dates";
 import { defaultMinStock } from "../constants";
 import { productSearch } from "../search";
@@ -58,6 +59,46 @@ export function lastPurchaseByProduct(movements: readonly Movement[], productByI
   }
   return purchases;
 }
+
+export interface LossTotals {
+  /** The losses' value, each counted as its size. */
+  total: number;
+  count: number;
+}
+
+/** The losses ever registered. */
+export function stockLosses(movements: readonly Movement[]): LossTotals {
+  const losses: LossTotals = { total: 0, count: 0 };
+  for (const movement of movements) {
+    if (movement.type !== "perda" && movement.type !== "loss") continue;
+    losses.total += Math.abs(Number(movement.value) || 0);
+    losses.count += 1;
+  }
+  return losses;
+}
+
+/**
+ * The first `limit` movements of the list that `accept` takes (the list comes
+ * newest first and the older history joins it behind), and whether they are
+ * the whole answer: they are once `limit` are found, since what memory lacks is
+ * older than all of them, or once the older history is in.
+ */
+export interface NewestRows {
+  rows: Movement[];
+  whole: boolean;
+}
+
+export function newestMovements(movements: readonly Movement[], accept: (movement: Movement) => boolean, limit: number, olderIn: boolean): NewestRows {
+  const rows: Movement[] = [];
+  for (const movement of movements) {
+    if (rows.length === limit) break;
+    if (accept(movement)) rows.push(movement);
+  }
+  return { rows, whole: olderIn || rows.length === limit };
+}
+
+/** How many of the newest movements the stock screen lists: entries, adjustments and one product's. */
+export const newestLimits = { entries: 40, adjustments: 20, product: 20 } as const;
 
 /** The minimum a product's stock should keep: its own, or the default when it has none (0 counts). */
 export function minStockOf(product: Product): number {
