@@ -209,6 +209,22 @@ export async function openSeededPage(chrome, url, storage = {}) {
   return { context, page };
 }
 
+/** Holds every read of the older history until the answer's `release` is called. */
+export async function holdOlderHistory(page) {
+  let release;
+  const released = new Promise((ok) => (release = ok));
+  let held = 0;
+  await page.route("**/ipc/invoke", async (route) => {
+    const call = JSON.parse(route.request().postData() ?? "{}");
+    if (call.cmd === "shell:sql.select" && /WHERE date < \$1/.test(call.args?.query ?? "")) {
+      held += 1;
+      await released;
+    }
+    await route.continue();
+  });
+  return { release, held: () => held };
+}
+
 /** Waits up to 10 s, checking every 100 ms, for `check()` to be true; fails naming `what`. */
 export async function until(check, what) {
   for (let i = 0; i < 100; i++) {
