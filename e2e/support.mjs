@@ -225,6 +225,26 @@ export async function holdOlderHistory(page) {
   return { release, held: () => held };
 }
 
+/**
+ * A page of a new São Paulo context whose clock stands at `now`, with the
+ * seeded catalogue and the tour left out and every read of the older history
+ * held until `history.release()`; answered once the shell shows.
+ */
+export async function openHeldHistoryPage(chrome, url, now, viewport = { width: 1366, height: 900 }) {
+  const context = await chrome.browser.newContext({ viewport, timezoneId: "America/Sao_Paulo" });
+  await context.addInitScript(() => {
+    localStorage.setItem("quintavo-tour-done", "1");
+    localStorage.setItem("quintavo-seed-version", "4");
+    localStorage.setItem("quintavo-category-fix-version", "2");
+  });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(now);
+  const history = await holdOlderHistory(page);
+  await page.goto(url);
+  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  return { context, page, history };
+}
+
 /** Waits up to 10 s, checking every 100 ms, for `check()` to be true; fails naming `what`. */
 export async function until(check, what) {
   for (let i = 0; i < 100; i++) {

@@ -9,19 +9,20 @@ import type { Category, Lot, Movement } from "../../domain/records";
 import { waiting, whole, type Figure } from "../../domain/figure";
 import type { LastPurchase } from "../../domain/derived/stockIndicators";
 import type { AbcClass } from "../../domain/derived/abc";
-import { StockProductCard } from "./StockProductCard";
+import { StockProductCard, type StockProductCardProps } from "./StockProductCard";
 
 afterEach(cleanup);
 
 const none = () => undefined;
 const handlers = { onDetails: none, onEntrada: none, onEdit: none, onArchive: none, onToggle: none };
 
-function card(category: Category | undefined) {
-  const p = product({ id: "p1", brand: "Skol", name: "Lata 350ml", categoryId: category?.id, qty: 10, cost: 2, price: 4 });
-  const { container } = render(
+const skol = product({ id: "p1", brand: "Skol", name: "Lata 350ml", qty: 10, cost: 2, price: 4 });
+
+function renderCard(over: Partial<StockProductCardProps> = {}) {
+  return render(
     <StockProductCard
-      product={p}
-      category={category}
+      product={skol}
+      category={undefined}
       lots={[]}
       lastPurchase={whole(undefined)}
       lastMovement={whole(undefined)}
@@ -32,8 +33,13 @@ function card(category: Category | undefined) {
       selecting={false}
       now={Date.now()}
       handlers={handlers}
+      {...over}
     />,
   );
+}
+
+function card(category: Category | undefined) {
+  const { container } = renderCard({ product: { ...skol, categoryId: category?.id ?? "" }, category });
   return [...container.querySelectorAll("article > div:nth-child(2) > div:first-child > div")].map((line) => ({
     text: line.textContent,
     icon: line.querySelector("svg")?.getAttribute("class") ?? null,
@@ -60,24 +66,7 @@ describe("the stock card's figures over the older history", () => {
   const sold = movement({ type: "saida", productId: "p1", date: "2026-03-09T15:00:00.000Z" });
 
   function draw(lots: Lot[], lastPurchase: Figure<LastPurchase | undefined>, lastMovement: Figure<Movement | undefined>, abc: Figure<AbcClass | undefined>) {
-    const p = product({ id: "p1", brand: "Skol", name: "Lata 350ml", qty: 10, cost: 2, price: 4 });
-    const { container } = render(
-      <StockProductCard
-        product={p}
-        category={undefined}
-        lots={lots}
-        lastPurchase={lastPurchase}
-        lastMovement={lastMovement}
-        forecast={undefined}
-        turnover={undefined}
-        abc={abc}
-        selected={false}
-        selecting={false}
-        now={Date.now()}
-        handlers={handlers}
-      />,
-    );
-    return container.textContent ?? "";
+    return renderCard({ lots, lastPurchase, lastMovement, abc }).container.textContent ?? "";
   }
 
   it.each([
