@@ -45,13 +45,16 @@ test("the stock screen waits only where a figure reads the older history", async
   };
   const card = (id) => stock.locator(`[data-product=${id}]`);
 
-  // The list and the search at once; the beer's last purchase and last movement wait, with no "none yet".
+  // The list and the search at once; the beer's last purchase and last movement, both older, wait, with no "none yet".
   await section("Produtos");
   await card("gelo").waitFor();
   assert.equal(await stock.locator("[data-product]").count(), 2);
   await card("lata").getByText(pending).first().waitFor();
   assert.equal(await card("lata").getByText(pending).count(), 2);
   assert.equal(await card("lata").getByText("Nenhuma entrada registrada ainda.").count(), 0);
+  // The ice's last movement is recent: shown at once.
+  await card("gelo").getByText("Última movimentação: Entrada", { exact: false }).waitFor();
+  assert.equal(await card("gelo").getByText(pending).count(), 0);
   await stock.getByPlaceholder("Buscar produto ou marca...").pressSequentially("gelo");
   await stock.getByText("1 produto na visualização").waitFor();
   assert.equal(await card("lata").count(), 0);

@@ -3,7 +3,7 @@ import { useRef, useState } from "react";
 import type { CashSession, Movement } from "../domain/records";
 import { figureWhen, waiting, whole, type Figure } from "../domain/figure";
 import { recentHistoryStart, waitsForHistory } from "../domain/history";
-import { DAY_MS } from "../domain/derived/saleLines";
+import { DAY_MS, rowTime } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct, abcByProductOfHistory } from "../domain/derived/abc";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived/bills";
@@ -30,7 +30,8 @@ import { expenseHistory, recentMovements, salesDetail } from "../domain/derived/
 import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats, statsOfHistory } from "../domain/derived/stats";
 import {
-  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, newestLimits, newestMovements, stockLosses, stockScreenProducts,
+  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestFigures, lowStock, newestLimits, newestMovements, stockLosses,
+  stockScreenProducts,
 } from "../domain/derived/stockIndicators";
 import { comboSales } from "../domain/comboFigures";
 
@@ -140,6 +141,8 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   const next7 = () => m("billsNext7Days", [bills], () => billsNext7Days(bills, clock()));
   const next7Total = () => m("billsNext7Total", [next7()], () => billsNext7Total(next7()));
   const goals = () => m("goalsByMonth", [salesGoals], () => goalsByMonth(salesGoals));
+  const lastMoves = () => m("lastMoves", [movements], () => lastMovementByProduct(movements));
+  const lastPurchases = () => m("lastPurchases", [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
 
   return {
     get categoryById() { return byCategory(); },
@@ -281,9 +284,16 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         stockScreenProducts(products, stockSearch, stockCategoryFilter),
       );
     },
-    get lastMovementByProduct() { return ofHistory("lastMovementByProduct", () => [movements], () => lastMovementByProduct(movements)); },
-    get lastPurchaseByProduct() {
-      return ofHistory("lastPurchaseByProduct", () => [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
+    get lastMovementByProduct() { return ofHistory("lastMovementByProduct", () => [lastMoves()], lastMoves); },
+    /** One product's last movement: whole at once when it lies in the recent history. */
+    get lastMovementOf() {
+      return m("lastMovementOf", [lastMoves(), historyLoaded], () => latestFigures(lastMoves(), rowTime, recentHistoryStart(clock()), historyLoaded));
+    },
+    /** One product's last entry, whole as its last movement is. */
+    get lastPurchaseOf() {
+      return m("lastPurchaseOf", [lastPurchases(), historyLoaded], () =>
+        latestFigures(lastPurchases(), rowTime, recentHistoryStart(clock()), historyLoaded),
+      );
     },
     get lowStock() { return m("lowStock", [products], () => lowStock(products)); },
     get expiringProducts() { return m("expiringProducts", [products], () => expiringProducts(products, clock())); },

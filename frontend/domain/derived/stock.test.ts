@@ -4,8 +4,11 @@ import { billsDueSoon, billsNext7Days, billsNext7Total } from "./bills";
 import { activeProducts, lotsByProduct, productById } from "./lookups";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "./purchasing";
 import {
-  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, newestLimits, newestMovements, stockLosses, stockScreenProducts,
+  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestFigures, lowStock, newestLimits, newestMovements, stockLosses,
+  stockScreenProducts,
 } from "./stockIndicators";
+import { waiting, whole } from "../figure";
+import { rowTime } from "./saleLines";
 import { bill, category, movement, product, weekendSales } from "./testing/records";
 
 // A Wednesday afternoon.
@@ -120,6 +123,28 @@ describe("the newest entries, adjustments and losses", () => {
     const list = [...many.slice(0, held), ...many.slice(45)];
     const newest = newestMovements(list, entry, newestLimits.entries, olderIn);
     expect([newest.rows.length, newest.whole]).toEqual([rows, whole]);
+  });
+});
+
+describe("one product's last movement while the older history loads", () => {
+  const edge = NOW - 60 * DAY;
+  const recent = movement({ productId: "recent", date: daysAgo(10) });
+  const atEdge = movement({ productId: "edge", date: new Date(edge).toISOString() });
+  const old = movement({ productId: "old", date: daysAgo(61) });
+  const latest = lastMovementByProduct([recent, atEdge, old]);
+
+  // Memory holds every row from the edge on: a latest row from there is final, one before it or none may be overtaken.
+  it.each([
+    { id: "recent", olderIn: false, shown: whole(recent) },
+    { id: "edge", olderIn: false, shown: whole(atEdge) },
+    { id: "old", olderIn: false, shown: waiting },
+    { id: "none", olderIn: false, shown: waiting },
+    { id: "old", olderIn: true, shown: whole(old) },
+    { id: "none", olderIn: true, shown: whole(undefined) },
+  ])("$id, older history in: $olderIn", ({ id, olderIn, shown }) => {
+    const of = latestFigures(latest, rowTime, edge, olderIn);
+    expect(of(id)).toEqual(shown);
+    expect(of(id)).toBe(of(id));
   });
 });
 

@@ -4,6 +4,7 @@ import { daysToExpiry } from "../dates";
 import { defaultMinStock } from "../constants";
 import { productSearch } from "../search";
 import type { Category, Movement, Product } from "../records";
+import { waiting, whole, type Figure } from "../figure";
 import { highestFirst, rowTime } from "./saleLines";
 
 const collator = new Intl.Collator("pt-BR");
@@ -58,6 +59,31 @@ export function lastPurchaseByProduct(movements: readonly Movement[], productByI
     });
   }
   return purchases;
+}
+
+/**
+ * Per product, its entry of `latest` (the latest of its movements in memory) as
+ * a figure: whole once the older history is in, or when the entry's instant is
+ * from `edge` on (the recent history's start), since every older row is older
+ * than it; waiting otherwise. Each product's figure is made once, so a card's
+ * props stay the same objects.
+ */
+export function latestFigures<V>(
+  latest: ReadonlyMap<string, V>,
+  instantOf: (entry: V) => number,
+  edge: number,
+  olderIn: boolean,
+): (productId: string) => Figure<V | undefined> {
+  const made = new Map<string, Figure<V | undefined>>();
+  return (productId) => {
+    let figure = made.get(productId);
+    if (!figure) {
+      const entry = latest.get(productId);
+      figure = olderIn || (entry !== undefined && instantOf(entry) >= edge) ? whole(entry) : waiting;
+      made.set(productId, figure);
+    }
+    return figure;
+  };
 }
 
 export interface LossTotals {

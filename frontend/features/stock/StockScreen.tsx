@@ -31,7 +31,10 @@ export interface StockScreenProps extends BulkHandlers {
   purchaseSuggestions: readonly PurchaseSuggestion[];
   restockForecastByProduct: ReadonlyMap<string, RestockForecast>;
   turnoverByProduct: ReadonlyMap<string, Turnover>;
-  lastPurchaseByProduct: Figure<ReadonlyMap<string, LastPurchase>>;
+  /** Each product's last entry and last movement: whole at once when they are recent. */
+  lastPurchaseOf: (productId: string) => Figure<LastPurchase | undefined>;
+  lastMovementOf: (productId: string) => Figure<Movement | undefined>;
+  /** Every product's last movement, for the ordering by it. */
   lastMovementByProduct: Figure<ReadonlyMap<string, Movement>>;
   abcByProduct: Figure<ReadonlyMap<string, AbcClass>>;
   stockLosses: Figure<LossTotals>;

@@ -48,7 +48,7 @@ export type StockWorkspace = ReturnType<typeof useStockWorkspace>;
 
 export function useStockWorkspace(props: StockScreenProps) {
   const { products, categories, categoryById, productById, lotsByProduct, expiringProducts, stockRuptures, purchaseSuggestions } = props;
-  const { restockForecastByProduct, turnoverByProduct, abcByProduct, lastPurchaseByProduct, lastMovementByProduct, stockLosses, search, catFilter } = props;
+  const { restockForecastByProduct, turnoverByProduct, abcByProduct, lastPurchaseOf, lastMovementOf, lastMovementByProduct, stockLosses, search, catFilter } = props;
   const viewMode = (viewModes.includes(props.viewMode) ? props.viewMode : "cards") as StockViewMode;
 
   // The callbacks the root hands in change on every render; the cards and
@@ -135,8 +135,6 @@ export function useStockWorkspace(props: StockScreenProps) {
   if (paging.key !== resetKey) setPaging({ key: resetKey, limit: pageSize });
   const limit = paging.key === resetKey ? paging.limit : pageSize;
   const page = useMemo(() => resultPage(results, limit), [results, limit]);
-  const lastPurchaseOf = useMemo(() => entryFigures(lastPurchaseByProduct), [lastPurchaseByProduct]);
-  const lastMovementOf = useMemo(() => entryFigures(lastMovementByProduct), [lastMovementByProduct]);
   const abcOf = useMemo(() => entryFigures(abcByProduct), [abcByProduct]);
   const items = useMemo<ProductViewItem[]>(
     () =>
