@@ -3,7 +3,7 @@ import { useRef, useState } from "react";
 import type { CashSession, Movement } from "../domain/records";
 import { figureWhen, waiting, whole, type Figure } from "../domain/figure";
 import { recentHistoryStart, waitsForHistory } from "../domain/history";
-import { DAY_MS, rowTime } from "../domain/derived/saleLines";
+import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct, abcByProductOfHistory } from "../domain/derived/abc";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived/bills";
@@ -30,8 +30,8 @@ import { expenseHistory, recentMovements, salesDetail } from "../domain/derived/
 import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats, statsOfHistory } from "../domain/derived/stats";
 import {
-  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestFigures, lowStock, newestLimits, newestMovements, stockLosses,
-  stockScreenProducts,
+  chartData, entryFigures, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestIsWhole, lowStock, newestLimits, newestMovements,
+  stockLosses, stockScreenProducts,
 } from "../domain/derived/stockIndicators";
 import { comboSales } from "../domain/comboFigures";
 
@@ -287,12 +287,12 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get lastMovementByProduct() { return ofHistory("lastMovementByProduct", () => [lastMoves()], lastMoves); },
     /** One product's last movement: whole at once when it lies in the recent history. */
     get lastMovementOf() {
-      return m("lastMovementOf", [lastMoves(), historyLoaded], () => latestFigures(lastMoves(), rowTime, recentHistoryStart(clock()), historyLoaded));
+      return m("lastMovementOf", [lastMoves(), historyLoaded], () => entryFigures(lastMoves(), latestIsWhole(recentHistoryStart(clock()), historyLoaded)));
     },
     /** One product's last entry, whole as its last movement is. */
     get lastPurchaseOf() {
       return m("lastPurchaseOf", [lastPurchases(), historyLoaded], () =>
-        latestFigures(lastPurchases(), rowTime, recentHistoryStart(clock()), historyLoaded),
+        entryFigures(lastPurchases(), latestIsWhole(recentHistoryStart(clock()), historyLoaded)),
       );
     },
     get lowStock() { return m("lowStock", [products], () => lowStock(products)); },

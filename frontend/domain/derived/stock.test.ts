@@ -4,11 +4,10 @@ import { billsDueSoon, billsNext7Days, billsNext7Total } from "./bills";
 import { activeProducts, lotsByProduct, productById } from "./lookups";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "./purchasing";
 import {
-  chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestFigures, lowStock, newestLimits, newestMovements, stockLosses,
-  stockScreenProducts,
+  chartData, entryFigures, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestIsWhole, lowStock, newestLimits, newestMovements,
+  stockLosses, stockScreenProducts,
 } from "./stockIndicators";
 import { waiting, whole } from "../figure";
-import { rowTime } from "./saleLines";
 import { bill, category, movement, product, weekendSales } from "./testing/records";
 
 // A Wednesday afternoon.
@@ -142,7 +141,7 @@ describe("one product's last movement while the older history loads", () => {
     { id: "old", olderIn: true, shown: whole(old) },
     { id: "none", olderIn: true, shown: whole(undefined) },
   ])("$id, older history in: $olderIn", ({ id, olderIn, shown }) => {
-    const of = latestFigures(latest, rowTime, edge, olderIn);
+    const of = entryFigures(latest, latestIsWhole(edge, olderIn));
     expect(of(id)).toEqual(shown);
     expect(of(id)).toBe(of(id));
   });

@@ -62,29 +62,29 @@ export function lastPurchaseByProduct(movements: readonly Movement[], productByI
 }
 
 /**
- * Per product, its entry of `latest` (the latest of its movements in memory) as
- * a figure: whole once the older history is in, or when the entry's instant is
- * from `edge` on (the recent history's start), since every older row is older
- * than it; waiting otherwise. Each product's figure is made once, so a card's
- * props stay the same objects.
+ * Per product, its entry of `entries` as a figure: whole when `isWhole` says
+ * so of it, waiting otherwise. Each product's figure is made once, so a card's
+ * props stay the same objects from one draw to the next.
  */
-export function latestFigures<V>(
-  latest: ReadonlyMap<string, V>,
-  instantOf: (entry: V) => number,
-  edge: number,
-  olderIn: boolean,
-): (productId: string) => Figure<V | undefined> {
+export function entryFigures<V>(entries: ReadonlyMap<string, V>, isWhole: (entry: V | undefined) => boolean): (productId: string) => Figure<V | undefined> {
   const made = new Map<string, Figure<V | undefined>>();
   return (productId) => {
     let figure = made.get(productId);
     if (!figure) {
-      const entry = latest.get(productId);
-      figure = olderIn || (entry !== undefined && instantOf(entry) >= edge) ? whole(entry) : waiting;
-      made.set(productId, figure);
+      const entry = entries.get(productId);
+      made.set(productId, (figure = isWhole(entry) ? whole(entry) : waiting));
     }
     return figure;
   };
 }
+
+/**
+ * A product's latest movement (or entry) in memory is whole once the older
+ * history is in, or when it lies from `edge` (the recent history's start) on,
+ * since every older row is older than it.
+ */
+export const latestIsWhole = (edge: number, olderIn: boolean) => (entry: { readonly date: string } | undefined): boolean =>
+  olderIn || (entry !== undefined && rowTime(entry) >= edge);
 
 export interface LossTotals {
   /** The losses' value, each counted as its size. */

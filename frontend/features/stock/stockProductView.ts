@@ -5,7 +5,7 @@ import type { Category, Lot, Movement, Product } from "../../domain/records";
 import type { AbcClass } from "../../domain/derived/abc";
 import type { RestockForecast, Turnover } from "../../domain/derived/purchasing";
 import type { LastPurchase } from "../../domain/derived/stockIndicators";
-import { waiting, whole, type Figure } from "../../domain/figure";
+import type { Figure } from "../../domain/figure";
 
 export interface ProductHandlers {
   onDetails: (product: Product) => void;
@@ -46,17 +46,3 @@ export const viewWindows = {
   detalhes: { overscan: 3, wholeUpTo: 6 },
 } as const;
 
-/**
- * Per product, its entry of a figure over every product: waiting while that
- * waits. Each product's figure is made once per figure, so a card's props stay
- * the same objects from one page to the next and it keeps its memo.
- */
-export function entryFigures<V>(figure: Figure<ReadonlyMap<string, V>>): (productId: string) => Figure<V | undefined> {
-  if (!figure.whole) return () => waiting;
-  const made = new Map<string, Figure<V | undefined>>();
-  return (productId) => {
-    let entry = made.get(productId);
-    if (!entry) made.set(productId, (entry = whole(figure.value.get(productId))));
-    return entry;
-  };
-}

@@ -21,7 +21,9 @@ import {
   type StockSectionId,
 } from "./stockPreferences";
 import { stockPriorityItems } from "./stockPriority";
-import { entryFigures, type ProductHandlers, type ProductViewItem } from "./stockProductView";
+import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import { entryFigures } from "../../domain/derived/stockIndicators";
+import { waiting } from "../../domain/figure";
 import type { StockViewMode } from "./StockProductsSection";
 import {
   nextColumnSort,
@@ -135,7 +137,7 @@ export function useStockWorkspace(props: StockScreenProps) {
   if (paging.key !== resetKey) setPaging({ key: resetKey, limit: pageSize });
   const limit = paging.key === resetKey ? paging.limit : pageSize;
   const page = useMemo(() => resultPage(results, limit), [results, limit]);
-  const abcOf = useMemo(() => entryFigures(abcByProduct), [abcByProduct]);
+  const abcOf = useMemo(() => (abcByProduct.whole ? entryFigures(abcByProduct.value, () => true) : () => waiting), [abcByProduct]);
   const items = useMemo<ProductViewItem[]>(
     () =>
       page.shown.map((p) => ({
