@@ -4,7 +4,7 @@
 // figure equals the SQL over the same rows.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser, openHeldPage, openTab, runSql, startHost } from "./support.mjs";
+import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
 
 // Wednesday 12 March 2025, 15:00 in São Paulo.
 const NOW = new Date("2025-03-12T15:00:00-03:00");
@@ -52,7 +52,7 @@ after(async () => {
 });
 
 test("the cash screen, Recebíveis and Despesas wait for the older history only where a figure reads it", async () => {
-  const { context, page, history } = await openHeldPage(chrome, host.url, NOW);
+  const { context, page, history } = await openHeldHistoryPage(chrome, host.url, NOW, { width: 1440, height: 1000 });
 
   // The open shift opened inside the recent history: its figures at once.
   await openTab(page, "caixa");

@@ -3,7 +3,7 @@
 // then the full figure once it is in.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser, openHeldPage, openTab, runSql, startHost } from "./support.mjs";
+import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
 
 // Wednesday 12 March 2025, 15:00 in São Paulo.
 const NOW = new Date("2025-03-12T15:00:00-03:00");
@@ -37,7 +37,7 @@ after(async () => {
 });
 
 test("a figure over the whole history says it is loading until the older history is in, then shows it whole", async () => {
-  const { context, page, history } = await openHeldPage(chrome, host.url, NOW);
+  const { context, page, history } = await openHeldHistoryPage(chrome, host.url, NOW, { width: 1440, height: 1000 });
   await openTab(page, "dashboard");
   await page.locator("[data-screen=DashboardScreen]").waitFor();
   const periods = page.getByRole("group", { name: "Período" });

@@ -209,17 +209,8 @@ export async function openSeededPage(chrome, url, storage = {}) {
   return { context, page };
 }
 
-/** Waits up to 10 s, checking every 100 ms, for `check()` to be true; fails naming `what`. */
-export async function until(check, what) {
-  for (let i = 0; i < 100; i++) {
-    if (await check()) return;
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  throw new Error(`não aconteceu: ${what}`);
-}
-
 /** Holds every read of the older history until the answer's `release` is called. */
-export async function holdHistory(page) {
+export async function holdOlderHistory(page) {
   let release;
   const released = new Promise((ok) => (release = ok));
   let held = 0;
@@ -235,13 +226,12 @@ export async function holdHistory(page) {
 }
 
 /**
- * A page of a new 1440 × 1000 context in São Paulo's time, its clock fixed at
- * `now`, on `url` with the seeded catalogue and the tour left out, every read
- * of the older history held until `history.release()`; answered once the
- * shell shows.
+ * A page of a new São Paulo context whose clock stands at `now`, with the
+ * seeded catalogue and the tour left out and every read of the older history
+ * held until `history.release()`; answered once the shell shows.
  */
-export async function openHeldPage(chrome, url, now) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 }, timezoneId: "America/Sao_Paulo" });
+export async function openHeldHistoryPage(chrome, url, now, viewport = { width: 1366, height: 900 }) {
+  const context = await chrome.browser.newContext({ viewport, timezoneId: "America/Sao_Paulo" });
   await context.addInitScript(() => {
     localStorage.setItem("quintavo-tour-done", "1");
     localStorage.setItem("quintavo-seed-version", "4");
@@ -249,8 +239,18 @@ export async function openHeldPage(chrome, url, now) {
   });
   const page = await context.newPage();
   await page.clock.setFixedTime(now);
-  const history = await holdHistory(page);
+  const history = await holdOlderHistory(page);
   await page.goto(url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
   return { context, page, history };
 }
+
+/** Waits up to 10 s, checking every 100 ms, for `check()` to be true; fails naming `what`. */
+export async function until(check, what) {
+  for (let i = 0; i < 100; i++) {
+    if (await check()) return;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  throw new Error(`não aconteceu: ${what}`);
+}
+

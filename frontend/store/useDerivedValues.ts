@@ -31,7 +31,11 @@ import {
 import { expenseHistory, recentMovements, salesDetail } from "../domain/derived/salesHistory";
 import { salesTrend, salesTrendOfDays } from "../domain/derived/salesTrend";
 import { categoryDre, expenseDre, operatorReport, stats, statsOfHistory } from "../domain/derived/stats";
-import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "../domain/derived/stockIndicators";
+import {
+  chartData, entryFigures, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestIsWhole, lowStock, newestLimits, newestMovements,
+  stockLosses, stockScreenProducts,
+} from "../domain/derived/stockIndicators";
+import { comboSales } from "../domain/comboFigures";
 
 export type DerivedInputs = Pick<
   AppState,
@@ -144,6 +148,8 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   const next7 = () => m("billsNext7Days", [bills], () => billsNext7Days(bills, clock()));
   const next7Total = () => m("billsNext7Total", [next7()], () => billsNext7Total(next7()));
   const goals = () => m("goalsByMonth", [salesGoals], () => goalsByMonth(salesGoals));
+  const lastMoves = () => m("lastMoves", [movements], () => lastMovementByProduct(movements));
+  const lastPurchases = () => m("lastPurchases", [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
 
   return {
     get categoryById() { return byCategory(); },
@@ -302,14 +308,38 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         stockScreenProducts(products, stockSearch, stockCategoryFilter),
       );
     },
-    get lastMovementByProduct() { return ofHistory("lastMovementByProduct", () => [movements], () => lastMovementByProduct(movements)); },
-    get lastPurchaseByProduct() {
-      return ofHistory("lastPurchaseByProduct", () => [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
+    get lastMovementByProduct() { return ofHistory("lastMovementByProduct", () => [lastMoves()], lastMoves); },
+    /** One product's last movement: whole at once when it lies in the recent history. */
+    get lastMovementOf() {
+      return m("lastMovementOf", [lastMoves(), historyLoaded], () => entryFigures(lastMoves(), latestIsWhole(recentHistoryStart(clock()), historyLoaded)));
+    },
+    /** One product's last entry, whole as its last movement is. */
+    get lastPurchaseOf() {
+      return m("lastPurchaseOf", [lastPurchases(), historyLoaded], () =>
+        entryFigures(lastPurchases(), latestIsWhole(recentHistoryStart(clock()), historyLoaded)),
+      );
     },
     get lowStock() { return m("lowStock", [products], () => lowStock(products)); },
     get expiringProducts() { return m("expiringProducts", [products], () => expiringProducts(products, clock())); },
     get chartData() { return m("chartData", [categories, products], () => chartData(categories, products)); },
-    get stockRuptures() { return m("stockRuptures", [products, movements], () => stockRuptures(products, movements, clock())); },
+    get stockRuptures() { return ofHistory("stockRuptures", () => [products, movements], () => stockRuptures(products, movements, clock())); },
+    get stockLosses() { return ofHistory("stockLosses", () => [movements], () => stockLosses(movements)); },
+    /** The newest entries: whole once they are as many as the list shows, or the older history is in. */
+    get stockEntries() {
+      return m("stockEntries", [movements, historyLoaded], () => newestMovements(movements, (e) => e.type === "entrada", newestLimits.entries, historyLoaded));
+    },
+    get stockAdjustments() {
+      return m("stockAdjustments", [movements, historyLoaded], () =>
+        newestMovements(movements, (e) => e.type === "ajuste", newestLimits.adjustments, historyLoaded),
+      );
+    },
+    /** A product's newest movements, whole as the entries are. */
+    get productMovements() {
+      return m("productMovements", [movements, historyLoaded], () => (productId: string) =>
+        newestMovements(movements, (e) => e.productId === productId, newestLimits.product, historyLoaded),
+      );
+    },
+    get comboSales() { return ofHistory("comboSales", () => [movements], () => comboSales(movements)); },
     get purchaseSuggestions() {
       return m("purchaseSuggestions", [movements, byProduct()], () => {
         const now = clock();

@@ -3,7 +3,11 @@ import { describe, expect, it } from "vitest";
 import { billsDueSoon, billsNext7Days, billsNext7Total } from "./bills";
 import { activeProducts, lotsByProduct, productById } from "./lookups";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "./purchasing";
-import { chartData, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, lowStock, stockScreenProducts } from "./stockIndicators";
+import {
+  chartData, entryFigures, expiringProducts, lastMovementByProduct, lastPurchaseByProduct, latestIsWhole, lowStock, newestLimits, newestMovements,
+  stockLosses, stockScreenProducts,
+} from "./stockIndicators";
+import { waiting, whole } from "../figure";
 import { bill, category, movement, product, weekendSales } from "./testing/records";
 
 // A Wednesday afternoon.
@@ -88,6 +92,58 @@ describe("stock lists", () => {
       q: { date: daysAgo(2), qty: 0, cost: 7, supplier: null },
     });
     expect(lotsByProduct([{ id: "l1", productId: "p" }, { id: "l2", productId: "q" }, { id: "l3", productId: "p" }] as never).get("p")?.map((l) => l.id)).toEqual(["l1", "l3"]);
+  });
+});
+
+describe("the newest entries, adjustments and losses", () => {
+  const many = [
+    ...Array.from({ length: 45 }, (_, i) => movement({ type: "entrada", productId: "beer", date: `2026-02-${String(28 - (i % 28)).padStart(2, "0")}T10:00:00Z`, description: `e${i}` })),
+    ...Array.from({ length: 25 }, (_, i) => movement({ type: "ajuste", productId: "beer", qty: -1, date: "2026-01-01T10:00:00Z", description: `a${i}` })),
+    movement({ type: "loss", productId: "beer", value: -3, date: "2025-12-01T10:00:00Z" }),
+    movement({ type: "perda", productId: "water", value: 2, date: "2025-11-01T10:00:00Z" }),
+  ];
+  const entry = (m: { type: string }) => m.type === "entrada";
+  const adjustment = (m: { type: string }) => m.type === "ajuste";
+
+  it("keeps the first 40 entries and 20 adjustments in list order; the losses count each loss by its size", () => {
+    expect(newestMovements(many, entry, newestLimits.entries, true).rows.map((m) => m.description)).toEqual(Array.from({ length: 40 }, (_, i) => `e${i}`));
+    expect(newestMovements(many, adjustment, newestLimits.adjustments, true).rows).toHaveLength(20);
+    expect(stockLosses(many)).toEqual({ total: 5, count: 2 });
+  });
+
+  // Memory holds the recent history; the older rows join it behind, so what it lacks is older than every row found.
+  it.each([
+    { case: "as many as the list shows are found: older rows cannot come before them", held: 45, olderIn: false, rows: 40, whole: true },
+    { case: "fewer are found: older ones may follow", held: 12, olderIn: false, rows: 12, whole: false },
+    { case: "none found yet: not an empty list, a waiting one", held: 0, olderIn: false, rows: 0, whole: false },
+    { case: "fewer, with the older history in: whole", held: 12, olderIn: true, rows: 12, whole: true },
+    { case: "none, with the older history in: whole and empty", held: 0, olderIn: true, rows: 0, whole: true },
+  ])("$case", ({ held, olderIn, rows, whole }) => {
+    const list = [...many.slice(0, held), ...many.slice(45)];
+    const newest = newestMovements(list, entry, newestLimits.entries, olderIn);
+    expect([newest.rows.length, newest.whole]).toEqual([rows, whole]);
+  });
+});
+
+describe("one product's last movement while the older history loads", () => {
+  const edge = NOW - 60 * DAY;
+  const recent = movement({ productId: "recent", date: daysAgo(10) });
+  const atEdge = movement({ productId: "edge", date: new Date(edge).toISOString() });
+  const old = movement({ productId: "old", date: daysAgo(61) });
+  const latest = lastMovementByProduct([recent, atEdge, old]);
+
+  // Memory holds every row from the edge on: a latest row from there is final, one before it or none may be overtaken.
+  it.each([
+    { id: "recent", olderIn: false, shown: whole(recent) },
+    { id: "edge", olderIn: false, shown: whole(atEdge) },
+    { id: "old", olderIn: false, shown: waiting },
+    { id: "none", olderIn: false, shown: waiting },
+    { id: "old", olderIn: true, shown: whole(old) },
+    { id: "none", olderIn: true, shown: whole(undefined) },
+  ])("$id, older history in: $olderIn", ({ id, olderIn, shown }) => {
+    const of = entryFigures(latest, latestIsWhole(edge, olderIn));
+    expect(of(id)).toEqual(shown);
+    expect(of(id)).toBe(of(id));
   });
 });
 

@@ -1,8 +1,10 @@
-// Stock indicators: the stock screen's list, last movements and purchases, low, expiring and stock value by category.
+// Stock indicators: the stock screen's list, last movements and purchases, the
+// newest entries, adjustments and losses, low, expiring and stock value by category.
 import { daysToExpiry } from "../dates";
 import { defaultMinStock } from "../constants";
 import { productSearch } from "../search";
 import type { Category, Movement, Product } from "../records";
+import { waiting, whole, type Figure } from "../figure";
 import { highestFirst, rowTime } from "./saleLines";
 
 const collator = new Intl.Collator("pt-BR");
@@ -58,6 +60,71 @@ export function lastPurchaseByProduct(movements: readonly Movement[], productByI
   }
   return purchases;
 }
+
+/**
+ * Per product, its entry of `entries` as a figure: whole when `isWhole` says
+ * so of it, waiting otherwise. Each product's figure is made once, so a card's
+ * props stay the same objects from one draw to the next.
+ */
+export function entryFigures<V>(entries: ReadonlyMap<string, V>, isWhole: (entry: V | undefined) => boolean): (productId: string) => Figure<V | undefined> {
+  const made = new Map<string, Figure<V | undefined>>();
+  return (productId) => {
+    let figure = made.get(productId);
+    if (!figure) {
+      const entry = entries.get(productId);
+      made.set(productId, (figure = isWhole(entry) ? whole(entry) : waiting));
+    }
+    return figure;
+  };
+}
+
+/**
+ * A product's latest movement (or entry) in memory is whole once the older
+ * history is in, or when it lies from `edge` (the recent history's start) on,
+ * since every older row is older than it.
+ */
+export const latestIsWhole = (edge: number, olderIn: boolean) => (entry: { readonly date: string } | undefined): boolean =>
+  olderIn || (entry !== undefined && rowTime(entry) >= edge);
+
+export interface LossTotals {
+  /** The losses' value, each counted as its size. */
+  total: number;
+  count: number;
+}
+
+/** The losses ever registered. */
+export function stockLosses(movements: readonly Movement[]): LossTotals {
+  const losses: LossTotals = { total: 0, count: 0 };
+  for (const movement of movements) {
+    if (movement.type !== "perda" && movement.type !== "loss") continue;
+    losses.total += Math.abs(Number(movement.value) || 0);
+    losses.count += 1;
+  }
+  return losses;
+}
+
+/**
+ * The first `limit` movements of the list that `accept` takes (the list comes
+ * newest first and the older history joins it behind), and whether they are
+ * the whole answer: they are once `limit` are found, since what memory lacks is
+ * older than all of them, or once the older history is in.
+ */
+export interface NewestRows {
+  rows: Movement[];
+  whole: boolean;
+}
+
+export function newestMovements(movements: readonly Movement[], accept: (movement: Movement) => boolean, limit: number, olderIn: boolean): NewestRows {
+  const rows: Movement[] = [];
+  for (const movement of movements) {
+    if (rows.length === limit) break;
+    if (accept(movement)) rows.push(movement);
+  }
+  return { rows, whole: olderIn || rows.length === limit };
+}
+
+/** How many of the newest movements the stock screen lists: entries, adjustments and one product's. */
+export const newestLimits = { entries: 40, adjustments: 20, product: 20 } as const;
 
 /** The minimum a product's stock should keep: its own, or the default when it has none (0 counts). */
 export function minStockOf(product: Product): number {

@@ -3,30 +3,35 @@ import { AlertTriangle, Gift, Package, Pencil, Plus, ShoppingBag, Trash2, Trendi
 import { useMemo, useState } from "react";
 import { colors, marginColor, tint } from "../../ui/colors";
 import { countText, formatCurrency } from "../../domain/money";
-import type { Combo, Movement, Product } from "../../domain/records";
+import type { Combo, Product } from "../../domain/records";
+import { mapFigure, type Figure } from "../../domain/figure";
+import { HistoryPending, Shown } from "../../ui/HistoryPending";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { EmptyState } from "../../ui/EmptyState";
 import { KpiCard } from "../../ui/KpiCard";
-import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice, comboSales, combosSummary, shortItems } from "../../domain/comboFigures";
+import { comboCost, comboDiscountPct, comboMarginPct, comboRegularPrice, combosSummary, shortItems, type ComboSales } from "../../domain/comboFigures";
 import { SearchBox } from "../../ui/SearchBox";
 import { productLabel } from "../../domain/stockTexts";
 
 export interface CombosScreenProps {
   combos: readonly Combo[];
   productById: ReadonlyMap<string, Product>;
-  movements: readonly Movement[];
+  /** Per combo, its sales and revenue over the whole history. */
+  comboSales: Figure<ReadonlyMap<string, ComboSales>>;
   onNew: () => void;
   onEdit: (combo: Combo) => void;
   onDelete: (comboId: string) => void;
 }
 
 const salesText = (n: number) => countText(n, "venda", "vendas");
+const noSales: ReadonlyMap<string, ComboSales> = new Map();
 
-export function CombosScreen({ combos, productById, movements, onNew, onEdit, onDelete }: CombosScreenProps) {
+export function CombosScreen({ combos, productById, comboSales, onNew, onEdit, onDelete }: CombosScreenProps) {
   const [search, setSearch] = useState("");
-  const sales = useMemo(() => comboSales(movements), [movements]);
-  const summary = useMemo(() => combosSummary(combos, productById, sales), [combos, productById, sales]);
+  // The stock and discount figures read no sales: they show while the sales wait.
+  const stock = useMemo(() => combosSummary(combos, productById, noSales), [combos, productById]);
+  const summary = useMemo(() => mapFigure(comboSales, (sales) => combosSummary(combos, productById, sales)), [combos, productById, comboSales]);
   const wanted = search.trim().toLowerCase();
   const shown = wanted === "" ? combos : combos.filter((c) => (c.name ?? "").toLowerCase().includes(wanted));
 
@@ -42,20 +47,20 @@ export function CombosScreen({ combos, productById, movements, onNew, onEdit, on
 
       {combos.length > 0 && (
         <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
-          <KpiCard icon={Gift} label="Combos ativos" value={combos.length} sub={`${salesText(summary.totalSales)} no total`} />
-          <KpiCard icon={TrendingUp} label="Faturamento em combos" value={formatCurrency(summary.totalRevenue)} tone="good" />
+          <KpiCard icon={Gift} label="Combos ativos" value={combos.length} sub={<Shown figure={summary}>{(sold) => `${salesText(sold.totalSales)} no total`}</Shown>} />
+          <KpiCard icon={TrendingUp} label="Faturamento em combos" value={<Shown figure={summary}>{(sold) => formatCurrency(sold.totalRevenue)}</Shown>} tone="good" />
           <KpiCard
             icon={Trophy}
             label="Mais vendido"
-            value={summary.bestSeller ? summary.bestSeller.combo.name : "—"}
-            sub={summary.bestSeller ? salesText(summary.bestSeller.count) : "sem vendas ainda"}
+            value={<Shown figure={summary}>{(sold) => (sold.bestSeller ? sold.bestSeller.combo.name : "—")}</Shown>}
+            sub={<Shown figure={summary} pending={null}>{(sold) => (sold.bestSeller ? salesText(sold.bestSeller.count) : "sem vendas ainda")}</Shown>}
           />
           <KpiCard
             icon={AlertTriangle}
             label="Estoque insuficiente"
-            value={summary.shortCombos}
-            tone={summary.shortCombos > 0 ? "bad" : undefined}
-            sub={summary.meanDiscount === null ? "sem desconto calculado" : `desconto médio: ${Math.round(summary.meanDiscount)}%`}
+            value={stock.shortCombos}
+            tone={stock.shortCombos > 0 ? "bad" : undefined}
+            sub={stock.meanDiscount === null ? "sem desconto calculado" : `desconto médio: ${Math.round(stock.meanDiscount)}%`}
           />
         </div>
       )}
@@ -76,7 +81,7 @@ export function CombosScreen({ combos, productById, movements, onNew, onEdit, on
       ) : (
         <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">
           {shown.map((combo) => (
-            <ComboCard key={combo.id} combo={combo} productById={productById} sales={sales.get(combo.id)} onEdit={onEdit} onDelete={onDelete} />
+            <ComboCard key={combo.id} combo={combo} productById={productById} sales={mapFigure(comboSales, (sales) => sales.get(combo.id))} onEdit={onEdit} onDelete={onDelete} />
           ))}
         </div>
       )}
@@ -93,7 +98,7 @@ function ComboCard({
 }: {
   combo: Combo;
   productById: ReadonlyMap<string, Product>;
-  sales: { count: number; revenue: number } | undefined;
+  sales: Figure<ComboSales | undefined>;
   onEdit: (combo: Combo) => void;
   onDelete: (comboId: string) => void;
 }) {
@@ -103,7 +108,7 @@ function ComboCard({
   const discount = comboDiscountPct(regular, price);
   const margin = comboMarginPct(price, cost);
   const short = new Set(shortItems(combo, productById));
-  const count = sales?.count ?? 0;
+
   return (
     <Card className="flex flex-col gap-3 p-4" >
       <div className="flex items-start justify-between gap-2" data-testid="combo-card">
@@ -139,8 +144,14 @@ function ComboCard({
         <span style={{ color: marginColor(margin) }}>{`margem ${Math.round(margin)}%`}</span>
       </div>
       <div className="flex items-center justify-between border-t pt-2 text-xs" style={{ borderColor: colors.borderSoft, color: colors.muted }}>
-        <span className="flex items-center gap-1"><ShoppingBag size={13} />{count > 0 ? salesText(count) : "Sem vendas ainda"}</span>
-        {count > 0 && <span style={{ color: colors.sage }}>{formatCurrency(sales?.revenue ?? 0)}</span>}
+        <Shown figure={sales} pending={<span className="flex items-center gap-1"><ShoppingBag size={13} /><HistoryPending /></span>}>
+          {(sold) => (
+            <>
+              <span className="flex items-center gap-1"><ShoppingBag size={13} />{sold && sold.count > 0 ? salesText(sold.count) : "Sem vendas ainda"}</span>
+              {sold && sold.count > 0 && <span style={{ color: colors.sage }}>{formatCurrency(sold.revenue)}</span>}
+            </>
+          )}
+        </Shown>
       </div>
     </Card>
   );

@@ -22,12 +22,15 @@ root.store.set({
 });
 const shop = framedShop(rootShopNow(root)).shop();
 
-function show(tab: string): string {
-  return renderToStaticMarkup(<TabScreen shop={{ ...shop, frameState: { ...shop.frameState, activeTab: tab } }} />);
+function show(tab: string, on = shop): string {
+  return renderToStaticMarkup(<TabScreen shop={{ ...on, frameState: { ...on.frameState, activeTab: tab } }} />);
 }
 const soldToday = (html: string) => html.match(/data-testid="sold-today">([^<]*)</)?.[1];
 
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.mocked(computeInsights).mockClear();
+});
 
 describe("the opportunities tab", () => {
   it("computes nothing before it is shown, and counts today from the moment it is shown", () => {
@@ -42,5 +45,20 @@ describe("the opportunities tab", () => {
 
     vi.setSystemTime(new Date("2026-12-16T00:30:00-03:00"));
     expect(soldToday(show("oportunidades"))).toBe("R$\u00a00,00");
+  });
+
+  it("waits for the older history: the pending text and no figure, nothing computed; whole once it is in", () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date("2026-12-15T20:00:00-03:00"));
+    const later = createAppRoot({ storage: new MemoryStorage() });
+    later.store.set({ historyLoaded: false, products: [beer], movements: root.store.get().movements });
+    const html = show("oportunidades", framedShop(rootShopNow(later)).shop());
+    expect(html).toContain("carregando histórico…");
+    expect(soldToday(html)).toBeUndefined();
+    expect(html).not.toContain("R$");
+    expect(computeInsights).not.toHaveBeenCalled();
+
+    later.store.set({ historyLoaded: true });
+    expect(soldToday(show("oportunidades", framedShop(rootShopNow(later)).shop()))).toBe("R$\u00a050,00");
   });
 });

@@ -1,9 +1,11 @@
 // The entries, inventory and labels sections: their call to action and the
-// newest entries or adjustments.
+// newest entries or adjustments, the older ones marked as loading until they are in.
 import { ClipboardCheck, PackagePlus, Tags } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors } from "../../ui/colors";
-import type { Movement, Product } from "../../domain/records";
+import type { Product } from "../../domain/records";
+import type { NewestRows } from "../../domain/derived/stockIndicators";
+import { HistoryPending } from "../../ui/HistoryPending";
 import { docDate } from "../../domain/labels";
 import { Button } from "../../ui/Button";
 import { productLabel } from "../../domain/stockTexts";
@@ -25,13 +27,13 @@ function Heading({ eyebrow, title, line, action }: { eyebrow: string; title: str
 const panel = { background: colors.panel, border: `1px solid ${colors.border}` };
 
 function MovementList({
-  movements,
+  newest,
   productById,
   fallback,
   signed,
   onOpen,
 }: {
-  movements: readonly Movement[];
+  newest: NewestRows;
   productById: ReadonlyMap<string, Product>;
   fallback: string;
   signed: boolean;
@@ -39,7 +41,7 @@ function MovementList({
 }) {
   return (
     <ul className="flex flex-col gap-1">
-      {movements.map((m) => {
+      {newest.rows.map((m) => {
         const product = m.productId ? productById.get(m.productId) : undefined;
         const qty = Number(m.qty) || 0;
         return (
@@ -63,12 +65,17 @@ function MovementList({
           </li>
         );
       })}
+      {newest.whole ? null : (
+        <li className="px-3 py-2">
+          <HistoryPending />
+        </li>
+      )}
     </ul>
   );
 }
 
 export function StockEntriesSection(props: {
-  entries: readonly Movement[];
+  entries: NewestRows;
   productById: ReadonlyMap<string, Product>;
   onBatchEntry: () => void;
   onOpen: (product: Product) => void;
@@ -81,13 +88,13 @@ export function StockEntriesSection(props: {
         line="Receba uma compra inteira ou acompanhe as últimas entradas registradas."
         action={<Button onClick={props.onBatchEntry}><PackagePlus size={16} />Entrada em lote</Button>}
       />
-      <MovementList movements={props.entries} productById={props.productById} fallback="Entrada de estoque" signed={false} onOpen={props.onOpen} />
+      <MovementList newest={props.entries} productById={props.productById} fallback="Entrada de estoque" signed={false} onOpen={props.onOpen} />
     </section>
   );
 }
 
 export function StockInventorySection(props: {
-  adjustments: readonly Movement[];
+  adjustments: NewestRows;
   productById: ReadonlyMap<string, Product>;
   onStart: () => void;
   onOpen: (product: Product) => void;
@@ -105,7 +112,7 @@ export function StockInventorySection(props: {
         <li>2. Registre o motivo de cada divergência.</li>
         <li>3. Confirme para criar um histórico de ajuste auditável.</li>
       </ol>
-      <MovementList movements={props.adjustments} productById={props.productById} fallback="Ajuste de inventário" signed onOpen={props.onOpen} />
+      <MovementList newest={props.adjustments} productById={props.productById} fallback="Ajuste de inventário" signed onOpen={props.onOpen} />
     </section>
   );
 }

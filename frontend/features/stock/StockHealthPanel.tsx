@@ -1,5 +1,6 @@
 // "SAÚDE DO ESTOQUE": six figures; three of them open their quick filter.
 import { colors, tint } from "../../ui/colors";
+import { Shown } from "../../ui/HistoryPending";
 import type { QuickFilterId } from "./stockCounts";
 import type { HealthCard } from "./stockHealth";
 
@@ -24,8 +25,8 @@ export function StockHealthPanel({ cards, onFilter }: { cards: readonly HealthCa
             style={{ background: tint(card.color, 8), border: `1px solid ${tint(card.color, 30)}` }}
           >
             <div className="text-xs font-semibold" style={{ color: colors.mutedSoft }}>{card.label}</div>
-            <div className="text-xl font-bold" style={{ color: card.color }}>{card.value}</div>
-            <div className="text-xs" style={{ color: colors.muted }}>{card.subtitle}</div>
+            <div className="text-xl font-bold" style={{ color: card.color }}><Shown figure={card.value}>{(value) => value}</Shown></div>
+            <Shown figure={card.subtitle} pending={null}>{(subtitle) => <div className="text-xs" style={{ color: colors.muted }}>{subtitle}</div>}</Shown>
           </button>
         ))}
       </div>

@@ -8,7 +8,8 @@ import { CategoryIcon } from "../../ui/icons";
 import { formatCurrency, formatQuantity } from "../../domain/money";
 import { categoryDisplayName, effectiveUnitPrice } from "../../domain/pricing";
 import { AbcBadge } from "../../ui/AbcBadge";
-import { lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } from "./productCardTexts";
+import { HistoryPending, Shown } from "../../ui/HistoryPending";
+import { lastMovementLabel, lastMovementLine, lastPurchaseLines, lotsLine, outlookText, riskTag } from "./productCardTexts";
 import { ProductThumb } from "./ProductThumb";
 import { marginLine, marginPct, needsRestock, sellsBelowCost } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
@@ -50,7 +51,7 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
               {badge.label}
             </span>
           ) : null}
-          <AbcBadge abcClass={abc} variant="outlined" />
+          <Shown figure={abc} pending={<HistoryPending className="text-[10px]" />}>{(abcClass) => <AbcBadge abcClass={abcClass} variant="outlined" />}</Shown>
         </div>
         {selecting ? (
           <button
@@ -105,16 +106,25 @@ export const StockProductCard = memo(function StockProductCard(props: StockProdu
         ) : null}
         <div className="rounded-lg p-2 text-xs" style={{ background: colors.panel2, color: colors.muted }}>
           <div className="font-semibold" style={{ color: colors.mutedSoft }}>Última compra</div>
-          {purchase ? (
-            <>
-              <div style={{ color: colors.cream }}>{purchase.supplier}</div>
-              <div>{`${purchase.date} · ${purchase.detail}`}</div>
-            </>
-          ) : (
-            <div>Nenhuma entrada registrada ainda.</div>
-          )}
+          <Shown figure={purchase}>
+            {(lines) =>
+              lines ? (
+                <>
+                  <div style={{ color: colors.cream }}>{lines.supplier}</div>
+                  <div>{`${lines.date} · ${lines.detail}`}</div>
+                </>
+              ) : (
+                <div>Nenhuma entrada registrada ainda.</div>
+              )
+            }
+          </Shown>
         </div>
-        {movementText ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{movementText}</div> : null}
+        <Shown
+          figure={movementText}
+          pending={<div className="text-xs" style={{ color: colors.mutedSoft }}>{`${lastMovementLabel}: `}<HistoryPending /></div>}
+        >
+          {(text) => (text ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{text}</div> : null)}
+        </Shown>
         {lotText ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{lotText}</div> : null}
         <div className="mt-auto flex items-center gap-1 pt-1">
           <button type="button" title="Ver detalhes" aria-label={`Ver detalhes de ${title}`} className={iconButton} style={{ color: colors.muted }} onClick={() => handlers.onDetails(p)}>

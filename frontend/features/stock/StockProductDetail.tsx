@@ -3,7 +3,9 @@ import { Boxes } from "lucide-react";
 import type { ReactNode } from "react";
 import { colors, marginColor } from "../../ui/colors";
 import { formatCurrency, formatPanelQty, oneDecimal } from "../../domain/money";
-import type { Lot, Movement, Product } from "../../domain/records";
+import type { Lot, Product } from "../../domain/records";
+import type { NewestRows } from "../../domain/derived/stockIndicators";
+import { HistoryPending } from "../../ui/HistoryPending";
 import type { RestockForecast } from "../../domain/derived/purchasing";
 import { Button } from "../../ui/Button";
 import { Modal } from "../../ui/Modal";
@@ -15,7 +17,8 @@ import { stockTolerance } from "../../domain/pricing";
 
 export interface StockProductDetailProps {
   product: Product;
-  movements: readonly Movement[];
+  /** Its newest movements; the older ones may still be loading. */
+  movements: NewestRows;
   lots: readonly Lot[];
   restockForecastByProduct: ReadonlyMap<string, RestockForecast>;
   onClose: () => void;
@@ -36,19 +39,24 @@ function Figure({ label, children, color = colors.cream }: { label: string; chil
   );
 }
 
-function List({ title, empty, children }: { title: string; empty: string; children: ReactNode[] }) {
+function List({ title, empty, children, loading = false }: { title: string; empty: string; children: ReactNode[]; loading?: boolean }) {
   return (
     <section className="space-y-2">
       <h3 className="text-sm font-bold" style={{ color: colors.cream }}>
         {title}
       </h3>
-      {children.length === 0 ? (
+      {children.length === 0 && !loading ? (
         <p className="text-xs" style={{ color: colors.mutedSoft }}>
           {empty}
         </p>
       ) : (
         <ul className="space-y-1.5" aria-label={title}>
           {children}
+          {loading ? (
+            <li className="px-3 py-2">
+              <HistoryPending />
+            </li>
+          ) : null}
         </ul>
       )}
     </section>
@@ -58,7 +66,7 @@ function List({ title, empty, children }: { title: string; empty: string; childr
 export function StockProductDetail({ product, movements, lots, restockForecastByProduct, onClose, onEntrada, onEdit }: StockProductDetailProps) {
   const summary = detailSummary(product, restockForecastByProduct.get(product.id));
   const open = lotsByExpiry(lots.filter((lot) => Number(lot.qtyRemaining) > stockTolerance));
-  const lines = detailMovements(product.id, movements);
+  const lines = detailMovements(movements.rows);
   const row = "flex flex-wrap items-center justify-between gap-2 rounded-xl px-3 py-2 text-xs";
   return (
     <Modal
@@ -105,7 +113,7 @@ export function StockProductDetail({ product, movements, lots, restockForecastBy
             </li>
           ))}
         </List>
-        <List title="Últimas movimentações" empty="Nenhuma movimentação registrada ainda.">
+        <List title="Últimas movimentações" empty="Nenhuma movimentação registrada ainda." loading={!movements.whole}>
           {lines.map((line) => (
             <li key={line.id} className={row} style={{ background: colors.panel2 }}>
               <span>

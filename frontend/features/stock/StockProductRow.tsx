@@ -7,6 +7,7 @@ import { CategoryIcon } from "../../ui/icons";
 import { formatCurrency, formatPercent, oneDecimal } from "../../domain/money";
 import { categoryDisplayName, productStockText } from "../../domain/pricing";
 import { AbcBadge } from "../../ui/AbcBadge";
+import { HistoryPending, Shown } from "../../ui/HistoryPending";
 import { ProductThumb } from "./ProductThumb";
 import { alertMinimum, isLow, isZero, marginPct } from "./stockProductFigures";
 import type { ProductViewProps } from "./stockProductView";
@@ -36,7 +37,7 @@ export const StockProductRow = memo(function StockProductRow(props: StockProduct
       <td className={cell}>
         <div className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}>
           {p.brand}
-          <AbcBadge abcClass={abc} variant="outlined" />
+          <Shown figure={abc} pending={<HistoryPending className="text-[10px] font-normal" />}>{(abcClass) => <AbcBadge abcClass={abcClass} variant="outlined" />}</Shown>
         </div>
         <div style={{ color: colors.muted }}>{p.name}</div>
         {badge ? <div className="text-xs" style={{ color: badge.color }}>{badge.label}</div> : null}

@@ -7,6 +7,7 @@ import { colors, tint } from "../../ui/colors";
 import type { Category } from "../../domain/records";
 import { Button } from "../../ui/Button";
 import { EmptyState } from "../../ui/EmptyState";
+import { HistoryPending, historyPendingText } from "../../ui/HistoryPending";
 import { SearchBox } from "../../ui/SearchBox";
 import { StockCategoryFilter } from "./StockCategoryFilter";
 import { StockDetailedList } from "./StockDetailedList";
@@ -42,6 +43,8 @@ export interface StockProductsSectionProps {
   catFilter: string;
   setCatFilter: (id: string) => void;
   ordering: OrderingId;
+  /** The orderings whose figures wait for the older history: shown, not chosen. */
+  waitingOrderings: ReadonlySet<OrderingId>;
   onOrdering: (id: OrderingId) => void;
   orderingOpen: boolean;
   onOrderingOpen: (open: boolean) => void;
@@ -141,19 +144,25 @@ export function StockProductsSection(props: StockProductsSectionProps) {
             {props.orderingOpen ? (
               <div className="absolute right-0 z-30 mt-1 w-64 rounded-xl p-2 shadow-lg" style={{ background: colors.panel, border: `1px solid ${colors.border}` }}>
                 <div className="px-2 pb-1 text-xs" style={{ color: colors.mutedSoft }}>Ordenar produtos por:</div>
-                {orderings.map((o) => (
-                  <button
-                    key={o.id}
-                    type="button"
-                    role="menuitemradio"
-                    aria-checked={props.ordering === o.id}
-                    className="block w-full rounded-lg px-2 py-1.5 text-left text-sm"
-                    style={{ color: props.ordering === o.id ? colors.brass : colors.cream }}
-                    onClick={() => props.onOrdering(o.id)}
-                  >
-                    {o.label}
-                  </button>
-                ))}
+                {orderings.map((o) => {
+                  const waits = props.waitingOrderings.has(o.id);
+                  return (
+                    <button
+                      key={o.id}
+                      type="button"
+                      role="menuitemradio"
+                      aria-checked={props.ordering === o.id}
+                      disabled={waits}
+                      title={waits ? historyPendingText : undefined}
+                      className="block w-full rounded-lg px-2 py-1.5 text-left text-sm disabled:cursor-default"
+                      style={{ color: props.ordering === o.id ? colors.brass : waits ? colors.mutedSoft : colors.cream }}
+                      onClick={() => props.onOrdering(o.id)}
+                    >
+                      {o.label}
+                      {waits ? <HistoryPending className="block" /> : null}
+                    </button>
+                  );
+                })}
               </div>
             ) : null}
           </div>

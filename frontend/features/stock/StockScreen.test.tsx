@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { product } from "../../domain/derived/testing/records";
+import { movement, product } from "../../domain/derived/testing/records";
+import { waiting, whole } from "../../domain/figure";
 import type { Product } from "../../domain/records";
 import { StockScreen, type StockScreenProps } from "./StockScreen";
 
@@ -26,11 +27,18 @@ function props(over: Partial<StockScreenProps> = {}): StockScreenProps {
     productById: new Map(products.map((p) => [p.id, p])),
     lotsByProduct: new Map(),
     expiringProducts: [],
-    stockRuptures: [],
+    stockRuptures: whole([]),
     purchaseSuggestions: [],
     restockForecastByProduct: new Map(),
     turnoverByProduct: new Map(),
-    abcByProduct: new Map(),
+    abcByProduct: whole(new Map()),
+    lastPurchaseOf: () => whole(undefined),
+    lastMovementOf: () => whole(undefined),
+    lastMovementByProduct: whole(new Map()),
+    stockLosses: whole({ total: 0, count: 0 }),
+    stockEntries: { rows: [], whole: true },
+    stockAdjustments: { rows: [], whole: true },
+    productMovements: () => ({ rows: [], whole: true }),
     viewMode: "cards",
     setViewMode: () => {},
     ...over,
@@ -134,5 +142,57 @@ describe("the stock screen", { timeout: 120000 }, () => {
     expect(screen.getByText("1 produto na visualização")).toBeTruthy();
     act(() => rerender(<StockScreen {...suggested} purchaseSuggestions={[]} />));
     expect(screen.getByText("61 produtos na visualização")).toBeTruthy();
+  });
+});
+
+describe("the stock screen while the older history loads", { timeout: 120000 }, () => {
+  const pending = "carregando histórico…";
+  const entry = movement({ type: "entrada", productId: "p00", qty: 12, value: 12, description: "Compra da semana", date: "2026-03-09T13:00:00.000Z" });
+  const loss = movement({ type: "perda", productId: "p01", value: -7, date: "2026-03-08T13:00:00.000Z" });
+  const loading = props({
+    stockRuptures: waiting,
+    abcByProduct: waiting,
+    lastPurchaseOf: () => waiting,
+    lastMovementOf: () => waiting,
+    lastMovementByProduct: waiting,
+    stockLosses: waiting,
+    stockEntries: { rows: [entry], whole: false },
+    stockAdjustments: { rows: [], whole: false },
+  });
+  const loaded = props({
+    abcByProduct: whole(new Map([["p00", "A" as const]])),
+    lastMovementOf: (id) => whole(id === "p00" ? loss : undefined),
+    lastMovementByProduct: whole(new Map([["p00", loss]])),
+    stockLosses: whole({ total: 7, count: 1 }),
+    stockEntries: { rows: [entry], whole: true },
+  });
+  const inSection = (id: string) => localStorage.setItem("quintavo-stock-section", id);
+
+  // Each section draws at once; in it, only the figures over the older history wait.
+  it.each([
+    { section: "products", waits: true, shows: ["61 produtos na visualização", "Todos os produtos"], lacks: ["Nenhuma entrada registrada", "Última movimentação: Perda"] },
+    { section: "entries", waits: true, shows: ["Compra da semana", "Entrada em lote"], lacks: [] },
+    { section: "inventory", waits: true, shows: ["Iniciar inventário"], lacks: [] },
+    { section: "analysis", waits: true, shows: ["Capital no estoque", "R$\u00a01.220,00", "Perdas registradas"], lacks: ["lançamento", "R$\u00a00,00"] },
+    { section: "products", waits: false, shows: ["61 produtos na visualização", "Última movimentação: Perda"], lacks: [] },
+    { section: "entries", waits: false, shows: ["Compra da semana"], lacks: [] },
+    { section: "analysis", waits: false, shows: ["R$\u00a07,00", "1 lançamento"], lacks: [] },
+  ])("$section, waiting $waits", ({ section, waits, shows, lacks }) => {
+    inSection(section);
+    render(<StockScreen {...(waits ? loading : loaded)} />);
+    const text = screen.getByTestId("stock-screen").textContent ?? "";
+    for (const part of shows) expect(text).toContain(part);
+    for (const part of lacks) expect(text).not.toContain(part);
+    expect(text.includes(pending)).toBe(waits);
+    if (section === "products") expect(cards()).toBe(60);
+  });
+
+  it("the products' ordering by last movement is offered as waiting, not chosen, while it loads", () => {
+    inSection("products");
+    render(<StockScreen {...loading} />);
+    fireEvent.click(screen.getByRole("button", { name: "Ordenar" }));
+    const option = screen.getByRole("menuitemradio", { name: /Sem movimentação há mais tempo/ });
+    expect([(option as HTMLButtonElement).disabled, option.title, option.textContent]).toEqual([true, pending, `Sem movimentação há mais tempo${pending}`]);
+    expect((screen.getByRole("menuitemradio", { name: "Maior capital" }) as HTMLButtonElement).disabled).toBe(false);
   });
 });

@@ -4,7 +4,8 @@
 // the purchase queue in the web view's storage (useStockWorkspace).
 import type { AbcClass } from "../../domain/derived/abc";
 import type { PurchaseSuggestion, RestockForecast, RuptureRow, Turnover } from "../../domain/derived/purchasing";
-import type { LastPurchase } from "../../domain/derived/stockIndicators";
+import type { LastPurchase, LossTotals, NewestRows } from "../../domain/derived/stockIndicators";
+import type { Figure } from "../../domain/figure";
 import type { Category, Lot, Movement, Product } from "../../domain/records";
 import type { BatchEntryRow } from "./BatchEntryModal";
 import type { BulkHandlers } from "./bulkActions";
@@ -24,18 +25,22 @@ export interface StockScreenProps extends BulkHandlers {
   catFilter: string;
   setCatFilter: (id: string) => void;
   productById: ReadonlyMap<string, Product>;
-  movements?: readonly Movement[];
   lotsByProduct: ReadonlyMap<string, Lot[]>;
   expiringProducts: readonly Product[];
-  stockRuptures: readonly RuptureRow[];
+  stockRuptures: Figure<readonly RuptureRow[]>;
   purchaseSuggestions: readonly PurchaseSuggestion[];
   restockForecastByProduct: ReadonlyMap<string, RestockForecast>;
   turnoverByProduct: ReadonlyMap<string, Turnover>;
-  lastPurchaseByProduct?: ReadonlyMap<string, LastPurchase>;
-  lastMovementByProduct?: ReadonlyMap<string, Movement>;
-  abcByProduct: ReadonlyMap<string, AbcClass>;
-  /** False until the older history is in: the sections over all movements wait (loaded when not given). */
-  historyLoaded?: boolean;
+  /** Each product's last entry and last movement: whole at once when they are recent. */
+  lastPurchaseOf: (productId: string) => Figure<LastPurchase | undefined>;
+  lastMovementOf: (productId: string) => Figure<Movement | undefined>;
+  /** Every product's last movement, for the ordering by it. */
+  lastMovementByProduct: Figure<ReadonlyMap<string, Movement>>;
+  abcByProduct: Figure<ReadonlyMap<string, AbcClass>>;
+  stockLosses: Figure<LossTotals>;
+  stockEntries: NewestRows;
+  stockAdjustments: NewestRows;
+  productMovements: (productId: string) => NewestRows;
   viewMode: string;
   setViewMode: (mode: StockViewMode) => void;
   onNew?: () => void;

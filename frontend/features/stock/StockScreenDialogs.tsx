@@ -8,6 +8,8 @@ import { StockProductDetail } from "./StockProductDetail";
 import type { StockScreenProps } from "./StockScreen";
 import type { StockWorkspace } from "./useStockWorkspace";
 
+const noMovements = { rows: [], whole: true };
+
 export function StockScreenDialogs({ props, workspace: w }: { props: StockScreenProps; workspace: StockWorkspace }) {
   const { products, categories, lotsByProduct, restockForecastByProduct } = props;
   const detail = w.detail;
@@ -34,7 +36,7 @@ export function StockScreenDialogs({ props, workspace: w }: { props: StockScreen
       {detail ? (
         <StockProductDetail
           product={detail}
-          movements={w.movements}
+          movements={w.detailMovements ?? noMovements}
           lots={lotsByProduct.get(detail.id) ?? []}
           restockForecastByProduct={restockForecastByProduct}
           onClose={w.closeDetail}

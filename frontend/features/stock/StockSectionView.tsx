@@ -7,14 +7,9 @@ import { StockOverviewSection } from "./StockOverviewSection";
 import { StockProductsSection } from "./StockProductsSection";
 import type { StockScreenProps } from "./StockScreen";
 import type { StockWorkspace } from "./useStockWorkspace";
-import { UntilHistory } from "../../ui/HistoryPending";
-
-/** The sections whose figures read every movement: last sale, purchase and movement, losses, turnover, classes. */
-const overAllMovements: ReadonlySet<StockWorkspace["section"]> = new Set(["overview", "products", "entries", "inventory", "analysis"]);
 
 export function StockSectionView({ props, workspace: w }: { props: StockScreenProps; workspace: StockWorkspace }) {
   const { products, productById } = props;
-  if (props.historyLoaded === false && overAllMovements.has(w.section)) return <UntilHistory waiting block>{null}</UntilHistory>;
   switch (w.section) {
     case "overview":
       return <StockOverviewSection workspace={w} />;
@@ -36,6 +31,7 @@ export function StockSectionView({ props, workspace: w }: { props: StockScreenPr
           catFilter={props.catFilter}
           setCatFilter={props.setCatFilter}
           ordering={w.ordering}
+          waitingOrderings={w.orderingsWaiting}
           onOrdering={w.chooseOrdering}
           orderingOpen={w.orderingOpen}
           onOrderingOpen={w.setOrderingOpen}
@@ -57,9 +53,9 @@ export function StockSectionView({ props, workspace: w }: { props: StockScreenPr
         />
       );
     case "entries":
-      return <StockEntriesSection entries={w.digest.entries} productById={productById} onBatchEntry={() => w.openBatchEntry(products)} onOpen={w.openDetail} />;
+      return <StockEntriesSection entries={props.stockEntries} productById={productById} onBatchEntry={() => w.openBatchEntry(products)} onOpen={w.openDetail} />;
     case "inventory":
-      return <StockInventorySection adjustments={w.digest.adjustments} productById={productById} onStart={w.openInventory} onOpen={w.openDetail} />;
+      return <StockInventorySection adjustments={props.stockAdjustments} productById={productById} onStart={w.openInventory} onOpen={w.openDetail} />;
     case "lots":
       return <LotsPanel products={products} lotsByProduct={props.lotsByProduct} onOpenProduct={w.openDetail} />;
     case "purchases":

@@ -6,6 +6,7 @@ import { formatDateOnly } from "../../domain/dates";
 import { formatCount, formatCurrency, formatQuantity, oneDecimal } from "../../domain/money";
 import type { Lot, Movement, Product } from "../../domain/records";
 import type { LastPurchase } from "../../domain/derived/stockIndicators";
+import { mapFigure, whole, type Figure } from "../../domain/figure";
 import type { RestockForecast, Turnover } from "../../domain/derived/purchasing";
 import { LOT_TOLERANCE } from "../../domain/constants";
 import { docDate } from "../../domain/labels";
@@ -50,26 +51,28 @@ export function lotsByExpiry(lots: readonly Lot[]): Lot[] {
   });
 }
 
-/** "Última compra": supplier, day and "<qty> un · custo <cost>"; null for "Nenhuma entrada registrada ainda.". */
+/**
+ * "Última compra": supplier, day and "<qty> un · custo <cost>"; null for "Nenhuma entrada registrada ainda.".
+ * The newest open lot answers at once; the last entry waits with its figure.
+ */
 export function lastPurchaseLines(
   p: Product,
   lots: readonly Lot[] | undefined,
-  purchase: LastPurchase | undefined,
-): { supplier: string; date: string; detail: string } | null {
+  purchase: Figure<LastPurchase | undefined>,
+): Figure<{ supplier: string; date: string; detail: string } | null> {
   const supplierOr = (s: string | null | undefined) => s || p.supplier || "Fornecedor não informado";
   let newest: Lot | null = null;
   for (const lot of openLots(lots)) if (!newest || lot.receivedAt > newest.receivedAt) newest = lot;
   if (newest) {
-    return {
+    return whole({
       supplier: supplierOr(newest.supplier),
       date: docDate(newest.receivedAt),
       detail: `${formatQuantity(newest.qtyReceived)} un · custo ${formatCurrency(newest.cost)}`,
-    };
+    });
   }
-  if (purchase) {
-    return { supplier: supplierOr(purchase.supplier), date: docDate(purchase.date), detail: `${formatQuantity(purchase.qty)} un · custo ${formatCurrency(purchase.cost)}` };
-  }
-  return null;
+  return mapFigure(purchase, (entry) =>
+    entry ? { supplier: supplierOr(entry.supplier), date: docDate(entry.date), detail: `${formatQuantity(entry.qty)} un · custo ${formatCurrency(entry.cost)}` } : null,
+  );
 }
 
 /** "<n> lote(s) ativo(s) · próxima validade <day>" or "… · sem validade informada"; null without open lots. */
@@ -82,8 +85,10 @@ export function lotsLine(lots: readonly Lot[] | undefined): string | null {
   return `${formatCount(n)} lote${plural(n)} ativo${plural(n)}${next}`;
 }
 
-export function lastMovementLine(movement: Movement | undefined): string | null {
-  return movement ? `Última movimentação: ${movementTypeLabel(movement.type)} · ${docDate(movement.date)}` : null;
+export const lastMovementLabel = "Última movimentação";
+
+export function lastMovementLine(movement: Figure<Movement | undefined>): Figure<string | null> {
+  return mapFigure(movement, (m) => (m ? `${lastMovementLabel}: ${movementTypeLabel(m.type)} · ${docDate(m.date)}` : null));
 }
 
 /** The detailed view's physical stock: its text, whether it alarms, and the note under it. */

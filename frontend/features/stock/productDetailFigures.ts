@@ -33,22 +33,16 @@ export interface MovementLine {
   date: string;
 }
 
-export const detailMovementLimit = 20;
-
-/** The product's newest movements (the list comes newest first). */
-export function detailMovements(productId: string, movements: readonly Movement[]): MovementLine[] {
-  const lines: MovementLine[] = [];
-  for (const m of movements) {
-    if (m.productId !== productId) continue;
+/** The product's newest movements as the detail lists them. */
+export function detailMovements(movements: readonly Movement[]): MovementLine[] {
+  return movements.map((m) => {
     const qty = Number(m.qty);
-    lines.push({
+    return {
       id: m.id,
       type: movementTypeLabel(m.type),
       description: m.description?.trim() || "Movimentação de estoque",
       qty: qty > 0 ? `${formatQuantity(qty)} un` : "—",
       date: instantDay(m.date),
-    });
-    if (lines.length === detailMovementLimit) break;
-  }
-  return lines;
+    };
+  });
 }

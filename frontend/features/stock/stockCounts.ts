@@ -1,6 +1,8 @@
 // The stock screen's counts over its product list, the forecast suggestions
 // and the seven quick filters with their counts and subtitles.
 import { expiryBadge } from "../../ui/badges";
+import { historyPendingText } from "../../ui/HistoryPending";
+import { mapFigure, type Figure } from "../../domain/figure";
 import { colors, type ColorValue } from "../../ui/colors";
 import { daysUntil } from "../../domain/dates";
 import { formatCurrency, formatPercent, formatQuantity } from "../../domain/money";
@@ -11,7 +13,8 @@ import { isLow, isLowMargin, isZero, marginPct, qtyOf, saleValue, stockValue } f
 export interface StockFacts {
   /** Every active product with an expiry badge, not narrowed by search or category. */
   expiringProducts: readonly Product[];
-  stockRuptures: readonly Pick<RuptureRow, "productId" | "lostValue">[];
+  /** The sales lost to empty shelves: they read back to each product's last sale, so they wait for the older history. */
+  stockRuptures: Figure<readonly Pick<RuptureRow, "productId" | "lostValue">[]>;
   purchaseSuggestions: readonly Pick<PurchaseSuggestion, "productId" | "suggestion">[];
   restockForecastByProduct: ReadonlyMap<string, RestockForecast>;
   /** Products already in the purchase queue. */
@@ -47,7 +50,7 @@ export interface StockCounts {
   lowMargin: Product[];
   totalCost: number;
   totalSale: number;
-  lostSales: number;
+  lostSales: Figure<number>;
   zeroCategories: number;
   /** Days to the nearest expiry among all expiring products; null when there is none. */
   nearestExpiryDays: number | null;
@@ -83,7 +86,7 @@ export function stockCounts(products: readonly Product[], facts: StockFacts): St
     totalCost += stockValue(p);
     totalSale += saleValue(p);
   }
-  const lostSales = facts.stockRuptures.reduce((sum, r) => sum + (inList.has(r.productId) ? Number(r.lostValue) || 0 : 0), 0);
+  const lostSales = mapFigure(facts.stockRuptures, (rows) => rows.reduce((sum, r) => sum + (inList.has(r.productId) ? Number(r.lostValue) || 0 : 0), 0));
   let nearestExpiryDays: number | null = null;
   let unitsExpiring = 0;
   for (const p of facts.expiringProducts) {
@@ -147,7 +150,8 @@ export const quickFilters: readonly QuickFilter[] = [
     color: colors.red,
     keeps: (p) => isZero(p),
     count: (c) => c.zero,
-    subtitle: (c) => (c.lostSales > 0 ? `~${formatCurrency(c.lostSales)} em vendas perdidas` : "nenhum produto zerado"),
+    subtitle: ({ lostSales }) =>
+      !lostSales.whole ? historyPendingText : lostSales.value > 0 ? `~${formatCurrency(lostSales.value)} em vendas perdidas` : "nenhum produto zerado",
   },
   {
     id: "baixo",

@@ -1,39 +1,18 @@
-// The health panel's six cards, and the figures read once over all movements
-// (losses, the newest entries and adjustments).
+// The health panel's six cards; the losses wait for the older history.
 import { colors, type ColorValue } from "../../ui/colors";
 import { formatCount, formatCurrency } from "../../domain/money";
-import type { Movement, Product } from "../../domain/records";
+import type { Product } from "../../domain/records";
+import { mapFigure, whole, type Figure } from "../../domain/figure";
 import type { RestockForecast } from "../../domain/derived/purchasing";
+import type { LossTotals } from "../../domain/derived/stockIndicators";
 import type { QuickFilterId, StockCounts } from "./stockCounts";
 import { needsRestock, qtyOf } from "./stockProductFigures";
 import { plural } from "../../domain/stockTexts";
 
-export interface MovementDigest {
-  lossTotal: number;
-  lossCount: number;
-  /** The 40 newest entries. */
-  entries: Movement[];
-  /** The 20 newest adjustments. */
-  adjustments: Movement[];
-}
-
-/** One pass over the movements, newest first. */
-export function movementDigest(movements: readonly Movement[]): MovementDigest {
-  const digest: MovementDigest = { lossTotal: 0, lossCount: 0, entries: [], adjustments: [] };
-  for (const m of movements) {
-    if (m.type === "perda" || m.type === "loss") {
-      digest.lossTotal += Math.abs(Number(m.value) || 0);
-      digest.lossCount += 1;
-    } else if (m.type === "entrada" && digest.entries.length < 40) digest.entries.push(m);
-    else if (m.type === "ajuste" && digest.adjustments.length < 20) digest.adjustments.push(m);
-  }
-  return digest;
-}
-
 export interface HealthCard {
   label: string;
-  value: string;
-  subtitle: string;
+  value: Figure<string>;
+  subtitle: Figure<string>;
   color: ColorValue;
   /** The quick filter a click opens; none for the cards that only inform. */
   filter?: QuickFilterId;
@@ -46,22 +25,29 @@ export function healthCards(
   counts: StockCounts,
   expiringCount: number,
   forecast: ReadonlyMap<string, RestockForecast>,
-  digest: Pick<MovementDigest, "lossTotal" | "lossCount">,
+  losses: Figure<LossTotals>,
 ): HealthCard[] {
   const atRisk = products.filter(needsRestock).length;
   const idle = products.filter((p) => qtyOf(p) > 0 && !forecast.get(p.id)?.daily).length;
   const n = products.length;
+  const shown = (label: string, value: string, subtitle: string, color: ColorValue, filter?: QuickFilterId): HealthCard => ({
+    label,
+    value: whole(value),
+    subtitle: whole(subtitle),
+    color,
+    ...(filter ? { filter } : {}),
+  });
   return [
-    { label: "Capital no estoque", value: formatCurrency(counts.totalCost), subtitle: `${n} produto${plural(n)} ativo${plural(n)}`, color: colors.brass },
-    { label: "Risco de ruptura", value: formatCount(atRisk), subtitle: "zerados ou abaixo do mínimo", color: alarm(atRisk), filter: "baixo" },
-    { label: "Próximos do vencimento", value: formatCount(expiringCount), subtitle: "produtos em até 30 dias", color: alarm(expiringCount), filter: "vencendo" },
-    { label: "Margem baixa", value: formatCount(counts.lowMargin.length), subtitle: "abaixo de 25%", color: alarm(counts.lowMargin.length), filter: "margem_baixa" },
-    { label: "Sem giro recente", value: formatCount(idle), subtitle: "com saldo e sem venda em 14 dias", color: idle > 0 ? colors.brass : colors.sage },
+    shown("Capital no estoque", formatCurrency(counts.totalCost), `${n} produto${plural(n)} ativo${plural(n)}`, colors.brass),
+    shown("Risco de ruptura", formatCount(atRisk), "zerados ou abaixo do mínimo", alarm(atRisk), "baixo"),
+    shown("Próximos do vencimento", formatCount(expiringCount), "produtos em até 30 dias", alarm(expiringCount), "vencendo"),
+    shown("Margem baixa", formatCount(counts.lowMargin.length), "abaixo de 25%", alarm(counts.lowMargin.length), "margem_baixa"),
+    shown("Sem giro recente", formatCount(idle), "com saldo e sem venda em 14 dias", idle > 0 ? colors.brass : colors.sage),
     {
       label: "Perdas registradas",
-      value: formatCurrency(digest.lossTotal),
-      subtitle: `${formatCount(digest.lossCount)} lançamento${plural(digest.lossCount)}`,
-      color: digest.lossTotal > 0 ? colors.red : colors.sage,
+      value: mapFigure(losses, (l) => formatCurrency(l.total)),
+      subtitle: mapFigure(losses, (l) => `${formatCount(l.count)} lançamento${plural(l.count)}`),
+      color: !losses.whole ? colors.mutedSoft : losses.value.total > 0 ? colors.red : colors.sage,
     },
   ];
 }

@@ -75,7 +75,7 @@ describe("LotsPanel and StockProductDetail", () => {
     render(
       <StockProductDetail
         product={skol}
-        movements={movements}
+        movements={{ rows: movements, whole: true }}
         lots={[lot("l1", "skol", { qtyRemaining: 12 }), lot("l0", "skol", { qtyRemaining: 0 })]}
         restockForecastByProduct={new Map()}
         onClose={() => calls.push("close")}
@@ -90,6 +90,33 @@ describe("LotsPanel and StockProductDetail", () => {
     fireEvent.click(screen.getByRole("button", { name: "Editar cadastro" }));
     fireEvent.click(screen.getByRole("button", { name: "Registrar entrada" }));
     expect(calls).toEqual(["edit skol", "entrada skol"]);
+  });
+
+  // The older movements may still be loading: the list shows what memory holds and says the rest is coming.
+  it.each([
+    { case: "recent rows, older ones loading", rows: 1, whole: false, items: 2, pending: 1, empty: 0 },
+    { case: "nothing recent, older ones loading", rows: 0, whole: false, items: 1, pending: 1, empty: 0 },
+    { case: "whole and empty", rows: 0, whole: true, items: 0, pending: 0, empty: 1 },
+    { case: "whole", rows: 1, whole: true, items: 1, pending: 0, empty: 0 },
+  ])("the detail's movements: $case", ({ rows, whole, items, pending, empty }) => {
+    const skol = product("skol", { brand: "Skol", name: "Lata" });
+    const movements = [{ id: "m1", type: "entrada", productId: "skol", qty: 6, description: "Compra", date: "2026-03-09T13:00:00.000Z" }] as Movement[];
+    const none = () => undefined;
+    render(
+      <StockProductDetail
+        product={skol}
+        movements={{ rows: movements.slice(0, rows), whole }}
+        lots={[]}
+        restockForecastByProduct={new Map()}
+        onClose={none}
+        onEntrada={none}
+        onEdit={none}
+      />,
+    );
+    const list = screen.queryByRole("list", { name: "Últimas movimentações" });
+    expect(list ? within(list).getAllByRole("listitem").length : 0).toBe(items);
+    expect(screen.queryAllByText("carregando histórico…")).toHaveLength(pending);
+    expect(screen.queryAllByText("Nenhuma movimentação registrada ainda.")).toHaveLength(empty);
   });
 });
 

@@ -21,6 +21,7 @@ import { legacySplit, proposedUnits } from "./legacyPacks";
 import { activeLotRows, lotSupplier } from "./lotRows";
 import { instantDay, panelLabel } from "./panelTexts";
 import { detailMovements, detailSummary } from "./productDetailFigures";
+import { newestLimits, newestMovements } from "../../domain/derived/stockIndicators";
 import { promotionRows, promotionSummary } from "./promotionRows";
 import { newQueueItem, queueGroups, queuedCountText, suggestionLines } from "./purchasePlanning";
 import { queueWith } from "./stockPreferences";
@@ -100,7 +101,7 @@ describe("the product detail", () => {
       move(3, { type: "transferencia", qty: 0 }),
       ...Array.from({ length: 30 }, (_, i) => move(10 + i)),
     ];
-    const lines = detailMovements("p", movements);
+    const lines = detailMovements(newestMovements(movements, (m) => m.productId === "p", newestLimits.product, true).rows);
     expect(lines).toHaveLength(20);
     expect(lines.slice(0, 3)).toEqual([
       { id: "m0", type: "Ajuste", description: "Inventário físico · -2 un", qty: "—", date: "10/03/2026" },

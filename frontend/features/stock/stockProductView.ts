@@ -5,6 +5,7 @@ import type { Category, Lot, Movement, Product } from "../../domain/records";
 import type { AbcClass } from "../../domain/derived/abc";
 import type { RestockForecast, Turnover } from "../../domain/derived/purchasing";
 import type { LastPurchase } from "../../domain/derived/stockIndicators";
+import type { Figure } from "../../domain/figure";
 
 export interface ProductHandlers {
   onDetails: (product: Product) => void;
@@ -18,11 +19,11 @@ export interface ProductViewItem {
   product: Product;
   category: Category | undefined;
   lots: readonly Lot[] | undefined;
-  lastPurchase: LastPurchase | undefined;
-  lastMovement: Movement | undefined;
+  lastPurchase: Figure<LastPurchase | undefined>;
+  lastMovement: Figure<Movement | undefined>;
   forecast: RestockForecast | undefined;
   turnover: Turnover | undefined;
-  abc: AbcClass | undefined;
+  abc: Figure<AbcClass | undefined>;
   selected: boolean;
 }
 
@@ -44,3 +45,4 @@ export const viewWindows = {
   lista: { overscan: 6, wholeUpTo: 12 },
   detalhes: { overscan: 3, wholeUpTo: 6 },
 } as const;
+

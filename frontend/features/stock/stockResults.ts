@@ -2,6 +2,7 @@
 // column sort; and the pages of 60 it is drawn in.
 import type { Movement, Product } from "../../domain/records";
 import type { RestockForecast, Turnover } from "../../domain/derived/purchasing";
+import type { Figure } from "../../domain/figure";
 import { quickFilterById, type QuickFilterId, type StockCounts } from "./stockCounts";
 import { isPackProduct, qtyOf, stockValue } from "./stockProductFigures";
 
@@ -25,7 +26,7 @@ export type OrderingId = "default" | "capital" | "coverage" | "validity" | "turn
 export interface OrderingInputs {
   restockForecastByProduct: ReadonlyMap<string, RestockForecast>;
   turnoverByProduct: ReadonlyMap<string, Turnover>;
-  lastMovementByProduct: ReadonlyMap<string, Movement>;
+  lastMovementByProduct: Figure<ReadonlyMap<string, Movement>>;
 }
 
 type Compare = (a: Product, b: Product, inputs: OrderingInputs) => number;
@@ -38,7 +39,15 @@ const byText = (key: (p: Product) => string): Compare => (a, b) => {
 
 const coverage = (p: Product, i: OrderingInputs) => i.restockForecastByProduct.get(p.id)?.daysUntilEmpty ?? null;
 
-export const orderings: readonly { id: OrderingId; label: string; compare?: Compare }[] = [
+export interface Ordering {
+  id: OrderingId;
+  label: string;
+  compare?: Compare;
+  /** Whether what it orders by is whole; an ordering that waits leaves the list as it is. */
+  ready?: (inputs: OrderingInputs) => boolean;
+}
+
+export const orderings: readonly Ordering[] = [
   { id: "default", label: "Padrão" },
   { id: "capital", label: "Maior capital", compare: (a, b) => stockValue(b) - stockValue(a) },
   {
@@ -60,7 +69,11 @@ export const orderings: readonly { id: OrderingId; label: string; compare?: Comp
   {
     id: "lastMovement",
     label: "Sem movimentação há mais tempo",
-    compare: (a, b, i) => byText((p) => i.lastMovementByProduct.get(p.id)?.date ?? "")(a, b, i),
+    ready: (i) => i.lastMovementByProduct.whole,
+    compare: (a, b, i) => {
+      const last = i.lastMovementByProduct;
+      return last.whole ? byText((p) => last.value.get(p.id)?.date ?? "")(a, b, i) : 0;
+    },
   },
 ];
 
@@ -107,13 +120,18 @@ export interface ResultChoice extends OrderingInputs {
   counts: StockCounts;
 }
 
+/** The orderings that wait for the older history. */
+export function waitingOrderings(inputs: OrderingInputs): ReadonlySet<OrderingId> {
+  return new Set(orderings.filter((o) => o.ready?.(inputs) === false).map((o) => o.id));
+}
+
 /** The list narrowed by stock type and quick filter, then ordered (an ordering wins over a column sort). */
 export function stockResults(products: readonly Product[], choice: ResultChoice): Product[] {
   const filter = quickFilterById.get(choice.quickFilter) ?? quickFilterById.get("all")!;
   const keepType = keepsType(choice.stockType);
   const kept = products.filter((p) => keepType(p) && filter.keeps(p, choice.counts));
   const ordering = orderings.find((o) => o.id === choice.ordering);
-  if (ordering?.compare) return kept.sort((a, b) => ordering.compare!(a, b, choice));
+  if (ordering?.compare) return ordering.ready?.(choice) === false ? kept : kept.sort((a, b) => ordering.compare!(a, b, choice));
   if (choice.sort.field) {
     const compare = compareColumn(choice.sort.field);
     const sign = choice.sort.direction === "desc" ? -1 : 1;

@@ -3,9 +3,12 @@ import { movement, product } from "../../domain/derived/testing/records";
 import type { RestockForecast } from "../../domain/derived/purchasing";
 import type { Movement, Product } from "../../domain/records";
 import { quickFilterById, stockCounts, type StockFacts } from "./stockCounts";
-import { healthCards, movementDigest } from "./stockHealth";
+import { waiting, whole } from "../../domain/figure";
+import { stockLosses } from "../../domain/derived/stockIndicators";
+import { historyPendingText } from "../../ui/HistoryPending";
+import { healthCards } from "./stockHealth";
 import { isLowMargin, marginLine } from "./stockProductFigures";
-import { nextColumnSort, noColumnSort, resultPage, stockResults, type OrderingId, type ResultChoice } from "./stockResults";
+import { nextColumnSort, noColumnSort, resultPage, stockResults, waitingOrderings, type OrderingId, type ResultChoice } from "./stockResults";
 import { priorityItemLine, stockPriorityItems } from "./stockPriority";
 import { physicalStock, riskTag, lotsLine } from "./productCardTexts";
 import { expiryBadge } from "../../ui/badges";
@@ -21,7 +24,7 @@ const forecast = (daysUntilEmpty: number | null, suggestedQty = 0, daily = daysU
 function facts(over: Partial<StockFacts> = {}): StockFacts {
   return {
     expiringProducts: [],
-    stockRuptures: [],
+    stockRuptures: whole([]),
     purchaseSuggestions: [],
     restockForecastByProduct: new Map(),
     queuedIds: new Set(),
@@ -39,7 +42,7 @@ function choice(products: readonly Product[], over: Partial<ResultChoice> = {}):
     counts: stockCounts(products, facts()),
     restockForecastByProduct: new Map(),
     turnoverByProduct: new Map(),
-    lastMovementByProduct: new Map(),
+    lastMovementByProduct: whole(new Map()),
     ...over,
   };
 }
@@ -65,8 +68,8 @@ describe("one product's margin and stock state", () => {
     expect([counts.zero, counts.low]).toEqual([1, 1]);
     expect(list.filter((p) => quickFilterById.get("zerado")!.keeps(p, counts)).map((p) => p.id)).toEqual(["zero"]);
     expect(list.filter((p) => quickFilterById.get("baixo")!.keeps(p, counts)).map((p) => p.id)).toEqual(["low"]);
-    const risk = healthCards(list, counts, 0, new Map(), movementDigest([])).find((c) => c.label === "Risco de ruptura")!;
-    expect([risk.value, risk.filter]).toEqual(["2", "baixo"]);
+    const risk = healthCards(list, counts, 0, new Map(), whole(stockLosses([]))).find((c) => c.label === "Risco de ruptura")!;
+    expect([risk.value, risk.filter]).toEqual([whole("2"), "baixo"]);
   });
 });
 
@@ -83,26 +86,27 @@ describe("the figures over the searched list", () => {
 
   it("capital, risk and margin follow the search; the expiring card and the losses do not", () => {
     const searched = [beer];
-    const f = facts({ expiringProducts: [expiring], stockRuptures: [{ productId: "water", lostValue: 40 }] });
+    const f = facts({ expiringProducts: [expiring], stockRuptures: whole([{ productId: "water", lostValue: 40 }]) });
     const cards = (list: Product[]) =>
-      Object.fromEntries(healthCards(list, stockCounts(list, f), f.expiringProducts.length, new Map(), movementDigest(losses)).map((c) => [c.label, c.value]));
+      Object.fromEntries(
+        healthCards(list, stockCounts(list, f), f.expiringProducts.length, new Map(), whole(stockLosses(losses))).map((c) => [c.label, c.value.whole && c.value.value]),
+      );
     expect(cards(all)).toMatchObject({ "Capital no estoque": "R$\u00a038,00", "Risco de ruptura": "2", "Próximos do vencimento": "1", "Perdas registradas": "R$\u00a010,00" });
     expect(cards(searched)).toMatchObject({ "Capital no estoque": "R$\u00a030,00", "Risco de ruptura": "0", "Próximos do vencimento": "1", "Perdas registradas": "R$\u00a010,00" });
-    expect(stockCounts(searched, f)).toMatchObject({ zero: 0, expiring: 0, lostSales: 0, nearestExpiryDays: 5, unitsExpiring: 4 });
-    expect(stockCounts(all, f)).toMatchObject({ zero: 1, expiring: 1, lostSales: 40 });
+    expect(stockCounts(searched, f)).toMatchObject({ zero: 0, expiring: 0, lostSales: whole(0), nearestExpiryDays: 5, unitsExpiring: 4 });
+    expect(stockCounts(all, f)).toMatchObject({ zero: 1, expiring: 1, lostSales: whole(40) });
     expect(quickFilterById.get("zerado")!.subtitle(stockCounts(all, f))).toBe("~R$\u00a040,00 em vendas perdidas");
   });
 
-  it("one pass over the movements keeps the newest 40 entries and 20 adjustments", () => {
-    const many = [
-      ...Array.from({ length: 45 }, (_, i) => movement({ type: "entrada", productId: "beer", date: `2026-02-${String(28 - (i % 28)).padStart(2, "0")}T10:00:00Z`, description: `e${i}` })),
-      ...Array.from({ length: 25 }, (_, i) => movement({ type: "ajuste", productId: "beer", qty: -1, date: "2026-01-01T10:00:00Z", description: `a${i}` })),
-      movement({ type: "loss", productId: "beer", value: -3, date: "2025-12-01T10:00:00Z" }),
-    ];
-    const digest = movementDigest(many);
-    expect(digest.entries.map((m) => m.description)).toEqual(Array.from({ length: 40 }, (_, i) => `e${i}`));
-    expect(digest.adjustments).toHaveLength(20);
-    expect([digest.lossTotal, digest.lossCount]).toEqual([3, 1]);
+  it("while the older history loads, the losses and the lost sales wait and the stock's own figures show", () => {
+    const f = facts({ expiringProducts: [expiring], stockRuptures: waiting });
+    const counts = stockCounts(all, f);
+    const cards = healthCards(all, counts, f.expiringProducts.length, new Map(), waiting);
+    const shown = Object.fromEntries(cards.map((c) => [c.label, [c.value, c.subtitle]]));
+    expect(shown["Perdas registradas"]).toEqual([waiting, waiting]);
+    expect(shown["Capital no estoque"]).toEqual([whole("R$\u00a038,00"), whole("3 produtos ativos")]);
+    expect(counts).toMatchObject({ zero: 1, lostSales: waiting, totalCost: 38 });
+    expect(quickFilterById.get("zerado")!.subtitle(counts)).toBe(historyPendingText);
   });
 });
 
@@ -156,7 +160,7 @@ describe("the result list", () => {
   const inputs = {
     restockForecastByProduct: new Map([["b", forecast(2)], ["c", forecast(9)]]),
     turnoverByProduct: new Map([["c", { qty30d: 4, daysToSellOne: 7.5 }], ["a", { qty30d: 1, daysToSellOne: 30 }]]),
-    lastMovementByProduct: new Map([["a", movement({ date: "2026-03-01T00:00:00Z" })], ["b", movement({ date: "2026-01-01T00:00:00Z" })]]),
+    lastMovementByProduct: whole(new Map([["a", movement({ date: "2026-03-01T00:00:00Z" })], ["b", movement({ date: "2026-01-01T00:00:00Z" })]])),
   };
 
   it.each<[OrderingId, string[]]>([
@@ -168,6 +172,13 @@ describe("the result list", () => {
     ["lastMovement", ["c", "b", "a"]],
   ])("ordering %s", (ordering, expected) => {
     expect(ids(stockResults(list, choice(list, { ...inputs, ordering, sort: { field: "qty", direction: "desc" } })))).toEqual(expected);
+  });
+
+  it("the ordering by last movement waits for the older history: offered as waiting, it leaves the list as it is", () => {
+    const held = { ...inputs, lastMovementByProduct: waiting };
+    expect([...waitingOrderings(held)]).toEqual(["lastMovement"]);
+    expect([...waitingOrderings(inputs)]).toEqual([]);
+    expect(ids(stockResults(list, choice(list, { ...held, ordering: "lastMovement" })))).toEqual(["a", "b", "c"]);
   });
 
   it("column sorts: brand by the locale, margin with no price as 0, the active column flips", () => {

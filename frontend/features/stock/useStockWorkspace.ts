@@ -3,11 +3,11 @@
 // queue and preferences kept in the web view's storage. The shop's data stays
 // in the props; every change to it goes through their callbacks.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
-import type { Movement, Product } from "../../domain/records";
+import type { Product } from "../../domain/records";
 import type { BatchEntryRow } from "./BatchEntryModal";
 import { archiveConfirmText, bulkActionById, type BulkActionId } from "./bulkActions";
 import { stockCounts, type QuickFilterId } from "./stockCounts";
-import { healthCards, movementDigest } from "./stockHealth";
+import { healthCards } from "./stockHealth";
 import {
   queueWith,
   queueWithout,
@@ -22,6 +22,8 @@ import {
 } from "./stockPreferences";
 import { stockPriorityItems } from "./stockPriority";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
+import { entryFigures } from "../../domain/derived/stockIndicators";
+import { waiting } from "../../domain/figure";
 import type { StockViewMode } from "./StockProductsSection";
 import {
   nextColumnSort,
@@ -31,6 +33,7 @@ import {
   resultPage,
   stockResults,
   stockTypeCounts,
+  waitingOrderings,
   type ColumnSort,
   type OrderingId,
   type SortField,
@@ -40,8 +43,6 @@ import type { StockScreenProps } from "./StockScreen";
 
 type InventoryCounts = Record<string, { qty: number; reason: string }>;
 
-const noMovements: readonly Movement[] = [];
-const noMap = new Map<string, never>();
 const storage = () => window.localStorage;
 const viewModes: readonly string[] = ["cards", "lista", "detalhes"];
 
@@ -49,10 +50,7 @@ export type StockWorkspace = ReturnType<typeof useStockWorkspace>;
 
 export function useStockWorkspace(props: StockScreenProps) {
   const { products, categories, categoryById, productById, lotsByProduct, expiringProducts, stockRuptures, purchaseSuggestions } = props;
-  const { restockForecastByProduct, turnoverByProduct, abcByProduct, search, catFilter } = props;
-  const movements = props.movements ?? noMovements;
-  const lastPurchaseByProduct = props.lastPurchaseByProduct ?? noMap;
-  const lastMovementByProduct = props.lastMovementByProduct ?? noMap;
+  const { restockForecastByProduct, turnoverByProduct, abcByProduct, lastPurchaseOf, lastMovementOf, lastMovementByProduct, stockLosses, search, catFilter } = props;
   const viewMode = (viewModes.includes(props.viewMode) ? props.viewMode : "cards") as StockViewMode;
 
   // The callbacks the root hands in change on every render; the cards and
@@ -102,10 +100,9 @@ export function useStockWorkspace(props: StockScreenProps) {
     () => stockCounts(products, { expiringProducts, stockRuptures, purchaseSuggestions, restockForecastByProduct, queuedIds, now }),
     [products, expiringProducts, stockRuptures, purchaseSuggestions, restockForecastByProduct, queuedIds, now],
   );
-  const digest = useMemo(() => movementDigest(movements), [movements]);
   const health = useMemo(
-    () => healthCards(products, counts, expiringProducts.length, restockForecastByProduct, digest),
-    [products, counts, expiringProducts, restockForecastByProduct, digest],
+    () => healthCards(products, counts, expiringProducts.length, restockForecastByProduct, stockLosses),
+    [products, counts, expiringProducts, restockForecastByProduct, stockLosses],
   );
   const priority = useMemo(
     () =>
@@ -125,6 +122,10 @@ export function useStockWorkspace(props: StockScreenProps) {
     () => stockResults(products, { stockType, quickFilter, ordering, sort, counts, restockForecastByProduct, turnoverByProduct, lastMovementByProduct }),
     [products, stockType, quickFilter, ordering, sort, counts, restockForecastByProduct, turnoverByProduct, lastMovementByProduct],
   );
+  const orderingsWaiting = useMemo(
+    () => waitingOrderings({ restockForecastByProduct, turnoverByProduct, lastMovementByProduct }),
+    [restockForecastByProduct, turnoverByProduct, lastMovementByProduct],
+  );
 
   useEffect(() => {
     if (quickFilter === "sugestao" && counts.suggestedIds.size === 0) setQuickFilter("all");
@@ -136,20 +137,21 @@ export function useStockWorkspace(props: StockScreenProps) {
   if (paging.key !== resetKey) setPaging({ key: resetKey, limit: pageSize });
   const limit = paging.key === resetKey ? paging.limit : pageSize;
   const page = useMemo(() => resultPage(results, limit), [results, limit]);
+  const abcOf = useMemo(() => (abcByProduct.whole ? entryFigures(abcByProduct.value, () => true) : () => waiting), [abcByProduct]);
   const items = useMemo<ProductViewItem[]>(
     () =>
       page.shown.map((p) => ({
         product: p,
         category: categoryById.get(p.categoryId),
         lots: lotsByProduct.get(p.id),
-        lastPurchase: lastPurchaseByProduct.get(p.id),
-        lastMovement: lastMovementByProduct.get(p.id),
+        lastPurchase: lastPurchaseOf(p.id),
+        lastMovement: lastMovementOf(p.id),
         forecast: restockForecastByProduct.get(p.id),
         turnover: turnoverByProduct.get(p.id),
-        abc: abcByProduct.get(p.id),
+        abc: abcOf(p.id),
         selected: selected.has(p.id),
       })),
-    [page, categoryById, lotsByProduct, lastPurchaseByProduct, lastMovementByProduct, restockForecastByProduct, turnoverByProduct, abcByProduct, selected],
+    [page, categoryById, lotsByProduct, lastPurchaseOf, lastMovementOf, restockForecastByProduct, turnoverByProduct, abcOf, selected],
   );
 
   const handlers = useMemo<ProductHandlers>(
@@ -205,6 +207,8 @@ export function useStockWorkspace(props: StockScreenProps) {
   const replenish = (p: Product, qty: number) => props.onReplenishProduct?.(p, qty);
   const openDetail = (p: Product) => setDetailId(p.id);
   const detail = detailId ? productById.get(detailId) : undefined;
+  const { productMovements } = props;
+  const detailMovements = useMemo(() => (detail ? productMovements(detail.id) : null), [detail, productMovements]);
   const badges: Partial<Record<StockSectionId, number>> = {
     overview: priority.length,
     products: products.length,
@@ -215,15 +219,14 @@ export function useStockWorkspace(props: StockScreenProps) {
   };
 
   return {
-    movements,
     viewMode,
     now,
     counts,
-    digest,
     health,
     priority,
     typeCounts,
     results,
+    orderingsWaiting,
     items,
     moreText: page.moreText,
     handlers,
@@ -304,6 +307,7 @@ export function useStockWorkspace(props: StockScreenProps) {
     },
 
     detail,
+    detailMovements,
     openDetail,
     closeDetail: () => setDetailId(null),
     entradaFromDetail: (p: Product) => {
