@@ -217,3 +217,19 @@ export async function until(check, what) {
   }
   throw new Error(`não aconteceu: ${what}`);
 }
+
+/** Holds every read of the older history until the answer's `release` is called. */
+export async function holdOlderHistory(page) {
+  let release;
+  const released = new Promise((ok) => (release = ok));
+  let held = 0;
+  await page.route("**/ipc/invoke", async (route) => {
+    const call = JSON.parse(route.request().postData() ?? "{}");
+    if (call.cmd === "shell:sql.select" && /WHERE date < \$1/.test(call.args?.query ?? "")) {
+      held += 1;
+      await released;
+    }
+    await route.continue();
+  });
+  return { release, held: () => held };
+}

@@ -1,17 +1,16 @@
-// The history's sales by day, and their items by product, kept up to date as sales come and go:
+// The sales by day, and their items by product, kept up to date as sales come and go:
 // the figures of every sale are summed from these instead of from each sale.
-import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
-import { distinctIds, Groups, pushTo, RepeatedPairs } from "../../../domain/derived/groups";
-import { DerivedCache } from "../../../domain/derived/memo";
-import { rowTime, saleKey, salesInCommon } from "../../../domain/derived/saleLines";
-import { eachInSlices, nextTask } from "../../../domain/tasks";
-import type { Movement, Product } from "../../../domain/records";
-import type { Sale } from "../../../domain/derived/salesHistory";
-import { totalOf, type SalesTotal } from "./historyFigures";
+import { DayIndex, type DayChange } from "./dayIndex";
+import { distinctIds, Groups, pushTo, RepeatedPairs } from "./groups";
+import { rowTime, saleKey, salesInCommon } from "./saleLines";
+import { eachInSlices, nextTask } from "../tasks";
+import type { Movement, Product } from "../records";
+import type { Sale } from "./salesHistory";
+import { totalOf, type SalesTotal } from "./periodFigures";
 import {
   discountFiguresOf, discountSums, methodSums, operatorRankingOf, operatorSums, paymentRowsOf, peakCells, peakTableOf, type DiscountFigures, type DiscountSums,
   type MethodSums, type OperatorRow, type OperatorSums, type PaymentRow, type PeakTable, type ProductPair,
-} from "./historyInsights";
+} from "./salesInsights";
 import { finished, itemQty, productLabel, statRow, unitCost, type ProductSalesStat } from "./productSalesStats";
 import { revenueBucketsOf, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
 
@@ -260,10 +259,3 @@ export class SaleDays extends DayIndex<Sale> {
     return candidates.slice(0, 5).map(([a, b, count]) => ({ first: productLabel(productById.get(a)), second: productLabel(productById.get(b)), count }));
   }
 }
-
-// One index for the page: the screen's visits and the work made ahead share it, carried from list to list.
-const kept = new DerivedCache();
-
-/** The index of `history`, brought up to date from the one kept. */
-export const saleDaysOf = (history: readonly Sale[]): SaleDays =>
-  kept.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
