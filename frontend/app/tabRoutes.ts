@@ -176,7 +176,6 @@ export const tabRoutes = {
     customerById: shop.derived.customerById,
     categoryById: shop.derived.categoryById,
     combos: shop.state.combos,
-    cancelledSales: shop.state.cancelledSales,
     storeName: shop.state.storeName,
     storeAddress: shop.state.storeAddress,
     storeCnpj: shop.state.storeCnpj,

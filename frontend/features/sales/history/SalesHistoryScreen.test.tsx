@@ -43,7 +43,6 @@ function storeProps(lists: typeof shop, historyLoaded: boolean) {
     cancelledTotal: d.cancelledSalesTotal,
     productById: d.productById,
     categoryById: d.categoryById,
-    cancelledSales: lists.cancelledSales,
   } satisfies Partial<SalesHistoryScreenProps>;
 }
 

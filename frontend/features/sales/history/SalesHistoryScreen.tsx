@@ -7,7 +7,7 @@ import { colors } from "../../../ui/colors";
 import { formatDateOnly } from "../../../domain/dates";
 import type { Figure } from "../../../domain/figure";
 import { countText, formatCount, formatCurrency, formatPercent } from "../../../domain/money";
-import type { CancelledSale, Category, Combo, Customer, Product } from "../../../domain/records";
+import type { Category, Combo, Customer, Product } from "../../../domain/records";
 import type { HistoryMetrics, SalesTotal } from "../../../domain/derived/periodFigures";
 import type { Sale } from "../../../domain/derived/salesHistory";
 import type { CancellationFigures } from "../../../domain/derived/salesInsights";
@@ -52,7 +52,6 @@ export interface SalesHistoryScreenProps {
   customerById?: ReadonlyMap<string, Customer>;
   categoryById?: ReadonlyMap<string, Category>;
   combos?: readonly Combo[];
-  cancelledSales?: readonly CancelledSale[];
   onNew?: () => void;
   onCancel: (sale: Sale, reason: string) => Promise<boolean> | boolean;
   onReceipt: (sale: Sale) => void;
