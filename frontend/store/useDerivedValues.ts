@@ -343,7 +343,7 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         const held = heldPeriod();
         return (window: HistoryWindow): Figure<SalesPeriod> => {
           if (!readyFrom(Math.min(window.start, window.previous?.start ?? Infinity))) return waiting;
-          const next = SalesPeriod.of(saleDays(), window, products);
+          const next = SalesPeriod.of(sales().salesHistory, saleDays, window, products);
           const last = held.period;
           const same = last && last.productById === products && last.fromDays === next.fromDays && keptSplit(last.sales, next.sales) === last.sales;
           if (!same) held.period = next;

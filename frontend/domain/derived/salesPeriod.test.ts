@@ -1,5 +1,5 @@
 process.env.TZ = "America/Sao_Paulo";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { categoryById as categoriesById, productById as byId } from "./lookups";
 import { periodFigures } from "./periodFigures";
 import { revenueBuckets } from "./revenueBuckets";
@@ -66,20 +66,28 @@ describe("a window's sales sums", () => {
     ["a custom window across the 60-day edge", false, windowOf("custom", "2026-01-20", "2026-02-10")],
     ["a custom window of one day", false, windowOf("custom", "2026-02-28", "2026-02-28")],
   ])("%s: from the days when it takes in every sale (%s), equal to the plain sums", (_, fromDays, window) => {
-    const period = SalesPeriod.of(new SaleDays(history), window, productById);
+    const period = SalesPeriod.of(history, () => new SaleDays(history), window, productById);
     expect(period.fromDays).toBe(fromDays);
     expect(differences(plainSums(history, window), sumsOf(period))).toEqual([]);
   });
 
   it("sums a list out of date order from the window's sales, not from the days", () => {
     const shuffled = [history[history.length - 1], ...history.slice(0, -1)];
-    const period = SalesPeriod.of(new SaleDays(shuffled), windowOf("tudo"), productById);
+    const period = SalesPeriod.of(shuffled, () => new SaleDays(shuffled), windowOf("tudo"), productById);
     expect(period.fromDays).toBe(false);
     expect(differences(plainSums(shuffled, windowOf("tudo")), sumsOf(period))).toEqual([]);
   });
 
+  it("asks for the sales by day only for a window with none before it", () => {
+    const index = vi.fn(() => new SaleDays(history));
+    for (const period of ["hoje", "7d", "30d"]) SalesPeriod.of(history, index, windowOf(period), productById);
+    expect(index).not.toHaveBeenCalled();
+    SalesPeriod.of(history, index, windowOf("custom", "2026-02-28", "2026-02-28"), productById);
+    expect(index).toHaveBeenCalledTimes(1);
+  });
+
   it("reads each sum once", () => {
-    const period = SalesPeriod.of(new SaleDays(history), windowOf("30d"), productById);
+    const period = SalesPeriod.of(history, () => new SaleDays(history), windowOf("30d"), productById);
     expect(period.figures).toBe(period.figures);
     expect(period.buckets("semana")).toBe(period.buckets("semana"));
     expect(period.buckets("semana")).not.toBe(period.buckets("mes"));

@@ -33,13 +33,14 @@ export class SalesPeriod {
   ) {}
 
   /**
-   * The window's sums over `index` (the sales, newest first). A window with
+   * The window's sums over `list` (the sales, newest first). A window with
    * none before it ("Tudo", a custom one) that takes in every dated sale of a
-   * list in order is summed from the days and products of the index.
+   * list in order is summed from the days and products of `index()`, the
+   * list's sales by day (asked for only then).
    */
-  static of(index: SaleDays, window: HistoryWindow, productById: ReadonlyMap<string, Product>): SalesPeriod {
-    const every = window.previous === null && index.inOrder && index.covers(window) ? { index, days: index.buckets() } : null;
-    const list = index.records;
+  static of(list: readonly Sale[], index: () => SaleDays, window: HistoryWindow, productById: ReadonlyMap<string, Product>): SalesPeriod {
+    const days = window.previous === null ? index() : null;
+    const every = days && days.inOrder && days.covers(window) ? { index: days, days: days.buckets() } : null;
     const sales = every?.index.allDated ? { current: list.slice(), previous: [] } : splitByWindow(list, window);
     return new SalesPeriod(sales, every, productById);
   }
