@@ -253,4 +253,3 @@ export async function until(check, what) {
   }
   throw new Error(`não aconteceu: ${what}`);
 }
-

@@ -9,7 +9,7 @@ import { prepareOlderHistory, recentHistoryStart, withOlderRows } from "../../fr
 import { customerById, productById } from "../../frontend/domain/derived/lookups";
 import { rowTime } from "../../frontend/domain/derived/saleLines";
 import type { Sale } from "../../frontend/domain/derived/salesHistory";
-import { historyWindow, splitByWindow } from "../../frontend/features/sales/history/historyWindow";
+import { historyWindow, splitByWindow } from "../../frontend/domain/derived/salesWindow";
 import { filterChoices } from "../../frontend/features/sales/history/salesFilters";
 import { records as dashboardRecords } from "../dashboard/figures";
 import { derivedValues } from "../../frontend/store/useDerivedValues";

@@ -21,6 +21,11 @@ import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache } from "../domain/derived/memo";
 import { figuresOfDay, MovementIndex } from "../domain/derived/movementIndex";
 import { SalesIndex } from "../domain/derived/salesIndex";
+import { totalOf, type SalesTotal } from "../domain/derived/periodFigures";
+import { SaleDays } from "../domain/derived/saleDays";
+import { cancellationFigures, keptCancellations, type CancellationFigures } from "../domain/derived/salesInsights";
+import { SalesPeriod } from "../domain/derived/salesPeriod";
+import { keptSplit, type HistoryWindow } from "../domain/derived/salesWindow";
 import { paymentTotals, paymentTotalsOfDays } from "../domain/derived/paymentTotals";
 import { peakHourData, peakHourDataOfCounts, peakHourDataOfDays } from "../domain/derived/peakHours";
 import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodWindow } from "../domain/derived/period";
@@ -150,6 +155,9 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
   const goals = () => m("goalsByMonth", [salesGoals], () => goalsByMonth(salesGoals));
   const lastMoves = () => m("lastMoves", [movements], () => lastMovementByProduct(movements));
   const lastPurchases = () => m("lastPurchases", [movements, byProduct()], () => lastPurchaseByProduct(movements, byProduct()));
+  // The sales tab: the sales by day, brought up to date with the sales, and the window last summed.
+  const saleDays = () => cache.carry("saleDays", sales().salesHistory, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));
+  const heldPeriod = () => m("salesPeriodHeld", [], () => ({ period: null as SalesPeriod | null }));
 
   return {
     get categoryById() { return byCategory(); },
@@ -371,6 +379,49 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
         const now = clock();
         return slowMovingProducts(products, lastDays(30, now), now);
       });
+    },
+
+    /** Every sale's count and total. */
+    get salesHistoryTotal(): Figure<SalesTotal> {
+      return ofHistory("salesHistoryTotal", () => [movements, salePayments], () => totalOf(sales().salesHistory));
+    },
+    /**
+     * The sales tab's sums over a window: whole at once when the window and
+     * the one before it lie inside the recent history, else once the older
+     * history is in. A window that holds the same sales as the one last summed
+     * (the older history coming in, the clock moving) answers that one's sums.
+     */
+    get salesPeriod() {
+      return m("salesPeriod", [movements, salePayments, byProduct(), historyLoaded], () => {
+        const products = byProduct();
+        const held = heldPeriod();
+        return (window: HistoryWindow): Figure<SalesPeriod> => {
+          if (!readyFrom(Math.min(window.start, window.previous?.start ?? Infinity))) return waiting;
+          const next = SalesPeriod.of(sales().salesHistory, saleDays, window, products);
+          const last = held.period;
+          const same = last && last.productById === products && last.fromDays === next.fromDays && keptSplit(last.sales, next.sales) === last.sales;
+          if (!same) held.period = next;
+          return whole(held.period!);
+        };
+      });
+    },
+    /** Makes ahead, in slices, what a window over every sale reads on its first draw; nothing until the older history is in. */
+    get prepareSalesPeriods(): () => Promise<void> {
+      return m("prepareSalesPeriods", [movements, salePayments, byProduct(), historyLoaded], () => {
+        const products = byProduct();
+        return historyLoaded ? () => saleDays().prepare(products) : () => Promise.resolve();
+      });
+    },
+    /** The cancellations dated inside a window, the same figures kept while they do not change. */
+    get salesCancellations(): (window: HistoryWindow) => CancellationFigures {
+      return m("salesCancellations", [cancelledSales], () => {
+        let last: CancellationFigures | null = null;
+        return (window: HistoryWindow) => (last = keptCancellations(last, cancellationFigures(cancelledSales, window.start, window.end)));
+      });
+    },
+    /** Every cancelled sale's count and value. */
+    get cancelledSalesTotal(): { count: number; value: number } {
+      return m("cancelledSalesTotal", [cancelledSales], () => ({ count: cancelledSales.length, value: cancelledSales.reduce((sum, c) => sum + (Number(c.total) || 0), 0) }));
     },
 
     get openCashSession() { return openSession(); },

@@ -225,6 +225,48 @@ export class RepeatedPairs {
   }
 }
 
+/**
+ * The pairs of ids that rows hold together (each row's distinct ids by
+ * `idsOf`): counted from `rows()` when first asked for, or ahead in slices,
+ * then kept up to date row by row through `changed`.
+ */
+export class KeptPairs<R> {
+  private held: RepeatedPairs | null = null;
+  /** Counts the changes taken, so work begun before one can tell. */
+  private version = 0;
+
+  /** `together(a, b)`: the rows holding both. */
+  constructor(
+    private readonly rows: () => readonly R[],
+    private readonly idsOf: (row: R) => readonly string[],
+    private readonly together: (first: string, second: string) => number,
+  ) {}
+
+  /** A change is being taken: work ahead begun before it is dropped; after `many` rows the pairs are counted anew when next asked for. */
+  taking(many: boolean): void {
+    this.version += 1;
+    if (many) this.held = null;
+  }
+
+  /** A row held `before` and holds `after` (distinct ids; empty when it came or went). */
+  changed(before: readonly string[], after: readonly string[]): void {
+    this.held?.changed(before, after);
+  }
+
+  get(): RepeatedPairs {
+    this.held ??= new RepeatedPairs(this.rows().map(this.idsOf), this.together);
+    return this.held;
+  }
+
+  /** Counts the pairs in slices, from the rows' ids listed in slices; nothing when a change is taken meanwhile. */
+  async prepare(slice: number): Promise<void> {
+    if (this.held) return;
+    const version = this.version;
+    const pairs = await RepeatedPairs.inSlices(this.rows(), this.idsOf, this.together, slice, () => this.version === version);
+    if (pairs) this.held ??= pairs;
+  }
+}
+
 const keyOf = (x: number, y: number) => (x < y ? x * SPAN + y : y * SPAN + x);
 
 /** The distinct ids `idOf` gives the rows (null skipped), in the order first met. */

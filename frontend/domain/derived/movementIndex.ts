@@ -2,7 +2,7 @@
 // come and go: the figures of the whole history are summed from these instead of from every line.
 import type { Movement } from "../records";
 import { DayIndex, type DayChange } from "./dayIndex";
-import { distinctIds, Groups, RepeatedPairs } from "./groups";
+import { distinctIds, Groups, KeptPairs } from "./groups";
 import { isSaleLine, qtyOf, rowTime, saleKey, salesInCommon } from "./saleLines";
 import { eachInSlices, nextTask } from "../tasks";
 
@@ -152,7 +152,11 @@ class SaleLines {
   readonly loose = new Set<string>();
   readonly products: Groups<Movement>;
   readonly sales: Groups<Movement>;
-  pairs: RepeatedPairs | null = null;
+  readonly pairs = new KeptPairs(
+    () => [...this.sales.entries()],
+    ([, group]: [string, readonly Movement[]]) => distinctIds(group, productOf),
+    (first, second) => this.together(first, second),
+  );
   /** What was worked out from the lines as they are: dropped when they change. */
   unpaid: { paid: ReadonlySet<string>; lines: Movement[] } | null = null;
   readonly salesWith = new Map<string, SaleProducts[]>();
@@ -175,22 +179,18 @@ class SaleLines {
         }
         if (after?.some((line) => !line.saleId)) this.loose.add(key);
         else this.loose.delete(key);
-        this.pairs?.changed(before ? distinctIds(before, productOf) : [], after ? distinctIds(after, productOf) : []);
+        this.pairs.changed(before ? distinctIds(before, productOf) : [], after ? distinctIds(after, productOf) : []);
       },
       sales,
     );
   }
 
-  /** Counts the changes taken, so work begun before one can tell. */
-  version = 0;
-
   take(change: DayChange<Movement>) {
-    this.version += 1;
     this.unpaid = null;
     this.salesWith.clear();
     this.kept = new WeakMap();
     // Many records at once (the older history read behind the list): the pairs are counted anew when next asked for.
-    if (change.added.length + change.removed.length > MANY) this.pairs = null;
+    this.pairs.taking(change.added.length + change.removed.length > MANY);
     // Products first: the pairs are counted again from them as each sale changes.
     const firsts = new Map<string, Movement | undefined>();
     for (const line of change.removed) {
@@ -216,24 +216,6 @@ class SaleLines {
   /** The sales holding both products. */
   private together(first: string, second: string): number {
     return salesInCommon(this.products.get(first) ?? [], this.products.get(second) ?? []);
-  }
-
-  repeatedPairs(): RepeatedPairs {
-    this.pairs ??= this.pairsOf([...this.sales.entries()].map(([, group]) => distinctIds(group, productOf)));
-    return this.pairs;
-  }
-
-  private pairsOf(groups: readonly (readonly string[])[]): RepeatedPairs {
-    return new RepeatedPairs(groups, (first, second) => this.together(first, second));
-  }
-
-  /** Counts the pairs in slices, from the sales' products listed in slices; nothing when the lines change meanwhile. */
-  async preparePairs(slice: number): Promise<void> {
-    if (this.pairs) return;
-    const version = this.version;
-    const current = () => this.version === version;
-    const pairs = await RepeatedPairs.inSlices([...this.sales.entries()], ([, group]) => distinctIds(group, productOf), (first, second) => this.together(first, second), slice, current);
-    if (pairs) this.pairs ??= pairs;
   }
 }
 
@@ -271,7 +253,7 @@ export class MovementIndex extends DayIndex<Movement> {
       this.held ??= new SaleLines(list, grouper.grouped);
     }
     await nextTask();
-    await this.held?.preparePairs(slice);
+    await this.held?.pairs.prepare(slice);
   }
 
   totals(): HistoryTotals {
@@ -392,7 +374,7 @@ export class MovementIndex extends DayIndex<Movement> {
 
   /** The pairs of different products that two sales or more hold: [lower id, higher id, sales]. */
   repeatedPairs(): readonly [string, string, number][] {
-    return this.lines.repeatedPairs().pairs();
+    return this.lines.pairs.get().pairs();
   }
 
   /** The sales holding the product, each with its first line that has a product. */

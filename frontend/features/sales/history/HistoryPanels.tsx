@@ -4,10 +4,10 @@ import { Ban, Clock, Link2, Receipt, Trophy, Users, Wallet } from "lucide-react"
 import { colors, tint } from "../../../ui/colors";
 import { countText, formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
 import { DeltaBadge } from "../../../ui/DeltaBadge";
-import type { HistoryMetrics } from "./historyFigures";
-import { hourBucketLabels, peakCellTint, weekdayLabels, type OperatorRow, type PaymentRow, type PeakTable, type ProductPair } from "./historyInsights";
+import type { HistoryMetrics } from "../../../domain/derived/periodFigures";
+import { hourBucketLabels, peakCellTint, weekdayLabels, type OperatorRow, type PaymentRow, type PeakTable, type ProductPair } from "../../../domain/derived/salesInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
-import type { ProductSalesStat } from "./productSalesStats";
+import type { ProductSalesStat } from "../../../domain/derived/productSalesStats";
 
 export interface PanelData {
   metrics: HistoryMetrics;

@@ -2,7 +2,7 @@
 import { TrendingDown, Trophy, Wallet } from "lucide-react";
 import { colors } from "../../../ui/colors";
 import { formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
-import type { ProductRankings } from "./historyFigures";
+import type { ProductRankings } from "../../../domain/derived/periodFigures";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
 
 const count = (n: number) => (n > 0 ? `${formatCount(n)} itens` : undefined);

@@ -3,8 +3,12 @@ import { Ban, CreditCard, Layers, PackageX, Percent } from "lucide-react";
 import { Cell, Pie, PieChart } from "recharts";
 import { colors } from "../../../ui/colors";
 import { countText, formatCount, formatCurrency, formatQuantity } from "../../../domain/money";
-import type { CancellationFigures, CategoryRow, DiscountFigures, IdleProduct, PaymentRow } from "./historyInsights";
+import type { CancellationFigures, CategoryRow, DiscountFigures, IdleProduct, PaymentRow } from "../../../domain/derived/salesInsights";
 import { EmptyLine, HistoryPanel, RankRow } from "./HistoryPanel";
+
+const paymentColors = [colors.brass, colors.sage, colors.accent, colors.wine, colors.mutedSoft];
+/** A method's colour, by its place among the rows. */
+const paymentColor = (row: PaymentRow) => paymentColors[row.place % paymentColors.length];
 
 export interface InsightData {
   idle: IdleProduct[];
@@ -32,7 +36,7 @@ export function InsightCards({ idle, categories, payments, discounts, cancellati
               <span className="font-semibold" style={{ color: colors.cream }}>{formatCurrency(r.revenue)}</span>
             </div>
             <span className="h-2 rounded-full" style={{ background: colors.panel2 }}>
-              <span className="block h-2 rounded-full" style={{ width: `${r.width}%`, background: r.color }} />
+              <span className="block h-2 rounded-full" style={{ width: `${r.width}%`, background: r.color ?? colors.brass }} />
             </span>
           </div>
         ))}
@@ -74,7 +78,7 @@ function PaymentMix({ rows, total }: { rows: PaymentRow[]; total: number }) {
           <PieChart width={120} height={120}>
             {slices.length > 0 ? (
               <Pie data={slices} dataKey="amount" nameKey="label" innerRadius={36} outerRadius={54} paddingAngle={slices.length > 1 ? 2 : 0} isAnimationActive={false} stroke="none">
-                {slices.map((s) => <Cell key={s.method} fill={s.color} />)}
+                {slices.map((s) => <Cell key={s.method} fill={paymentColor(s)} />)}
               </Pie>
             ) : (
               <Pie data={[{ amount: 1 }]} dataKey="amount" innerRadius={36} outerRadius={54} isAnimationActive={false} stroke="none" fill="var(--c-border)" />
@@ -88,7 +92,7 @@ function PaymentMix({ rows, total }: { rows: PaymentRow[]; total: number }) {
         <div className="flex min-w-0 flex-1 flex-col gap-1">
           {rows.map((r) => (
             <div key={r.method} role="listitem" className="flex items-center gap-2 text-xs">
-              <span className="h-2 w-2 shrink-0 rounded-full" style={{ background: r.color }} />
+              <span className="h-2 w-2 shrink-0 rounded-full" style={{ background: paymentColor(r) }} />
               <span className="min-w-0 flex-1 truncate" style={{ color: colors.cream }}>{r.label}</span>
               <span className="text-right" style={{ color: colors.mutedSoft }}>{`${Math.round(r.share)}% · ticket ${formatCurrency(r.ticket)}`}</span>
               <span className="w-20 text-right font-semibold" style={{ color: colors.cream }}>{formatCurrency(r.amount)}</span>

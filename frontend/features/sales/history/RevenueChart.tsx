@@ -5,7 +5,7 @@ import { axisTick, formatCurrency } from "../../../domain/money";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import { Card } from "../../../ui/Card";
 import { noGridLines, plainTick, useCategoryAxis } from "../../../ui/chartTicks";
-import type { ChartGrouping, RevenueBucket } from "./revenueBuckets";
+import type { ChartGrouping, RevenueBucket } from "../../../domain/derived/revenueBuckets";
 
 const groupings: readonly { id: ChartGrouping; label: string }[] = [
   { id: "dia", label: "Dia" },

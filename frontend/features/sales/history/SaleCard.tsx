@@ -9,8 +9,8 @@ import type { Sale } from "../../../domain/derived/salesHistory";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
 import { docSaleNumber } from "../../../domain/labels";
-import { methodLabel } from "./historyInsights";
-import { productLabel } from "./productSalesStats";
+import { methodLabel } from "../../../domain/derived/salesInsights";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { itemsText, saleItemCount, saleTitle } from "./saleText";
 
 export interface SaleCardProps {

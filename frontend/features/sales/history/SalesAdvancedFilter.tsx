@@ -8,7 +8,7 @@ import { Card } from "../../../ui/Card";
 import { Field } from "../../../ui/Field";
 import { Input } from "../../../ui/Input";
 import { Select } from "../../../ui/Select";
-import { NO_OPERATOR } from "./historyInsights";
+import { NO_OPERATOR } from "../../../domain/derived/salesInsights";
 import { defaultSalesFilters, salesSorts, type FilterChoices, type SalesFilters } from "./salesFilters";
 
 export function SalesAdvancedFilter({ filters, choices, onChange }: { filters: SalesFilters; choices: FilterChoices; onChange: (f: SalesFilters) => void }) {

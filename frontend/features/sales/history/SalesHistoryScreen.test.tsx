@@ -2,11 +2,17 @@
 process.env.TZ = "America/Sao_Paulo";
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { categoryById as categoriesById, productById as byId } from "../../../domain/derived/lookups";
+import { recentHistoryStart } from "../../../domain/history";
+import { DerivedCache } from "../../../domain/derived/memo";
+import { periodFigures } from "../../../domain/derived/periodFigures";
+import { rowTime } from "../../../domain/derived/saleLines";
+import { SaleDays } from "../../../domain/derived/saleDays";
 import { salesHistory } from "../../../domain/derived/salesHistory";
 import { FIXTURE_NOW, fixtureShop } from "../../../domain/derived/testing/shopFixture";
-import { SaleDays } from "./saleDays";
-import { SalesHistoryScreen } from "./SalesHistoryScreen";
+import { formatCount, formatCurrency } from "../../../domain/money";
+import { exportWaitText, historyPendingText } from "../../../ui/HistoryPending";
+import { derivedValues } from "../../../store/useDerivedValues";
+import { SalesHistoryScreen, type SalesHistoryScreenProps } from "./SalesHistoryScreen";
 
 afterEach(() => {
   cleanup();
@@ -17,19 +23,31 @@ afterEach(() => {
 
 const shop = fixtureShop();
 const history = salesHistory(shop.movements, shop.salePayments);
+const edge = recentHistoryStart(FIXTURE_NOW);
+/** The shop as start-up holds it before the older history is in: the recent rows only. */
+const recentShop = {
+  ...shop,
+  movements: shop.movements.filter((row) => rowTime(row) >= edge),
+  salePayments: shop.salePayments.filter((row) => rowTime(row) >= edge),
+};
 
-function drawScreen() {
-  return render(
-    <SalesHistoryScreen
-      history={history}
-      productById={byId(shop.products)}
-      categoryById={categoriesById(shop.categories)}
-      cancelledSales={shop.cancelledSales}
-      onCancel={() => true}
-      onReceipt={() => {}}
-      notify={() => {}}
-    />,
-  );
+/** The screen's props as the store hands them over `lists`, the older history in or not. */
+function storeProps(lists: typeof shop, historyLoaded: boolean) {
+  const inputs = { ...lists, period: "30d" as const, customFrom: "", customTo: "", stockSearch: "", stockCategoryFilter: "all", historyLoaded };
+  const d = derivedValues(inputs, new DerivedCache(), () => FIXTURE_NOW);
+  return {
+    history: d.salesHistory,
+    historyTotal: d.salesHistoryTotal,
+    salesPeriod: d.salesPeriod,
+    cancellations: d.salesCancellations,
+    cancelledTotal: d.cancelledSalesTotal,
+    productById: d.productById,
+    categoryById: d.categoryById,
+  } satisfies Partial<SalesHistoryScreenProps>;
+}
+
+function drawScreen(props = storeProps(shop, true)) {
+  return render(<SalesHistoryScreen {...props} onCancel={() => true} onReceipt={() => {}} notify={() => {}} />);
 }
 
 /** Paints `frames` times, each frame's later stage drawn. */
@@ -50,9 +68,9 @@ function heldFrames(): FrameRequestCallback[] {
 }
 
 /** The screen's text, every part drawn, once `period` is pressed (a custom period from `from` to `to`). */
-async function shown(period: string, from = "", to = ""): Promise<string> {
+async function shown(period: string, from = "", to = "", props = storeProps(shop, true)): Promise<string> {
   const frames = heldFrames();
-  drawScreen();
+  drawScreen(props);
   await paint(frames, 2);
   const periods = screen.getByRole("group", { name: "Período" });
   fireEvent.click(within(periods).getByText(period));
@@ -111,4 +129,70 @@ describe("the sales overview's first draw", () => {
     expect(stages[2].list).toMatch(/^[1-9]\d* de [1-9]\d* vendas selecionadas$/);
     expect(figures()).toBe(first);
   });
+});
+
+describe("the sales history while the older history is read", () => {
+  const total = history.reduce((sum, sale) => sum + sale.total, 0);
+  const headerLine = `${formatCount(history.length)} vendas registradas · ${formatCurrency(total)} em histórico`;
+
+  /** Draws the screen over the recent rows, presses the period, then hands it the whole history. */
+  async function early(period: string, from: string, to: string) {
+    const frames = heldFrames();
+    const drawn = drawScreen(storeProps(recentShop, false));
+    await paint(frames, 2);
+    fireEvent.click(within(screen.getByRole("group", { name: "Período" })).getByText(period));
+    if (from) fireEvent.change(screen.getByLabelText("Data inicial"), { target: { value: from } });
+    if (to) fireEvent.change(screen.getByLabelText("Data final"), { target: { value: to } });
+    const text = document.body.textContent ?? "";
+    const exports = ["CSV", "PDF"].map((name) => screen.getByRole("button", { name }) as HTMLButtonElement);
+    const waitShown = document.querySelector("[data-export-wait]")?.textContent ?? null;
+    const exportState = exports.map((button) => ({ disabled: button.disabled, title: button.title }));
+    drawn.rerender(<SalesHistoryScreen {...storeProps(shop, true)} onCancel={() => true} onReceipt={() => {}} notify={() => {}} />);
+    await paint(frames, 2);
+    const released = document.body.textContent ?? "";
+    cleanup();
+    vi.unstubAllGlobals();
+    return { text, exportState, waitShown, released };
+  }
+
+  it.each([
+    ["Hoje", "", "", false],
+    ["7 dias", "", "", false],
+    ["30 dias", "", "", false],
+    ["Personalizado", "2026-02-01", "2026-03-31", false],
+    ["Tudo", "", "", true],
+    // Across the 60-day edge.
+    ["Personalizado", "2026-01-20", "2026-02-10", true],
+  ])("%s %s–%s: waiting %s", async (period, from, to, waits) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(FIXTURE_NOW);
+    const loaded = await shown(period, from, to);
+    const { text, exportState, waitShown, released } = await early(period, from, to);
+    expect(loaded).toContain(headerLine);
+    // Once the older history is in, the screen reads as one drawn over the whole history from the start.
+    expect(released).toBe(loaded);
+    if (waits) {
+      // The header, the figures and the list's count wait, and no amount or count is shown in their place.
+      expect(text.split(historyPendingText).length - 1).toBe(3);
+      expect(text).not.toContain("R$");
+      expect(text).not.toMatch(/vendas? (no período|selecionadas?|registradas)/);
+      expect(exportState).toEqual([{ disabled: true, title: exportWaitText }, { disabled: true, title: exportWaitText }]);
+      expect(waitShown).toBe(exportWaitText);
+    } else {
+      // Only the header's line over every sale waits; the period's figures, panels and list are the whole history's.
+      expect(text).toBe(loaded.replace(headerLine, historyPendingText));
+      expect(exportState).toEqual([{ disabled: false, title: "" }, { disabled: false, title: "" }]);
+      expect(waitShown).toBeNull();
+    }
+  }, 60_000);
+
+  it("shows every sale's figures once the history is in, as the plain sums over the sales give them", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(FIXTURE_NOW);
+    const { metrics } = periodFigures(history, [], storeProps(shop, true).productById);
+    const { released } = await early("Tudo", "", "");
+    expect(released).toContain(`${formatCurrency(metrics.revenue)}${formatCount(metrics.count)} vendas no período`);
+    expect(released).toContain(`${formatCurrency(metrics.profit)}Receita menos ${formatCurrency(metrics.cogs)}`);
+    expect(released).toContain(`${history.length} de ${history.length} vendas selecionadas`);
+  }, 60_000);
 });

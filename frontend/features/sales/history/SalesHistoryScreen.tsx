@@ -1,14 +1,18 @@
 // The "Vendas" tab: the period's figures, chart, rankings and insights, and its
 // sales with filters, exports, receipts and cancellation.
-import { readsOlderHistory } from "../../../domain/history";
-import { HistoryPending, UntilHistory } from "../../../ui/HistoryPending";
+import { exportWaitText, HistoryPending, Shown } from "../../../ui/HistoryPending";
 import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percent, Plus, Receipt, SlidersHorizontal, TrendingDown, TrendingUp, Wallet, ArrowLeft } from "lucide-react";
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateOnly } from "../../../domain/dates";
+import type { Figure } from "../../../domain/figure";
 import { countText, formatCount, formatCurrency, formatPercent } from "../../../domain/money";
-import type { CancelledSale, Category, Combo, Customer, Product } from "../../../domain/records";
+import type { Category, Combo, Customer, Product } from "../../../domain/records";
+import type { HistoryMetrics, SalesTotal } from "../../../domain/derived/periodFigures";
 import type { Sale } from "../../../domain/derived/salesHistory";
+import type { CancellationFigures } from "../../../domain/derived/salesInsights";
+import type { SalesPeriod } from "../../../domain/derived/salesPeriod";
+import { historyWindow, type HistoryWindow } from "../../../domain/derived/salesWindow";
 import { ToggleButton } from "../../../ui/ToggleButton";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
@@ -17,19 +21,14 @@ import { Field } from "../../../ui/Field";
 import { Input } from "../../../ui/Input";
 import { KpiCard } from "../../../ui/KpiCard";
 import { CancelSaleModal } from "./CancelSaleModal";
-import { periodFigures, periodFiguresOf, totalOf } from "./historyFigures";
-import { cancellationFigures, categoryRows, keptCancellations, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs, ticketByPayment } from "./historyInsights";
 import { exportSales, shareSaleReceipt, type Notify } from "./historyExports";
 import { HistoryPanels } from "./HistoryPanels";
 import { HistoryRankings } from "./HistoryRankings";
-import { historyPeriodLabel, historyPeriods, historyWindow, initialCustomDates, keptSplit, splitByWindow, type HistoryPeriod, type WindowedSales } from "./historyWindow";
+import { historyPeriodLabel, historyPeriods, initialCustomDates, type HistoryPeriod } from "./historyWindow";
 import { InsightCards } from "./InsightCards";
 import { RevenueChart } from "./RevenueChart";
-import { revenueBuckets, type ChartGrouping } from "./revenueBuckets";
-import { productSalesStats } from "./productSalesStats";
-import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, saleDaysOf } from "./saleDays";
+import type { ChartGrouping } from "../../../domain/derived/revenueBuckets";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
-import type { CancellationFigures } from "./historyInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
 import { SalesList } from "./SalesList";
 import { pageStorage } from "../../../host/storage";
@@ -37,12 +36,22 @@ import { afterNextPaint, useStageAfterPaint } from "../../../ui/useStageAfterPai
 import { readSalesView, writeSalesView, type SalesView } from "./salesView";
 
 export interface SalesHistoryScreenProps {
-  history?: readonly Sale[];
+  /** Every sale (the filter's choices). */
+  history: Figure<readonly Sale[]>;
+  /** Every sale's count and total. */
+  historyTotal: Figure<SalesTotal>;
+  /** The sums over a window, waiting while it reads sales not yet in. */
+  salesPeriod: (window: HistoryWindow) => Figure<SalesPeriod>;
+  /** The cancellations dated inside a window. */
+  cancellations: (window: HistoryWindow) => CancellationFigures;
+  /** Every cancelled sale's count and value. */
+  cancelledTotal: { count: number; value: number };
+  /** Makes ahead what a window over every sale reads on its first draw. */
+  prepareSalesPeriods?: () => Promise<void>;
   productById?: ReadonlyMap<string, Product>;
   customerById?: ReadonlyMap<string, Customer>;
   categoryById?: ReadonlyMap<string, Category>;
   combos?: readonly Combo[];
-  cancelledSales?: readonly CancelledSale[];
   onNew?: () => void;
   onCancel: (sale: Sale, reason: string) => Promise<boolean> | boolean;
   onReceipt: (sale: Sale) => void;
@@ -52,8 +61,6 @@ export interface SalesHistoryScreenProps {
   storeCnpj?: string;
   storePhone?: string;
   notify: Notify;
-  /** False until the older history is in; figures that need it wait (the screen behaves as loaded without it). */
-  historyLoaded?: boolean;
 }
 
 const none = new Map();
@@ -74,9 +81,26 @@ const Panels = memo(HistoryPanels);
 const Chart = memo(RevenueChart);
 const List_ = memo(SalesList);
 
+/** The period's four figures. */
+function PeriodKpis({ metrics, hasPrevious }: { metrics: HistoryMetrics; hasPrevious: boolean }) {
+  return (
+    <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(13rem, 1fr))" }}>
+      <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={countText(metrics.count, "venda no período", "vendas no período")} />
+      <KpiCard icon={metrics.revenue >= metrics.previousRevenue ? TrendingUp : TrendingDown} label="Comparação anterior"
+        tone={!hasPrevious ? colors.mutedSoft : metrics.revenue >= metrics.previousRevenue ? "good" : "bad"}
+        value={hasPrevious ? `${metrics.revenueChange >= 0 ? "+" : ""}${formatPercent(metrics.revenueChange, 0)}` : "—"}
+        sub={hasPrevious ? `${formatCurrency(metrics.revenue)} agora · ${formatCurrency(metrics.previousRevenue)} antes` : "Selecione um período fechado"} />
+      <KpiCard icon={Wallet} label="Lucro bruto estimado" tone={metrics.profit >= 0 ? "good" : "bad"} value={formatCurrency(metrics.profit)}
+        sub={`Receita menos ${formatCurrency(metrics.cogs)} em custo dos produtos`} />
+      <KpiCard icon={Percent} label="Margem bruta" value={formatPercent(metrics.margin, 1)} sub="Calculada sobre o faturamento do período" tone={colors.mutedSoft} />
+    </div>
+  );
+}
+
 export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const {
-    history = noList, productById = none, customerById = none, categoryById = none, cancelledSales = noList,
+    history, historyTotal, salesPeriod, cancellations: cancellationsOf, cancelledTotal,
+    productById = none, customerById = none, categoryById = none,
     onNew, onCancel, onExit, notify,
   } = props;
   const [period, setPeriod] = useState<HistoryPeriod>("30d");
@@ -96,66 +120,48 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const chartDrawn = stage >= 1;
   const restDrawn = stage >= 2;
 
-  // The clock is read again whenever the period or the history changes.
-  const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, history]); // eslint-disable-line react-hooks/exhaustive-deps
+  // The clock is read again whenever the period or the sales change.
+  const window_ = useMemo(() => historyWindow(period, custom.from, custom.to, Date.now()), [period, custom, salesPeriod]); // eslint-disable-line react-hooks/exhaustive-deps
   const hasPrevious = window_.previous !== null;
-  const historyLoaded = props.historyLoaded ?? true;
-  const waiting = !historyLoaded && (period === "tudo" || readsOlderHistory(Math.min(window_.start, window_.previous?.start ?? Infinity), Date.now()));
-  // The sales by day and product (kept for the page, and made ahead below), read once a period may take in
-  // every sale: such a period's figures are summed from them.
-  const whole = useMemo(() => measured(FIGURES, () => {
-    if (period !== "tudo" && period !== "custom") return null;
-    const index = saleDaysOf(history);
-    return index.inOrder && index.covers(window_) ? { index, days: index.buckets() } : null;
-  }), [history, window_, period]);
-  // What the last draw worked from, kept while it holds the same sales and figures (the older history
-  // coming in, or the clock moving, leaves a recent period as it was): nothing drawn from it is redone.
-  const [kept] = useState(() => ({ split: null as WindowedSales<Sale> | null, cancellations: null as CancellationFigures | null }));
-  // A period that takes in every sale, each dated, has them all, and no window before it.
-  const split = useMemo(() => measured(FIGURES, () => {
-    const next = whole?.index.allDated ? { current: history.slice(), previous: [] } : splitByWindow(history, window_);
-    return (kept.split = keptSplit(kept.split, next));
-  }), [kept, whole, history, window_]);
-  const cancellations = useMemo(
-    () => (kept.cancellations = keptCancellations(kept.cancellations, cancellationFigures(cancelledSales, window_.start, window_.end))),
-    [kept, cancelledSales, window_],
-  );
-  const figures = useMemo(() => measured(FIGURES, () => whole
-    ? periodFiguresOf(daysTotal(whole.days), whole.index.productStats(productById), totalOf(split.previous), productSalesStats(split.previous, productById))
-    : periodFigures(split.current, split.previous, productById)), [whole, split, productById]);
-  const buckets = useMemo(() => measured(FIGURES, () => whole ? daysRevenue(whole.days, grouping) : revenueBuckets(split.current, grouping)), [whole, split, grouping]);
-  const payments = useMemo(() => restDrawn ? measured(FIGURES, () => whole ? daysPayments(whole.days) : paymentRows(split.current)) : null, [restDrawn, whole, split]);
-  const insights = useMemo(() => payments && measured(FIGURES, () => ({
-    idle: idleProducts(figures.stats, productById),
-    categories: categoryRows(figures.stats, productById, categoryById),
+  // The window's sums: the same object while the window holds the same sales, so nothing drawn from them is redone.
+  const periodFigure = useMemo(() => measured(FIGURES, () => salesPeriod(window_)), [salesPeriod, window_]);
+  const sums = periodFigure.whole ? periodFigure.value : null;
+  const figures = useMemo(() => sums && measured(FIGURES, () => sums.figures), [sums]);
+  const buckets = useMemo(() => sums && measured(FIGURES, () => sums.buckets(grouping)), [sums, grouping]);
+  const payments = useMemo(() => (restDrawn && sums ? measured(FIGURES, () => sums.payments) : null), [restDrawn, sums]);
+  const cancellations = useMemo(() => cancellationsOf(window_), [cancellationsOf, window_]);
+  const insights = useMemo(() => sums && payments && measured(FIGURES, () => ({
+    idle: sums.idle,
+    categories: sums.categories(categoryById),
     payments,
-    discounts: whole ? daysDiscounts(whole.days) : discountFigures(split.current),
+    discounts: sums.discounts,
     cancellations,
-  })), [figures, productById, categoryById, payments, whole, split, cancellations]);
-  const panels = useMemo(() => payments && measured(FIGURES, () => ({
+  })), [sums, categoryById, payments, cancellations]);
+  const panels = useMemo(() => sums && figures && payments && measured(FIGURES, () => ({
     metrics: figures.metrics,
     hasPrevious,
-    ticketByPayment: ticketByPayment(payments.rows),
-    cancelledCount: cancelledSales.length,
-    cancelledValue: cancelledSales.reduce((s, c) => s + (Number(c.total) || 0), 0),
+    ticketByPayment: sums.ticketByPayment,
+    cancelledCount: cancelledTotal.count,
+    cancelledValue: cancelledTotal.value,
     bestSellers: figures.rankings.bestSellers,
-    operators: whole ? daysOperators(whole.days) : operatorRanking(split.current),
-    peak: whole ? daysPeak(whole.days) : peakTable(split.current),
-    pairs: whole?.index.productPairs(productById) ?? productPairs(split.current, productById),
-  })), [figures, hasPrevious, payments, cancelledSales, whole, split, productById]);
+    operators: sums.operators,
+    peak: sums.peak,
+    pairs: sums.pairs,
+  })), [sums, figures, hasPrevious, payments, cancelledTotal]);
 
   const lookups = useMemo(() => ({ productById, customerById }), [productById, customerById]);
   const textOf = useMemo(() => searchIndex(lookups), [lookups]);
-  // Drawn from the whole history, so only while the filter panel is shown.
-  const choices = useMemo(() => (showFilters ? filterChoices(history, lookups) : null), [showFilters, history, lookups]);
+  const current = sums?.sales.current ?? noList;
+  // Drawn from every sale, so only while the filter panel is shown; until the older sales are in, from the period's.
+  const choiceSales = history.whole ? history.value : current;
+  const choices = useMemo(() => (showFilters ? filterChoices(choiceSales, lookups) : null), [showFilters, choiceSales, lookups]);
   // Sorted once per period and order; a keystroke only filters the sorted list.
-  const sorted = useMemo(() => (restDrawn ? measured("quintavo:history-filter", () => sortSales(split.current, filters.sort)) : noList), [restDrawn, split, filters.sort]);
+  const sorted = useMemo(() => (restDrawn ? measured("quintavo:history-filter", () => sortSales(current, filters.sort)) : noList), [restDrawn, current, filters.sort]);
   const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
-  const allTotal = useMemo(() => history.reduce((s, sale) => s + sale.total, 0), [history]);
 
   const periodLabel = historyPeriodLabel(period, custom.from, custom.to);
   const active = activeFilterCount(filters);
-  const { metrics } = figures;
+  const historyIn = historyTotal.whole;
 
   const choosePeriod = (id: HistoryPeriod) => {
     if (id === "custom" && (!custom.from || !custom.to)) setCustom(initialCustomDates(Date.now()));
@@ -166,7 +172,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     writeSalesView(pageStorage(), next);
   };
   const runExport = async (kind: "csv" | "pdf") => {
-    if (exporting) return;
+    if (exporting || !sums) return;
     setExporting(kind);
     try {
       await exportSales(kind, { ...props, sales: listed, productById, customerById, periodLabel, filtersLabel: salesFiltersLabel(filters, lookups) }, notify);
@@ -182,14 +188,13 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   // Once the older history is in, what a period over every sale reads on its first draw is made ahead, in
   // slices after a paint, over the sales and products then shown.
   useEffect(() => {
-    if (!historyLoaded) return;
+    if (!historyIn) return;
     let live = true;
     void afterNextPaint().then(() => {
-      const now = latest.current;
-      if (live) void saleDaysOf(now.history ?? noList).prepare(now.productById ?? none);
+      if (live) void latest.current.prepareSalesPeriods?.();
     });
     return () => void (live = false);
-  }, [historyLoaded]);
+  }, [historyIn]);
   const share = useCallback(async (sale: Sale) => {
     const now = latest.current;
     setSharingId(sale.id);
@@ -209,7 +214,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
           <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>CENTRAL DE VENDAS</div>
           <h1 className="text-2xl font-bold" style={{ color: colors.cream }}>Vendas</h1>
           <div className="text-sm" style={{ color: colors.mutedSoft }}>
-            {historyLoaded ? `${formatCount(history.length)} vendas registradas · ${formatCurrency(allTotal)} em histórico` : <HistoryPending />}
+            <Shown figure={historyTotal}>{(total) => `${formatCount(total.count)} vendas registradas · ${formatCurrency(total.revenue)} em histórico`}</Shown>
           </div>
         </div>
         <div className="flex flex-wrap items-center gap-2">
@@ -238,7 +243,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
         </Card>
       ) : null}
 
-      <div>
+      <div data-period-figures="">
         <div className="mb-2 flex items-baseline justify-between gap-2">
           <div>
             <div className="text-xs font-bold tracking-widest" style={{ color: colors.brass }}>RELATÓRIOS PRINCIPAIS</div>
@@ -246,28 +251,17 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
           </div>
           <span className="text-xs" style={{ color: colors.mutedSoft }}>{periodLabel}</span>
         </div>
-        <UntilHistory waiting={waiting} block>
-        <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(13rem, 1fr))" }}>
-          <KpiCard icon={BarChart3} label="Faturamento" value={formatCurrency(metrics.revenue)} sub={countText(metrics.count, "venda no período", "vendas no período")} />
-          <KpiCard icon={metrics.revenue >= metrics.previousRevenue ? TrendingUp : TrendingDown} label="Comparação anterior"
-            tone={!hasPrevious ? colors.mutedSoft : metrics.revenue >= metrics.previousRevenue ? "good" : "bad"}
-            value={hasPrevious ? `${metrics.revenueChange >= 0 ? "+" : ""}${formatPercent(metrics.revenueChange, 0)}` : "—"}
-            sub={hasPrevious ? `${formatCurrency(metrics.revenue)} agora · ${formatCurrency(metrics.previousRevenue)} antes` : "Selecione um período fechado"} />
-          <KpiCard icon={Wallet} label="Lucro bruto estimado" tone={metrics.profit >= 0 ? "good" : "bad"} value={formatCurrency(metrics.profit)}
-            sub={`Receita menos ${formatCurrency(metrics.cogs)} em custo dos produtos`} />
-          <KpiCard icon={Percent} label="Margem bruta" value={formatPercent(metrics.margin, 1)} sub="Calculada sobre o faturamento do período" tone={colors.mutedSoft} />
-        </div>
-        </UntilHistory>
+        <Shown figure={periodFigure} block>{(sums) => <PeriodKpis metrics={sums.figures.metrics} hasPrevious={hasPrevious} />}</Shown>
       </div>
 
-      {waiting ? null : (
+      {buckets && figures ? (
         <>
           <Chart buckets={buckets} grouping={grouping} onGrouping={setGrouping} drawn={chartDrawn} />
           <Rankings rankings={figures.rankings} hasPrevious={hasPrevious} />
           {insights ? <Insights {...insights} /> : null}
           {panels ? <Panels {...panels} /> : null}
         </>
-      )}
+      ) : null}
 
       {restDrawn ? (
         <div className="flex flex-col gap-3">
@@ -275,18 +269,19 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             <div>
               <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
               <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-                {waiting ? <HistoryPending /> : `${formatCount(listed.length)} de ${countText(split.current.length, "venda selecionada", "vendas selecionadas")}`}
+                {sums ? `${formatCount(listed.length)} de ${countText(current.length, "venda selecionada", "vendas selecionadas")}` : <HistoryPending />}
               </div>
             </div>
             <div className="flex flex-wrap items-center gap-2">
               <Button variant="ghost" onClick={() => setShowFilters(!showFilters)} aria-pressed={showFilters}>
                 <SlidersHorizontal size={15} />{` Filtros${active > 0 ? ` (${active})` : ""}`}
               </Button>
-              <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("csv")}>
+              {sums ? null : <span className="text-xs" style={{ color: colors.mutedSoft }} data-export-wait>{exportWaitText}</span>}
+              <Button variant="ghost" disabled={exporting !== null || !sums} title={sums ? undefined : exportWaitText} onClick={() => runExport("csv")}>
                 {exporting === "csv" ? <Loader2 size={15} className="animate-spin" /> : <FileSpreadsheet size={15} />}
                 {exporting === "csv" ? "Exportando..." : "CSV"}
               </Button>
-              <Button variant="ghost" disabled={exporting !== null || waiting} onClick={() => runExport("pdf")}>
+              <Button variant="ghost" disabled={exporting !== null || !sums} title={sums ? undefined : exportWaitText} onClick={() => runExport("pdf")}>
                 {exporting === "pdf" ? <Loader2 size={15} className="animate-spin" /> : <FileText size={15} />}
                 {exporting === "pdf" ? "Gerando..." : "PDF"}
               </Button>
@@ -297,8 +292,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             </div>
           </div>
           {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
-          {waiting ? null : listed.length === 0 ? (
-            <EmptyState icon={Receipt} title={history.length === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
+          {!sums ? null : listed.length === 0 ? (
+            <EmptyState icon={Receipt} title={historyTotal.whole && historyTotal.value.count === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
           ) : (
             <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
           )}

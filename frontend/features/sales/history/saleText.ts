@@ -2,7 +2,7 @@
 import { formatCount, formatQuantity } from "../../../domain/money";
 import type { Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
-import { productLabel } from "./productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 
 /** "<n> produtos" for several items, else the one product's label. */
 export function saleTitle(sale: Sale, productById: ReadonlyMap<string, Product>): string {

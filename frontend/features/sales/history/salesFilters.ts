@@ -3,9 +3,9 @@
 import { readNumber } from "../../../domain/money";
 import type { Customer, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
-import { methodLabel, NO_OPERATOR } from "./historyInsights";
+import { methodLabel, NO_OPERATOR } from "../../../domain/derived/salesInsights";
 import { rowTime } from "../../../domain/derived/saleLines";
-import { productLabel } from "./productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 
 export type SalesSort = "recent" | "oldest" | "highest" | "lowest";
 

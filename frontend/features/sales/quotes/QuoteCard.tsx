@@ -6,7 +6,7 @@ import { formatCurrency, formatQuantity } from "../../../domain/money";
 import type { Customer, Product, Quote } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
-import { productLabel } from "../history/productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { expiryText, followUps, noFollowUp, quoteNumber, quoteStatuses, quoteTotal } from "./quoteFigures";
 
 export interface QuoteCardProps {

@@ -8,8 +8,8 @@ import type { Product, Quote } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
 import { NumberInput } from "../../../ui/NumberInput";
-import { methodLabel } from "../history/historyInsights";
-import { productLabel } from "../history/productSalesStats";
+import { methodLabel } from "../../../domain/derived/salesInsights";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { paymentState, paymentToAdd, type DraftPayment } from "./quoteDraft";
 import { quoteTotal } from "./quoteFigures";
 

@@ -10,7 +10,7 @@ import { Input } from "../../../ui/Input";
 import { Modal } from "../../../ui/Modal";
 import { ProductPicker } from "../../../ui/ProductPicker";
 import { Select } from "../../../ui/Select";
-import { productLabel } from "../history/productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { addToDraft, availableToAdd, type DraftItem } from "./quoteDraft";
 import { validityDaysLeft } from "./quoteFigures";
 import { NumberInput } from "../../../ui/NumberInput";

@@ -2,7 +2,7 @@
 import { formatDateTime } from "../../../domain/dates";
 import { formatCurrency } from "../../../domain/money";
 import type { Customer, Product, Quote } from "../../../domain/records";
-import { productLabel } from "../history/productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { quoteTotal } from "./quoteFigures";
 
 export const quoteEmailSubject = (number: string) => `Orçamento #${number} - Quintavo`;

@@ -4,7 +4,7 @@ import { localDayOf } from "../../../domain/dates";
 import type { Customer, Product, Quote } from "../../../domain/records";
 import { DAY_MS } from "../../../domain/derived/saleLines";
 import { docSaleNumber } from "../../../domain/labels";
-import { productLabel } from "../history/productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 
 /** The last 6 characters of the quote's id in capitals: it never changes with the list. */
 export const quoteNumber = (quote: Pick<Quote, "id">) => docSaleNumber(quote);

@@ -5,7 +5,7 @@ import { drawPdfFooter, drawPdfHeader } from "../../../ui/documents/pdfFrame";
 import { newPdfDocument, pageHeight, pageWidth, pdfBase64, rgb, setPdfFont } from "../../../ui/documents/pdfDocument";
 import { formatPdfCurrency } from "../../../ui/documents/pdfFormat";
 import { docDate } from "../../../domain/labels";
-import { productLabel } from "../history/productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { quoteTotal } from "./quoteFigures";
 import { formatQuantity } from "../../../domain/money";
 

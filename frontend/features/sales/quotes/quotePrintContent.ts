@@ -2,7 +2,7 @@
 import { formatDateTime } from "../../../domain/dates";
 import type { Customer, Product, Quote } from "../../../domain/records";
 import { docDate } from "../../../domain/labels";
-import { productLabel } from "../history/productSalesStats";
+import { productLabel } from "../../../domain/derived/productSalesStats";
 import { receiptStoreLines } from "../receipt/receiptContent";
 import { quoteClientName, quoteClientPhone, quoteTotal } from "./quoteFigures";
 import { formatQuantity } from "../../../domain/money";

@@ -1,36 +1,19 @@
 // The history's pure figures, run under more than one time zone.
 import { describe, expect, it } from "vitest";
-import type { CancelledSale, Category, Movement, Product } from "../../../../domain/records";
-import type { Sale } from "../../../../domain/derived/salesHistory";
-import { historyPeriodLabel, historyWindow, initialCustomDates, splitByWindow } from "../historyWindow";
-import { percentChange, periodFigures } from "../historyFigures";
-import { revenueBuckets } from "../revenueBuckets";
+import type { CancelledSale, Category, Product } from "../../../../domain/records";
+import { historyPeriodLabel, initialCustomDates } from "../historyWindow";
+import { historyWindow, splitByWindow } from "../../../../domain/derived/salesWindow";
+import { change as percentChange } from "../../../../domain/derived/saleLines";
+import { product, sale } from "../../../../domain/derived/testing/saleRows";
+import { periodFigures } from "../../../../domain/derived/periodFigures";
+import { revenueBuckets } from "../../../../domain/derived/revenueBuckets";
 import { axisTick } from "../../../../domain/money";
-import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs } from "../historyInsights";
+import { cancellationFigures, categoryRows, discountFigures, idleProducts, operatorRanking, paymentRows, peakTable, productPairs } from "../../../../domain/derived/salesInsights";
 import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "../salesFilters";
-import { productSalesStats } from "../productSalesStats";
+import { productSalesStats } from "../../../../domain/derived/productSalesStats";
 
 const HOUR = 3_600_000;
 const DAY = 24 * HOUR;
-
-export function product(over: Partial<Product>): Product {
-  return { id: "p", name: "Lata", brand: "Skol", categoryId: "cerv", cost: 2, price: 5, qty: 0, unit: "un", archived: false, ...over } as Product;
-}
-
-export function line(over: Partial<Movement>): Movement {
-  return {
-    id: "m", type: "saida", productId: "p1", qty: 1, value: 5, date: "2026-03-10T15:00:00.000Z", saleId: null, paymentMethod: null,
-    customerId: null, operatorName: null, comboId: null, presentationName: null, presentationQty: null, unitsPerPresentation: 1,
-    discountAmount: null, ...over,
-  } as Movement;
-}
-
-export function sale(id: string, date: string | Date, items: Partial<Movement>[], payments?: { method: string; value: number }[]): Sale {
-  const iso = typeof date === "string" ? date : date.toISOString();
-  const lines = items.map((it, i) => line({ id: `${id}-${i}`, saleId: id, date: iso, ...it }));
-  const total = lines.reduce((s, l) => s + l.value, 0);
-  return { id, date: iso, items: lines, total, payments: payments ?? [{ method: "dinheiro", value: total }] };
-}
 
 const productById = new Map<string, Product>([
   ["p1", product({ id: "p1", brand: "Skol", name: "Lata", cost: 2, qty: 0 })],

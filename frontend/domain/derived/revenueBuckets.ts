@@ -1,6 +1,6 @@
 // The period's revenue by local day, week (from Monday) or month.
-import { rowTime } from "../../../domain/derived/saleLines";
-import type { Sale } from "../../../domain/derived/salesHistory";
+import { rowTime } from "./saleLines";
+import type { Sale } from "./salesHistory";
 
 export type ChartGrouping = "dia" | "semana" | "mes";
 

@@ -1,17 +1,16 @@
-// The history's sales by day, and their items by product, kept up to date as sales come and go:
+// The sales by day, and their items by product, kept up to date as sales come and go:
 // the figures of every sale are summed from these instead of from each sale.
-import { DayIndex, type DayChange } from "../../../domain/derived/dayIndex";
-import { distinctIds, Groups, pushTo, RepeatedPairs } from "../../../domain/derived/groups";
-import { DerivedCache } from "../../../domain/derived/memo";
-import { rowTime, saleKey, salesInCommon } from "../../../domain/derived/saleLines";
-import { eachInSlices, nextTask } from "../../../domain/tasks";
-import type { Movement, Product } from "../../../domain/records";
-import type { Sale } from "../../../domain/derived/salesHistory";
-import { totalOf, type SalesTotal } from "./historyFigures";
+import { DayIndex, type DayChange } from "./dayIndex";
+import { distinctIds, Groups, KeptPairs, pushTo } from "./groups";
+import { rowTime, saleKey, salesInCommon } from "./saleLines";
+import { eachInSlices, nextTask } from "../tasks";
+import type { Movement, Product } from "../records";
+import type { Sale } from "./salesHistory";
+import { totalOf, type SalesTotal } from "./periodFigures";
 import {
   discountFiguresOf, discountSums, methodSums, operatorRankingOf, operatorSums, paymentRowsOf, peakCells, peakTableOf, type DiscountFigures, type DiscountSums,
   type MethodSums, type OperatorRow, type OperatorSums, type PaymentRow, type PeakTable, type ProductPair,
-} from "./historyInsights";
+} from "./salesInsights";
 import { finished, itemQty, productLabel, statRow, unitCost, type ProductSalesStat } from "./productSalesStats";
 import { revenueBucketsOf, type ChartGrouping, type RevenueBucket } from "./revenueBuckets";
 
@@ -93,11 +92,13 @@ class SaleItems {
   readonly products: Groups<Movement>;
   /** Product ids by their first item, once worked out; null when a product's first item changed. */
   order: string[] | null = null;
-  pairs: RepeatedPairs | null = null;
+  readonly pairs = new KeptPairs(
+    () => [...this.byId.values()].filter((sale) => sale.items.length >= 2),
+    (sale: Sale) => distinctIds(sale.items, productOf),
+    (first, second) => this.together(first, second),
+  );
   /** The product rows worked out for a product list, while the sales stay. */
   stats = new WeakMap<ReadonlyMap<string, Product>, ProductSalesStat[]>();
-  /** Counts the changes taken, so work begun before one can tell. */
-  version = 0;
 
   /** `grouped`: the sales' items already grouped (done here when not given). */
   constructor(sales: readonly Sale[], grouped?: GroupedItems) {
@@ -118,43 +119,22 @@ class SaleItems {
   }
 
   take(change: DayChange<Sale>) {
-    this.version += 1;
     const removed = dated(change.removed);
     const added = dated(change.added);
-    if (removed.length + added.length > MANY) this.pairs = null;
+    this.pairs.taking(removed.length + added.length > MANY);
     this.stats = new WeakMap();
     for (const sale of removed) if (this.byId.get(sale.id) === sale) this.byId.delete(sale.id);
     for (const sale of added) this.byId.set(sale.id, sale);
     this.products.remove(itemsOf(removed));
     if (change.atEnd) this.products.back(itemsOf(added));
     else this.products.front(itemsOf(added));
-    for (const sale of removed) this.pairs?.changed(distinctIds(sale.items, productOf), []);
-    for (const sale of added) this.pairs?.changed([], distinctIds(sale.items, productOf));
+    for (const sale of removed) this.pairs.changed(distinctIds(sale.items, productOf), []);
+    for (const sale of added) this.pairs.changed([], distinctIds(sale.items, productOf));
   }
 
   /** The sales holding both products. */
   private together(first: string, second: string): number {
     return salesInCommon(this.products.get(first) ?? [], this.products.get(second) ?? []);
-  }
-
-  private pairsOf(groups: readonly (readonly string[])[]): RepeatedPairs {
-    return new RepeatedPairs(groups, (first, second) => this.together(first, second));
-  }
-
-  private pairedSales = () => [...this.byId.values()].filter((sale) => sale.items.length >= 2);
-
-  repeatedPairs(): RepeatedPairs {
-    this.pairs ??= this.pairsOf(this.pairedSales().map((sale) => distinctIds(sale.items, productOf)));
-    return this.pairs;
-  }
-
-  /** Counts the pairs in slices, from the sales' products listed in slices; nothing when the sales change meanwhile. */
-  async preparePairs(slice: number): Promise<void> {
-    if (this.pairs) return;
-    const version = this.version;
-    const current = () => this.version === version;
-    const pairs = await RepeatedPairs.inSlices(this.pairedSales(), (sale) => distinctIds(sale.items, productOf), (first, second) => this.together(first, second), slice, current);
-    if (pairs) this.pairs ??= pairs;
   }
 }
 
@@ -199,7 +179,7 @@ export class SaleDays extends DayIndex<Sale> {
     if (!same()) return;
     this.productStats(productById);
     await nextTask();
-    if (same()) await this.held?.preparePairs(slice);
+    if (same()) await this.held?.pairs.prepare(slice);
   }
 
   /** Every product sold, as `productSalesStats` gives them for every dated sale; the same rows while the sales and products stay. */
@@ -242,7 +222,7 @@ export class SaleDays extends DayIndex<Sale> {
    */
   productPairs(productById: ReadonlyMap<string, Product>): ProductPair[] | null {
     const held = this.items;
-    const pairs = [...held.repeatedPairs().pairs()];
+    const pairs = [...held.pairs.get().pairs()];
     if (pairs.length < 5) return null;
     pairs.sort((x, y) => y[2] - x[2]);
     const least = pairs[4][2];
@@ -260,10 +240,3 @@ export class SaleDays extends DayIndex<Sale> {
     return candidates.slice(0, 5).map(([a, b, count]) => ({ first: productLabel(productById.get(a)), second: productLabel(productById.get(b)), count }));
   }
 }
-
-// One index for the page: the screen's visits and the work made ahead share it, carried from list to list.
-const kept = new DerivedCache();
-
-/** The index of `history`, brought up to date from the one kept. */
-export const saleDaysOf = (history: readonly Sale[]): SaleDays =>
-  kept.carry("saleDays", history, (list) => new SaleDays(list), (held: SaleDays, list) => held.update(list));

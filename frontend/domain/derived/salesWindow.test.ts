@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { keptCancellations, type CancellationFigures } from "./historyInsights";
-import { keptSplit, splitByWindow, type HistoryWindow } from "./historyWindow";
+import { keptCancellations, type CancellationFigures } from "./salesInsights";
+import { keptSplit, splitByWindow, type HistoryWindow } from "./salesWindow";
 
 const sale = (id: string, date: string) => ({ id, date });
 const a = sale("a", "2026-03-30T12:00:00.000Z");

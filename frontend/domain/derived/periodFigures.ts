@@ -1,13 +1,9 @@
 // The period's revenue, profit and margin against the window before, and the three product rankings.
-import type { Product } from "../../../domain/records";
-import type { Sale } from "../../../domain/derived/salesHistory";
+import type { Product } from "../records";
+import type { Sale } from "./salesHistory";
+import { change } from "./saleLines";
 import { productSalesStats, type ProductSalesStat } from "./productSalesStats";
 
-/** The change in per cent; from 0 it is 100 when the value rose above 0, else 0. */
-export function percentChange(current: number, previous: number): number {
-  if (previous > 0) return ((current - previous) / previous) * 100;
-  return current > 0 ? 100 : 0;
-}
 
 export interface HistoryMetrics {
   count: number;
@@ -42,10 +38,10 @@ export function historyMetrics(current: SalesTotal, previous: SalesTotal, stats:
     count: current.count,
     revenue,
     previousRevenue,
-    revenueChange: percentChange(revenue, previousRevenue),
+    revenueChange: change(revenue, previousRevenue),
     ticket,
     previousTicket,
-    ticketChange: percentChange(ticket, previousTicket),
+    ticketChange: change(ticket, previousTicket),
     previousCount: previous.count,
     cogs,
     profit,

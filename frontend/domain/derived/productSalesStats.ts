@@ -1,7 +1,7 @@
 // Per-product quantities, revenue and cost of a list of sales.
-import type { Movement, Product } from "../../../domain/records";
-import type { Sale } from "../../../domain/derived/salesHistory";
-import { docProductLabel } from "../../../domain/labels";
+import type { Movement, Product } from "../records";
+import type { Sale } from "./salesHistory";
+import { docProductLabel } from "../labels";
 
 /** "<brand> <name>" trimmed, or "Produto removido" for a missing product. */
 export const productLabel = docProductLabel;

@@ -1,10 +1,9 @@
-// The insight cards and panels of the history: idle stock, categories, payments,
+// The sales figures behind the insight cards and panels: idle stock, categories, payments,
 // discounts, cancellations, operators, the peak table and products bought together.
-import { colors } from "../../../ui/colors";
-import { paymentMethods } from "../../../domain/constants";
-import type { CancelledSale, Category, Product } from "../../../domain/records";
-import type { Sale } from "../../../domain/derived/salesHistory";
-import { rowTime } from "../../../domain/derived/saleLines";
+import { paymentMethods } from "../constants";
+import type { CancelledSale, Category, Product } from "../records";
+import type { Sale } from "./salesHistory";
+import { rowTime } from "./saleLines";
 import { productLabel, type ProductSalesStat } from "./productSalesStats";
 
 export const NO_OPERATOR = "Sem operador";
@@ -33,7 +32,8 @@ export function idleProducts(stats: readonly ProductSalesStat[], productById: Re
 export interface CategoryRow {
   categoryId: string;
   name: string;
-  color: string;
+  /** The category's colour; null when it has none or is gone. */
+  color: string | null;
   revenue: number;
   qty: number;
   /** The bar's width in per cent of the largest. */
@@ -51,7 +51,7 @@ export function categoryRows(
     let row = rows.get(id);
     if (!row) {
       const category = categoryById.get(id);
-      row = { categoryId: id, name: category?.name ?? "Sem categoria", color: category?.color ?? colors.brass, revenue: 0, qty: 0, width: 0 };
+      row = { categoryId: id, name: category?.name ?? "Sem categoria", color: category?.color ?? null, revenue: 0, qty: 0, width: 0 };
       rows.set(id, row);
     }
     row.revenue += s.revenue;
@@ -70,10 +70,9 @@ export interface PaymentRow {
   count: number;
   share: number;
   ticket: number;
-  color: string;
+  /** Its place among the rows, which picks its colour. */
+  place: number;
 }
-
-const paymentColors = [colors.brass, colors.sage, colors.accent, colors.wine, colors.mutedSoft];
 
 /** Amount and count by method in order of appearance, and their total. */
 export interface MethodSums {
@@ -122,7 +121,7 @@ export function paymentRowsOf(parts: readonly MethodSums[]): { rows: PaymentRow[
     count,
     share: total > 0 ? (amount / total) * 100 : 0,
     ticket: count ? amount / count : 0,
-    color: paymentColors[i % paymentColors.length],
+    place: i,
   }));
   return { rows, total };
 }

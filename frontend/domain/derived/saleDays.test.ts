@@ -1,14 +1,14 @@
 process.env.TZ = "America/Sao_Paulo";
 import { describe, expect, it } from "vitest";
-import { productById as byId } from "../../../domain/derived/lookups";
-import { salesHistory, type Sale } from "../../../domain/derived/salesHistory";
-import { differences } from "../../../domain/derived/testing/compare";
-import { FIXTURE_NOW, fixtureShop } from "../../../domain/derived/testing/shopFixture";
-import { periodFigures, periodFiguresOf } from "./historyFigures";
-import { discountFigures, operatorRanking, paymentRows, peakTable, productPairs } from "./historyInsights";
+import { productById as byId } from "./lookups";
+import { salesHistory, type Sale } from "./salesHistory";
+import { differences } from "./testing/compare";
+import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
+import { periodFigures, periodFiguresOf } from "./periodFigures";
+import { discountFigures, operatorRanking, paymentRows, peakTable, productPairs } from "./salesInsights";
 import { revenueBuckets } from "./revenueBuckets";
 import { daysDiscounts, daysOperators, daysPayments, daysPeak, daysRevenue, daysTotal, SaleDays } from "./saleDays";
-import { product, sale } from "./testing/historySuite";
+import { product, sale } from "./testing/saleRows";
 
 const shop = fixtureShop();
 const history = salesHistory(shop.movements, shop.salePayments);
