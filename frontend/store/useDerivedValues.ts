@@ -10,6 +10,7 @@ import { billsDueSoon, billsNext7Days, billsNext7Total } from "../domain/derived
 import { buildCashIndex, cashExpectedForSession, cashProjection, openCashSession } from "../domain/derived/cashRegister";
 import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
+import { salesByOperator } from "../domain/derived/operatorSales";
 import { CustomerLedger } from "../domain/derived/customerLedger";
 import { customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
@@ -157,6 +158,8 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get paymentsInPeriod() { return ofPeriod("paymentsInPeriodFigure", () => [paymentsInWindow()], paymentsInWindow); },
     get saleIdsWithPayments() { return ofHistory("saleIdsWithPaymentsFigure", () => [paidSales()], paidSales); },
     get salesHistory() { return ofHistory("salesHistory", () => [movements, salePayments], () => sales().salesHistory); },
+    /** Each operator's sales and their total over the whole history, by the name on the lines. */
+    get operatorSales() { return ofHistory("operatorSales", () => [sales().salesHistory], () => salesByOperator(sales().salesHistory)); },
     get salesDetail() { return ofPeriod("salesDetail", () => [inPeriod()], () => salesDetail(inPeriod())); },
     get expenseHistory() { return ofHistory("expenseHistory", () => [movements], () => expenseHistory(movements)); },
     get recentMovements() { return m("recentMovements", [movements], () => recentMovements(movements)); },

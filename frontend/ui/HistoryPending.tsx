@@ -8,6 +8,9 @@ export const historyPendingText = "carregando histórico…";
 /** The text of an export, print or share of a figure still waiting. */
 export const exportWaitText = "Aguarde o histórico carregar para exportar.";
 
+/** The text of a confirm that waits for a customer's debt or points. */
+export const customerWaitText = "Aguardando o histórico do cliente…";
+
 /** The text in place of a number, a list or a chart. */
 export function HistoryPending({ className = "" }: { className?: string }) {
   return (
