@@ -217,3 +217,23 @@ export async function until(check, what) {
   }
   throw new Error(`não aconteceu: ${what}`);
 }
+
+/**
+ * Holds every read of the older history (a select of rows before the recent
+ * start) a page asks for until the answer's `release` is called; `held()`
+ * counts the reads held.
+ */
+export async function holdHistory(page) {
+  let release;
+  const released = new Promise((ok) => (release = ok));
+  let held = 0;
+  await page.route("**/ipc/invoke", async (route) => {
+    const call = JSON.parse(route.request().postData() ?? "{}");
+    if (call.cmd === "shell:sql.select" && /WHERE date < \$1/.test(call.args?.query ?? "")) {
+      held += 1;
+      await released;
+    }
+    await route.continue();
+  });
+  return { release, held: () => held };
+}
