@@ -3,7 +3,7 @@ import { UserPlus } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
-import { countText, fieldText, formatCurrency } from "../../../domain/money";
+import { countText, fieldText, formatCount, formatCurrency } from "../../../domain/money";
 import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
@@ -129,7 +129,7 @@ export function CustomerFields(props: {
       {customer && balance.whole && balance.value > 0 ? (
         <div>
           <label htmlFor="sale-points" className={caption} style={{ color: colors.mutedSoft }}>
-            Pontos de fidelidade — saldo: {balance.value} (até {formatCurrency(balance.value * props.pointValue)})
+            Pontos de fidelidade — saldo: {formatCount(balance.value)} (até {formatCurrency(balance.value * props.pointValue)})
           </label>
           <div className="flex items-start gap-2">
             <div className="min-w-0 flex-1">

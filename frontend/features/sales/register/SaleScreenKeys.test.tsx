@@ -416,7 +416,7 @@ describe("a customer whose figures wait for the older history", () => {
     return { onSave, give: (f: Figures) => view.rerender(draw(f)) };
   }
   const held: Figures = { debt: waiting, points: waiting };
-  const known: Figures = { debt: whole({ saldoDevedor: 80 }), points: whole({ balance: 300 }) };
+  const known: Figures = { debt: whole({ saldoDevedor: 80 }), points: whole({ balance: 38127 }) };
   const box = (label: string) => screen.getByText(label).parentElement!.textContent ?? "";
   const confirmButton = () => screen.getByRole("button", { name: /^(Confirmar venda|Falta pagar|Adicione produtos|Registrando|Aguardando)/ }) as HTMLButtonElement;
 
@@ -430,7 +430,7 @@ describe("a customer whose figures wait for the older history", () => {
     expect(screen.queryByRole("button", { name: "Usar máximo" })).toBeNull();
     give(known);
     expect([shown(box("Fiado em aberto")), shown(box("Limite disponível"))]).toEqual([shown(`Fiado em aberto${brl(80)}`), shown(`Limite disponível${brl(20)}`)]);
-    expect(screen.getByText(shown(`Pontos de fidelidade — saldo: 300 (até ${brl(15)})`))).toBeTruthy();
+    expect(screen.getByText(shown(`Pontos de fidelidade — saldo: 38.127 (até ${brl(1906.35)})`))).toBeTruthy();
     expect(screen.queryByText(pending)).toBeNull();
   });
 
