@@ -53,8 +53,8 @@ export const dialogRoutes = {
     combos: state.combos,
     categories: state.categories,
     // Read when the register has a customer: a sale's patch does not bring every customer's figures up to date.
-    customerLoyalty: (customerId) => derived.customerLoyalty(customerId),
-    customerStats: (customerId) => derived.customerStats(customerId),
+    customerLoyalty: (customerId) => mapFigure(derived.customerLoyalty, (of) => of(customerId)),
+    customerStats: (customerId) => mapFigure(derived.customerStats, (of) => of(customerId)),
     pointValue: state.pointValue,
     discountLimitPct: activeOperator?.discountLimitPct ?? null,
     onSave: actions.registerSale,
@@ -89,7 +89,7 @@ export const dialogRoutes = {
     operators: state.operators,
     // The effective operator, as the sidebar shows it: a deactivated one's stored id is nobody on shift.
     activeOperatorId: activeOperator?.id ?? "",
-    salesHistory: derived.salesHistory,
+    operatorSales: derived.operatorSales,
     auditLogs: state.auditLogs,
     onSwitch: actions.switchOperator,
     onSave: actions.createOperator,
@@ -137,7 +137,7 @@ export const dialogRoutes = {
     const customer = opened(shop, "fiadoPayment");
     return {
       customer,
-      saldoDevedor: shop.derived.customerStats(customer.id).saldoDevedor ?? 0,
+      saldoDevedor: mapFigure(shop.derived.customerStats, (of) => of(customer.id).saldoDevedor ?? 0),
       shiftOpen: shop.derived.openCashSession !== null,
       onSave: shop.actions.receiveFiadoPayment,
     };
@@ -146,7 +146,7 @@ export const dialogRoutes = {
     const customer = opened(shop, "redeemPoints");
     return {
       customer,
-      balance: shop.derived.customerLoyalty(customer.id).balance ?? 0,
+      balance: mapFigure(shop.derived.customerLoyalty, (of) => of(customer.id).balance ?? 0),
       pointValue: shop.state.pointValue,
       onSave: shop.actions.redeemPoints,
     };

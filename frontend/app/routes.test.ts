@@ -4,6 +4,7 @@ import { createElement } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { waiting, whole } from "../domain/figure";
 import type { CashSession, Customer, Product } from "../domain/records";
+import { waiting, whole } from "../domain/figure";
 import { navigationTabs } from "../features/navigation/navigationTabs";
 import { createActions, type Actions } from "../store/actions";
 import { createActionRoot, createFrameHolder } from "../store/actions/actionRoot";
@@ -119,15 +120,23 @@ describe("the callbacks the routes give", () => {
     ]);
   });
 
-  it("give the store-credit payment the customer's debt and the redemption its points", () => {
+  it.each([
+    ["whole", whole((id: string) => ({ saldoDevedor: id === "c1" ? 42.5 : 0 })), whole((id: string) => ({ balance: id === "c1" ? 300 : 0 })), whole(42.5), whole(300)],
+    ["waiting", waiting, waiting, waiting, waiting],
+  ] as const)("give the store-credit payment the customer's debt and the redemption its points, %s as the figures are", (_, stats, loyalty, debt, points) => {
     const c = framed({}, {
-      customerStats: (id: string) => ({ saldoDevedor: id === "c1" ? 42.5 : 0 }) as ReturnType<DerivedValues["customerStats"]>,
-      customerLoyalty: (id: string) => ({ balance: id === "c1" ? 300 : 0 }) as ReturnType<DerivedValues["customerLoyalty"]>,
+      customerStats: stats as unknown as DerivedValues["customerStats"],
+      customerLoyalty: loyalty as unknown as DerivedValues["customerLoyalty"],
     });
     c.frame.openDialog("fiadoPayment", { id: "c1" } as never);
     c.frame.openDialog("redeemPoints", { id: "c1" } as never);
-    expect(dialogRoutes.fiadoPayment.props(c.shop())).toMatchObject({ customer: { id: "c1" }, saldoDevedor: 42.5 });
-    expect(dialogRoutes.redeemPoints.props(c.shop())).toMatchObject({ customer: { id: "c1" }, balance: 300 });
+    expect(dialogRoutes.fiadoPayment.props(c.shop())).toMatchObject({ customer: { id: "c1" }, saldoDevedor: debt });
+    expect(dialogRoutes.redeemPoints.props(c.shop())).toMatchObject({ customer: { id: "c1" }, balance: points });
+    // The register reads the same figures for its customer.
+    const sale = dialogRoutes.sale.props(c.shop());
+    expect([sale.customerStats?.("c1"), sale.customerLoyalty?.("c1")]).toEqual(
+      debt.whole ? [whole({ saldoDevedor: 42.5 }), whole({ balance: 300 })] : [waiting, waiting],
+    );
   });
 
   it("draw the cash closing only while a session is open", () => {

@@ -273,7 +273,6 @@ export const tabRoutes = {
       abcByCustomer: derived.abcByCustomer,
       customerPurchases: derived.customerPurchases,
       customerLoyalty: derived.customerLoyalty,
-      historyLoaded: state.historyLoaded,
       viewMode: state.customersViewMode,
       setViewMode: shop.set.customersViewMode,
       onNew: () => frame.openDialog("customer", "new"),

@@ -4,6 +4,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { customerBySale, customerStatsScan } from "../domain/derived/customerStats";
 import { cashSession, customerPayment, movement, product, salePayment } from "../domain/derived/testing/records";
 import { useDerivedValues, type DerivedInputs, type DerivedValues } from "./useDerivedValues";
+import { waiting, whole } from "../domain/figure";
+import { salesByOperator } from "../domain/derived/operatorSales";
 
 const NOW = Date.parse("2026-03-18T15:00:00-03:00");
 
@@ -68,5 +70,35 @@ describe("useDerivedValues", () => {
     expect(d.activeProducts.map((p) => p.id)).toEqual(["p"]);
     expect(d.lowStock.map((p) => p.id)).toEqual(["p"]);
     expect(d.salesTrend.data).toHaveLength(8);
+  });
+});
+
+describe("the figures of customers and operators", () => {
+  it("wait until the older history is in, then answer the whole history's", () => {
+    vi.useFakeTimers({ now: NOW });
+    const movements = [
+      movement({ saleId: "s1", customerId: "c1", operatorName: "Caio", productId: "p", qty: 2, value: 20, date: "2026-03-17T10:00:00-03:00" }),
+      movement({ saleId: "s0", customerId: "c1", operatorName: "Caio", productId: "p", qty: 1, value: 10, date: "2025-11-01T10:00:00-03:00" }),
+      movement({ saleId: "s0", customerId: "c1", operatorName: "Bia", productId: "p", qty: 1, value: 5, date: "2025-11-01T10:00:00-03:00" }),
+    ];
+    const salePayments = [
+      salePayment({ saleId: "s1", method: "dinheiro", value: 20, date: "2026-03-17T10:00:00-03:00" }),
+      salePayment({ saleId: "s0", method: "fiado", value: 15, date: "2025-11-01T10:00:00-03:00" }),
+    ];
+    const inputs = {
+      products: [product({ id: "p", name: "Heineken", cost: 4, qty: 3 })],
+      categories: [], customers: [], movements, salePayments, customerPayments: [], cancelledSales: [], bills: [], lots: [], salesGoals: [],
+      cashSessions: [], cashMovements: [], loyaltyRedemptions: [], pointsPerReal: 1,
+      period: "7d", customFrom: "", customTo: "", stockSearch: "", stockCategoryFilter: "all",
+    } as const;
+    const held = derivedOf({ ...inputs, historyLoaded: false } as unknown as DerivedInputs);
+    expect([held.operatorSales, held.customerStats, held.customerLoyalty]).toEqual([waiting, waiting, waiting]);
+    const d = derivedOf({ ...inputs, historyLoaded: true } as unknown as DerivedInputs);
+    const { salesHistory } = d;
+    expect(salesHistory.whole).toBe(true);
+    expect(d.operatorSales).toEqual(whole(salesByOperator(salesHistory.whole ? salesHistory.value : [])));
+    expect(d.operatorSales.whole && Object.fromEntries(d.operatorSales.value)).toEqual({ Caio: { sales: 2, revenue: 35 }, Bia: { sales: 1, revenue: 15 } });
+    expect(d.customerStats.whole && d.customerStats.value("c1").saldoDevedor).toBe(15);
+    expect(d.customerLoyalty.whole && d.customerLoyalty.value("c1").balance).toBe(35);
   });
 });

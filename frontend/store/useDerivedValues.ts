@@ -12,6 +12,7 @@ import { paymentDistribution, salesBetween, salesByTime, windowSales, type Windo
 import type { Sale } from "../domain/derived/salesHistory";
 import { goalsByMonth, monthlyComparison, periodComparison, previousWindow } from "../domain/derived/comparisons";
 import { customerLoyalty } from "../domain/derived/customerLoyalty";
+import { salesByOperator } from "../domain/derived/operatorSales";
 import { CustomerLedger } from "../domain/derived/customerLedger";
 import { customerBySale, customerPurchases, customerStats } from "../domain/derived/customerStats";
 import { fiadoDueSummary } from "../domain/derived/fiadoDueSummary";
@@ -195,6 +196,8 @@ export function derivedValues(s: DerivedInputs, cache: DerivedCache, clock: () =
     get paymentsInPeriod() { return ofPeriod("paymentsInPeriodFigure", () => [paymentsInWindow()], paymentsInWindow); },
     get saleIdsWithPayments() { return ofHistory("saleIdsWithPaymentsFigure", () => [paidSales()], paidSales); },
     get salesHistory() { return ofHistory("salesHistory", () => [movements, salePayments], () => sales().salesHistory); },
+    /** Each operator's sales and their total over the whole history, by the name on the lines. */
+    get operatorSales() { return ofHistory("operatorSales", () => [sales().salesHistory], () => salesByOperator(sales().salesHistory)); },
     get salesDetail() { return ofPeriod("salesDetail", () => [inPeriod()], () => salesDetail(inPeriod())); },
     get expenseHistory() { return ofHistory("expenseHistory", () => [movements], () => expenseHistory(movements)); },
     get recentMovements() { return m("recentMovements", [movements], () => recentMovements(movements)); },

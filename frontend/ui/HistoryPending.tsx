@@ -7,6 +7,9 @@ export const historyPendingText = "carregando histórico…";
 
 export { exportWaitText } from "../domain/history";
 
+/** The text of a confirm that waits for a customer's debt or points. */
+export const customerWaitText = "Aguardando o histórico do cliente…";
+
 /** The text in place of a number, a list or a chart. */
 export function HistoryPending({ className = "" }: { className?: string }) {
   return (

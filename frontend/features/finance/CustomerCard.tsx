@@ -12,19 +12,18 @@ import { isBirthdayThisMonth } from "./customerFigures";
 import type { CustomerCallbacks, CustomerLookups } from "./customerProps";
 import { IconButton } from "../../ui/IconButton";
 import { remindDebt } from "./remindDebt";
+import { allWhole } from "../../domain/figure";
+import type { CustomerPurchase, CustomerStats } from "../../domain/derived/customerStats";
+import { Shown } from "../../ui/HistoryPending";
 
 export function CustomerCard({ customer: c, lookups, callbacks }: { customer: Customer; lookups: CustomerLookups; callbacks: CustomerCallbacks }) {
-  const [open, setOpen] = useState(false);
-  const s = lookups.customerStats(c.id);
-  const points = lookups.customerLoyalty(c.id).balance;
-  const purchases = open ? lookups.customerPurchases(c.id).slice(0, 5) : [];
   return (
     <Card className="flex flex-col gap-2 p-4">
       <div data-customer={c.id} className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
           <div className="flex items-center gap-2 font-semibold" style={{ color: colors.cream }}>
             <span className="truncate">{c.name}</span>
-            <AbcBadge abcClass={lookups.abcByCustomer.get(c.id)} />
+            <Shown figure={lookups.abcByCustomer} pending={null}>{(abc) => <AbcBadge abcClass={abc.get(c.id)} />}</Shown>
             {isBirthdayThisMonth(c.birthday) ? <span title="Aniversário este mês"><Gift size={14} color={colors.brass} /></span> : null}
           </div>
           <div className="flex items-center gap-2 text-xs" style={{ color: colors.mutedSoft }}>
@@ -35,6 +34,28 @@ export function CustomerCard({ customer: c, lookups, callbacks }: { customer: Cu
         <IconButton title="Editar" onClick={() => callbacks.onEdit(c)}><Pencil size={15} /></IconButton>
         <IconButton title="Excluir" onClick={() => callbacks.onDelete(c.id)}><Trash2 size={15} /></IconButton>
       </div>
+      <Shown figure={allWhole(lookups.customerStats, lookups.customerLoyalty, lookups.customerPurchases)}>
+        {([stats, loyalty, purchases]) => (
+          <CardFigures customer={c} stats={stats(c.id)} points={loyalty(c.id).balance} purchases={purchases} callbacks={callbacks} />
+        )}
+      </Shown>
+      {c.notes ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{c.notes}</div> : null}
+    </Card>
+  );
+}
+
+/** The card's purchases, total, points and debt, with what can be done about them. */
+function CardFigures({ customer: c, stats: s, points, purchases: purchasesOf, callbacks }: {
+  customer: Customer;
+  stats: CustomerStats;
+  points: number;
+  purchases: (id: string) => CustomerPurchase[];
+  callbacks: CustomerCallbacks;
+}) {
+  const [open, setOpen] = useState(false);
+  const purchases = open ? purchasesOf(c.id).slice(0, 5) : [];
+  return (
+    <>
       <button type="button" className="flex items-center gap-1 text-left text-xs" style={{ color: colors.muted }}
         onClick={() => s.count > 0 && setOpen(!open)} aria-expanded={open}>
         {countText(s.count, "compra", "compras")}{s.last ? ` · última em ${formatDateTime(s.last)}` : ""}
@@ -63,7 +84,6 @@ export function CustomerCard({ customer: c, lookups, callbacks }: { customer: Cu
           </Button>
         </div>
       ) : null}
-      {c.notes ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{c.notes}</div> : null}
-    </Card>
+    </>
   );
 }

@@ -11,6 +11,8 @@ import type { CustomerCallbacks, CustomerLookups } from "./customerProps";
 import { IconButton } from "../../ui/IconButton";
 import { remindDebt } from "./remindDebt";
 import { bodyRow, headerRow, VirtualTable, type MeasureRow } from "../../ui/VirtualTable";
+import { mapFigure } from "../../domain/figure";
+import { Shown } from "../../ui/HistoryPending";
 
 const cell = "px-3 py-2 text-left align-middle";
 const headings = ["Cliente", "Compras", "Última compra", "Total", "Pontos", "Saldo devedor", ""];
@@ -25,33 +27,41 @@ interface RowProps {
 }
 
 function CustomerRow({ customer: c, index, measure, lookups, callbacks }: RowProps) {
-  const s = lookups.customerStats(c.id);
-  const points = lookups.customerLoyalty(c.id).balance;
+  const stats = mapFigure(lookups.customerStats, (of) => of(c.id));
+  const points = mapFigure(lookups.customerLoyalty, (of) => of(c.id).balance);
   return (
     <tr ref={measure} {...bodyRow(index)} data-customer={c.id} style={{ borderTop: `1px solid ${colors.borderSoft}` }}>
       <td className={cell}>
         <div className="flex items-center gap-2 font-semibold">
-          {c.name} <AbcBadge abcClass={lookups.abcByCustomer.get(c.id)} />
+          {c.name} <Shown figure={lookups.abcByCustomer} pending={null}>{(abc) => <AbcBadge abcClass={abc.get(c.id)} />}</Shown>
           {isBirthdayThisMonth(c.birthday) ? <span title="Aniversário este mês"><Gift size={14} color={colors.brass} /></span> : null}
         </div>
         {c.phone ? <div className="text-xs" style={{ color: colors.mutedSoft }}>{c.phone}</div> : null}
       </td>
-      <td className={cell}>{formatCount(s.count)}</td>
-      <td className={cell}>{s.last ? formatDateTime(s.last) : "—"}</td>
-      <td className={cell}>{formatCurrency(s.total)}</td>
+      <td className={cell}><Shown figure={stats}>{(s) => formatCount(s.count)}</Shown></td>
+      <td className={cell}><Shown figure={stats}>{(s) => (s.last ? formatDateTime(s.last) : "—")}</Shown></td>
+      <td className={cell}><Shown figure={stats}>{(s) => formatCurrency(s.total)}</Shown></td>
       <td className={cell}>
-        {points > 0 ? (
-          <span className="flex items-center gap-2">{formatCount(points)} <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar</Button></span>
-        ) : "—"}
+        <Shown figure={points}>
+          {(n) =>
+            n > 0 ? (
+              <span className="flex items-center gap-2">{formatCount(n)} <Button variant="ghost" onClick={() => callbacks.onRedeemPoints(c)}>Resgatar</Button></span>
+            ) : "—"
+          }
+        </Shown>
       </td>
       <td className={cell}>
-        {s.saldoDevedor > 0 ? (
-          <span className="flex items-center gap-2" style={{ color: colors.red }}>
-            {formatCurrency(s.saldoDevedor)}
-            <IconButton title="Cobrar por WhatsApp" color={colors.sage} onClick={() => remindDebt(c, s.saldoDevedor)}><MessageCircle size={15} /></IconButton>
-            <Button variant="ghost" onClick={() => callbacks.onPay(c)}>Registrar pagamento</Button>
-          </span>
-        ) : "—"}
+        <Shown figure={stats}>
+          {(s) =>
+            s.saldoDevedor > 0 ? (
+              <span className="flex items-center gap-2" style={{ color: colors.red }}>
+                {formatCurrency(s.saldoDevedor)}
+                <IconButton title="Cobrar por WhatsApp" color={colors.sage} onClick={() => remindDebt(c, s.saldoDevedor)}><MessageCircle size={15} /></IconButton>
+                <Button variant="ghost" onClick={() => callbacks.onPay(c)}>Registrar pagamento</Button>
+              </span>
+            ) : "—"
+          }
+        </Shown>
       </td>
       <td className={cell}>
         <span className="flex gap-2">

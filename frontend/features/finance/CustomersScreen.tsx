@@ -9,11 +9,12 @@ import { EmptyState } from "../../ui/EmptyState";
 import { Input } from "../../ui/Input";
 import { KpiCard } from "../../ui/KpiCard";
 import { Select } from "../../ui/Select";
-import { HistoryPending, UntilHistory } from "../../ui/HistoryPending";
+import { exportWaitText, Shown } from "../../ui/HistoryPending";
+import { mapFigure } from "../../domain/figure";
 import { VirtualList } from "../../ui/VirtualList";
 import { saveCsvFile } from "../../host/files";
 import { CustomerCard } from "./CustomerCard";
-import { customerFigures, filterCustomers, type CustomerSort } from "./customerFigures";
+import { customerFigures, shownCustomers, type CustomerSort } from "./customerFigures";
 import type { CustomerCallbacks, CustomerLookups } from "./customerProps";
 import { CustomerTable } from "./CustomerTable";
 import { customersCsv, customersCsvName } from "./financeCsv";
@@ -25,8 +26,6 @@ export type CustomersScreenProps = CustomerLookups &
     customers: readonly Customer[];
     viewMode: string;
     setViewMode: (mode: "cards" | "lista") => void;
-    /** False until the older history is in: the totals, last purchases, points and classes wait (loaded when not given). */
-    historyLoaded?: boolean;
   };
 
 /** The cards two to a row, as the wide grid shows them. */
@@ -46,37 +45,32 @@ export function CustomersScreen(props: CustomersScreenProps) {
     customerStats,
     customerLoyalty: props.customerLoyalty,
     customerPurchases: props.customerPurchases,
-    abcByCustomer: props.abcByCustomer ?? new Map(),
+    abcByCustomer: props.abcByCustomer,
   };
   const callbacks: CustomerCallbacks = props;
-  const f = useMemo(() => customerFigures(customers, customerStats), [customers, customerStats]);
-  const shown = useMemo(() => filterCustomers(customers, customerStats, { search, inactiveOnly, sort }), [customers, customerStats, search, inactiveOnly, sort]);
-  const pairs = useMemo(() => inPairs(shown), [shown]);
-  const waiting = props.historyLoaded === false;
-  const exportCsv = () => saveCsvFile(customersCsv(customers, customerStats), customersCsvName).catch((e) => console.error("clientes CSV:", e));
+  const f = useMemo(() => mapFigure(customerStats, (stats) => customerFigures(customers, stats)), [customers, customerStats]);
+  const shown = useMemo(() => shownCustomers(customers, customerStats, { search, inactiveOnly, sort }), [customers, customerStats, search, inactiveOnly, sort]);
+  const pairs = useMemo(() => (shown.whole ? inPairs(shown.value) : []), [shown]);
+  const exportCsv = () => {
+    if (!customerStats.whole) return;
+    saveCsvFile(customersCsv(customers, customerStats.value), customersCsvName).catch((e) => console.error("clientes CSV:", e));
+  };
 
   return (
     <section data-screen="CustomersScreen" className="flex flex-col gap-4">
       <ScreenHeader title="Clientes">
-        <Button variant="ghost" disabled={waiting} onClick={exportCsv}><Download size={15} /> Exportar CSV</Button>
+        {customerStats.whole ? null : <span className="self-center text-xs" style={{ color: colors.mutedSoft }}>{exportWaitText}</span>}
+        <Button variant="ghost" disabled={!customerStats.whole} title={customerStats.whole ? undefined : exportWaitText} onClick={exportCsv}><Download size={15} /> Exportar CSV</Button>
         <Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>
       </ScreenHeader>
       <div className="grid gap-3" style={{ gridTemplateColumns: "repeat(auto-fit, minmax(12rem, 1fr))" }}>
-        <KpiCard icon={Users} label="Total de clientes" value={formatCount(f.count)} />
-        {waiting ? (
-          <>
-            <KpiCard icon={HandCoins} label="Total em fiado" value={<HistoryPending />} />
-            <KpiCard icon={Receipt} label="Ticket médio" value={<HistoryPending />} />
-            <KpiCard icon={Crown} label="Cliente que mais gastou" value={<HistoryPending />} />
-          </>
-        ) : (
-          <>
-            <KpiCard icon={HandCoins} label="Total em fiado" tone={f.fiadoTotal > 0 ? "bad" : "good"}
-              value={<span style={{ color: f.fiadoTotal > 0 ? colors.red : undefined }}>{formatCurrency(f.fiadoTotal)}</span>} />
-            <KpiCard icon={Receipt} label="Ticket médio" value={formatCurrency(f.averageTicket)} sub="por compra" />
-            <KpiCard icon={Crown} label="Cliente que mais gastou" value={f.top ? formatCurrency(f.top.total) : "—"} sub={f.top ? f.top.customer.name : "sem vendas"} tone="good" />
-          </>
-        )}
+        <KpiCard icon={Users} label="Total de clientes" value={formatCount(customers.length)} />
+        <KpiCard icon={HandCoins} label="Total em fiado" tone={f.whole ? (f.value.fiadoTotal > 0 ? "bad" : "good") : undefined}
+          value={<Shown figure={f}>{(v) => <span style={{ color: v.fiadoTotal > 0 ? colors.red : undefined }}>{formatCurrency(v.fiadoTotal)}</span>}</Shown>} />
+        <KpiCard icon={Receipt} label="Ticket médio" value={<Shown figure={f}>{(v) => formatCurrency(v.averageTicket)}</Shown>} sub={f.whole ? "por compra" : undefined} />
+        <KpiCard icon={Crown} label="Cliente que mais gastou" tone={f.whole ? "good" : undefined}
+          value={<Shown figure={f}>{(v) => (v.top ? formatCurrency(v.top.total) : "—")}</Shown>}
+          sub={f.whole ? (f.value.top ? f.value.top.customer.name : "sem vendas") : undefined} />
       </div>
       <div className="flex flex-wrap items-center gap-2">
         <div className="min-w-[14rem] flex-1">
@@ -93,19 +87,21 @@ export function CustomersScreen(props: CustomersScreenProps) {
         <ToggleButton label="Ver em cartões" active={viewMode !== "lista"} onClick={() => setViewMode("cards")}><LayoutGrid size={13} /></ToggleButton>
         <ToggleButton label="Ver em lista" active={viewMode === "lista"} onClick={() => setViewMode("lista")}><List size={13} /></ToggleButton>
       </div>
-      {waiting ? (
-        <UntilHistory waiting block>{null}</UntilHistory>
-      ) : shown.length === 0 ? (
-        <EmptyState icon={Users} title="Nenhum cliente encontrado" action={<Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>} />
-      ) : viewMode === "lista" ? (
-        <CustomerTable customers={shown} lookups={lookups} callbacks={callbacks} />
-      ) : (
-        <VirtualList items={pairs} itemKey={pairKey} estimateSize={140} gap={12} renderItem={(pair) => (
-          <div className="grid gap-3 lg:grid-cols-2">
-            {pair.map((c) => <CustomerCard key={c.id} customer={c} lookups={lookups} callbacks={callbacks} />)}
-          </div>
-        )} />
-      )}
+      <Shown figure={shown} block>
+        {(list) =>
+          list.length === 0 ? (
+            <EmptyState icon={Users} title="Nenhum cliente encontrado" action={<Button onClick={props.onNew}><Plus size={15} /> Novo cliente</Button>} />
+          ) : viewMode === "lista" ? (
+            <CustomerTable customers={list} lookups={lookups} callbacks={callbacks} />
+          ) : (
+            <VirtualList items={pairs} itemKey={pairKey} estimateSize={140} gap={12} renderItem={(pair) => (
+              <div className="grid gap-3 lg:grid-cols-2">
+                {pair.map((c) => <CustomerCard key={c.id} customer={c} lookups={lookups} callbacks={callbacks} />)}
+              </div>
+            )} />
+          )
+        }
+      </Shown>
     </section>
   );
 }

@@ -1,6 +1,7 @@
 // The customers screen's figures, its list and the birthday test.
 import type { Customer } from "../../domain/records";
 import type { CustomerStats } from "../../domain/derived/customerStats";
+import { waiting, whole, type Figure } from "../../domain/figure";
 
 const DAY_MS = 86_400_000;
 
@@ -50,23 +51,45 @@ export interface CustomerQuery {
 
 const nameOrder = new Intl.Collator("pt-BR");
 
+/** The customers whose name holds the term, or whose phone holds it as typed. */
+function searched(customers: readonly Customer[], search: string): Customer[] {
+  const term = search.trim().toLowerCase();
+  if (!term) return [...customers];
+  return customers.filter((c) => c.name.toLowerCase().includes(term) || (c.phone ?? "").includes(search.trim()));
+}
+
+const byName = (list: Customer[]) => list.sort((a, b) => nameOrder.compare(a.name, b.name));
+
 export function filterCustomers(
   customers: readonly Customer[],
   stats: (id: string) => CustomerStats,
   query: CustomerQuery,
   now: Date | number = Date.now(),
 ): Customer[] {
-  const term = query.search.trim().toLowerCase();
-  const kept = customers.filter((c) => {
-    if (term && !c.name.toLowerCase().includes(term) && !(c.phone ?? "").includes(query.search.trim())) return false;
-    return !query.inactiveOnly || isInactive(stats(c.id), now);
-  });
+  const kept = searched(customers, query.search).filter((c) => !query.inactiveOnly || isInactive(stats(c.id), now));
   const lastTime = (c: Customer) => {
     const last = stats(c.id).last;
     return last ? new Date(last).getTime() : -Infinity;
   };
   // Array sort is stable: equal keys keep the list order.
-  if (query.sort === "name") return kept.sort((a, b) => nameOrder.compare(a.name, b.name));
+  if (query.sort === "name") return byName(kept);
   if (query.sort === "last") return kept.sort((a, b) => lastTime(b) - lastTime(a) || 0);
   return kept.sort((a, b) => stats(b.id).total - stats(a.id).total);
+}
+
+/**
+ * The customers listed: searched at once; while the figures wait, in the
+ * list's own order unless sorted by name, and the inactive ones (a figure
+ * themselves) only once the figures are whole.
+ */
+export function shownCustomers(
+  customers: readonly Customer[],
+  stats: Figure<(id: string) => CustomerStats>,
+  query: CustomerQuery,
+  now: Date | number = Date.now(),
+): Figure<Customer[]> {
+  if (stats.whole) return whole(filterCustomers(customers, stats.value, query, now));
+  if (query.inactiveOnly) return waiting;
+  const kept = searched(customers, query.search);
+  return whole(query.sort === "name" ? byName(kept) : kept);
 }

@@ -2,12 +2,14 @@
 import type { CustomerLoyalty } from "../../domain/derived/customerLoyalty";
 import type { CustomerPurchase, CustomerStats } from "../../domain/derived/customerStats";
 import type { Customer } from "../../domain/records";
+import type { Figure } from "../../domain/figure";
 
+/** Each customer's figures over the whole history: waiting until the older history is in. */
 export interface CustomerLookups {
-  customerStats: (id: string) => CustomerStats;
-  customerLoyalty: (id: string) => CustomerLoyalty;
-  customerPurchases: (id: string) => CustomerPurchase[];
-  abcByCustomer: ReadonlyMap<string, string>;
+  customerStats: Figure<(id: string) => CustomerStats>;
+  customerLoyalty: Figure<(id: string) => CustomerLoyalty>;
+  customerPurchases: Figure<(id: string) => CustomerPurchase[]>;
+  abcByCustomer: Figure<ReadonlyMap<string, string>>;
 }
 
 export interface CustomerCallbacks {

@@ -11,6 +11,7 @@ import { Select } from "../../ui/Select";
 import { MemberDetailsEditor } from "./MemberDetailsEditor";
 import { heldPermissions, memberLine, salesCount, selectable, toggledPermissions, offeredRoles, type MemberFigures } from "./teamView";
 import { NumberInput, typedText } from "../../ui/NumberInput";
+import { Shown } from "../../ui/HistoryPending";
 
 export interface MemberCardProps {
   operator: Operator;
@@ -144,7 +145,7 @@ export function MemberCard(props: MemberCardProps) {
         <div className="mt-2" style={{ fontSize: 12, color: colors.mutedSoft }}>
           <div className="flex flex-wrap justify-between gap-2">
             <span>
-              {salesCount(figures.sales)} · {formatCurrency(figures.revenue)}
+              <Shown figure={figures.sales}>{(own) => `${salesCount(own.sales)} · ${formatCurrency(own.revenue)}`}</Shown>
               {o.salesTarget != null && ` · meta ${formatCurrency(o.salesTarget)}`}
             </span>
             <span>{o.lastAccessAt ? `Último acesso: ${formatDateTime(o.lastAccessAt)}` : "Ainda não acessou"}</span>

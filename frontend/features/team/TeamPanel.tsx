@@ -10,7 +10,9 @@ import { Select } from "../../ui/Select";
 import { MemberCard } from "./MemberCard";
 import { NewOperatorForm } from "./NewOperatorForm";
 import { PinStep } from "./PinStep";
-import { memberFigures, selectLabel, selectable, teamHeading, teamOrder, type TeamSale } from "./teamView";
+import { memberFigures, selectLabel, selectable, teamHeading, teamOrder } from "./teamView";
+import type { Figure } from "../../domain/figure";
+import type { OperatorSales } from "../../domain/derived/operatorSales";
 import { fire } from "../../ui/fire";
 
 export interface TeamPanelProps {
@@ -22,7 +24,8 @@ export interface TeamPanelProps {
   onDelete?(id: string): unknown;
   onClose(): void;
   canManage?: boolean;
-  salesHistory?: TeamSale[];
+  /** Each operator's sales by name, over the whole history. */
+  operatorSales: Figure<ReadonlyMap<string, OperatorSales>>;
   auditLogs?: AuditLog[];
   /** Nobody signed in while someone can manage: the list and the PIN step only. */
   locked?: boolean;
@@ -48,7 +51,7 @@ export function TeamPanel({
   onDelete,
   onClose,
   canManage: mayManage = true,
-  salesHistory = [],
+  operatorSales,
   auditLogs = [],
   locked = false,
 }: TeamPanelProps) {
@@ -186,7 +189,7 @@ export function TeamPanel({
                   key={o.id}
                   operator={o}
                   active={o.id === activeOperatorId}
-                  figures={locked ? null : memberFigures(o.name, salesHistory, auditLogs)}
+                  figures={locked ? null : memberFigures(o.name, operatorSales, auditLogs)}
                   canManage={canManage}
                   managing={managingId === o.id}
                   gridOpen={gridId === o.id}

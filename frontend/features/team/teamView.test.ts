@@ -2,6 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { AuditLog } from "../../domain/records";
 import { operatorRecord } from "../../data/testing/operator";
 import { defaultPermissions } from "../../domain/permissions";
+import { waiting, whole } from "../../domain/figure";
+import { salesByOperator } from "../../domain/derived/operatorSales";
 import { memberFigures, memberLine, pinDigits, teamHeading, teamOrder, toggledPermissions } from "./teamView";
 
 describe("the team panel's view of its operators", () => {
@@ -31,8 +33,11 @@ describe("the team panel's view of its operators", () => {
       { description: "de Caio", operatorName: "Caio" },
       { description: "antiga", operatorName: "Caio" },
     ] as AuditLog[];
-    expect(memberFigures("Caio", sales, logs)).toEqual({ sales: 2, revenue: 30, lastAction: "de Caio" });
-    expect(memberFigures("Gil", sales, logs)).toEqual({ sales: 0, revenue: 0, lastAction: null });
+    const byName = whole(salesByOperator(sales));
+    expect(memberFigures("Caio", byName, logs)).toEqual({ sales: whole({ sales: 2, revenue: 30 }), lastAction: "de Caio" });
+    expect(memberFigures("Gil", byName, logs)).toEqual({ sales: whole({ sales: 0, revenue: 0 }), lastAction: null });
+    // The sales wait for the older history; the last action, read from the audit entries, does not.
+    expect(memberFigures("Caio", waiting, logs)).toEqual({ sales: waiting, lastAction: "de Caio" });
     expect([0, 1, 2].map(teamHeading)).toEqual(["Monte sua equipe", "1 operador cadastrado", "2 operadores cadastrados"]);
   });
 

@@ -3,12 +3,8 @@
 import type { AuditLog, Operator } from "../../domain/records";
 import { defaultPermissions, roleLabel, roles } from "../../domain/permissions";
 import { countText, formatPercent, readNumberOrZero } from "../../domain/money";
-
-/** What the panel reads of a sale: its lines' operator and its total. */
-export interface TeamSale {
-  items: readonly { operatorName?: string | null }[];
-  total?: number | null;
-}
+import { mapFigure, type Figure } from "../../domain/figure";
+import { operatorSalesOf, type OperatorSales } from "../../domain/derived/operatorSales";
 
 /** Owners first, then everyone else, each group in the list's order. */
 export function teamOrder(operators: readonly Operator[]): Operator[] {
@@ -33,17 +29,15 @@ export function memberLine(operator: Operator): string {
 export const selectLabel = (operator: Operator) => `${operator.name} · ${roleLabel(operator.role, operator.isOwner)}`;
 
 export interface MemberFigures {
-  sales: number;
-  revenue: number;
+  /** The operator's sales over the whole history: waiting until it is in. */
+  sales: Figure<OperatorSales>;
   lastAction: string | null;
 }
 
-/** Matched by the exact name: the sales with a line of that operator, and the newest audit entry signed by it. */
-export function memberFigures(name: string, sales: readonly TeamSale[], auditLogs: readonly AuditLog[]): MemberFigures {
-  const own = sales.filter((sale) => sale.items.some((item) => item.operatorName === name));
+/** Matched by the exact name: the operator's sales, and the newest audit entry signed by it. */
+export function memberFigures(name: string, byOperator: Figure<ReadonlyMap<string, OperatorSales>>, auditLogs: readonly AuditLog[]): MemberFigures {
   return {
-    sales: own.length,
-    revenue: own.reduce((sum, sale) => sum + (Number(sale.total) || 0), 0),
+    sales: mapFigure(byOperator, (byName) => operatorSalesOf(byName, name)),
     lastAction: auditLogs.find((entry) => entry.operatorName === name)?.description ?? null,
   };
 }

@@ -12,6 +12,8 @@ import { customerNameRequiredText, debtorQuestion, noOpenDrawerText } from "./cu
 import { insertCashSession } from "../../data/cash";
 import { cashExpectedForSessionScan, openCashSession } from "../../domain/derived/cashRegister";
 import { detachFinanceRoots, emptyTables, refuseWrites, startFinanceRoot } from "./testing/financeRoot";
+import { attachRoot } from "../../testing/rootHarness";
+import { actionsFor } from "../../testing/actionHarness";
 
 const fresh = useFreshDb();
 afterAll(detachFinanceRoots);
@@ -68,6 +70,27 @@ describe("removeCustomer", () => {
     await act.removeCustomer("maria");
     expect(questions).toEqual([]);
     expect(await fresh.count("customers")).toBe(0);
+  });
+});
+
+describe("removeCustomer while the older history is read", () => {
+  it("asks about the debt as stored, of a sale older than the recent history", async () => {
+    await maria(99.99, 30);
+    // The older rows never arrive: the sale of February is not in memory.
+    const never = () => new Promise<never>(() => undefined);
+    const root = attachRoot(undefined, { data: { seedIfEmpty: async () => undefined, readOlderMovements: never, readOlderSalePayments: never } });
+    try {
+      await root.until((s) => s.ready);
+      await root.ctx.secondBatch();
+      expect([root.store.get().historyLoaded, root.store.get().movements]).toEqual([false, []]);
+      const { actions, questions, answer } = actionsFor(root);
+      answer(false);
+      await actions.removeCustomer("maria");
+      expect(questions).toEqual([debtorQuestion("Maria", 69.99)]);
+      expect(await fresh.count("customers")).toBe(1);
+    } finally {
+      root.detach();
+    }
   });
 });
 

@@ -17,7 +17,7 @@ import { formatCount, formatCurrency } from "../../domain/money";
 import type { CashMovement, Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
 import { pointsShortText } from "../../domain/derived/customerLoyalty";
-import type { ActionRoot } from "./actionRoot";
+import { saveFailedText, type ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, REFUSED, Refusal, refusedWith } from "./commit";
 import { createGuard } from "./guard";
 
@@ -30,6 +30,9 @@ export const fiadoDepositText = (customerName: string) => `Pagamento de fiado ·
 
 /** A debt below half a cent is no debt. */
 const DEBT_TOLERANCE = 0.005;
+
+/** What the customer owes on store credit as stored: their sales' fiado less what they paid. */
+const storedDebt = (account: StoredCustomerAccount) => account.fiado - account.payments.reduce((sum, p) => sum + p.value, 0);
 
 /** A payment refused because the debt the dialog showed is no longer the stored one. */
 export function debtChangedText(name: string, debt: number): string {
@@ -87,12 +90,19 @@ export function customerActions(root: ActionRoot) {
 
   async function removeCustomer(customerId: string): Promise<void> {
     if (!root.requirePermission("customers")) return;
-    // The debt counts the payments received, a list of the second batch.
     await root.ctx.secondBatch();
     await guard.run(`customer:${customerId}`, undefined, async () => {
       const s = store.get();
       const customer = s.customers.find((c) => c.id === customerId);
-      const debt = customerDebt(customerId, s.movements, s.salePayments, s.customerPayments);
+      // The debt as stored: the older history may still be read behind the screens.
+      let account: StoredCustomerAccount;
+      try {
+        account = await readCustomerAccount(customerId);
+      } catch (failure) {
+        root.failed(failure, saveFailedText);
+        throw failure;
+      }
+      const debt = storedDebt(account);
       if (debt > DEBT_TOLERANCE && !(await root.confirm(debtorQuestion(customer?.name ?? "Cliente", debt)))) return;
       await commitOrFail(root, (tx) => deleteCustomer(customerId, tx));
       store.set((latest) => ({ customers: latest.customers.filter((c) => c.id !== customerId) }));
@@ -143,7 +153,7 @@ export function customerActions(root: ActionRoot) {
         const account = (read.account = await readCustomerAccount(customerId, tx));
         // A payment above the debt is taken when the debt shown is the stored one; one decided on a debt another
         // window has since lowered would be counted twice.
-        const debt = account.fiado - account.payments.reduce((sum, p) => sum + p.value, 0);
+        const debt = storedDebt(account);
         if (Math.abs(debt - shown) > DEBT_TOLERANCE && amount > debt + DEBT_TOLERANCE) throw new Refusal(debtChangedText(name, debt));
         let deposit: CashMovement | null = null;
         if (intoDrawer) {

@@ -4,7 +4,8 @@ import { emptyMovement, type Bill, type Customer, type Movement, type SalePaymen
 import type { CustomerStats } from "../../../domain/derived/customerStats";
 import { billFigures, filterBills, nextSort, type BillQuery } from "../billFigures";
 import { expenseCategoriesIn, expenseFigures, filterExpenses } from "../expenseFigures";
-import { customerFigures, filterCustomers, isBirthdayThisMonth, isInactive } from "../customerFigures";
+import { customerFigures, filterCustomers, isBirthdayThisMonth, isInactive, shownCustomers } from "../customerFigures";
+import { waiting, whole } from "../../../domain/figure";
 import { debtReminderText } from "../debtReminderText";
 import { redeemProposal } from "../redeemProposal";
 import { cardPayments, filterReceivables, receivableFigures, terminalProviderLabel, toDateInput } from "../receivables";
@@ -180,6 +181,22 @@ export function figureSuite(zone: string) {
       expect(ids({ search: "ZÉ" })).toEqual(["z"]);
       expect(ids({ search: "(11) 9" })).toEqual(["z"]);
       expect(ids({ inactiveOnly: true })).toEqual(["a"]);
+    });
+
+    it.each<[string, Partial<Parameters<typeof filterCustomers>[2]>, string[] | null]>([
+      ["by total: the list's own order", {}, ["z", "a", "b"]],
+      ["by last purchase: the list's own order", { sort: "last" }, ["z", "a", "b"]],
+      ["by name", { sort: "name" }, ["a", "b", "z"]],
+      ["searched by phone", { search: "(11) 9" }, ["z"]],
+      ["only the inactive: waits", { inactiveOnly: true }, null],
+    ])("lists the customers at once while their figures wait, %s", (_, q, expected) => {
+      const list = [customer({ id: "z", name: "Zé", phone: "(11) 9999" }), customer({ id: "a", name: "Ângela" }), customer({ id: "b", name: "Bia" })];
+      const table: Record<string, CustomerStats> = { z: stat({ total: 10, count: 1, last: "2025-03-01T12:00:00Z" }), a: stat({ total: 50, count: 1, last: "2024-01-01T12:00:00Z" }), b: stat({}) };
+      const query = { search: "", inactiveOnly: false, sort: "total" as const, ...q };
+      const held = shownCustomers(list, waiting, query, now);
+      expect(held.whole ? held.value.map((c) => c.id) : null).toEqual(expected);
+      // Whole, the figures order and filter the list as they always did.
+      expect(shownCustomers(list, whole((id: string) => table[id]), query, now)).toEqual(whole(filterCustomers(list, (id) => table[id], query, now)));
     });
 
     it("the reminder has five lines and no final line feed", () => {

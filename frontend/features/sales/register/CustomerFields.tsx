@@ -3,20 +3,23 @@ import { UserPlus } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { numberOrNull } from "../../../domain/convert";
-import { countText, fieldText, formatCurrency } from "../../../domain/money";
+import { countText, fieldText, formatCount, formatCurrency } from "../../../domain/money";
 import type { Customer } from "../../../domain/records";
 import { Button } from "../../../ui/Button";
 import { NumberInput } from "../../../ui/NumberInput";
 import { Select } from "../../../ui/Select";
 import type { SaleTotals } from "./saleTotals";
+import type { Figure } from "../../../domain/figure";
+import { HistoryPending, Shown } from "../../../ui/HistoryPending";
 
 const caption = "mb-1.5 block text-xs font-semibold uppercase tracking-wide";
 
 export function CustomerFields(props: {
   customers: readonly Customer[];
   customer: Customer | null;
-  debt: number;
-  loyaltyBalance: number;
+  /** The chosen customer's store-credit debt and points: waiting until the older history is in. */
+  debt: Figure<number>;
+  loyaltyBalance: Figure<number>;
   pointValue: number;
   pointsText: string;
   /** The sale was confirmed over unreadable points: the field names it. */
@@ -27,7 +30,7 @@ export function CustomerFields(props: {
   /** Opens the customer form; the customer it registers is chosen for the sale. */
   onNewCustomer?: () => void;
 }) {
-  const { customer, debt, totals, onCustomer } = props;
+  const { customer, debt, totals, onCustomer, loyaltyBalance: balance } = props;
   // The ids known when the form was opened: the first new one is the customer just registered.
   const before = useRef<Set<string> | null>(null);
   useEffect(() => {
@@ -91,17 +94,25 @@ export function CustomerFields(props: {
           <div className="mt-2 grid grid-cols-2 gap-2 text-xs">
             <div className="rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
               <div style={{ color: colors.mutedSoft }}>Fiado em aberto</div>
-              <div className="text-sm font-bold" style={{ color: debt > 0 ? colors.brass : colors.sage }}>
-                {formatCurrency(Math.max(0, debt))}
-              </div>
+              <Shown figure={debt}>
+                {(owed) => (
+                  <div className="text-sm font-bold" style={{ color: owed > 0 ? colors.brass : colors.sage }}>
+                    {formatCurrency(Math.max(0, owed))}
+                  </div>
+                )}
+              </Shown>
             </div>
             <div className="rounded-xl px-3 py-2" style={{ background: colors.panel2 }}>
               {limit !== null ? (
                 <>
                   <div style={{ color: colors.mutedSoft }}>Limite disponível</div>
-                  <div className="text-sm font-bold" style={{ color: colors.cream }}>
-                    {formatCurrency(Math.max(0, limit - Math.max(0, debt)))}
-                  </div>
+                  <Shown figure={debt}>
+                    {(owed) => (
+                      <div className="text-sm font-bold" style={{ color: colors.cream }}>
+                        {formatCurrency(Math.max(0, limit - Math.max(0, owed)))}
+                      </div>
+                    )}
+                  </Shown>
                 </>
               ) : (
                 <div style={{ color: colors.mutedSoft }}>Sem limite definido para este cliente.</div>
@@ -110,10 +121,15 @@ export function CustomerFields(props: {
           </div>
         ) : null}
       </div>
-      {customer && props.loyaltyBalance > 0 ? (
+      {customer && !balance.whole ? (
+        <div className={caption} style={{ color: colors.mutedSoft }}>
+          Pontos de fidelidade — saldo: <HistoryPending />
+        </div>
+      ) : null}
+      {customer && balance.whole && balance.value > 0 ? (
         <div>
           <label htmlFor="sale-points" className={caption} style={{ color: colors.mutedSoft }}>
-            Pontos de fidelidade — saldo: {props.loyaltyBalance} (até {formatCurrency(props.loyaltyBalance * props.pointValue)})
+            Pontos de fidelidade — saldo: {formatCount(balance.value)} (até {formatCurrency(balance.value * props.pointValue)})
           </label>
           <div className="flex items-start gap-2">
             <div className="min-w-0 flex-1">

@@ -83,7 +83,7 @@ export function SaleScreen(props: SaleScreenProps) {
 
   const buttons = terminalButtons({ method: checkout.method, valueText: checkout.valueText, remaining: totals.remaining, integration });
   const chargeValue = chargeAmount(checkout.valueText, totals.remaining);
-  const buttonText = confirmButtonText({ busy: sale.busy, allowed: sale.allowed, cartEmpty: cart.length === 0, remaining: totals.remaining });
+  const buttonText = confirmButtonText({ busy: sale.busy, allowed: sale.allowed, waiting: sale.waiting, cartEmpty: cart.length === 0, remaining: totals.remaining });
 
   useSaleKeys({
     overlayOpen: sale.overlayOpen,

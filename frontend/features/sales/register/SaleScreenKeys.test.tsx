@@ -14,6 +14,7 @@ import { LeaveGuardContext } from "../../../store/useLeaveGuard";
 import { quickAccessKey } from "./quickAccessFlag";
 import { SaleScreen, type SaleScreenProps } from "./SaleScreen";
 import { pack, product } from "./testing/saleProducts";
+import { waiting, whole, type Figure } from "../../../domain/figure";
 
 afterEach(cleanup);
 beforeEach(() => window.localStorage.clear());
@@ -272,7 +273,7 @@ describe("confirming", () => {
   });
 
   it("hands the cart, payments, customer and the discount parts to the sale action", async () => {
-    const { saves } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    const { saves } = mount({ customers: [ana], customerLoyalty: () => whole({ balance: 300 }), customerStats: () => whole({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
     chooseCustomer("ana");
@@ -319,7 +320,7 @@ describe("checkout fields", () => {
   });
 
   it("holds the points at the most usable: balance 300 at R$ 0,05 on R$ 10,00 allows 200", async () => {
-    mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    mount({ customers: [ana], customerLoyalty: () => whole({ balance: 300 }), customerStats: () => whole({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
     chooseCustomer("ana");
@@ -334,7 +335,7 @@ describe("checkout fields", () => {
   });
 
   it("names unreadable points under the field, uses none of them and blocks the confirm until corrected", async () => {
-    const { onSave } = mount({ customers: [ana], customerLoyalty: () => ({ balance: 300 }), customerStats: () => ({ saldoDevedor: 0 }), pointValue: 0.05 });
+    const { onSave } = mount({ customers: [ana], customerLoyalty: () => whole({ balance: 300 }), customerStats: () => whole({ saldoDevedor: 0 }), pointValue: 0.05 });
     scan("111");
     scan("111");
     chooseCustomer("ana");
@@ -360,7 +361,7 @@ describe("checkout fields", () => {
   });
 
   it("refuses fiado over the limit with R$ 20,00 available, and a fiado without customer cannot be confirmed", async () => {
-    mount({ customers: [ana], customerStats: () => ({ saldoDevedor: 80 }) });
+    mount({ customers: [ana], customerStats: () => whole({ saldoDevedor: 80 }) });
     for (let i = 0; i < 6; i++) scan("111");
     fireEvent.click(screen.getByRole("button", { name: "Fiado" }));
     fireEvent.click(addPaymentButton());
@@ -391,6 +392,98 @@ describe("checkout fields", () => {
     expect(screen.getByTestId("sale-change").textContent).toBe(brl(27.5));
     fireEvent.click(addPaymentButton());
     expect(within(screen.getByRole("list", { name: "Pagamentos" })).getByText(shown(brl(22.5)))).toBeTruthy();
+  });
+});
+
+describe("a customer whose figures wait for the older history", () => {
+  const pending = "carregando histórico…";
+  const waitText = "Aguardando o histórico do cliente…";
+  interface Figures {
+    debt: Figure<{ saldoDevedor: number }>;
+    points: Figure<{ balance: number }>;
+  }
+
+  /** The register over Ana's figures as given, redrawn with others by `give`. */
+  function mountFigures(first: Figures) {
+    const onSave = vi.fn(async () => "sale-1");
+    const guards = createLeaveGuards(() => false);
+    const draw = (f: Figures) => (
+      <LeaveGuardContext.Provider value={guards}>
+        <SaleScreen products={[skol, gelo]} customers={[ana]} customerStats={() => f.debt} customerLoyalty={() => f.points} pointValue={0.05} onSave={onSave} onClose={() => {}} />
+      </LeaveGuardContext.Provider>
+    );
+    const view = render(draw(first));
+    return { onSave, give: (f: Figures) => view.rerender(draw(f)) };
+  }
+  const held: Figures = { debt: waiting, points: waiting };
+  const known: Figures = { debt: whole({ saldoDevedor: 80 }), points: whole({ balance: 38127 }) };
+  const box = (label: string) => screen.getByText(label).parentElement!.textContent ?? "";
+  const confirmButton = () => screen.getByRole("button", { name: /^(Confirmar venda|Falta pagar|Adicione produtos|Registrando|Aguardando)/ }) as HTMLButtonElement;
+
+  it("shows the pending text for the debt, the available limit and the points, and the figures once they are whole", () => {
+    const { give } = mountFigures(held);
+    scan("111");
+    chooseCustomer("ana");
+    expect([box("Fiado em aberto"), box("Limite disponível")]).toEqual([`Fiado em aberto${pending}`, `Limite disponível${pending}`]);
+    expect(shown(screen.getByText(/^Pontos de fidelidade/).textContent ?? "")).toBe(`Pontos de fidelidade — saldo: ${pending}`);
+    expect(screen.queryByLabelText(/^Pontos de fidelidade/)).toBeNull();
+    expect(screen.queryByRole("button", { name: "Usar máximo" })).toBeNull();
+    give(known);
+    expect([shown(box("Fiado em aberto")), shown(box("Limite disponível"))]).toEqual([shown(`Fiado em aberto${brl(80)}`), shown(`Limite disponível${brl(20)}`)]);
+    expect(screen.getByText(shown(`Pontos de fidelidade — saldo: 38.127 (até ${brl(1906.35)})`))).toBeTruthy();
+    expect(screen.queryByText(pending)).toBeNull();
+  });
+
+  it.each<[string, { customer: boolean; method: string; figures: Figures; waits: boolean }]>([
+    ["cash without a customer", { customer: false, method: "Dinheiro", figures: held, waits: false }],
+    ["cash for a customer whose figures are read", { customer: true, method: "Dinheiro", figures: held, waits: false }],
+    ["PIX for a customer whose figures are read", { customer: true, method: "PIX", figures: held, waits: false }],
+    ["fiado for a customer whose debt is read", { customer: true, method: "Fiado", figures: held, waits: true }],
+    ["fiado for a customer whose debt is known", { customer: true, method: "Fiado", figures: known, waits: false }],
+    ["fiado with the points known and the debt read", { customer: true, method: "Fiado", figures: { ...known, debt: waiting }, waits: true }],
+  ])("%s: waits for the figures only when the sale needs them", async (_name, { customer, method, figures, waits }) => {
+    const { onSave, give } = mountFigures(figures);
+    scan("111");
+    if (customer) chooseCustomer("ana");
+    fireEvent.click(screen.getByRole("button", { name: method }));
+    fireEvent.click(addPaymentButton());
+    expect(paymentCount()).toBe(1);
+    if (waits) {
+      expect(confirmButton().textContent?.trim()).toBe(waitText);
+      expect(confirmButton().disabled).toBe(true);
+      await act(async () => void fireEvent.keyDown(document.body, { key: "Enter" }));
+      expect(onSave).not.toHaveBeenCalled();
+      give(known);
+    }
+    expect(confirmButton().textContent?.trim()).toBe("Confirmar venda");
+    await act(async () => void fireEvent.click(confirmButton()));
+    expect(onSave).toHaveBeenCalledTimes(1);
+  });
+
+  it("adds a fiado entry while the debt is read, leaving the limit to the sale action", () => {
+    mountFigures(held);
+    for (let i = 0; i < 30; i++) scan("111");
+    chooseCustomer("ana");
+    fireEvent.click(screen.getByRole("button", { name: "Fiado" }));
+    fireEvent.click(addPaymentButton());
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(paymentCount()).toBe(1);
+    expect(confirmButton().textContent?.trim()).toBe(waitText);
+  });
+
+  it("waits with points typed when the balance is read again, and confirms them once it is whole", async () => {
+    const { onSave, give } = mountFigures(known);
+    scan("111");
+    scan("111");
+    chooseCustomer("ana");
+    fireEvent.change(screen.getByLabelText(/^Pontos de fidelidade/), { target: { value: "20" } });
+    fireEvent.click(addPaymentButton());
+    expect(confirmButton().textContent?.trim()).toBe("Confirmar venda");
+    give({ ...known, points: waiting });
+    expect(confirmButton().textContent?.trim()).toBe(waitText);
+    give(known);
+    await act(async () => void fireEvent.click(confirmButton()));
+    expect(onSave.mock.calls).toEqual([[expect.objectContaining({ points: 20, total: 9 }), expect.any(Function)]]);
   });
 });
 

@@ -11,6 +11,7 @@ import {
   confirmButtonText,
   fiadoDueDate,
   paymentEntryFor,
+  waitsForCustomer,
   removePaymentQuestion,
   saleGuardState,
   terminalButtons,
@@ -60,6 +61,11 @@ describe("paymentEntryFor", () => {
       "a credit balance (negative debt) leaves the whole limit",
       { method: "fiado", valueText: "100", remaining: 100, customer: limited(100), debt: -50 },
       { method: "fiado", value: 100, dueDate: null },
+    ],
+    [
+      "fiado over the limit while the debt is read: the sale waits for the debt instead",
+      { method: "fiado", valueText: "500", remaining: 500, customer: limited(100), debt: null },
+      { method: "fiado", value: 500, dueDate: null },
     ],
     [
       "earlier fiado entries summing to the limit in floats still fit",
@@ -264,6 +270,28 @@ describe("confirming a sale", () => {
     const state = { ...ready, ...over };
     expect(canConfirmSale(state)).toBe(allowed);
     expect(confirmButtonText({ busy: state.busy, allowed, cartEmpty: state.cart.length === 0, remaining: state.remaining })).toBe(text);
+  });
+});
+
+describe("a sale waiting for its customer's figures", () => {
+  type WaitInput = Parameters<typeof waitsForCustomer>[0];
+  const known: WaitInput = { customerId: "c1", payments: [{ method: "dinheiro", value: 10 }], pointsText: "", debtWhole: true, balanceWhole: true };
+  it.each<[string, Partial<WaitInput>, boolean]>([
+    ["cash, the figures whole", {}, false],
+    ["cash, the figures read", { debtWhole: false, balanceWhole: false }, false],
+    ["fiado, the debt read", { payments: [fiado(10)], debtWhole: false }, true],
+    ["fiado, the debt whole and the points read", { payments: [fiado(10)], balanceWhole: false }, false],
+    ["points typed, the balance read", { pointsText: "20", balanceWhole: false }, true],
+    ["points left blank, the balance read", { pointsText: "  ", balanceWhole: false }, false],
+    ["no customer: fiado and points never wait", { customerId: null, payments: [fiado(10)], pointsText: "20", debtWhole: false, balanceWhole: false }, false],
+  ])("%s: waits %s", (_name, over, waits) => {
+    expect(waitsForCustomer({ ...known, ...over })).toBe(waits);
+  });
+
+  it("says it waits only when the sale is otherwise complete and not being written", () => {
+    const text = (over: Partial<Parameters<typeof confirmButtonText>[0]>) =>
+      confirmButtonText({ busy: false, allowed: false, waiting: true, cartEmpty: false, remaining: 0, ...over });
+    expect([text({}), text({ busy: true }), text({ allowed: true, waiting: false })]).toEqual(["Aguardando o histórico do cliente…", "Registrando...", "Confirmar venda"]);
   });
 });
 

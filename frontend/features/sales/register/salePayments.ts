@@ -9,6 +9,7 @@ import type { CartItem, CartPayment } from "../../../domain/cart";
 import type { PixIntegrationConfig } from "../../../domain/paymentIntegrations";
 import type { TerminalPaymentDetails } from "../payments/terminalPayment";
 import { paymentToAdd } from "../quotes/quoteDraft";
+import { customerWaitText } from "../../../ui/HistoryPending";
 
 /** An entry to append, or a refusal; a null message means nothing happens, silently. */
 export type PaymentEntryResult = { ok: true; entry: CartPayment } | { ok: false; message: string | null };
@@ -35,8 +36,8 @@ export function paymentEntryFor(input: {
   valueText: string;
   remaining: number;
   customer: { id: string; creditLimit?: unknown } | null;
-  /** The customer's open store-credit debt; 0 without a customer. */
-  debt: number;
+  /** The customer's open store-credit debt; 0 without a customer, null while it is read. */
+  debt: number | null;
   /** The entries already added. */
   payments: readonly CartPayment[];
   /** The fiado date field; empty text is no date. */
@@ -47,9 +48,9 @@ export function paymentEntryFor(input: {
   if (input.method !== FIADO) return { ok: true, entry: { method: input.method, value } };
 
   if (!input.customer) return { ok: false, message: FIADO_NEEDS_CUSTOMER };
-  // A customer without a limit is not checked here.
+  // A customer without a limit is not checked here, nor one whose debt is still read: the sale waits for it.
   const limit = numberOrNull(input.customer.creditLimit);
-  if (limit !== null) {
+  if (limit !== null && input.debt !== null) {
     const available = Math.max(0, limit - Math.max(0, Number(input.debt) || 0));
     if (fiadoTotal(input.payments) + value > available + TOLERANCE) {
       return { ok: false, message: `O limite disponível desse cliente é ${formatCurrency(available)}.` };
@@ -122,9 +123,27 @@ export function canConfirmSale(input: {
   return !(input.payments.some((p) => p.method === FIADO) && !input.customerId);
 }
 
-export function confirmButtonText(input: { busy: boolean; allowed: boolean; cartEmpty: boolean; remaining: number }): string {
+/**
+ * Whether a sale for the chosen customer waits for their figures: the debt while
+ * fiado is among the payments, the balance while points are typed.
+ */
+export function waitsForCustomer(input: {
+  customerId: string | null;
+  payments: readonly CartPayment[];
+  pointsText: string;
+  debtWhole: boolean;
+  balanceWhole: boolean;
+}): boolean {
+  if (!input.customerId) return false;
+  if (!input.debtWhole && input.payments.some((p) => p.method === FIADO)) return true;
+  return !input.balanceWhole && input.pointsText.trim() !== "";
+}
+
+/** `waiting`: the sale could be confirmed but for the customer's figures. */
+export function confirmButtonText(input: { busy: boolean; allowed: boolean; waiting?: boolean; cartEmpty: boolean; remaining: number }): string {
   if (input.busy) return "Registrando...";
   if (input.allowed) return "Confirmar venda";
+  if (input.waiting) return customerWaitText;
   if (input.cartEmpty) return "Adicione produtos";
   return `Falta pagar ${formatCurrency(input.remaining)}`;
 }

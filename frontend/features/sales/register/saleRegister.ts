@@ -74,7 +74,7 @@ export type SaleRegisterAction =
   | { type: "discountMode"; mode: DiscountMode }
   | { type: "discount"; text: string }
   | { type: "addition"; text: string }
-  | { type: "addPayment"; remaining: number; customer: { id: string; creditLimit?: unknown } | null; debt: number }
+  | { type: "addPayment"; remaining: number; customer: { id: string; creditLimit?: unknown } | null; debt: number | null }
   | { type: "addTerminalPayment"; details: TerminalPaymentDetails }
   | { type: "removePayment"; index: number }
   /** The confirm pressed: busy, or the adjustments checked when one does not read. */

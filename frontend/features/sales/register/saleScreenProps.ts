@@ -3,6 +3,7 @@ import type { ComponentType } from "react";
 import type { ProductInput } from "../../../store/actions/productActions";
 import type { Category, Combo, Customer, Product } from "../../../domain/records";
 import type { SaleRequest } from "../../../domain/cart";
+import type { Figure } from "../../../domain/figure";
 
 /** The product form the sale opens to create a product. */
 export interface SaleProductFormProps {
@@ -29,8 +30,9 @@ export interface SaleScreenProps {
   productForm?: ComponentType<SaleProductFormProps>;
   /** Opens the customer form above the register; absent for an operator who may not register customers. */
   onNewCustomer?: () => void;
-  customerLoyalty?: (customerId: string) => { balance: number };
-  customerStats?: (customerId: string) => { saldoDevedor: number };
+  /** A customer's points and store-credit debt: waiting until the older history is in. */
+  customerLoyalty?: (customerId: string) => Figure<{ balance: number }>;
+  customerStats?: (customerId: string) => Figure<{ saldoDevedor: number }>;
   /** Reais per loyalty point; 0 makes points unusable. */
   pointValue?: number;
   /** The operator's limit for manual discounts in percent, or null. */

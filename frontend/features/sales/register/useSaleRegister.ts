@@ -2,6 +2,7 @@
 // checkout fields and payments, and confirming the sale through `onSave`.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { saleTotalChangedText } from "../../../domain/cart";
+import { mapFigure, whole, type Figure } from "../../../domain/figure";
 import { newId } from "../../../domain/ids";
 import type { Product } from "../../../domain/records";
 import { errorText } from "../../../host/errors";
@@ -12,7 +13,7 @@ import { buildBarcodeIndex, scanOutcome } from "./barcodeIndex";
 import type { AddOptions } from "./cartLines";
 import { initialSaleRegister, saleRegisterReducer, type ChargeOverlay, type SaleRegisterAction, type SaleRegisterState } from "./saleRegister";
 import type { SaleScreenProps } from "./saleScreenProps";
-import { canConfirmSale, fiadoDueDate, removePaymentQuestion } from "./salePayments";
+import { canConfirmSale, fiadoDueDate, removePaymentQuestion, waitsForCustomer } from "./salePayments";
 import { computeSaleTotals, type DiscountMode } from "./saleTotals";
 import { discountLimitRefusal, discountLimitText, doseGiveAway } from "../../../domain/discountLimit";
 
@@ -36,12 +37,16 @@ function withoutStaleLimitRefusal(state: SaleRegisterState, context: RegisterCon
   return refusal === null ? { ...state, paymentMessage: "" } : state;
 }
 
+/** The figure of a register without a customer: nothing owed, no points. */
+const noFigure: Figure<number> = whole(0);
+
 /** What a register state shows beside its cart: the chosen customer, their points and debt, the totals, whether it can be confirmed. */
 function registerFigures(state: SaleRegisterState, context: RegisterContext, now = Date.now()) {
   const { customers, customerLoyalty, customerStats } = context;
   const customer = state.customerId ? (customers.find((c) => c.id === state.customerId) ?? null) : null;
-  const loyaltyBalance = customer && customerLoyalty ? Number(customerLoyalty(customer.id).balance) || 0 : 0;
-  const debt = () => (customer && customerStats ? Number(customerStats(customer.id).saldoDevedor) || 0 : 0);
+  const loyaltyBalance: Figure<number> =
+    customer && customerLoyalty ? mapFigure(customerLoyalty(customer.id), (l) => Number(l.balance) || 0) : noFigure;
+  const debt = (): Figure<number> => (customer && customerStats ? mapFigure(customerStats(customer.id), (s) => Number(s.saldoDevedor) || 0) : noFigure);
   const { cart, payments, discountMode, discountText, additionText, pointsText } = state;
   const totals = computeSaleTotals({
     cart,
@@ -51,13 +56,17 @@ function registerFigures(state: SaleRegisterState, context: RegisterContext, now
     additionText,
     customerId: customer?.id ?? null,
     pointsText,
-    loyaltyBalance,
+    // While the balance is read no points can be typed; points typed before it was read again
+    // keep counting, held by the amount alone, and the confirm waits until the balance holds them.
+    loyaltyBalance: loyaltyBalance.whole ? loyaltyBalance.value : pointsText.trim() === "" ? 0 : Infinity,
     pointValue: context.pointValue,
     payments,
     now,
   });
-  const allowed = canConfirmSale({ cart, payments, remaining: totals.remaining, busy: state.busy, customerId: customer?.id ?? null });
-  return { customer, loyaltyBalance, debt, totals, allowed };
+  const customerId = customer?.id ?? null;
+  const complete = canConfirmSale({ cart, payments, remaining: totals.remaining, busy: state.busy, customerId });
+  const waits = complete && waitsForCustomer({ customerId, payments, pointsText, debtWhole: debt().whole, balanceWhole: loyaltyBalance.whole });
+  return { customer, loyaltyBalance, debt, totals, allowed: complete && !waits, waiting: waits };
 }
 
 export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (question: string) => boolean, afterSale: () => void) {
@@ -99,7 +108,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
   const { cart, payments, discountMode, discountText, additionText, pointsText, busy } = state;
   const drawnAt = useRef(0);
   drawnAt.current = Date.now();
-  const { customer, loyaltyBalance, debt, totals, allowed } = registerFigures(state, context.current, drawnAt.current);
+  const { customer, loyaltyBalance, debt, totals, allowed, waiting } = registerFigures(state, context.current, drawnAt.current);
 
   // What is left can change with the screen's products or the customer's figures too.
   useEffect(() => void commit(latest.current), [commit, totals.remaining]);
@@ -147,7 +156,8 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
 
   const addPayment = (): void => {
     const now = registerFigures(latest.current, context.current);
-    dispatch({ type: "addPayment", remaining: now.totals.remaining, customer: now.customer, debt: now.debt() });
+    const debt = now.debt();
+    dispatch({ type: "addPayment", remaining: now.totals.remaining, customer: now.customer, debt: debt.whole ? debt.value : null });
   };
 
   function removePayment(index: number): void {
@@ -218,6 +228,7 @@ export function useSaleRegister(props: SaleScreenProps, confirmRemoval: (questio
     cart,
     totals,
     allowed,
+    waiting,
     busy,
     customer,
     loyaltyBalance,
