@@ -81,8 +81,9 @@ test("a figure over the whole history says it is loading until the older history
   await page.locator("[data-screen=CustomersScreen]").getByText(pending).first().waitFor();
 
   history.release();
+  // The list shows at once: the figures are whole once the last pending text goes.
   await page.locator("[data-screen=CustomersScreen]").getByText("Ana Souza").first().waitFor();
-  assert.equal(await page.getByText(pending).count(), 0);
+  await page.getByText(pending).first().waitFor({ state: "detached" });
   await openTab(page, "dashboard");
   await revenue.getByText(brl("50,00"), { exact: true }).waitFor();
   assert.equal(await page.getByText(pending).count(), 0);
