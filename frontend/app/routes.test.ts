@@ -2,6 +2,11 @@
 import { cleanup, render } from "@testing-library/react";
 import { createElement } from "react";
 import { describe, expect, it } from "vitest";
+import type { CashExpectation } from "../domain/derived/cashRegister";
+import type { MonthlyComparison } from "../domain/derived/comparisons";
+import type { CustomerLoyalty } from "../domain/derived/customerLoyalty";
+import type { CustomerStats } from "../domain/derived/customerStats";
+import { whole } from "../domain/figure";
 import type { CashSession, Customer, Product } from "../domain/records";
 import { navigationTabs } from "../features/navigation/navigationTabs";
 import { createActions, type Actions } from "../store/actions";
@@ -120,8 +125,8 @@ describe("the callbacks the routes give", () => {
 
   it("give the store-credit payment the customer's debt and the redemption its points", () => {
     const c = framed({}, {
-      customerStats: (id: string) => ({ saldoDevedor: id === "c1" ? 42.5 : 0 }) as ReturnType<DerivedValues["customerStats"]>,
-      customerLoyalty: (id: string) => ({ balance: id === "c1" ? 300 : 0 }) as ReturnType<DerivedValues["customerLoyalty"]>,
+      customerStats: whole((id: string) => ({ saldoDevedor: id === "c1" ? 42.5 : 0 }) as CustomerStats),
+      customerLoyalty: whole((id: string) => ({ balance: id === "c1" ? 300 : 0 }) as CustomerLoyalty),
     });
     c.frame.openDialog("fiadoPayment", { id: "c1" } as never);
     c.frame.openDialog("redeemPoints", { id: "c1" } as never);
@@ -134,7 +139,7 @@ describe("the callbacks the routes give", () => {
     c.frame.openDialog("closeCash", true);
     expect(dialogRoutes.closeCash.when?.(c.shop())).toBe(false);
     const session = { id: "s", openedAt: new Date().toISOString(), openingAmount: 0 } as CashSession;
-    const open = framed({}, { openCashSession: session, cashExpectedForSession: () => ({ expected: 12 }) as never });
+    const open = framed({}, { openCashSession: session, cashExpectedForSession: () => whole({ expected: 12 } as CashExpectation) });
     expect(dialogRoutes.closeCash.when?.(open.shop())).toBe(true);
     expect(dialogRoutes.closeCash.props(open.shop())).toMatchObject({ expected: 12, openCashSession: session });
   });
@@ -146,7 +151,7 @@ describe("the callbacks the routes give", () => {
         saveSalesGoal: async (...a: unknown[]) => void calls.push(["save", ...a]),
         removeSalesGoal: async (...a: unknown[]) => void calls.push(["remove", ...a]),
       },
-      { monthlyComparison: { goal: 15000, thisMonth: "2026-03" } as DerivedValues["monthlyComparison"] },
+      { monthlyComparison: whole({ goal: 15000, thisMonth: "2026-03" } as MonthlyComparison) },
     );
     const props = dialogRoutes.salesGoal.props(c.shop());
     expect([props.currentTarget, props.monthLabel]).toEqual([15000, "março de 2026"]);
