@@ -73,9 +73,6 @@ export interface SaleProducts {
   ids: readonly string[];
 }
 
-const productSums = new WeakMap<readonly Movement[], ProductSales>();
-const costSums = new WeakMap<readonly Movement[], { unitCost: number; sum: number }>();
-const newestSale = new WeakMap<readonly Movement[], number>();
 const productOf = (line: Movement) => line.productId;
 const HOUR_MS = 3_600_000;
 /** Records in one change beyond which the pairs are counted again from scratch rather than pair by pair. */
@@ -157,6 +154,10 @@ class SaleLines {
   unpaid: { paid: ReadonlySet<string>; lines: Movement[] } | null = null;
   readonly salesWith = new Map<string, SaleProducts[]>();
   kept = new WeakMap<object, unknown>();
+  // Sums kept per product's lines (a product whose lines change has a new array).
+  readonly productSums = new WeakMap<readonly Movement[], ProductSales>();
+  readonly costSums = new WeakMap<readonly Movement[], { unitCost: number; sum: number }>();
+  readonly newestSale = new WeakMap<readonly Movement[], number>();
 
   /** `grouped`: the lines of `list` grouped (made here when not given). */
   constructor(list: readonly Movement[], grouped?: GroupedLines) {
@@ -304,10 +305,10 @@ export class MovementIndex extends DayIndex<Movement> {
       }
       lines.order = order;
     }
-    return lines.order.map((id) => this.salesOf(id, lines.products.get(id)!));
+    return lines.order.map((id) => this.salesOf(lines, id, lines.products.get(id)!));
   }
 
-  private salesOf(productId: string, group: readonly Movement[]): ProductSales {
+  private salesOf({ productSums }: SaleLines, productId: string, group: readonly Movement[]): ProductSales {
     let sales = productSums.get(group);
     if (!sales) {
       let qty = 0;
@@ -323,6 +324,7 @@ export class MovementIndex extends DayIndex<Movement> {
 
   /** `unitCost` × each line's quantity, summed in list order. */
   costOf(sales: ProductSales, unitCost: number): number {
+    const { costSums } = this.lines;
     const held = costSums.get(sales.lines);
     if (held && Object.is(held.unitCost, unitCost)) return held.sum;
     let sum = 0;
@@ -365,7 +367,8 @@ export class MovementIndex extends DayIndex<Movement> {
 
   /** The instant of the product's newest sale line at or before `now`; -Infinity when none. */
   lastSaleAt(productId: string, now: number): number {
-    const group = this.lines.products.get(productId);
+    const { products, newestSale } = this.lines;
+    const group = products.get(productId);
     if (!group) return -Infinity;
     if (this.inOrder) {
       // Newest first: the first line at or before `now` is the newest of them.
