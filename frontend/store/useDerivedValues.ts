@@ -63,6 +63,11 @@ function wholeHistoryOf(index: MovementIndex, window: PeriodWindow): MovementInd
   return index.covers(window) ? index : null;
 }
 
+/** A value over the period is whole once what it reads, and what it is compared with, is in memory. */
+const overPeriod = ({ v }: { v: { periodReady: boolean } }) => v.periodReady;
+/** A value over the whole history is whole once the older history is in. */
+const historyIn = ({ s }: { s: DerivedInputs }) => s.historyLoaded;
+
 /** Each list by local day, brought up to date as records are added or taken out. */
 const dayIndex = <T extends { readonly date: string }>(list: readonly T[]) => new DayIndex(list);
 const updated = <T extends { readonly date: string }>(held: DayIndex<T>, list: readonly T[]) => held.update(list);
@@ -91,8 +96,8 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
   .inner("periodReady", ({ s, v }) => [v.choice, s.historyLoaded], ({ s, v, now }) => !waitsForHistory(s.historyLoaded, v.choice, now()))
   /** The first instant of the recent history: values from it on are whole from the start. */
   .value("recentHistoryStart", ({ s }) => [s.historyLoaded], ({ now }) => recentHistoryStart(now()))
-  .figure("movements", ({ s }) => s.historyLoaded, ({ s }) => [s.movements], ({ s }): readonly Movement[] => s.movements)
-  .figure("salePayments", ({ s }) => s.historyLoaded, ({ s }) => [s.salePayments], ({ s }): readonly SalePayment[] => s.salePayments)
+  .figure("movements", historyIn, ({ s }) => [s.movements], ({ s }): readonly Movement[] => s.movements)
+  .figure("salePayments", historyIn, ({ s }) => [s.salePayments], ({ s }): readonly SalePayment[] => s.salePayments)
   .carried("movementDays", ({ s }) => s.movements, (list) => new MovementIndex(list), (held: MovementIndex, list) => held.update(list))
   .carried("paymentDays", ({ s }) => s.salePayments, dayIndex<SalePayment>, updated<SalePayment>)
   .carried("cancelledDays", ({ s }) => s.cancelledSales, dayIndex<CancelledSale>, updated<CancelledSale>)
@@ -121,29 +126,29 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
   .value("billsNext7Days", ({ s }) => [s.bills], ({ s, now }) => billsNext7Days(s.bills, now()))
   .value("billsNext7Total", ({ v }) => [v.billsNext7Days], ({ v }) => billsNext7Total(v.billsNext7Days))
   .value("goalsByMonth", ({ s }) => [s.salesGoals], ({ s }) => goalsByMonth(s.salesGoals))
-  .figure("movementsInPeriod", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod], ({ v }) => v.inPeriod)
-  .figure("cancelledSalesInPeriod", ({ v }) => v.periodReady, ({ v }) => [v.cancelledInPeriod], ({ v }) => v.cancelledInPeriod)
-  .figure("paymentsInPeriod", ({ v }) => v.periodReady, ({ v }) => [v.paymentsInWindow], ({ v }) => v.paymentsInWindow)
-  .figure("saleIdsWithPayments", ({ s }) => s.historyLoaded, ({ v }) => [v.paidSales], ({ v }) => v.paidSales)
-  .figure("salesHistory", ({ s }) => s.historyLoaded, ({ s }) => [s.movements, s.salePayments], ({ v }) => v.salesIndex.salesHistory)
-  .figure("salesDetail", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod], ({ v }) => salesDetail(v.inPeriod))
-  .figure("expenseHistory", ({ s }) => s.historyLoaded, ({ s }) => [s.movements], ({ s }) => expenseHistory(s.movements))
+  .figure("movementsInPeriod", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => v.inPeriod)
+  .figure("cancelledSalesInPeriod", overPeriod, ({ v }) => [v.cancelledInPeriod], ({ v }) => v.cancelledInPeriod)
+  .figure("paymentsInPeriod", overPeriod, ({ v }) => [v.paymentsInWindow], ({ v }) => v.paymentsInWindow)
+  .figure("saleIdsWithPayments", historyIn, ({ v }) => [v.paidSales], ({ v }) => v.paidSales)
+  .figure("salesHistory", historyIn, ({ s }) => [s.movements, s.salePayments], ({ v }) => v.salesIndex.salesHistory)
+  .figure("salesDetail", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => salesDetail(v.inPeriod))
+  .figure("expenseHistory", historyIn, ({ s }) => [s.movements], ({ s }) => expenseHistory(s.movements))
   .value("recentMovements", ({ s }) => [s.movements], ({ s }) => recentMovements(s.movements))
-  .figure("stats", ({ v }) => v.periodReady, ({ s, v }) => [v.inPeriod, s.products, v.productById], ({ s, v }) => {
+  .figure("stats", overPeriod, ({ s, v }) => [v.inPeriod, s.products, v.productById], ({ s, v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     return whole ? statsOfHistory(whole, s.products, v.productById) : stats(v.inPeriod, s.products, v.productById);
   })
-  .figure("operatorReport", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod, v.productById], ({ v }) => operatorReport(v.inPeriod, v.productById))
+  .figure("operatorReport", overPeriod, ({ v }) => [v.inPeriod, v.productById], ({ v }) => operatorReport(v.inPeriod, v.productById))
   .figure(
     "categoryDre",
-    ({ v }) => v.periodReady,
+    overPeriod,
     ({ v }) => [v.inPeriod, v.productById, v.categoryById],
     ({ v }) => categoryDre(v.inPeriod, v.productById, v.categoryById),
   )
-  .figure("expenseDre", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod], ({ v }) => expenseDre(v.inPeriod))
+  .figure("expenseDre", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => expenseDre(v.inPeriod))
   .figure(
     "periodComparison",
-    ({ v }) => v.periodReady,
+    overPeriod,
     ({ s, v }) => [v.choice, v.periodWindow, s.movements, v.inPeriod, s.cancelledSales, v.cancelledInPeriod, v.productById],
     ({ v, now }) => {
       const at = now();
@@ -154,7 +159,7 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
       return periodComparison(v.choice, v.periodWindow, earlier, v.inPeriod, earlierCancelled, v.cancelledInPeriod, v.productById, at);
     },
   )
-  .figure("salesTrend", ({ v }) => v.periodReady, ({ s, v }) => [v.choice, v.periodWindow, s.movements], ({ v, now }) => {
+  .figure("salesTrend", overPeriod, ({ s, v }) => [v.choice, v.periodWindow, s.movements], ({ v, now }) => {
     const index = v.movementDays;
     const byDay = index.daysOf(v.periodWindow);
     // Out of list order, days add up as their lines do only when every value is whole cents.
@@ -173,36 +178,36 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     ({ s, v }) => [s.movements, v.productById, v.goalsByMonth, v.comparedMonths],
     ({ v, now }) => monthlyComparison(inWindowOf(v.movementDays, v.comparedMonths), v.productById, v.goalsByMonth, now()),
   )
-  .figure("paymentTotals", ({ v }) => v.periodReady, ({ v }) => [v.paymentsInWindow, v.inPeriod, v.paidSales], ({ v }) => {
+  .figure("paymentTotals", overPeriod, ({ v }) => [v.paymentsInWindow, v.inPeriod, v.paidSales], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     const payments = v.paymentDays;
     return whole && payments.covers(v.periodWindow)
       ? paymentTotalsOfDays(payments.buckets(), whole.unpaidLines(v.paidSales), payments.inOrder ? undefined : v.paymentsInWindow)
       : paymentTotals(v.paymentsInWindow, v.inPeriod, v.paidSales);
   })
-  .figure("topProducts", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod], ({ v }) => {
+  .figure("topProducts", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     return whole ? topProductsOfHistory(whole.productSales()) : topProducts(v.inPeriod);
   })
-  .figure("mostProfitableProducts", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod, v.productById], ({ v }) => {
+  .figure("mostProfitableProducts", overPeriod, ({ v }) => [v.inPeriod, v.productById], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     return whole ? mostProfitableOfHistory(whole, v.productById) : mostProfitableProducts(v.inPeriod, v.productById);
   })
-  .figure("categoryRevenue", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod, v.productById, v.categoryById], ({ v }) => {
+  .figure("categoryRevenue", overPeriod, ({ v }) => [v.inPeriod, v.productById, v.categoryById], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     return whole ? categoryRevenueOfHistory(whole.productSales(), v.productById, v.categoryById) : categoryRevenue(v.inPeriod, v.productById, v.categoryById);
   })
-  .figure("peakHourData", ({ v }) => v.periodReady, ({ s, v }) => [s.movements, v.periodWindow], ({ v }) => {
+  .figure("peakHourData", overPeriod, ({ s, v }) => [s.movements, v.periodWindow], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     if (whole) return peakHourDataOfCounts(whole.saleHours());
     const byDay = v.movementDays.windowDays(v.periodWindow);
     return byDay ? peakHourDataOfDays(byDay) : peakHourData(v.inPeriod);
   })
-  .figure("abcByProduct", ({ v }) => v.periodReady, ({ v }) => [v.inPeriod], ({ v }) => {
+  .figure("abcByProduct", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     return whole ? abcByProductOfHistory(whole.productSales()) : abcByProduct(v.inPeriod);
   })
-  .figure("productsWithSalesDrop", ({ v }) => v.periodReady, ({ s, v }) => [v.choice, v.periodWindow, s.movements], ({ v, now }) => {
+  .figure("productsWithSalesDrop", overPeriod, ({ s, v }) => [v.choice, v.periodWindow, s.movements], ({ v, now }) => {
     const at = now();
     const { start, end } = v.periodWindow;
     const to = Number.isFinite(end) ? end : at;
@@ -211,32 +216,32 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     const lines = hasPreviousWindow(v.choice) && length > 0 ? inWindowOf(v.movementDays, { start: start - length, end: to }) : [];
     return productsWithSalesDrop(v.choice, v.periodWindow, lines, at);
   })
-  .figure("customerBySale", ({ s }) => s.historyLoaded, ({ v }) => [v.bySale], ({ v }) => v.bySale)
-  .figure("customerStats", ({ s }) => s.historyLoaded, ({ v }) => [v.customerIndex], ({ v }) => {
+  .figure("customerBySale", historyIn, ({ v }) => [v.bySale], ({ v }) => v.bySale)
+  .figure("customerStats", historyIn, ({ v }) => [v.customerIndex], ({ v }) => {
     const index = v.customerIndex;
     return (customerId: string) => customerStats(index, customerId);
   })
-  .figure("customerPurchases", ({ s }) => s.historyLoaded, ({ s }) => [s.movements], ({ s }) => {
+  .figure("customerPurchases", historyIn, ({ s }) => [s.movements], ({ s }) => {
     const { movements } = s;
     return (customerId: string) => customerPurchases(movements, customerId);
   })
   .figure(
     "fiadoDueSummary",
-    ({ s }) => s.historyLoaded,
+    historyIn,
     ({ s, v }) => [s.salePayments, s.customerPayments, v.bySale],
     ({ s, v, now }) => fiadoDueSummary(s.salePayments, s.customerPayments, v.bySale, now()),
   )
-  .figure("abcByCustomer", ({ s }) => s.historyLoaded, ({ s }) => [s.movements], ({ s }) => abcByCustomer(s.movements))
+  .figure("abcByCustomer", historyIn, ({ s }) => [s.movements], ({ s }) => abcByCustomer(s.movements))
   .value("billsDueSoon", ({ s }) => [s.bills], ({ s, now }) => billsDueSoon(s.bills, now()))
   .value(
     "stockScreenProducts",
     ({ s }) => [s.products, s.stockSearch, s.stockCategoryFilter],
     ({ s }) => stockScreenProducts(s.products, s.stockSearch, s.stockCategoryFilter),
   )
-  .figure("lastMovementByProduct", ({ s }) => s.historyLoaded, ({ s }) => [s.movements], ({ s }) => lastMovementByProduct(s.movements))
+  .figure("lastMovementByProduct", historyIn, ({ s }) => [s.movements], ({ s }) => lastMovementByProduct(s.movements))
   .figure(
     "lastPurchaseByProduct",
-    ({ s }) => s.historyLoaded,
+    historyIn,
     ({ s, v }) => [s.movements, v.productById],
     ({ s, v }) => lastPurchaseByProduct(s.movements, v.productById),
   )
@@ -257,7 +262,7 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     return restockForecastByProduct(s.products, lastDays(v.movementDays, 14, at), at);
   })
   /** The opportunities as of an instant (the tab reads its clock when it opens). */
-  .figure("insights", ({ s }) => s.historyLoaded, ({ s, v }) => [v.activeProducts, s.movements, s.lots], ({ s, v }) => {
+  .figure("insights", historyIn, ({ s, v }) => [v.activeProducts, s.movements, s.lots], ({ s, v }) => {
     const index = v.movementDays;
     const { movements, lots } = s;
     const list = v.activeProducts;
@@ -283,7 +288,7 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
   )
   .figure(
     "customerLoyalty",
-    ({ s }) => s.historyLoaded,
+    historyIn,
     ({ s, v }) => [v.customerIndex, s.loyaltyRedemptions, s.pointsPerReal],
     ({ s, v }) => {
       const index = v.customerIndex;
