@@ -17,9 +17,9 @@ import { computeInsights } from "../domain/insights";
 import { activeProducts, categoryById, customerById, lotsByProduct, productById } from "../domain/derived/lookups";
 import { DayIndex } from "../domain/derived/dayIndex";
 import { DerivedCache, DerivedTable } from "../domain/derived/memo";
-import { figuresOfDay, MovementIndex } from "../domain/derived/movementIndex";
+import { MovementIndex } from "../domain/derived/movementIndex";
 import { SalesIndex } from "../domain/derived/salesIndex";
-import { paymentTotals, paymentTotalsOfDays } from "../domain/derived/paymentTotals";
+import { methodsOfDay, paymentTotals, paymentTotalsOfDays } from "../domain/derived/paymentTotals";
 import { peakHourData, peakHourDataOfCounts, peakHourDataOfDays } from "../domain/derived/peakHours";
 import { hasPreviousWindow, periodEnd, periodStart, saleIdsWithPayments, type PeriodChoice, type PeriodWindow } from "../domain/derived/period";
 import { purchaseSuggestions, restockForecastByProduct, slowMovingProducts, stockRuptures, turnoverByProduct } from "../domain/derived/purchasing";
@@ -163,8 +163,9 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     const index = v.movementDays;
     const byDay = index.daysOf(v.periodWindow);
     // Out of list order, days add up as their lines do only when every value is whole cents.
-    return index.inOrder || byDay.every((day) => !Number.isNaN(figuresOfDay(day.rows).cents))
-      ? salesTrendOfDays(v.choice, v.periodWindow, byDay, now())
+    const figuresOf = (rows: readonly Movement[]) => index.figuresOf(rows);
+    return index.inOrder || byDay.every((day) => !Number.isNaN(figuresOf(day.rows).cents))
+      ? salesTrendOfDays(v.choice, v.periodWindow, byDay, now(), figuresOf)
       : salesTrend(v.choice, v.periodWindow, v.inPeriod, now());
   })
   .inner("comparedMonths", ({ s }) => [s.historyLoaded], ({ now }): PeriodWindow => {
@@ -182,7 +183,9 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     const payments = v.paymentDays;
     return whole && payments.covers(v.periodWindow)
-      ? paymentTotalsOfDays(payments.buckets(), whole.unpaidLines(v.paidSales), payments.inOrder ? undefined : v.paymentsInWindow)
+      ? paymentTotalsOfDays(payments.buckets(), whole.unpaidLines(v.paidSales), payments.inOrder ? undefined : v.paymentsInWindow, (rows) =>
+          payments.sumOf(rows, methodsOfDay),
+        )
       : paymentTotals(v.paymentsInWindow, v.inPeriod, v.paidSales);
   })
   .figure("topProducts", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => {

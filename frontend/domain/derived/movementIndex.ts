@@ -20,12 +20,8 @@ export interface DayFigures {
   earliestSale: number;
 }
 
-const dayFigures = new WeakMap<readonly Movement[], DayFigures>();
-
-/** The figures of a day's rows, kept per rows array (a day that changes is a new array). */
+/** The figures of a day's rows (an index keeps them per rows array: `MovementIndex.figuresOf`). */
 export function figuresOfDay(rows: readonly Movement[]): DayFigures {
-  let figures = dayFigures.get(rows);
-  if (figures) return figures;
   let revenue = 0;
   let items = 0;
   let expenses = 0;
@@ -43,9 +39,7 @@ export function figuresOfDay(rows: readonly Movement[]): DayFigures {
     } else if (row.type === "despesa") expenses += row.value;
     else if (row.type === "perda") losses += row.value;
   }
-  figures = { revenue, items, expenses, losses, cents, earliestSale };
-  dayFigures.set(rows, figures);
-  return figures;
+  return { revenue, items, expenses, losses, cents, earliestSale };
 }
 
 /** One product's sale lines in list order, with their quantity and value summed in that order. */
@@ -275,13 +269,18 @@ export class MovementIndex extends DayIndex<Movement> {
     await this.held?.preparePairs(slice);
   }
 
+  /** The figures of a day's rows as this index gave them, kept while the day stays as it is. */
+  figuresOf(rows: readonly Movement[]): DayFigures {
+    return this.sumOf(rows, figuresOfDay);
+  }
+
   totals(): HistoryTotals {
     let revenue = 0;
     let items = 0;
     let expenses = 0;
     let losses = 0;
     for (const { rows } of this.buckets()) {
-      const day = figuresOfDay(rows);
+      const day = this.figuresOf(rows);
       revenue += day.revenue;
       items += day.items;
       expenses += day.expenses;

@@ -6,7 +6,7 @@ import { abcByProduct, abcByProductOfHistory } from "../abc";
 import type { DayIndex } from "../dayIndex";
 import { activeProducts, categoryById, productById } from "../lookups";
 import type { MovementIndex } from "../movementIndex";
-import { paymentTotals, paymentTotalsOfDays } from "../paymentTotals";
+import { methodsOfDay, paymentTotals, paymentTotalsOfDays } from "../paymentTotals";
 import { peakHourData, peakHourDataOfCounts, peakHourDataOfDays } from "../peakHours";
 import { movementsInPeriod, periodEnd, periodStart, saleIdsWithPayments, type PeriodChoice } from "../period";
 import { categoryRevenue, categoryRevenueOfHistory, mostProfitableOfHistory, mostProfitableProducts, topProducts, topProductsOfHistory } from "../rankings";
@@ -57,7 +57,8 @@ export function indexPairs(p: PairInputs): IndexPair[] {
     { name: "peakHourData", indexed: () => peakHourDataOfCounts(index.saleHours()), plain: () => peakHourData(movements) },
     {
       name: "paymentTotals",
-      indexed: () => paymentTotalsOfDays(payments.buckets(), index.unpaidLines(paid), payments.inOrder ? undefined : salePayments),
+      indexed: () =>
+        paymentTotalsOfDays(payments.buckets(), index.unpaidLines(paid), payments.inOrder ? undefined : salePayments, (rows) => payments.sumOf(rows, methodsOfDay)),
       plain: () => paymentTotals(salePayments, movements, paid),
     },
     ...p.instants.map((instant) => ({
@@ -72,7 +73,7 @@ export function indexPairs(p: PairInputs): IndexPair[] {
     const label = choice.period === "custom" ? `custom ${choice.customFrom}–${choice.customTo}` : choice.period;
     return [
       { name: `movements in ${label}`, indexed: () => index.inWindow(window).map((m) => m.id), plain: () => inPeriod().map((m) => m.id) },
-      { name: `salesTrend ${label}`, indexed: () => salesTrendOfDays(choice, window, index.daysOf(window), now), plain: () => salesTrend(choice, window, inPeriod(), now) },
+      { name: `salesTrend ${label}`, indexed: () => salesTrendOfDays(choice, window, index.daysOf(window), now, (rows) => index.figuresOf(rows)), plain: () => salesTrend(choice, window, inPeriod(), now) },
       {
         name: `peakHourData ${label}`,
         indexed: () => {
