@@ -1,7 +1,8 @@
 process.env.TZ = "America/Sao_Paulo";
 import { renderToStaticMarkup } from "react-dom/server";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, expectTypeOf, it, vi } from "vitest";
 import { customerBySale, customerStatsScan } from "../domain/derived/customerStats";
+import type { PeriodStats } from "../domain/derived/stats";
 import { whole, type Figure } from "../domain/figure";
 import { cashSession, customerPayment, movement, product, salePayment } from "../domain/derived/testing/records";
 import { useDerivedValues, type DerivedInputs, type DerivedValues } from "./useDerivedValues";
@@ -77,5 +78,13 @@ describe("useDerivedValues", () => {
     expect(d.activeProducts.map((p) => p.id)).toEqual(["p"]);
     expect(d.lowStock.map((p) => p.id)).toEqual(["p"]);
     expect(valueOf(d.salesTrend).data).toHaveLength(8);
+  });
+
+  it("types each value from its computation, none as any", () => {
+    type IsAny<T> = 0 extends 1 & T ? true : false;
+    type Untyped = { [K in keyof DerivedValues]: IsAny<DerivedValues[K]> extends true ? K : never }[keyof DerivedValues];
+    expectTypeOf<Untyped>().toEqualTypeOf<never>();
+    expectTypeOf<DerivedValues["stats"]>().toEqualTypeOf<Figure<PeriodStats>>();
+    expectTypeOf<DerivedValues["lowStock"]>().not.toMatchTypeOf<Figure<unknown>>();
   });
 });
