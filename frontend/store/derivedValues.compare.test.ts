@@ -117,7 +117,7 @@ describe("derived values kept across changes against values computed anew", () =
 
   it("compares every value while it holds something, waiting or whole as the cold one is", () => {
     const names = Object.keys(read({ ...recent, ...periodChoices[0] }, new DerivedCache()));
-    const compared = new Set(periodChoices.flatMap((choice) => [...compare(steps, choice).compared]));
+    const compared = compare(steps, periodChoices.find((c) => c.period === "30d")!).compared;
     expect(names.filter((name) => !compared.has(name))).toEqual([]);
     // Before the older history is in, the whole-history figures wait in both; after, they are whole.
     const tudo = periodChoices.find((c) => c.period === "tudo")!;
