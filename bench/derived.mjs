@@ -1,8 +1,10 @@
-// The root's derived values on the large shop, value by value: today's derivations (kept as the
-// tests' fixture) against the lazy ones, each timed and compared to the cent. Reads the tables
-// through the real host on a copy of the generated database, then computes in Node. Prints, for
-// each period, each value's time before and after and any difference, then a confirmed sale's
-// recomputation (every value before; the register's values, then every value, after).
+// The root's derived values on the large shop, value by value: a cache kept across a day's changes
+// against values computed anew over the same inputs, and the indexes' sums against the plain
+// lines'. Reads the tables through the real host on a copy of the generated database, then
+// computes in Node. Prints each period's first reads; each step of the day (start-up's recent
+// history, a sale, its cancellation, a payment, the older history in, another sale) with the
+// kept and the fresh cache's times and any value that differs; each index sum beside its plain
+// derivation; then a confirmed sale's recomputation and the values in use after it.
 // Usage: node bench/derived.mjs <database file>
 import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -43,7 +45,7 @@ try {
 }
 console.log(`${rows.movements.length} movements, ${rows.sale_payments.length} payments, ${rows.products.length} products (TZ ${process.env.TZ})`);
 
-const { comparePeriod, olderHistory, periodChange, saleConfirm, saleSteps } = await importBundled("derived/compare.ts");
+const { firstReads, indexAgainstLines, olderHistory, periodChange, saleConfirm, saleSteps, warmAgainstColdSteps } = await importBundled("derived/compare.ts");
 const now = Date.now();
 const day = (ms) => new Date(ms).toLocaleDateString("sv-SE");
 const choices = [
@@ -53,20 +55,29 @@ const choices = [
   { period: "custom", customFrom: day(now - 90 * 86_400_000), customTo: day(now - 30 * 86_400_000) },
 ];
 const ms = (value) => `${value.toFixed(1).padStart(8)} ms`;
+const verdictOf = (lines) => (lines.length ? `DIFFERS: ${lines.slice(0, 3).join("; ")}` : "same");
 let differing = 0;
 for (const choice of choices) {
   const label = choice.period === "custom" ? `custom ${choice.customFrom} – ${choice.customTo}` : choice.period;
-  console.log(`\nperiod ${label}: value, before, after (read alone, on fresh records)`);
-  let before = 0;
-  let after = 0;
-  for (const row of comparePeriod(rows, choice, now)) {
-    before += row.before;
-    after += row.after;
-    const verdict = row.differences.length ? `DIFFERS: ${row.differences.slice(0, 3).join("; ")}` : "same";
-    if (row.differences.length) differing += 1;
-    console.log(`  ${row.name.padEnd(26)}${ms(row.before)}${ms(row.after)}  ${verdict}`);
+  console.log(`\nperiod ${label}: each value read alone, on fresh records and a fresh cache`);
+  let total = 0;
+  for (const row of firstReads(rows, choice, now)) {
+    total += row.ms;
+    console.log(`  ${row.name.padEnd(26)}${ms(row.ms)}`);
   }
-  console.log(`  ${"every value".padEnd(26)}${ms(before)}${ms(after)}`);
+  console.log(`  ${"every value".padEnd(26)}${ms(total)}`);
+
+  console.log(`period ${label}: every value each step: the kept cache, a fresh one over a copy`);
+  const run = warmAgainstColdSteps(rows, choice, now);
+  for (const { step, warm, cold } of run.timings) console.log(`  ${step.padEnd(26)}${ms(warm)}${ms(cold)}`);
+  for (const d of run.differences) console.log(`  ${d.name} DIFFERS from "${d.step}" on: ${d.lines.slice(0, 3).join("; ")}`);
+  differing += run.differences.length;
+}
+
+console.log("\nthe indexes' sums against the same sums over the lines (every period's days; the whole history's sums): by the index, by the lines");
+for (const row of indexAgainstLines(rows, choices, now)) {
+  if (row.differences.length) differing += 1;
+  console.log(`  ${row.name.padEnd(40)}${ms(row.indexed)}${ms(row.plain)}  ${verdictOf(row.differences)}`);
 }
 
 const dashboard = ["stats", "periodComparison", "salesTrend", "monthlyComparison", "paymentTotals", "topProducts", "mostProfitableProducts", "categoryRevenue", "peakHourData", "abcByProduct", "productsWithSalesDrop", "cancelledSalesInPeriod"];
@@ -77,7 +88,7 @@ console.log(`  ${"together".padEnd(26)}${ms(change.reduce((sum, row) => sum + ro
 
 const register = ["productById", "activeProducts", "customerById", "lotsByProduct", "openCashSession", "customerStats", "customerLoyalty"];
 const sale = saleConfirm(rows, choices[1], now, register);
-console.log(`\na confirmed sale (period 30d): before, every value ${ms(sale.before)}; after, the register's ${ms(sale.after)}, every value ${ms(sale.after + sale.afterAll)}`);
+console.log(`\na confirmed sale (period 30d): every value anew ${ms(sale.cold)}; on the kept cache, the register's ${ms(sale.after)}, every value ${ms(sale.after + sale.afterAll)}`);
 
 // The same sale value by value, on the values the open register and the "vendas" tab hold.
 const stepLine = (row) => {

@@ -1,9 +1,13 @@
-// The root's derived values on the large shop: today's derivations (the test fixture) against the
-// lazy ones, value by value, timed and compared. Bundled for Node by bench/derived.mjs.
+// The root's derived values on the large shop: a cache kept across a day's changes against values
+// computed anew over the same inputs, the indexes' sums against the plain lines', each timed and
+// compared. Bundled for Node by bench/derived.mjs.
 import { mapCustomerPayment, mapLot, mapLoyaltyRedemption } from "../../frontend/data/mappers";
+import { DayIndex } from "../../frontend/domain/derived/dayIndex";
 import { DerivedCache } from "../../frontend/domain/derived/memo";
-import { beforeThunks, type BeforeInputs } from "../../frontend/domain/derived/testing/before/deriveAll";
-import { comparable, differences } from "../../frontend/domain/derived/testing/compare";
+import { MovementIndex } from "../../frontend/domain/derived/movementIndex";
+import { comparable, differences, warmAgainstCold, type Arguments, type Step } from "../../frontend/domain/derived/testing/compare";
+import { indexPairs } from "../../frontend/domain/derived/testing/indexPairs";
+import type { ShopLists } from "../../frontend/domain/derived/testing/shopFixture";
 import type { Movement, SalePayment } from "../../frontend/domain/records";
 import { prepareOlderHistory, recentHistoryStart, withOlderRows } from "../../frontend/domain/history";
 import { customerById, productById } from "../../frontend/domain/derived/lookups";
@@ -12,13 +16,14 @@ import type { Sale } from "../../frontend/domain/derived/salesHistory";
 import { historyWindow, splitByWindow } from "../../frontend/domain/derived/salesWindow";
 import { filterChoices } from "../../frontend/features/sales/history/salesFilters";
 import { records as dashboardRecords } from "../dashboard/figures";
-import { derivedValues } from "../../frontend/store/useDerivedValues";
+import { derivedValues, type DerivedInputs } from "../../frontend/store/useDerivedValues";
 
 type Rows = Record<string, Record<string, unknown>[]>;
-type Choice = Pick<BeforeInputs, "period" | "customFrom" | "customTo">;
+type Shop = ShopLists & { historyLoaded: boolean };
+type PeriodChoice = Pick<DerivedInputs, "period" | "customFrom" | "customTo">;
 
-/** Fresh records from the rows, as the mappers give them at start. */
-export function records(rows: Rows): Omit<BeforeInputs, keyof Choice> {
+/** Fresh records from the rows, as the mappers give them at start, the older history in. */
+export function records(rows: Rows): Shop {
   return {
     ...dashboardRecords(rows),
     customerPayments: rows.customer_payments.map(mapCustomerPayment),
@@ -27,6 +32,7 @@ export function records(rows: Rows): Omit<BeforeInputs, keyof Choice> {
     pointsPerReal: 1,
     stockSearch: "",
     stockCategoryFilter: "all",
+    historyLoaded: true,
   };
 }
 
@@ -36,29 +42,37 @@ function timed<T>(compute: () => T): [T, number] {
   return [value, performance.now() - start];
 }
 
+const argsOf = (r: Shop, now: number): Arguments => ({
+  customerIds: r.customers.slice(0, 200).map((c) => c.id),
+  sessions: r.cashSessions.slice(0, 50),
+  instants: [now, now - 90 * 86_400_000],
+});
+
+const valuesOf = (inputs: DerivedInputs, cache: DerivedCache, now: number) => derivedValues(inputs, cache, () => now) as unknown as Record<string, unknown>;
+
+/** The values computed anew: a fresh cache over a copy of the inputs, so nothing kept elsewhere answers for them. */
+function coldValues(inputs: DerivedInputs, now: number): Record<string, unknown> {
+  return valuesOf(structuredClone(inputs), new DerivedCache(), now);
+}
+
+/** Where `value` (a value just read) differs from the same value computed anew. */
+function againstCold(name: string, cold: Record<string, unknown>, value: unknown, args: Arguments): string[] {
+  return differences(comparable(name, cold[name], args), comparable(name, value, args));
+}
+
 export interface ValueRow {
   name: string;
-  before: number;
-  after: number;
-  differences: string[];
+  ms: number;
 }
 
-/** Every value for one period: today's root computing all of them, then the lazy one read value by value on fresh records. */
-export function comparePeriod(rows: Rows, choice: Choice, now: number): ValueRow[] {
-  const old = records(rows);
-  const fresh = records(rows);
-  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: fresh.cashSessions.slice(0, 50), instants: [now, now - 90 * 86_400_000] };
-  const before = beforeThunks({ ...old, ...choice }, now) as Record<string, () => unknown>;
-  const after = derivedValues({ ...fresh, ...choice }, new DerivedCache(), () => now) as unknown as Record<string, unknown>;
-  return Object.keys(before).map((name) => {
-    const [was, beforeMs] = timed(() => before[name]());
-    const [is, afterMs] = timed(() => after[name]);
-    return { name, before: beforeMs, after: afterMs, differences: differences(comparable(name, was, args), comparable(name, is, args)) };
-  });
+/** Every value for one period, each read alone on fresh records and a fresh cache: the first draw's cost. */
+export function firstReads(rows: Rows, choice: PeriodChoice, now: number): ValueRow[] {
+  const values = valuesOf({ ...records(rows), ...choice }, new DerivedCache(), now);
+  return Object.keys(values).map((name) => ({ name, ms: timed(() => values[name])[1] }));
 }
 
-/** A sale of three lines at `now` prepended, as the register records it. */
-function withSale(r: Omit<BeforeInputs, keyof Choice>, now: number) {
+/** A sale of three lines at `now` put in front, as the register records it. */
+function withSale(r: Shop, now: number): Shop {
   const date = new Date(now).toISOString();
   const lines: Movement[] = r.movements.filter((m) => m.type === "saida" && m.productId).slice(0, 3).map((m, i) => ({ ...m, id: `bench-line-${i}`, saleId: "bench-sale", date }));
   const payment: SalePayment = { ...r.salePayments[0], id: "bench-pay", saleId: "bench-sale", method: "dinheiro", value: 10, date };
@@ -71,52 +85,112 @@ function withSale(r: Omit<BeforeInputs, keyof Choice>, now: number) {
   };
 }
 
+const withoutSale = (r: Shop, saleId: string): Shop => ({
+  ...r,
+  movements: r.movements.filter((m) => m.saleId !== saleId),
+  salePayments: r.salePayments.filter((p) => p.saleId !== saleId),
+});
+
+/** The recent 60 days of movements and payments, as start-up holds them before the older rows come in. */
+function recentOf(r: Shop, now: number): { recent: Shop; older: { movements: Movement[]; salePayments: SalePayment[] } } {
+  const edge = recentHistoryStart(now);
+  const part = <T extends { date: string }>(list: T[], recent: boolean) => list.filter((row) => (rowTime(row) >= edge) === recent);
+  return {
+    recent: { ...r, movements: part(r.movements, true), salePayments: part(r.salePayments, true), historyLoaded: false },
+    older: { movements: part(r.movements, false), salePayments: part(r.salePayments, false) },
+  };
+}
+
 /**
- * After a confirmed sale: today's root recomputed every value whose lists changed; the lazy
- * root recomputes what is read. `read` names the values a mounted screen reads.
+ * A day at the shop on one cache: start-up's recent history, a sale, its
+ * cancellation, a customer's payment, the older history in, another sale.
+ * Each step every value is read from the kept cache and from a fresh one over
+ * a copy of the same inputs, timed and compared.
  */
-export function saleConfirm(rows: Rows, choice: Choice, now: number, read: readonly string[]) {
-  const old = records(rows);
+export function warmAgainstColdSteps(rows: Rows, choice: PeriodChoice, now: number) {
+  const r = records(rows);
+  const { recent, older } = recentOf(r, now);
+  const steps: Step<Shop>[] = [{ name: "the recent history", inputs: recent }];
+  const then = (name: string, change: (state: Shop) => Shop) => steps.push({ name, inputs: change(steps[steps.length - 1].inputs) });
+  then("a sale", (s) => withSale(s, now));
+  then("the sale cancelled", (s) => withoutSale(s, "bench-sale"));
+  then("a customer's payment", (s) => ({ ...s, customerPayments: [{ id: "bench-cp", customerId: s.customers[0]?.id ?? "", value: 10, date: new Date(now).toISOString(), description: null }, ...s.customerPayments] }));
+  then("the older history in", (s) => ({
+    ...s,
+    movements: withOlderRows(s.movements, older.movements),
+    salePayments: withOlderRows(s.salePayments, older.salePayments),
+    historyLoaded: true,
+  }));
+  then("a sale after it", (s) => withSale(s, now));
+  return warmAgainstCold(
+    steps.map(({ name, inputs }) => ({ name, inputs: { ...inputs, ...choice } })),
+    (inputs, cache: DerivedCache) => valuesOf(inputs, cache, now),
+    { warm: new DerivedCache(), cold: () => new DerivedCache() },
+    argsOf(r, now),
+  );
+}
+
+export interface PairRow {
+  name: string;
+  indexed: number;
+  plain: number;
+  differences: string[];
+}
+
+/** The indexes' sums against the plain lines' over the whole history and every period, each timed; the indexes made and read once first. */
+export function indexAgainstLines(rows: Rows, choices: readonly PeriodChoice[], now: number): PairRow[] {
+  const r = records(rows);
+  const movementIndex = new MovementIndex(r.movements);
+  const paymentIndex = new DayIndex(r.salePayments);
+  const pairs = indexPairs({ ...r, movementIndex, paymentIndex, choices, instants: [now], now });
+  // The first read makes the sale lines by product and by sale: start-up makes them ahead.
+  movementIndex.totals();
+  return pairs.map(({ name, indexed, plain }) => {
+    const [fromIndex, indexedMs] = timed(indexed);
+    const [fromLines, plainMs] = timed(plain);
+    return { name, indexed: indexedMs, plain: plainMs, differences: differences(fromLines, fromIndex) };
+  });
+}
+
+/**
+ * After a confirmed sale: every value computed anew, against the kept cache
+ * reading what `read` names (a mounted screen's values), then every value.
+ */
+export function saleConfirm(rows: Rows, choice: PeriodChoice, now: number, read: readonly string[]) {
   const fresh = records(rows);
   const cache = new DerivedCache();
-  const warm = derivedValues({ ...fresh, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  const warm = valuesOf({ ...fresh, ...choice }, cache, now);
   for (const name of Object.keys(warm)) void warm[name];
-  const afterOld = withSale(old, now);
-  const [, before] = timed(() => {
-    const values = beforeThunks({ ...afterOld, ...choice }, now) as Record<string, () => unknown>;
-    for (const name of Object.keys(values)) values[name]();
+  const sold = { ...withSale(fresh, now), ...choice };
+  const [, cold] = timed(() => {
+    const values = valuesOf(sold, new DerivedCache(), now);
+    for (const name of Object.keys(values)) void values[name];
   });
-  const next = derivedValues({ ...withSale(fresh, now), ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  const next = valuesOf(sold, cache, now);
   const [, after] = timed(() => {
     for (const name of read) void next[name];
   });
   const [, afterAll] = timed(() => {
     for (const name of Object.keys(next)) void next[name];
   });
-  return { before, after, afterAll };
+  return { cold, after, afterAll };
 }
 
 /** The values `read` after the period changes from `from` to `to`, on records and indexes already in use. */
-export function periodChange(rows: Rows, from: Choice, to: Choice, now: number, read: readonly string[]) {
+export function periodChange(rows: Rows, from: PeriodChoice, to: PeriodChoice, now: number, read: readonly string[]) {
   const r = records(rows);
   const cache = new DerivedCache();
-  const first = derivedValues({ ...r, ...from }, cache, () => now) as unknown as Record<string, unknown>;
+  const first = valuesOf({ ...r, ...from }, cache, now);
   for (const name of read) void first[name];
-  const next = derivedValues({ ...r, ...to }, cache, () => now) as unknown as Record<string, unknown>;
+  const next = valuesOf({ ...r, ...to }, cache, now);
   return read.map((name) => ({ name, ms: timed(() => next[name])[1] }));
 }
 
 export interface StepRow {
   name: string;
   ms: number;
-  /** Differences from today's derivation of the same value; none for the screen's own passes. */
+  /** Differences from the same value computed anew; none for the screen's own passes. */
   differences: string[];
-}
-
-/** `value` (a derived value just read) against today's derivation of it on the same inputs. */
-function against(name: string, inputs: BeforeInputs, now: number, value: unknown, args: { customerIds: string[]; sessions: BeforeInputs["cashSessions"] }): string[] {
-  const was = (beforeThunks(inputs, now) as Record<string, () => unknown>)[name]();
-  return differences(comparable(name, was, args), comparable(name, value, args));
 }
 
 /** The "vendas" tab's own passes over the whole history (SalesHistoryScreen's memos), each timed. */
@@ -129,35 +203,37 @@ function screenPasses(history: readonly Sale[], lookups: Parameters<typeof filte
   ];
 }
 
+/** The whole value of a figure (the values these steps read are whole: the history is in). */
+const wholeValue = <T>(figure: unknown): T => (figure as { value: T }).value;
+
 /**
  * A confirmed sale, then its cancellation, value by value on the values in use (read before the
  * sale, as the open register and the "vendas" tab keep them): the tab's `salesHistory`, the
  * register's `customerStats` and `customerLoyalty` (the customers' index), and the tab's own passes
- * over the history. Each derived value is compared with today's derivation.
+ * over the history. Each derived value is compared with the same value computed anew.
  */
-export function saleSteps(rows: Rows, choice: Choice, now: number): { sale: StepRow[]; cancel: StepRow[] } {
+export function saleSteps(rows: Rows, choice: PeriodChoice, now: number): { sale: StepRow[]; cancel: StepRow[] } {
   const fresh = records(rows);
-  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: [] };
+  const args = argsOf(fresh, now);
   const lookups = { productById: productById(fresh.products), customerById: customerById(fresh.customers) };
   const cache = new DerivedCache();
   const names = ["salesHistory", "customerStats", "customerLoyalty"];
-  const read = (inputs: typeof fresh) => derivedValues({ ...inputs, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
-  const step = (inputs: typeof fresh): StepRow[] => {
-    const values = read(inputs);
+  const step = (inputs: Shop): StepRow[] => {
+    const values = valuesOf({ ...inputs, ...choice }, cache, now);
     const out = names.map((name) => {
       const [value, ms] = timed(() => values[name]);
       return { name, ms, value };
     });
-    const checked = out.map(({ name, ms, value }) => ({ name, ms, differences: against(name, { ...inputs, ...choice }, now, value, args) }));
-    return [...checked, ...screenPasses(out[0].value as Sale[], lookups, now)];
+    const cold = coldValues({ ...inputs, ...choice }, now);
+    const checked = out.map(({ name, ms, value }) => ({ name, ms, differences: againstCold(name, cold, value, args) }));
+    return [...checked, ...screenPasses(wholeValue<Sale[]>(out[0].value), lookups, now)];
   };
-  const warm = read(fresh);
+  const warm = valuesOf({ ...fresh, ...choice }, cache, now);
   for (const name of names) void warm[name];
-  screenPasses(warm.salesHistory as Sale[], lookups, now);
+  screenPasses(wholeValue<Sale[]>(warm.salesHistory), lookups, now);
   const sold = withSale(fresh, now);
   const sale = step(sold);
-  const cancelled = { ...sold, movements: sold.movements.filter((m) => m.saleId !== "bench-sale"), salePayments: sold.salePayments.filter((p) => p.saleId !== "bench-sale") };
-  return { sale, cancel: step(cancelled) };
+  return { sale, cancel: step(withoutSale(sold, "bench-sale")) };
 }
 
 /**
@@ -166,30 +242,30 @@ export function saleSteps(rows: Rows, choice: Choice, now: number): { sale: Step
  * with `ahead`, what the indexes take from the older rows is first worked out in slices, as start-up
  * does (that time is the row "made ahead, in slices").
  */
-export async function olderHistory(rows: Rows, choice: Choice, now: number, ahead: boolean): Promise<StepRow[]> {
+export async function olderHistory(rows: Rows, choice: PeriodChoice, now: number, ahead: boolean): Promise<StepRow[]> {
   const fresh = records(rows);
-  const args = { customerIds: fresh.customers.slice(0, 200).map((c) => c.id), sessions: [] };
-  const edge = recentHistoryStart(now);
-  const part = <T extends { date: string }>(list: T[], recent: boolean) => list.filter((row) => (rowTime(row) >= edge) === recent);
-  const recent = { ...fresh, movements: part(fresh.movements, true), salePayments: part(fresh.salePayments, true) };
+  const args = argsOf(fresh, now);
+  const { recent, older } = recentOf(fresh, now);
   const cache = new DerivedCache();
   const names = ["salesHistory", "customerStats"];
-  const first = derivedValues({ ...recent, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
+  const first = valuesOf({ ...recent, ...choice }, cache, now);
   for (const name of names) void first[name];
-  const older = { movements: part(fresh.movements, false), salePayments: part(fresh.salePayments, false) };
   const started = performance.now();
   const release = ahead ? await prepareOlderHistory(older.movements, older.salePayments) : () => undefined;
   const prepared = { name: "made ahead, in slices", ms: performance.now() - started, differences: [] };
-  const merged = {
+  const merged: Shop = {
     ...recent,
     movements: withOlderRows(recent.movements, older.movements),
     salePayments: withOlderRows(recent.salePayments, older.salePayments),
+    historyLoaded: true,
   };
-  const next = derivedValues({ ...merged, ...choice }, cache, () => now) as unknown as Record<string, unknown>;
-  const values = names.map((name) => {
+  const next = valuesOf({ ...merged, ...choice }, cache, now);
+  const timedValues = names.map((name) => {
     const [value, ms] = timed(() => next[name]);
-    return { name, ms, differences: against(name, { ...merged, ...choice }, now, value, args) };
+    return { name, ms, value };
   });
   release();
+  const cold = coldValues({ ...merged, ...choice }, now);
+  const values = timedValues.map(({ name, ms, value }) => ({ name, ms, differences: againstCold(name, cold, value, args) }));
   return ahead ? [prepared, ...values] : values;
 }

@@ -4,7 +4,6 @@ import { createElement } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { waiting, whole } from "../domain/figure";
 import type { CashSession, Customer, Product } from "../domain/records";
-import { waiting, whole } from "../domain/figure";
 import { navigationTabs } from "../features/navigation/navigationTabs";
 import { createActions, type Actions } from "../store/actions";
 import { createActionRoot, createFrameHolder } from "../store/actions/actionRoot";

@@ -1,10 +1,11 @@
 process.env.TZ = "America/Sao_Paulo";
 import { renderToStaticMarkup } from "react-dom/server";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, expectTypeOf, it, vi } from "vitest";
 import { customerBySale, customerStatsScan } from "../domain/derived/customerStats";
+import type { PeriodStats } from "../domain/derived/stats";
+import { waiting, whole, type Figure } from "../domain/figure";
 import { cashSession, customerPayment, movement, product, salePayment } from "../domain/derived/testing/records";
 import { useDerivedValues, type DerivedInputs, type DerivedValues } from "./useDerivedValues";
-import { waiting, whole } from "../domain/figure";
 import { salesByOperator } from "../domain/derived/operatorSales";
 
 const NOW = Date.parse("2026-03-18T15:00:00-03:00");
@@ -17,6 +18,12 @@ function derivedOf(inputs: DerivedInputs): DerivedValues {
   }
   renderToStaticMarkup(<Probe />);
   return values!;
+}
+
+/** A figure's value; fails the test when it waits. */
+function valueOf<T>(figure: Figure<T>): T {
+  if (!figure.whole) throw new Error("the figure waits");
+  return figure.value;
 }
 
 afterEach(() => vi.useRealTimers());
@@ -53,23 +60,33 @@ describe("useDerivedValues", () => {
       customTo: "",
       stockSearch: "heine",
       stockCategoryFilter: "all",
+      historyLoaded: true,
     };
     const d = derivedOf(inputs);
     expect([d.periodStart, d.periodEnd]).toEqual([NOW - 7 * 86_400_000, Infinity]);
-    expect(d.movementsInPeriod).toEqual([movements[0]]);
-    expect(d.stats).toMatchObject({ receita: 20, cmv: 8, vendasCount: 1 });
-    expect(Object.fromEntries(d.paymentTotals)).toEqual({ dinheiro: 20 });
-    expect(d.customerStats("c1")).toEqual(customerStatsScan("c1", movements, salePayments, customerPayments, customerBySale(movements)));
-    expect(d.customerStats("c1")).toEqual({ total: 30, last: movements[0].date, count: 2, saldoDevedor: 6 });
-    expect(d.customerLoyalty("c1")).toEqual({ earned: 60, redeemed: 0, balance: 60 });
-    expect(d.customerPurchases("c1").map((p) => p.id)).toEqual(["s1", "s0"]);
-    expect(d.fiadoDueSummary.overdue.map((i) => [i.saleId, i.remaining])).toEqual([["s0", 6]]);
+    expect(d.movementsInPeriod).toEqual(whole([movements[0]]));
+    expect(valueOf(d.stats)).toMatchObject({ receita: 20, cmv: 8, vendasCount: 1 });
+    expect(Object.fromEntries(valueOf(d.paymentTotals))).toEqual({ dinheiro: 20 });
+    const customerStats = valueOf(d.customerStats);
+    expect(customerStats("c1")).toEqual(customerStatsScan("c1", movements, salePayments, customerPayments, customerBySale(movements)));
+    expect(customerStats("c1")).toEqual({ total: 30, last: movements[0].date, count: 2, saldoDevedor: 6 });
+    expect(valueOf(d.customerLoyalty)("c1")).toEqual({ earned: 60, redeemed: 0, balance: 60 });
+    expect(valueOf(d.customerPurchases)("c1").map((p) => p.id)).toEqual(["s1", "s0"]);
+    expect(valueOf(d.fiadoDueSummary).overdue.map((i) => [i.saleId, i.remaining])).toEqual([["s0", 6]]);
     expect(d.openCashSession?.id).toBe("cs");
-    expect(d.cashProjection).toEqual({ currentBalance: 70, projectedBalance: 70, hasOpenSession: true });
+    expect(d.cashProjection).toEqual(whole({ currentBalance: 70, projectedBalance: 70, hasOpenSession: true }));
     expect(d.stockScreenProducts.map((p) => p.id)).toEqual(["p"]);
     expect(d.activeProducts.map((p) => p.id)).toEqual(["p"]);
     expect(d.lowStock.map((p) => p.id)).toEqual(["p"]);
-    expect(d.salesTrend.data).toHaveLength(8);
+    expect(valueOf(d.salesTrend).data).toHaveLength(8);
+  });
+
+  it("types each value from its computation, none as any", () => {
+    type IsAny<T> = 0 extends 1 & T ? true : false;
+    type Untyped = { [K in keyof DerivedValues]: IsAny<DerivedValues[K]> extends true ? K : never }[keyof DerivedValues];
+    expectTypeOf<Untyped>().toEqualTypeOf<never>();
+    expectTypeOf<DerivedValues["stats"]>().toEqualTypeOf<Figure<PeriodStats>>();
+    expectTypeOf<DerivedValues["lowStock"]>().not.toMatchTypeOf<Figure<unknown>>();
   });
 });
 

@@ -180,4 +180,17 @@ describe("older customer rows worked out ahead", () => {
     ["an older store-credit payment of a sale tied by a recent line", recent, [lateTie], lateTieOld, ["bia"]],
   ] as [string, Lists, Lists[], Pick<Lists, "movements" | "salePayments">, string[]][])("%s equals buildCustomerIndex made anew", (_, start, meanwhile, rows, changed) =>
     joinAhead(start, meanwhile, rows, changed));
+
+  it.each([
+    ["the older rows behind the recent ones", mergedWith(recent, olderRows), olderRows, true],
+    ["lists that do not end with them", mergedWith(recent, { movements: olderRows.movements.slice(1), salePayments: olderRows.salePayments }), olderRows, false],
+  ] as [string, Lists, Pick<Lists, "movements" | "salePayments">, boolean][])(
+    "a ledger made on %s equals buildCustomerIndex made anew, taking the rows worked out ahead only then",
+    async (_, lists, rows, taken) => {
+      await prepareOlderCustomers(rows.movements, rows.salePayments);
+      const ledger = new CustomerLedger(lists.movements, lists.salePayments, lists.customerPayments);
+      expectSame(ledger.index, lists);
+      expect(olderCustomers.take([rows.movements, rows.salePayments]) === undefined).toBe(taken);
+    },
+  );
 });

@@ -159,8 +159,11 @@ export class CustomerLedger {
   /** Each customer's payments, in list order. */
   private paid = new Map<string, CustomerPayment[]>();
 
+  /** Made anew; from the rows before the older rows worked out ahead, then joined to them, when the lists end with those. */
   constructor(movements: readonly Movement[], salePayments: readonly SalePayment[], customerPayments: readonly CustomerPayment[]) {
-    this.rebuild(movements, salePayments, customerPayments);
+    const heads = olderCustomers.heldBehind([movements, salePayments]);
+    this.rebuild(heads ? movements.slice(0, heads[0]) : movements, heads ? salePayments.slice(0, heads[1]) : salePayments, customerPayments);
+    if (heads) this.update(movements, salePayments, customerPayments);
   }
 
   get index(): CustomerIndex {

@@ -51,6 +51,8 @@ export class DayIndex<T extends { readonly date: string }> {
   private undated = 0;
   /** The days whose rows this update already copied (null while rebuilding: every day is new). */
   private copied: Set<DayBucket<T>> | null = null;
+  /** Sums over a day's rows, by the rows array (a day that changes is a new one) and the summing function. */
+  private readonly sums = new WeakMap<readonly T[], Map<(rows: readonly T[]) => unknown, unknown>>();
 
   constructor(list: readonly T[]) {
     this.rebuild(list);
@@ -68,6 +70,14 @@ export class DayIndex<T extends { readonly date: string }> {
   /** Whether every dated record lies inside the window. */
   covers(window: PeriodWindow): boolean {
     return window.start <= this.oldest && window.end >= this.newest;
+  }
+
+  /** `sum(rows)`, kept while `rows` (a day's, as this index gave them) is the same array. */
+  sumOf<S>(rows: readonly T[], sum: (rows: readonly T[]) => S): S {
+    let held = this.sums.get(rows);
+    if (!held) this.sums.set(rows, (held = new Map()));
+    if (!held.has(sum)) held.set(sum, sum(rows));
+    return held.get(sum) as S;
   }
 
   /** Whether every record is dated. */

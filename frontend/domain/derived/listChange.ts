@@ -97,6 +97,27 @@ export class AheadOf<P> {
     return held.parts;
   }
 
+  /**
+   * How many records of each list come before its held run, when every list
+   * ends with its run (the same records, by identity, in order): an index made
+   * on such lists is made on what comes before and takes the parts by
+   * appending the runs. Null when nothing is held or a list does not end so.
+   */
+  heldBehind(lists: readonly (readonly unknown[])[]): number[] | null {
+    const held = this.held;
+    if (!held || held.runs.length !== lists.length) return null;
+    const heads: number[] = [];
+    for (let i = 0; i < lists.length; i += 1) {
+      const run = held.runs[i];
+      const list = lists[i];
+      const head = list.length - run.length;
+      if (head < 0) return null;
+      for (let k = 0; k < run.length; k += 1) if (list[head + k] !== run[k]) return null;
+      heads.push(head);
+    }
+    return heads;
+  }
+
   release(): void {
     this.held = null;
   }

@@ -20,12 +20,8 @@ export interface DayFigures {
   earliestSale: number;
 }
 
-const dayFigures = new WeakMap<readonly Movement[], DayFigures>();
-
-/** The figures of a day's rows, kept per rows array (a day that changes is a new array). */
+/** The figures of a day's rows (an index keeps them per rows array: `MovementIndex.figuresOf`). */
 export function figuresOfDay(rows: readonly Movement[]): DayFigures {
-  let figures = dayFigures.get(rows);
-  if (figures) return figures;
   let revenue = 0;
   let items = 0;
   let expenses = 0;
@@ -43,9 +39,7 @@ export function figuresOfDay(rows: readonly Movement[]): DayFigures {
     } else if (row.type === "despesa") expenses += row.value;
     else if (row.type === "perda") losses += row.value;
   }
-  figures = { revenue, items, expenses, losses, cents, earliestSale };
-  dayFigures.set(rows, figures);
-  return figures;
+  return { revenue, items, expenses, losses, cents, earliestSale };
 }
 
 /** One product's sale lines in list order, with their quantity and value summed in that order. */
@@ -73,9 +67,6 @@ export interface SaleProducts {
   ids: readonly string[];
 }
 
-const productSums = new WeakMap<readonly Movement[], ProductSales>();
-const costSums = new WeakMap<readonly Movement[], { unitCost: number; sum: number }>();
-const newestSale = new WeakMap<readonly Movement[], number>();
 const productOf = (line: Movement) => line.productId;
 const HOUR_MS = 3_600_000;
 /** Records in one change beyond which the pairs are counted again from scratch rather than pair by pair. */
@@ -161,6 +152,10 @@ class SaleLines {
   unpaid: { paid: ReadonlySet<string>; lines: Movement[] } | null = null;
   readonly salesWith = new Map<string, SaleProducts[]>();
   kept = new WeakMap<object, unknown>();
+  // Sums kept per product's lines (a product whose lines change has a new array).
+  readonly productSums = new WeakMap<readonly Movement[], ProductSales>();
+  readonly costSums = new WeakMap<readonly Movement[], { unitCost: number; sum: number }>();
+  readonly newestSale = new WeakMap<readonly Movement[], number>();
 
   /** `grouped`: the lines of `list` grouped (made here when not given). */
   constructor(list: readonly Movement[], grouped?: GroupedLines) {
@@ -256,13 +251,18 @@ export class MovementIndex extends DayIndex<Movement> {
     await this.held?.pairs.prepare(slice);
   }
 
+  /** The figures of a day's rows as this index gave them, kept while the day stays as it is. */
+  figuresOf(rows: readonly Movement[]): DayFigures {
+    return this.sumOf(rows, figuresOfDay);
+  }
+
   totals(): HistoryTotals {
     let revenue = 0;
     let items = 0;
     let expenses = 0;
     let losses = 0;
     for (const { rows } of this.buckets()) {
-      const day = figuresOfDay(rows);
+      const day = this.figuresOf(rows);
       revenue += day.revenue;
       items += day.items;
       expenses += day.expenses;
@@ -286,10 +286,10 @@ export class MovementIndex extends DayIndex<Movement> {
       }
       lines.order = order;
     }
-    return lines.order.map((id) => this.salesOf(id, lines.products.get(id)!));
+    return lines.order.map((id) => this.salesOf(lines, id, lines.products.get(id)!));
   }
 
-  private salesOf(productId: string, group: readonly Movement[]): ProductSales {
+  private salesOf({ productSums }: SaleLines, productId: string, group: readonly Movement[]): ProductSales {
     let sales = productSums.get(group);
     if (!sales) {
       let qty = 0;
@@ -305,6 +305,7 @@ export class MovementIndex extends DayIndex<Movement> {
 
   /** `unitCost` × each line's quantity, summed in list order. */
   costOf(sales: ProductSales, unitCost: number): number {
+    const { costSums } = this.lines;
     const held = costSums.get(sales.lines);
     if (held && Object.is(held.unitCost, unitCost)) return held.sum;
     let sum = 0;
@@ -347,7 +348,8 @@ export class MovementIndex extends DayIndex<Movement> {
 
   /** The instant of the product's newest sale line at or before `now`; -Infinity when none. */
   lastSaleAt(productId: string, now: number): number {
-    const group = this.lines.products.get(productId);
+    const { products, newestSale } = this.lines;
+    const group = products.get(productId);
     if (!group) return -Infinity;
     if (this.inOrder) {
       // Newest first: the first line at or before `now` is the newest of them.

@@ -18,15 +18,10 @@ export function paymentTotals(
   return totals;
 }
 
-const dayMethods = new WeakMap<readonly SalePayment[], Map<string, number>>();
-
-/** A day's payments summed by method, methods in the order first met; kept per rows array (a day that changes is a new one). */
-function methodsOfDay(rows: readonly SalePayment[]): ReadonlyMap<string, number> {
-  let sums = dayMethods.get(rows);
-  if (sums) return sums;
-  sums = new Map();
+/** A day's payments summed by method, methods in the order first met (an index keeps them per day: `DayIndex.sumOf`). */
+export function methodsOfDay(rows: readonly SalePayment[]): ReadonlyMap<string, number> {
+  const sums = new Map<string, number>();
   for (const payment of rows) sums.set(payment.method, (sums.get(payment.method) ?? 0) + payment.value);
-  dayMethods.set(rows, sums);
   return sums;
 }
 
@@ -34,15 +29,17 @@ function methodsOfDay(rows: readonly SalePayment[]): ReadonlyMap<string, number>
  * The same from the period's payments by day and the lines of its sales
  * without payment rows, in list order. The methods come in the order the
  * payments list meets them: the days' order while the list runs newest first,
- * else `outOfOrder`, the period's payments in list order.
+ * else `outOfOrder`, the period's payments in list order. `methodsOf` sums a
+ * day's payments by method (an index keeps them).
  */
 export function paymentTotalsOfDays(
   paymentDays: readonly { rows: readonly SalePayment[] }[],
   unpaidLines: readonly Movement[],
   outOfOrder?: readonly SalePayment[],
+  methodsOf: (rows: readonly SalePayment[]) => ReadonlyMap<string, number> = methodsOfDay,
 ): Map<string, number> {
   const sums = new Map<string, number>();
-  for (const day of paymentDays) for (const [method, value] of methodsOfDay(day.rows)) sums.set(method, (sums.get(method) ?? 0) + value);
+  for (const day of paymentDays) for (const [method, value] of methodsOf(day.rows)) sums.set(method, (sums.get(method) ?? 0) + value);
   let totals = sums;
   if (outOfOrder) {
     totals = new Map();

@@ -290,9 +290,22 @@ describe("recent sales made ahead", () => {
 
   it("are left for an index on other lists, which is made anew", async () => {
     await prepareOlderSales(recent.movements, recent.salePayments);
-    const other = withSale(recent, counter);
+    const other = without(recent, "s-now");
     const index = new SalesIndex(other.movements, other.salePayments);
     expectSame(index.salesHistory, other);
     expect(olderSales.take([recent.movements, recent.salePayments])).toBeDefined();
+  });
+
+  it.each([
+    ["a sale recorded in front of them", withSale(recent, counter), recent],
+    ["the older history read behind the recent one", withOlder(recent, older), older],
+  ] as [string, Lists, Lists][])("are taken by an index on lists that end with them, %s, which equals salesHistory made anew", async (_, lists, run) => {
+    await prepareOlderSales(run.movements, run.salePayments);
+    const parts = olderSales.take([run.movements, run.salePayments])!;
+    olderSales.hold([run.movements, run.salePayments], parts);
+    const index = new SalesIndex(lists.movements, lists.salePayments);
+    expectSame(index.salesHistory, lists);
+    expect(olderSales.take([run.movements, run.salePayments])).toBeUndefined();
+    expect(parts.sales.filter((sale) => index.salesHistory.includes(sale)).length).toBeGreaterThan(0);
   });
 });

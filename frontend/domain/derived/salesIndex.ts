@@ -115,11 +115,18 @@ export class SalesIndex {
   /** Every payment row by sale id, in list order, sales or not (their lines may be read later). */
   private payments = new Map<string, SalePayment[]>();
 
-  /** Made from the sales of exactly these lists when they were made ahead (the recent history before "ready"). */
+  /**
+   * Made from the sales of exactly these lists when they were made ahead (the
+   * recent history before "ready"); from those of the rows behind the recent
+   * ones when the lists end with the older rows made ahead (the first index
+   * made once the older history is in), joined as an update would join them.
+   */
   constructor(movements: readonly Movement[], salePayments: readonly SalePayment[]) {
     const ahead = olderSales.take([movements, salePayments]);
     if (!ahead) {
-      this.rebuild(movements, salePayments);
+      const heads = olderSales.heldBehind([movements, salePayments]);
+      this.rebuild(heads ? movements.slice(0, heads[0]) : movements, heads ? salePayments.slice(0, heads[1]) : salePayments);
+      if (heads) this.update(movements, salePayments);
       return;
     }
     this.movements = movements;

@@ -1,7 +1,7 @@
 // Revenue over the period, by day, or by month beyond 62 days.
 import { round2 } from "../money";
 import type { Movement } from "../records";
-import { figuresOfDay } from "./movementIndex";
+import { figuresOfDay, type DayFigures } from "./movementIndex";
 import type { PeriodChoice, PeriodWindow } from "./period";
 import { DAY_MS, isSaleLine, rowTime, saleLinesOf } from "./saleLines";
 
@@ -92,23 +92,24 @@ export function salesTrend(choice: PeriodChoice, window: PeriodWindow, movements
  * day's in list order (as `DayIndex.windowDays` gives them): a day's bucket is
  * found once for all its lines. When the bucket and each of the day's values
  * are whole cents, rounding at each line is adding the cents, so the day's
- * cents go in at once.
+ * cents go in at once. `figuresOf` gives a day's figures (an index keeps them).
  */
 export function salesTrendOfDays(
   choice: PeriodChoice,
   window: PeriodWindow,
   days: readonly { start: number; rows: readonly Movement[] }[],
   now: number,
+  figuresOf: (rows: readonly Movement[]) => DayFigures = figuresOfDay,
 ): SalesTrend {
   let earliest = Infinity;
   if (choice.period === "tudo") {
-    for (let i = days.length - 1; i >= 0 && earliest === Infinity; i -= 1) earliest = figuresOfDay(days[i].rows).earliestSale;
+    for (let i = days.length - 1; i >= 0 && earliest === Infinity; i -= 1) earliest = figuresOf(days[i].rows).earliestSale;
   }
   const { buckets, keyOf, byMonth } = trendFrame(choice, window, earliest, now);
   for (const day of days) {
     const bucket = buckets.get(keyOf(new Date(day.start)));
     if (!bucket) continue;
-    const { cents } = figuresOfDay(day.rows);
+    const { cents } = figuresOf(day.rows);
     const held = Math.round(bucket.value * 100);
     if (!Number.isNaN(cents) && held / 100 === bucket.value) bucket.value = (held + cents) / 100;
     else for (const line of day.rows) if (isSaleLine(line)) bucket.value = round2(bucket.value + line.value);

@@ -1,4 +1,5 @@
-// Old derivations against new ones, value by value: the differences found, by path.
+// Derived values compared value by value: the differences found, by path; and a cache kept
+// across changes of the shop against values computed anew over the same inputs.
 import type { CashSession } from "../../records";
 
 /** Floating-point sums taken in another order differ in their last bits, far below a cent. */
@@ -34,11 +35,89 @@ export interface Arguments {
   instants: readonly number[];
 }
 
-/** A value as compared: a function's answers for every customer or session, else the value. */
+/** Whether `value` is a figure: `{ whole: false }`, or `{ whole: true, value }`. */
+function isFigure(value: unknown): value is { whole: boolean; value?: unknown } {
+  if (!value || typeof value !== "object" || typeof (value as { whole?: unknown }).whole !== "boolean") return false;
+  const keys = Object.keys(value);
+  return (value as { whole: boolean }).whole ? keys.length === 2 && keys.includes("value") : keys.length === 1;
+}
+
+/**
+ * A value as compared: a figure as whole or waiting with its value as compared; a function
+ * as its answers for every customer, session or instant; else the value.
+ */
 export function comparable(name: string, value: unknown, args: Arguments): unknown {
+  if (isFigure(value)) return value.whole ? { whole: true, value: comparable(name, value.value, args) } : { whole: false };
   if (typeof value !== "function") return value;
   const call = value as (arg: unknown) => unknown;
   if (name === "cashExpectedForSession") return args.sessions.map((session) => call(session));
   if (name === "insights") return args.instants.map((instant) => call(new Date(instant)));
   return args.customerIds.map((id) => call(id));
+}
+
+/** Whether a value as compared holds something to compare: not a waiting figure, an empty list or a list of those. */
+function holdsValue(value: unknown): boolean {
+  if (isFigure(value)) return value.whole && holdsValue(value.value);
+  if (Array.isArray(value)) return value.some(holdsValue);
+  if (value instanceof Map || value instanceof Set) return value.size > 0;
+  return true;
+}
+
+/** One state of the shop, named for the change that led to it. */
+export interface Step<I> {
+  name: string;
+  inputs: I;
+}
+
+/** A value that differs between the kept cache and a fresh one, at the first step it did. */
+export interface Difference {
+  step: string;
+  name: string;
+  lines: string[];
+}
+
+export interface WarmAgainstCold {
+  differences: Difference[];
+  /** The values that held something to compare at some step (see `holdsValue`). */
+  compared: Set<string>;
+  /** Each step's time to read every value from the kept cache and from a fresh one, in ms. */
+  timings: { step: string; warm: number; cold: number }[];
+}
+
+/** Every value `values` answers, read by name, and the time the reads took. */
+function readAll(values: Record<string, unknown>): { read: Map<string, unknown>; ms: number } {
+  const started = performance.now();
+  const read = new Map(Object.keys(values).map((name) => [name, values[name]]));
+  return { read, ms: performance.now() - started };
+}
+
+/**
+ * Each step's values read from one cache kept across the steps (`warm`, as the
+ * root keeps it while the shop changes) against values read from a fresh cache
+ * over a copy of the same inputs (`cold`: nothing held in a cache or keyed by a
+ * list object can answer for them). `read` answers every value by name. Each
+ * value is listed once, at the first step it differed.
+ */
+export function warmAgainstCold<I, C>(
+  steps: readonly Step<I>[],
+  read: (inputs: I, cache: C) => Record<string, unknown>,
+  caches: { warm: C; cold: () => C },
+  args: Arguments,
+): WarmAgainstCold {
+  const found = new Map<string, Difference>();
+  const compared = new Set<string>();
+  const timings: WarmAgainstCold["timings"] = [];
+  for (const step of steps) {
+    const warm = readAll(read(step.inputs, caches.warm));
+    const copy = structuredClone(step.inputs);
+    const cold = readAll(read(copy, caches.cold()));
+    timings.push({ step: step.name, warm: warm.ms, cold: cold.ms });
+    for (const [name, value] of cold.read) {
+      const expected = comparable(name, value, args);
+      const lines = differences(expected, comparable(name, warm.read.get(name), args));
+      if (holdsValue(expected)) compared.add(name);
+      if (lines.length && !found.has(name)) found.set(name, { step: step.name, name, lines });
+    }
+  }
+  return { differences: [...found.values()], compared, timings };
 }

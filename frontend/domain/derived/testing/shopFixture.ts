@@ -1,8 +1,9 @@
 // A small shop whose history separates the derivations: a sale at 23:30 on a month's last day, a
 // cancelled sale, a sale paid in two payments 61 and 59 days old, a pack and a combo, a loss,
 // expenses, purchases, a sale stored without payment rows, and generated sales with ties.
-import type { CancelledSale, CashMovement, Customer, LoyaltyRedemption, Lot, Movement, SalePayment } from "../../records";
-import type { BeforeInputs } from "./before/deriveAll";
+import type {
+  Bill, CancelledSale, CashMovement, CashSession, Category, Customer, CustomerPayment, LoyaltyRedemption, Lot, Movement, Product, SalePayment, SalesGoal,
+} from "../../records";
 import { bill, cashMovement, cashSession, category, customerPayment, movement, product, salePayment, seededRandom } from "./records";
 
 /** Wednesday 2026-03-31 15:00 in São Paulo. */
@@ -32,7 +33,27 @@ export const periodChoices: readonly { period: "hoje" | "7d" | "30d" | "tudo" | 
   { period: "custom", customFrom: "", customTo: "2026-03-01" },
 ];
 
-export function fixtureShop(): Omit<BeforeInputs, "period" | "customFrom" | "customTo"> {
+/** The lists and settings the derived values read, but for the period and whether the older history is in. */
+export interface ShopLists {
+  products: Product[];
+  categories: Category[];
+  customers: Customer[];
+  movements: Movement[];
+  salePayments: SalePayment[];
+  customerPayments: CustomerPayment[];
+  cancelledSales: CancelledSale[];
+  bills: Bill[];
+  lots: Lot[];
+  salesGoals: SalesGoal[];
+  cashSessions: CashSession[];
+  cashMovements: CashMovement[];
+  loyaltyRedemptions: LoyaltyRedemption[];
+  pointsPerReal: number;
+  stockSearch: string;
+  stockCategoryFilter: string;
+}
+
+export function fixtureShop(): ShopLists {
   const products = [
     product({ id: "heineken", categoryId: "cervejas", cost: 4.37, price: 7.9, qty: 40, minStock: 10 }),
     product({ id: "brahma", categoryId: "cervejas", cost: 2.91, price: 4.99, qty: 0 }),
