@@ -46,6 +46,7 @@ const argsOf = (r: Shop, now: number): Arguments => ({
   customerIds: r.customers.slice(0, 200).map((c) => c.id),
   sessions: r.cashSessions.slice(0, 50),
   instants: [now, now - 90 * 86_400_000],
+  productIds: r.products.slice(0, 200).map((p) => p.id),
 });
 
 const valuesOf = (inputs: DerivedInputs, cache: DerivedCache, now: number) => derivedValues(inputs, cache, () => now) as unknown as Record<string, unknown>;

@@ -22,6 +22,7 @@ const args: Arguments = {
   sessions: [...shop.cashSessions, cashSession("cs-old", new Date(olderCash - 3600_000).toISOString(), new Date(olderCash + 3600_000).toISOString())],
   // Now, before the newest sales (their lines come after it), and a local midnight.
   instants: [FIXTURE_NOW, FIXTURE_NOW - 45 * DAY, new Date(2026, 2, 1).getTime()],
+  productIds: [...shop.products.map((p) => p.id), "gone"],
 };
 
 /** A sale put in front of the lists as the register records it, its products' stock taken down. */

@@ -1,6 +1,8 @@
 // Derived values compared value by value: the differences found, by path; and a cache kept
 // across changes of the shop against values computed anew over the same inputs.
 import type { CashSession } from "../../records";
+import { SalesPeriod } from "../salesPeriod";
+import type { HistoryWindow } from "../salesWindow";
 
 /** Floating-point sums taken in another order differ in their last bits, far below a cent. */
 const closeEnough = (a: number, b: number) => Object.is(a, b) || Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(a), Math.abs(b));
@@ -33,6 +35,28 @@ export interface Arguments {
   customerIds: readonly string[];
   sessions: readonly CashSession[];
   instants: readonly number[];
+  /** The products a per-product value is asked of; none when not given. */
+  productIds?: readonly string[];
+}
+
+const DAY = 86_400_000;
+
+/** The windows a per-window value is read over: the week to each instant with the week before it, and every sale. */
+function windowsOf(instants: readonly number[]): HistoryWindow[] {
+  return [
+    ...instants.map((at) => ({ start: at - 7 * DAY, end: at, previous: { start: at - 14 * DAY, end: at - 7 * DAY } })),
+    { start: 0, end: Infinity, previous: null },
+  ];
+}
+
+/** How many of the newest rows a per-count value is asked for. */
+const counts = [1, 5, 40];
+
+/** A window's sums as the sales tab reads them, without the indexes behind them. */
+function periodSums(period: SalesPeriod) {
+  const { figures, payments, ticketByPayment, discounts, operators, peak, pairs, idle } = period;
+  const buckets = (["dia", "semana", "mes"] as const).map((grouping) => period.buckets(grouping));
+  return { figures, payments, ticketByPayment, discounts, operators, peak, pairs, idle, buckets, fromDays: period.fromDays };
 }
 
 /** Whether `value` is a figure: `{ whole: false }`, or `{ whole: true, value }`. */
@@ -48,11 +72,36 @@ function isFigure(value: unknown): value is { whole: boolean; value?: unknown } 
  */
 export function comparable(name: string, value: unknown, args: Arguments): unknown {
   if (isFigure(value)) return value.whole ? { whole: true, value: comparable(name, value.value, args) } : { whole: false };
+  if (value instanceof SalesPeriod) return periodSums(value);
   if (typeof value !== "function") return value;
-  const call = value as (arg: unknown) => unknown;
-  if (name === "cashExpectedForSession") return args.sessions.map((session) => call(session));
-  if (name === "insights") return args.instants.map((instant) => call(new Date(instant)));
-  return args.customerIds.map((id) => call(id));
+  const call = value as (...arg: unknown[]) => unknown;
+  const each = (answers: unknown[]) => answers.map((answer) => comparable(name, answer, args));
+  switch (name) {
+    case "cashExpectedForSession":
+    case "cashMovementsOfSession":
+      return each(args.sessions.map((session) => call(session)));
+    case "insights":
+      return each(args.instants.map((instant) => call(new Date(instant))));
+    case "saleLinesSince":
+      return each(args.instants.map((instant) => call(instant)));
+    case "newestMovements":
+      return each(counts.map((count) => call(count)));
+    case "salesBetween":
+    case "salesSumBetween":
+      return each(windowsOf(args.instants).map((window) => call(window.start, window.end)));
+    case "salesPeriod":
+    case "salesCancellations":
+      return each(windowsOf(args.instants).map((window) => call(window)));
+    case "productMovements":
+    case "lastMovementOf":
+    case "lastPurchaseOf":
+      return each((args.productIds ?? []).map((id) => call(id)));
+    case "prepareSalesPeriods":
+      // A preparation ahead of a draw: nothing to compare.
+      return "a preparation";
+    default:
+      return each(args.customerIds.map((id) => call(id)));
+  }
 }
 
 /** Whether a value as compared holds something to compare: not a waiting figure, an empty list or a list of those. */
