@@ -3,7 +3,7 @@
 // then the full figure once it is in.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser, openTab, runSql, startHost } from "./support.mjs";
+import { holdHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 // Wednesday 12 March 2025, 15:00 in São Paulo.
 const NOW = new Date("2025-03-12T15:00:00-03:00");
@@ -34,22 +34,6 @@ after(async () => {
   await chrome?.close();
   await host?.stop();
 });
-
-/** Holds every read of the older history until the answer's `release` is called. */
-async function holdHistory(page) {
-  let release;
-  const released = new Promise((ok) => (release = ok));
-  let held = 0;
-  await page.route("**/ipc/invoke", async (route) => {
-    const call = JSON.parse(route.request().postData() ?? "{}");
-    if (call.cmd === "shell:sql.select" && /WHERE date < \$1/.test(call.args?.query ?? "")) {
-      held += 1;
-      await released;
-    }
-    await route.continue();
-  });
-  return { release, held: () => held };
-}
 
 test("a figure over the whole history says it is loading until the older history is in, then shows it whole", async () => {
   const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 }, timezoneId: "America/Sao_Paulo" });
