@@ -184,6 +184,21 @@ export async function holdHistory(page) {
   return { release, held: () => held };
 }
 
+/**
+ * In the open register: what remains paid in cash (F4, then Enter in the value
+ * field that holds it) and the sale confirmed (F2, Enter); answers the receipt once shown.
+ */
+export async function confirmInCash(page) {
+  await page.keyboard.press("F4");
+  await page.keyboard.press("Enter");
+  await page.getByText("Pagamento completo", { exact: true }).waitFor();
+  await page.keyboard.press("F2");
+  await page.keyboard.press("Enter");
+  const receipt = page.getByRole("dialog", { name: "Recibo da venda" });
+  await receipt.waitFor();
+  return receipt;
+}
+
 /** Calls a host command or shell operation over the loopback transport, as the page does. */
 export async function invokeHost(url, cmd, args = {}) {
   const { origin, searchParams } = new URL(url);

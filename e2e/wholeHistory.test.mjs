@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { copyOfGeneratedShop, holdHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
+import { confirmInCash, copyOfGeneratedShop, holdHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 // The history ends yesterday at 12:00 UTC, so the page's own clock sees all of
 // it as past and its last 60 days as the recent history it reads at start.
@@ -48,6 +48,7 @@ async function readTruth() {
      FROM movements m WHERE m.type = 'saida' AND m.date BETWEEN $1 AND $2`,
     [oldest.opened_at, oldest.closed_at],
   );
+  truth.oldShift.openedAt = oldest.opened_at;
   truth.payments = (await one("SELECT SUM(value) AS total FROM sale_payments")).total;
   truth.cards = await one(
     "SELECT SUM(COALESCE(gross_value, value)) AS gross, SUM(COALESCE(net_value, value)) AS net FROM sale_payments WHERE method IN ('credito', 'debito', 'cartao')",
@@ -137,6 +138,14 @@ async function openScreen(tab, screen) {
 }
 
 const kpi = (scope, label) => scope.locator(".app-kpi-card").filter({ hasText: label });
+/** A row whose figures are KPI cards of a tab's screen, each found by its label, with what it shows once whole. */
+const kpiRow = (name, tab, screen, cards) => ({
+  name,
+  async figures() {
+    const shown = await openScreen(tab, screen);
+    return cards().map(([label, text]) => [label, kpi(shown, label), text]);
+  },
+});
 /** A label's line: the label and its value beside it. */
 const lineOf = (scope, label) => scope.getByText(label, { exact: true }).locator("..");
 
@@ -180,6 +189,31 @@ async function expectWhole(row, what, place, text, { wholeIn } = {}) {
   assert.ok(!(await figure.first().innerText()).includes(pending), `${row}: "${what}" still shows "${pending}"`);
 }
 
+/** The oldest closed shift's row of "Caixas anteriores": the list's last, scrolled to. */
+async function oldestShift() {
+  const screen = await openScreen("caixa", "CashRegisterScreen");
+  await screen.getByRole("tab", { name: "Caixas anteriores" }).click();
+  const rows = screen.getByTestId("cash-history-row");
+  await rows.first().waitFor();
+  await page.getByTestId("cash-history-rows").evaluate(async (list) => {
+    for (let i = 0; i < 50; i++) {
+      let el = list.parentElement;
+      while (el && !(el.scrollHeight > el.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(el).overflowY))) el = el.parentElement;
+      const scroller = el ?? document.scrollingElement;
+      scroller.scrollTop = scroller.scrollHeight;
+      await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+    }
+  });
+  // The row shows its opening as "dd/mm, hh:mm" in local time.
+  const opened = new Date(truth.oldShift.openedAt);
+  const two = (n) => String(n).padStart(2, "0");
+  const openedText = `${two(opened.getDate())}/${two(opened.getMonth() + 1)}, ${two(opened.getHours())}:${two(opened.getMinutes())}`;
+  const last = rows.last();
+  await last.getByText(openedText, { exact: true }).waitFor({ timeout: 20000 })
+    .catch(async () => assert.fail(`Caixas anteriores: the last row should be the oldest shift, opened ${openedText}; it shows ${await seen(last)}`));
+  return last;
+}
+
 // One row per screen: how to open it, then each figure's element with what it shows once whole.
 const screens = [
   {
@@ -187,30 +221,30 @@ const screens = [
     async figures() {
       const screen = await openScreen("caixa", "CashRegisterScreen");
       await screen.getByRole("tab", { name: "Caixas anteriores" }).click();
-      return [["Vendas no período", kpi(screen, "Vendas no período"), money(truth.shiftSales)]];
+      const differences = screen.getByText("Diferença média por operador", { exact: true }).locator("..");
+      return [
+        ["Vendas no período", kpi(screen, "Vendas no período"), money(truth.shiftSales)],
+        ["Diferença média por operador", differences, operators[0]],
+      ];
+    },
+  },
+  {
+    name: "a linha de um caixa antigo",
+    async figures() {
+      const sales = (await oldestShift()).getByText("VENDAS", { exact: true }).locator("..");
+      return [
+        ["VENDAS", sales, money(truth.oldShift.paid)],
+        ["VENDAS", sales, `${count(truth.oldShift.sales)} vendas`],
+      ];
     },
   },
   {
     name: "a conferência de um caixa antigo",
     async figures() {
-      const screen = await openScreen("caixa", "CashRegisterScreen");
-      await screen.getByRole("tab", { name: "Caixas anteriores" }).click();
-      const rows = screen.getByTestId("cash-history-row");
-      await rows.first().waitFor();
-      // The oldest shift is the list's last row.
-      await page.getByTestId("cash-history-rows").evaluate(async (list) => {
-        for (let i = 0; i < 50; i++) {
-          let el = list.parentElement;
-          while (el && !(el.scrollHeight > el.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(el).overflowY))) el = el.parentElement;
-          const scroller = el ?? document.scrollingElement;
-          scroller.scrollTop = scroller.scrollHeight;
-          await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
-        }
-      });
-      await rows.last().getByRole("button", { name: "Ver conferência →" }).click();
+      await (await oldestShift()).getByRole("button", { name: "Ver conferência →" }).click();
       const report = page.getByRole("dialog").last();
-      const summary = report.getByTestId("conference-summary");
       await report.waitFor();
+      const summary = report.getByTestId("conference-summary");
       return [
         ["Total de vendas", lineOf(summary, "Total de vendas"), money(truth.oldShift.paid)],
         ["Vendas do turno", report.getByText(/^Vendas do turno/).locator(".."), `Vendas do turno (${count(truth.oldShift.sales)})`],
@@ -225,16 +259,10 @@ const screens = [
       return [["Total recebido", kpi(screen, "Total recebido"), money(truth.payments)]];
     },
   },
-  {
-    name: "Recebíveis",
-    async figures() {
-      const screen = await openScreen("recebiveis", "ReceivablesScreen");
-      return [
-        ["Bruto no período", kpi(screen, "Bruto no período"), money(truth.cards.gross)],
-        ["Líquido previsto", kpi(screen, "Líquido previsto"), money(truth.cards.net)],
-      ];
-    },
-  },
+  kpiRow("Recebíveis", "recebiveis", "ReceivablesScreen", () => [
+    ["Bruto no período", money(truth.cards.gross)],
+    ["Líquido previsto", money(truth.cards.net)],
+  ]),
   {
     name: 'o "Lucro por produto" do faturamento',
     async figures() {
@@ -252,17 +280,10 @@ const screens = [
       ];
     },
   },
-  {
-    name: "Despesas",
-    async figures() {
-      const screen = await openScreen("despesas", "ExpensesScreen");
-      const total = kpi(screen, "Total geral");
-      return [
-        ["Total geral", total, money(truth.expenses.total)],
-        ["Total geral", total, `${count(truth.expenses.n)} lançamentos`],
-      ];
-    },
-  },
+  kpiRow("Despesas", "despesas", "ExpensesScreen", () => [
+    ["Total geral", money(truth.expenses.total)],
+    ["Total geral", `${count(truth.expenses.n)} lançamentos`],
+  ]),
   {
     name: "a equipe",
     async figures() {
@@ -309,16 +330,10 @@ const screens = [
       return [["Faturamento", page.locator("[data-kpi=revenue]"), money(truth.revenue), { orInstead: screen }]];
     },
   },
-  {
-    name: "Clientes",
-    async figures() {
-      const screen = await openScreen("clientes", "CustomersScreen");
-      return [
-        ["Total em fiado", kpi(screen, "Total em fiado"), money(truth.customers.fiado)],
-        ["Cliente que mais gastou", kpi(screen, "Cliente que mais gastou"), money(truth.customers.top)],
-      ];
-    },
-  },
+  kpiRow("Clientes", "clientes", "CustomersScreen", () => [
+    ["Total em fiado", money(truth.customers.fiado)],
+    ["Cliente que mais gastou", money(truth.customers.top)],
+  ]),
   {
     name: "o relatório financeiro",
     async figures() {
@@ -346,13 +361,7 @@ test("while the history loads, the counter sells a scanned product in cash and s
   await register.waitFor();
   await scan(truth.product.barcode);
   await page.getByText("1 no carrinho", { exact: true }).waitFor();
-  await page.keyboard.press("F4");
-  await page.keyboard.press("Enter");
-  await page.getByText("Pagamento completo", { exact: true }).waitFor();
-  await page.keyboard.press("F2");
-  await page.keyboard.press("Enter");
-  const receipt = page.getByRole("dialog", { name: "Recibo da venda" });
-  await receipt.waitFor();
+  const receipt = await confirmInCash(page);
   await receipt.getByText(money(truth.product.price)).first().waitFor();
   assert.equal((await one("SELECT COUNT(DISTINCT sale_id) AS n FROM movements WHERE type = 'saida'")).n, before + 1);
   const sale = await one("SELECT sale_id FROM movements WHERE type = 'saida' AND product_id = $1 ORDER BY date DESC LIMIT 1", [truth.product.id]);
