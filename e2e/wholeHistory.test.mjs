@@ -375,6 +375,31 @@ for (const row of screens) {
   });
 }
 
+test("while the history loads, a sale on store credit to the customer waits before it can be confirmed", async () => {
+  await closeLayers();
+  const before = (await one("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'")).n;
+  await page.keyboard.press("n");
+  const register = page.getByRole("dialog", { name: "Registrar venda" });
+  await register.waitFor();
+  await scan(truth.product.barcode);
+  await register.getByText(/^\d+ no carrinho$/).waitFor();
+  const customer = register.locator("#sale-customer");
+  await customer.focus();
+  await customer.selectOption(truth.debtor.id);
+  await register.getByRole("group", { name: "Forma de pagamento" }).getByRole("button", { name: "Fiado" }).click();
+  await register.getByRole("button", { name: "Adicionar" }).last().click();
+  await register.getByText("Pagamento completo", { exact: true }).waitFor({ timeout: 20000 })
+    .catch(async () => assert.fail(`the register: the store-credit payment should be listed; it shows ${await seen(register)}`));
+  // The debt and the limit wait, so the sale cannot be confirmed yet: the button says something else.
+  const confirm = register.getByRole("button", { name: "Confirmar venda", exact: true });
+  if ((await confirm.count()) > 0) assert.ok(await confirm.isDisabled(), `the register: "Confirmar venda" is offered for a store-credit sale while the customer's debt waits`);
+  await page.keyboard.press("F2");
+  await page.keyboard.press("Enter");
+  assert.equal(await register.getByRole("button", { name: "Registrando...", exact: true }).count(), 0, "the register: the store-credit sale went to be written while the debt waits");
+  assert.equal((await one("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'")).n, before, "the register wrote a store-credit sale while the debt waits");
+  await closeLayers();
+});
+
 test("while the history loads, the stock list, its search and quantities show", async () => {
   await closeLayers();
   await openTab(page, "estoque");
