@@ -133,7 +133,7 @@ async function openScreen(tab, screen) {
   await closeLayers();
   await openTab(page, tab);
   const shown = page.locator(`[data-screen=${screen}]`);
-  await shown.waitFor();
+  await shown.waitFor({ timeout: 20000 }).catch(async () => assert.fail(`${screen} did not show; the page shows ${await textOf(page.locator("main")).catch(() => "nothing")}`));
   return shown;
 }
 
@@ -149,16 +149,15 @@ const kpiRow = (name, tab, screen, cards) => ({
 /** A label's line: the label and its value beside it. */
 const lineOf = (scope, label) => scope.getByText(label, { exact: true }).locator("..");
 
-/** The text a figure shows, for a failure message. */
+/** The text an element shows, shortened, for a failure message. */
+async function textOf(element) {
+  const text = (await element.first().innerText({ timeout: 2000 })).replace(/\s+/g, " ").trim();
+  return JSON.stringify(text.length > 300 ? `${text.slice(0, 300)}…` : text);
+}
+
+/** The text a figure shows, for a failure message; without the figure, what the screen shows. */
 async function seen(figure) {
-  return figure
-    .first()
-    .innerText({ timeout: 2000 })
-    .then((text) => {
-      const shown = text.replace(/\s+/g, " ").trim();
-      return JSON.stringify(shown.length > 300 ? `${shown.slice(0, 300)}…` : shown);
-    })
-    .catch(() => "nothing (the element is not there)");
+  return textOf(figure).catch(async () => `nothing (the element is not there; the screen shows ${await textOf(page.locator("main")).catch(() => "nothing")})`);
 }
 
 /**
