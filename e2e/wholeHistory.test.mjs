@@ -124,6 +124,21 @@ async function scan(code) {
   await page.keyboard.press("Enter");
 }
 
+/** The register opened with a scanned product and the customer with the largest debt chosen. */
+async function registerForDebtor() {
+  await closeLayers();
+  await page.keyboard.press("n");
+  const register = page.getByRole("dialog", { name: "Registrar venda" });
+  await register.waitFor();
+  await scan(truth.product.barcode);
+  await register.getByText(/^\d+ no carrinho$/).waitFor();
+  // The select lists its customers once it has the focus.
+  const customer = register.locator("#sale-customer");
+  await customer.focus();
+  await customer.selectOption(truth.debtor.id);
+  return register;
+}
+
 /** Closes what is open over the screens. */
 async function closeLayers() {
   for (let i = 0; i < 3 && (await page.getByRole("dialog").count()) > 0; i++) await page.keyboard.press("Escape");
@@ -302,16 +317,7 @@ const screens = [
   {
     name: "o cliente da venda",
     async figures() {
-      await closeLayers();
-      await page.keyboard.press("n");
-      const register = page.getByRole("dialog", { name: "Registrar venda" });
-      await register.waitFor();
-      await scan(truth.product.barcode);
-      await register.getByText(/^\d+ no carrinho$/).waitFor();
-      // The select lists its customers once it has the focus.
-      const customer = register.locator("#sale-customer");
-      await customer.focus();
-      await customer.selectOption(truth.debtor.id);
+      const register = await registerForDebtor();
       const debt = Math.max(0, truth.debtor.debt);
       return [
         ["Fiado em aberto", lineOf(register, "Fiado em aberto"), money(debt)],
@@ -375,16 +381,8 @@ for (const row of screens) {
 }
 
 test("while the history loads, a sale on store credit to the customer waits before it can be confirmed", async () => {
-  await closeLayers();
   const before = (await one("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'")).n;
-  await page.keyboard.press("n");
-  const register = page.getByRole("dialog", { name: "Registrar venda" });
-  await register.waitFor();
-  await scan(truth.product.barcode);
-  await register.getByText(/^\d+ no carrinho$/).waitFor();
-  const customer = register.locator("#sale-customer");
-  await customer.focus();
-  await customer.selectOption(truth.debtor.id);
+  const register = await registerForDebtor();
   await register.getByRole("group", { name: "Forma de pagamento" }).getByRole("button", { name: "Fiado" }).click();
   await register.getByRole("button", { name: "Adicionar" }).last().click();
   await register.getByText("Pagamento completo", { exact: true }).waitFor({ timeout: 20000 })
