@@ -1,6 +1,6 @@
 // Starts the real host in loopback mode, the kit gallery, and Debian's chromium, headless.
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, renameSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { createInterface } from "node:readline";
@@ -16,6 +16,31 @@ async function stopChild(child) {
     child.kill("SIGTERM");
     await exited;
   }
+}
+
+const shopGenerator = join(root, "build", "bench", "quintavo_generate_shop");
+
+/**
+ * A new temporary data folder holding the generated three-year shop whose
+ * history ends on `endDay` (YYYY-MM-DD, UTC). The shop is generated once per
+ * day and generator build under build/e2e-data, then copied.
+ */
+export function copyOfGeneratedShop(endDay) {
+  const made = join(root, "build", "e2e-data", `shop-${endDay}`);
+  const file = join(made, "quintavo.db");
+  if (!existsSync(shopGenerator)) throw new Error(`${shopGenerator} is missing: configure the build with -DQUINTAVO_TEST_FIXTURES=ON`);
+  if (!existsSync(file) || statSync(file).mtimeMs < statSync(shopGenerator).mtimeMs) {
+    // Written beside and renamed into place, so a run cut short leaves no half shop.
+    const partial = `${made}.partial`;
+    rmSync(partial, { recursive: true, force: true });
+    mkdirSync(partial, { recursive: true });
+    execFileSync(shopGenerator, [partial, endDay], { stdio: ["ignore", "ignore", "inherit"] });
+    rmSync(made, { recursive: true, force: true });
+    renameSync(partial, made);
+  }
+  const folder = mkdtempSync(join(tmpdir(), "quintavo-e2e-shop-"));
+  for (const name of ["quintavo.db", "quintavo.db-wal"]) if (existsSync(join(made, name))) copyFileSync(join(made, name), join(folder, name));
+  return folder;
 }
 
 /** Where the page's update check and usage reports go in tests: a loopback port nothing listens on, so no test calls out. */
@@ -137,6 +162,21 @@ export async function seeRefusal(page, field, text) {
     return el.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
   });
   if (!onTop) throw new Error(`the refusal "${text}" is covered`);
+}
+
+/**
+ * In the open register: what remains paid in cash (F4, then Enter in the value
+ * field that holds it) and the sale confirmed (F2, Enter); answers the receipt once shown.
+ */
+export async function confirmInCash(page) {
+  await page.keyboard.press("F4");
+  await page.keyboard.press("Enter");
+  await page.getByText("Pagamento completo", { exact: true }).waitFor();
+  await page.keyboard.press("F2");
+  await page.keyboard.press("Enter");
+  const receipt = page.getByRole("dialog", { name: "Recibo da venda" });
+  await receipt.waitFor();
+  return receipt;
 }
 
 /** Calls a host command or shell operation over the loopback transport, as the page does. */

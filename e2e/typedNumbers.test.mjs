@@ -4,7 +4,7 @@
 // and nothing is written.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { invokeHost, launchBrowser, openTab, seeRefusal, startHost, typeInto } from "./support.mjs";
+import { confirmInCash, invokeHost, launchBrowser, openTab, seeRefusal, startHost, typeInto } from "./support.mjs";
 
 const typed = [
   ["4,20", 4.2],
@@ -138,13 +138,7 @@ describe("amounts typed the Brazilian way", () => {
       await typeInto(builder.getByPlaceholder("0,00"), text);
       await builder.getByRole("button", { name: "Adicionar ao carrinho" }).click();
       await builder.waitFor({ state: "detached" });
-      await page.keyboard.press("F4");
-      await page.keyboard.press("Enter");
-      await page.getByText("Pagamento completo", { exact: true }).waitFor();
-      await page.keyboard.press("F2");
-      await page.keyboard.press("Enter");
-      const receipt = page.getByRole("dialog", { name: "Recibo da venda" });
-      await receipt.waitFor();
+      const receipt = await confirmInCash(page);
       const lines = await doseLines();
       assert.equal(lines.length, before + 1);
       assert.equal(lines[0].value, amount);
