@@ -46,9 +46,3 @@ export function Shown<T>({
   if (pending !== undefined) return <>{pending}</>;
   return block ? <PendingBox /> : <HistoryPending />;
 }
-
-/** `children` once `waiting` is false; until then the pending text, in a box of its own when `block`. */
-export function UntilHistory({ waiting, block = false, children }: { waiting: boolean; block?: boolean; children: ReactNode }) {
-  if (!waiting) return <>{children}</>;
-  return block ? <PendingBox /> : <HistoryPending />;
-}
