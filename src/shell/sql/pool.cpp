@@ -118,9 +118,21 @@ bool Pool::run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job) {
   run(w, job);
   lock.lock();
   w.busy = false;
-  // Its worker serves what arrived meanwhile, and watches the transaction's idle time.
-  w.wake.notify_one();
+  if (has_work(w)) w.wake.notify_one();
   return true;
+}
+
+bool Pool::has_work(const Worker& w) const {
+  if (closing_ || !w.queue.empty() || !backlog_.empty()) return true;
+  if (w.pinned.empty()) return false;
+  // A transaction it does not watch yet (just begun here), or one that ended.
+  auto t = transactions_.find(w.pinned);
+  return !w.watching || t == transactions_.end() || t->second.ended;
+}
+
+std::size_t Pool::idle_wakeups() {
+  std::lock_guard lock(mu_);
+  return idle_wakeups_;
 }
 
 bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
@@ -212,9 +224,14 @@ void Pool::loop(Worker& w) {
     return;
   }
   w.ready = true;
+  // Set after a wait: the wake-up is idle unless this turn finds something to do.
+  bool woke = false;
+  std::string watched;  // the transaction whose times the last wait watched
   for (;;) {
     if (w.busy) {  // a caller runs a call on this connection
+      if (woke) ++idle_wakeups_;
       w.wake.wait(lock);
+      woke = true;
       continue;
     }
     Job job;
@@ -223,6 +240,7 @@ void Pool::loop(Worker& w) {
       lock.unlock();
       settle_all(rejections);
       lock.lock();
+      woke = false;
     }
     if (got) {
       w.busy = true;
@@ -231,6 +249,7 @@ void Pool::loop(Worker& w) {
       run(w, job);
       lock.lock();
       w.busy = false;
+      woke = false;
       continue;
     }
     if (!w.pinned.empty()) {
@@ -240,18 +259,31 @@ void Pool::loop(Worker& w) {
         if (w.connection.in_transaction()) (void)w.connection.exec("ROLLBACK");
         lock.lock();
         finish_transaction(w);
+        woke = false;
         continue;
       }
       if (tx.began) {
         auto deadline = std::min(tx.last_use + limits_.transaction_idle, tx.began_at + limits_.transaction_limit);
-        if (Clock::now() >= deadline) expire(tx);
-        else w.wake.wait_until(lock, deadline);
+        if (Clock::now() >= deadline) {
+          expire(tx);
+          woke = false;
+          continue;
+        }
+        if (woke && watched == w.pinned) ++idle_wakeups_;
+        watched = w.pinned;
+        w.watching = true;
+        w.wake.wait_until(lock, deadline);
+        w.watching = false;
+        woke = true;
         continue;
       }
     } else if (closing_) {
       break;
     }
+    if (woke && w.pinned.empty()) ++idle_wakeups_;
+    watched.clear();
     w.wake.wait(lock);
+    woke = true;
   }
   w.ready = false;
   lock.unlock();
