@@ -125,9 +125,12 @@ bool Pool::run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job) {
 bool Pool::has_work(const Worker& w) const {
   if (closing_ || !w.queue.empty() || !backlog_.empty()) return true;
   if (w.pinned.empty()) return false;
-  // A transaction it does not watch yet (just begun here), or one that ended.
+  // A transaction it does not watch yet (just begun here), one that ended or one past its time.
   auto t = transactions_.find(w.pinned);
-  return !w.watching || t == transactions_.end() || t->second.ended;
+  if (!w.watching || t == transactions_.end() || t->second.ended) return true;
+  auto now = Clock::now();
+  return t->second.began && (now >= t->second.last_use + limits_.transaction_idle ||
+                             now >= t->second.began_at + limits_.transaction_limit);
 }
 
 std::size_t Pool::idle_wakeups() {
@@ -230,7 +233,22 @@ void Pool::loop(Worker& w) {
   for (;;) {
     if (w.busy) {  // a caller runs a call on this connection
       if (woke) ++idle_wakeups_;
-      w.wake.wait(lock);
+      if (w.pinned.empty()) {
+        w.wake.wait(lock);
+      } else {
+        // Its transaction stays watched: the caller's end of the call need not wake it.
+        // A deadline passed while the call runs is looked at again when it ends (has_work).
+        auto now = Clock::now();
+        auto deadline = now + limits_.transaction_idle;
+        auto t = transactions_.find(w.pinned);
+        if (t != transactions_.end() && t->second.began) {
+          auto due = std::min(t->second.last_use + limits_.transaction_idle, t->second.began_at + limits_.transaction_limit);
+          if (due > now) deadline = due;
+        }
+        w.watching = true;
+        w.wake.wait_until(lock, deadline);
+        w.watching = false;
+      }
       woke = true;
       continue;
     }
