@@ -9,7 +9,6 @@ namespace quintavo::shell::sql {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 // How many expired transactions are remembered, so that their pages' late calls say why.
 constexpr std::size_t kExpiredRemembered = 256;
 void settle_all(std::vector<std::pair<Responder, std::string>>& rejections) {
@@ -128,9 +127,11 @@ bool Pool::has_work(const Worker& w) const {
   // A transaction it does not watch yet (just begun here), one that ended or one past its time.
   auto t = transactions_.find(w.pinned);
   if (!w.watching || t == transactions_.end() || t->second.ended) return true;
-  auto now = Clock::now();
-  return t->second.began && (now >= t->second.last_use + limits_.transaction_idle ||
-                             now >= t->second.began_at + limits_.transaction_limit);
+  return t->second.began && Clock::now() >= due(t->second);
+}
+
+Pool::Clock::time_point Pool::due(const Transaction& t) const {
+  return std::min(t.last_use + limits_.transaction_idle, t.began_at + limits_.transaction_limit);
 }
 
 std::size_t Pool::idle_wakeups() {
@@ -241,10 +242,7 @@ void Pool::loop(Worker& w) {
         auto now = Clock::now();
         auto deadline = now + limits_.transaction_idle;
         auto t = transactions_.find(w.pinned);
-        if (t != transactions_.end() && t->second.began) {
-          auto due = std::min(t->second.last_use + limits_.transaction_idle, t->second.began_at + limits_.transaction_limit);
-          if (due > now) deadline = due;
-        }
+        if (t != transactions_.end() && t->second.began && due(t->second) > now) deadline = due(t->second);
         w.watching = true;
         w.wake.wait_until(lock, deadline);
         w.watching = false;
@@ -281,7 +279,7 @@ void Pool::loop(Worker& w) {
         continue;
       }
       if (tx.began) {
-        auto deadline = std::min(tx.last_use + limits_.transaction_idle, tx.began_at + limits_.transaction_limit);
+        auto deadline = due(tx);
         if (Clock::now() >= deadline) {
           expire(tx);
           woke = false;

@@ -71,6 +71,7 @@ class Pool {
   std::size_t idle_wakeups();
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Worker;
   struct Transaction {
     Worker* worker = nullptr;
@@ -103,6 +104,8 @@ class Pool {
   bool run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job);
   // With mu_ held: whether the idle worker `w` has something to do now.
   bool has_work(const Worker& w) const;
+  // When `t` is to be rolled back: its idle time or its time limit, whichever comes first.
+  Clock::time_point due(const Transaction& t) const;
   void finish_transaction(Worker& w);
   // With mu_ held: the refusal of a call in `tx`, which is not open.
   std::string refusal_for(const std::string& tx) const;
