@@ -3,7 +3,8 @@
 //   (a) one-row select and one-row execute (writing a value that changes on
 //       every call) over the loopback transport against a loopback HTTP echo
 //       on the same server library, set up like the transport (kept-alive
-//       connections, the same thread pool, no delayed ACK);
+//       connections, the same thread pool, no delayed ACK), with the context
+//       switches of this process per call beside the echo's;
 //   (b) every movement read through the bridge against the same read through
 //       the SQLite C API with JSON encoding, and against better-sqlite3;
 //   (c) a 30-statement sale over loopback: one call per statement, begin +
@@ -14,6 +15,7 @@
 #include <curl/curl.h>
 #include <httplib.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -101,6 +103,20 @@ double timed(int warmup, int runs, const std::function<void(int)>& f) {
     times.push_back(seconds_since(t0));
   }
   return median(times);
+}
+
+// Context switches of this process (every thread: the client's and the
+// server's) per call of `f`, over `runs` calls: all of them, or only the
+// involuntary ones (a thread preempted, which a loaded machine adds).
+double switches_per_call(int runs, const std::function<void(int)>& f, bool involuntary_only = false) {
+  auto switches = [involuntary_only] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nivcsw + (involuntary_only ? 0 : u.ru_nvcsw);
+  };
+  long before = switches();
+  for (int i = 0; i < runs; ++i) f(i);
+  return static_cast<double>(switches() - before) / runs;
 }
 
 constexpr int kRounds = 5;
@@ -282,9 +298,19 @@ int main(int argc, char** argv) {
       },
   });
   double echo_time = figures[0], select_time = figures[1], execute_time = figures[2];
+  auto echo_once = [&](int i) { echo_client.post("/echo", select_call(i)); };
+  auto select_once = [&](int i) { client.post("/ipc/invoke", select_call(i)); };
+  auto switches = rounds_of({
+      [&](int) { return switches_per_call(n, echo_once); },
+      [&](int) { return switches_per_call(n, select_once); },
+      [&](int) { return switches_per_call(n, echo_once, true); },
+      [&](int) { return switches_per_call(n, select_once, true); },
+  });
   std::printf("\n(a) round trips over the loopback transport (median of %d rounds)\n", kRounds);
   std::printf("  echo %.1f us, one-row select %.1f us, one-row execute %.1f us\n",
               echo_time * 1e6, select_time * 1e6, execute_time * 1e6);
+  std::printf("  context switches per call (this process, every thread): echo %.2f, one-row select %.2f "
+              "(involuntary: %.2f and %.2f)\n", switches[0], switches[1], switches[2], switches[3]);
   std::printf("  the same calls in this process without the transport: select %.1f us, "
               "execute %.1f us\n", figures[3] * 1e6, figures[4] * 1e6);
   report("one-row select / echo", select_time / echo_time, "<= 1.5x", select_time <= 1.5 * echo_time, goals);

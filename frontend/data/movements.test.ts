@@ -219,4 +219,56 @@ describe("the recent history and the older one read in pages", () => {
     }
     expect((await readOlderMovements(cut, { pageRows: 2 }))[0]).toMatchObject({ id: "f", saleId: "s-f", qty: 1, unitsPerPresentation: 1, lotAllocations: [] });
   });
+
+  const sale = (id: string, date: string) => insertMovement({ id, type: "saida", productId: "p1", qty: 1, value: 5, date, saleId: `s-${id}` });
+  /** Reads the older movements, running `meanwhile` just before the second page is asked for. */
+  async function readAround(pageRows: number, meanwhile?: () => Promise<unknown>) {
+    const realFetch = globalThis.fetch;
+    let pages = 0;
+    globalThis.fetch = async (input, init) => {
+      if (typeof init?.body === "string" && JSON.parse(init.body).cmd === "shell:sql.select" && ++pages === 2) await meanwhile?.();
+      return realFetch(input, init);
+    };
+    try {
+      return { ids: (await readOlderMovements(cut, { pageRows })).map((m) => m.id), pages };
+    } finally {
+      globalThis.fetch = realFetch;
+    }
+  }
+  const edges: { what: string; rows: [string, string][]; pageRows: number; meanwhile?: () => Promise<unknown>; ids: string[]; pages: number }[] = [
+    { what: "no older rows: one empty page", rows: recent, pageRows: 2, ids: [], pages: 1 },
+    { what: "one date for every row, across three pages", rows: ["a", "b", "c", "d", "e"].map((id) => [id, day(5)]), pageRows: 2, ids: ["a", "b", "c", "d", "e"], pages: 3 },
+    { what: "full pages, then an empty one", rows: [["b", day(9)], ["a", day(8)], ["d", day(7)], ["c", day(7)]], pageRows: 2, ids: ["b", "a", "d", "c"], pages: 3 },
+    { what: "a row dated at the cut and one just before it", rows: [["g", cut], ["x", "2026-02-01T02:59:59.999Z"]], pageRows: 1, ids: ["x"], pages: 2 },
+    {
+      what: "a row written meanwhile at the date where the page ended: read once, after its equals",
+      rows: [["a", day(5)], ["b", day(5)], ["c", day(4)]],
+      pageRows: 2,
+      meanwhile: () => sale("late", day(5)),
+      ids: ["a", "b", "late", "c"],
+      pages: 3,
+    },
+    {
+      what: "a sale written meanwhile after the cut: not older history",
+      rows: [["a", day(5)], ["b", day(4)], ["c", day(3)]],
+      pageRows: 2,
+      meanwhile: () => sale("now", "2026-02-10T12:00:00.000Z"),
+      ids: ["a", "b", "c"],
+      pages: 2,
+    },
+    {
+      what: "the row where the page ended deleted meanwhile: the rest read once",
+      rows: [["a", day(5)], ["b", day(5)], ["c", day(5)], ["d", day(4)]],
+      pageRows: 2,
+      meanwhile: () => deleteMovements(["b"]),
+      ids: ["a", "b", "c", "d"],
+      pages: 3,
+    },
+  ];
+
+  it.each(edges)("pages end where the next begins: $what", async ({ rows, pageRows, meanwhile, ids, pages }) => {
+    await fresh.db.execute("DELETE FROM movements");
+    for (const [id, date] of rows) await sale(id, date);
+    expect(await readAround(pageRows, meanwhile)).toEqual({ ids, pages });
+  });
 });

@@ -8,7 +8,7 @@ import type { SqlStatement } from "../host/sql";
 import { rowTime } from "../domain/derived/saleLines";
 
 type Row = Record<string, unknown>;
-type DatedTable = "movements" | "sale_payments";
+export type DatedTable = "movements" | "sale_payments";
 
 /**
  * The columns whose values repeat over many rows: read in the bridge's
@@ -48,6 +48,28 @@ export interface OlderHistoryOptions {
   db?: Db;
 }
 
+/** Where a page of an older-history read ended: its last row's date and rowid. */
+export interface PageEdge {
+  date: unknown;
+  rowid: unknown;
+}
+
+/**
+ * The statement of one page of an older-history read of `table`: the first
+ * page takes the rows dated before `before`; a later one the rows after
+ * `last` (date, then rowid), bounded by that row alone: it lies before
+ * `before`, and the index range then starts at the page, where a bound at
+ * `before` would walk every row between it and the page first.
+ */
+export function olderPageStatement(table: DatedTable, before: string, last: PageEdge | null, limit: number): SqlStatement {
+  return last
+    ? {
+        query: `SELECT rowid AS page_rowid, * FROM ${table} WHERE date <= $1 AND (date < $1 OR rowid > $2) ${NEWEST_FIRST} LIMIT ${limit}`,
+        values: [last.date, last.rowid],
+      }
+    : { query: `SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, values: [before] };
+}
+
 /**
  * Every row of `table` dated before `before`, newest first, read in pages:
  * each page starts after the last row of the one before (date, then rowid), so
@@ -59,13 +81,8 @@ async function readOlder<T extends { readonly date: string }>(table: DatedTable,
   const limit = Math.max(1, Math.floor(options.pageRows ?? HISTORY_PAGE_ROWS));
   const handle = await handleOf(options.db);
   const page = (last: Row | null): Promise<Row[]> => {
-    const read = last
-      ? handle.select(
-          `SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 AND date <= $2 AND (date < $2 OR rowid > $3) ${NEWEST_FIRST} LIMIT ${limit}`,
-          [before, last.date, last.page_rowid],
-          REPEATS[table],
-        )
-      : handle.select(`SELECT rowid AS page_rowid, * FROM ${table} WHERE date < $1 ${NEWEST_FIRST} LIMIT ${limit}`, [before], REPEATS[table]);
+    const { query, values } = olderPageStatement(table, before, last && { date: last.date, rowid: last.page_rowid }, limit);
+    const read = handle.select(query, values, REPEATS[table]);
     // A failure is seen where the page is awaited, not as unhandled while the one before is mapped.
     read.catch(() => undefined);
     return read;

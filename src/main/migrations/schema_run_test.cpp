@@ -138,7 +138,7 @@ TEST(SchemaRun, HistoryPagesReadTheDateIndexes) {
     for (const auto& [table, index] : tables) {
       SCOPED_TRACE(table);
       std::string query = std::string("EXPLAIN QUERY PLAN SELECT rowid AS page_rowid, * FROM ") + table +
-                          " WHERE date < ?1 AND date <= ?2 AND (date < ?2 OR rowid > ?3) ORDER BY date DESC, rowid ASC LIMIT 25000";
+                          " WHERE date <= ?1 AND (date < ?1 OR rowid > ?2) ORDER BY date DESC, rowid ASC LIMIT 25000";
       sqlite3_stmt* stmt = nullptr;
       ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), query.c_str(), -1, &stmt, nullptr), SQLITE_OK);
       std::string details;

@@ -12,9 +12,17 @@
 
 #include "shell/loopback/connection_stream.h"
 
+#ifndef QUINTAVO_CONNECTION_WATCH_TICK_MS
+#define QUINTAVO_CONNECTION_WATCH_TICK_MS 250
+#endif
+
 namespace quintavo::shell {
 
-ConnectionWatch::ConnectionWatch(int port) : port_(port), thread_([this] { watch(); }) {}
+ConnectionWatch::ConnectionWatch(int port)
+    : ConnectionWatch(port, std::chrono::milliseconds(QUINTAVO_CONNECTION_WATCH_TICK_MS)) {}
+
+ConnectionWatch::ConnectionWatch(int port, std::chrono::milliseconds tick)
+    : port_(port), tick_(tick), thread_([this] { watch(); }) {}
 
 ConnectionWatch::~ConnectionWatch() {
   {
@@ -46,7 +54,11 @@ void ConnectionWatch::answered(int peer) {
     std::sort(idle.begin(), idle.end(), [](Entry* a, Entry* b) { return a->idle_since < b->idle_since; });
     for (std::size_t i = 0; i + kMaxIdleConnections < idle.size(); ++i) idle[i]->deadline = now;
   }
-  wake_.notify_all();
+}
+
+std::size_t ConnectionWatch::scans() {
+  std::lock_guard lock(mu_);
+  return scans_;
 }
 
 void ConnectionWatch::update(int peer, Clock::time_point deadline) {
@@ -56,35 +68,43 @@ void ConnectionWatch::update(int peer, Clock::time_point deadline) {
   e.idle = false;
 }
 
-// Brings the entries in line with the accepted sockets that exist now.
-void ConnectionWatch::scan(Clock::time_point now) {
+// The accepted sockets of the server's port that exist now.
+std::vector<ConnectionWatch::Socket> ConnectionWatch::sockets() const {
+  std::vector<Socket> found;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return found;
+  while (dirent* d = ::readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(d->d_name, &end, 10);
+    if (!end || *end != '\0' || fd == ::dirfd(dir)) continue;
+    struct stat st {};
+    if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    sockaddr_in local{}, remote{};
+    socklen_t n = sizeof local;
+    if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &n) != 0 ||
+        local.sin_family != AF_INET || ntohs(local.sin_port) != port_)
+      continue;
+    n = sizeof remote;
+    if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&remote), &n) != 0) continue;
+    found.push_back({ntohs(remote.sin_port), static_cast<int>(fd), st.st_ino});
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// Brings the entries in line with the accepted sockets found.
+void ConnectionWatch::merge(const std::vector<Socket>& found, Clock::time_point now) {
   for (auto& [peer, e] : entries_) e.seen = false;
-  if (DIR* dir = ::opendir("/proc/self/fd")) {
-    while (dirent* d = ::readdir(dir)) {
-      char* end = nullptr;
-      long fd = std::strtol(d->d_name, &end, 10);
-      if (!end || *end != '\0' || fd == ::dirfd(dir)) continue;
-      struct stat st {};
-      if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-      sockaddr_in local{}, remote{};
-      socklen_t n = sizeof local;
-      if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &n) != 0 ||
-          local.sin_family != AF_INET || ntohs(local.sin_port) != port_)
-        continue;
-      n = sizeof remote;
-      if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&remote), &n) != 0) continue;
-      int peer = ntohs(remote.sin_port);
-      auto it = entries_.find(peer);
-      if (it == entries_.end() || (it->second.inode != 0 && it->second.inode != st.st_ino)) {
-        Entry fresh;
-        fresh.deadline = now + kArrivalLimit;
-        it = entries_.insert_or_assign(peer, fresh).first;
-      }
-      it->second.fd = static_cast<int>(fd);
-      it->second.inode = st.st_ino;
-      it->second.seen = true;
+  for (const Socket& s : found) {
+    auto it = entries_.find(s.peer);
+    if (it == entries_.end() || (it->second.inode != 0 && it->second.inode != s.inode)) {
+      Entry fresh;
+      fresh.deadline = now + kArrivalLimit;
+      it = entries_.insert_or_assign(s.peer, fresh).first;
     }
-    ::closedir(dir);
+    it->second.fd = s.fd;
+    it->second.inode = s.inode;
+    it->second.seen = true;
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     // Entries of connections gone (or not found yet: a request can be
@@ -98,8 +118,12 @@ void ConnectionWatch::scan(Clock::time_point now) {
 void ConnectionWatch::watch() {
   std::unique_lock lock(mu_);
   while (!quit_) {
+    lock.unlock();
+    std::vector<Socket> found = sockets();
+    lock.lock();
+    ++scans_;
     auto now = Clock::now();
-    scan(now);
+    merge(found, now);
     for (auto& [peer, e] : entries_) {
       struct stat st {};
       if (e.fd < 0 || ::fstat(e.fd, &st) != 0 || st.st_ino != e.inode) continue;
@@ -120,7 +144,7 @@ void ConnectionWatch::watch() {
       ::shutdown(e.fd, SHUT_RDWR);
       e.deadline = Clock::time_point::max();
     }
-    wake_.wait_for(lock, std::chrono::milliseconds(250));
+    wake_.wait_for(lock, tick_, [this] { return quit_; });
   }
 }
 

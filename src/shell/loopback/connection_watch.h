@@ -9,7 +9,10 @@
 //
 // The server does not hand out its accepted sockets, so the watchdog finds
 // them among the process's descriptors (local port = the server's, a peer)
-// and knows a connection by its peer's port, which the requests carry.
+// and knows a connection by its peer's port, which the requests carry. It
+// looks once a tick (QUINTAVO_CONNECTION_WATCH_TICK_MS, a build setting),
+// never once an answer, and reads the descriptors without its lock, so that
+// the requests' own calls here never wait for that.
 #include <sys/types.h>
 
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quintavo::shell {
 
@@ -29,6 +33,7 @@ class ConnectionWatch {
   static constexpr std::uint64_t kBodyBytesPerSecond = 4ull * 1024 * 1024;
 
   explicit ConnectionWatch(int port);
+  ConnectionWatch(int port, std::chrono::milliseconds tick);
   ~ConnectionWatch();
   ConnectionWatch(const ConnectionWatch&) = delete;
   ConnectionWatch& operator=(const ConnectionWatch&) = delete;
@@ -38,8 +43,11 @@ class ConnectionWatch {
   // A handler runs: no deadline (an answer may wait on a provider).
   void handling(int peer);
   // An answer went out: the next request must begin in time, and the idle
-  // connections beyond the cap are closed, oldest first.
+  // connections beyond the cap are closed, oldest first, at the next tick.
   void answered(int peer);
+
+  // How many times it has looked at the descriptors.
+  std::size_t scans();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -53,11 +61,21 @@ class ConnectionWatch {
     Clock::time_point created = Clock::now();
   };
 
+  // One accepted socket of the server's port, found among the descriptors.
+  struct Socket {
+    int peer = 0;
+    int fd = -1;
+    ino_t inode = 0;
+  };
+
   void update(int peer, Clock::time_point deadline);
-  void scan(Clock::time_point now);
+  std::vector<Socket> sockets() const;  // without mu_
+  void merge(const std::vector<Socket>& found, Clock::time_point now);  // with mu_ held
   void watch();
 
   int port_;
+  std::chrono::milliseconds tick_;
+  std::size_t scans_ = 0;
   std::mutex mu_;
   std::condition_variable wake_;
   std::map<int, Entry> entries_;

@@ -9,7 +9,6 @@ namespace quintavo::shell::sql {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 // How many expired transactions are remembered, so that their pages' late calls say why.
 constexpr std::size_t kExpiredRemembered = 256;
 void settle_all(std::vector<std::pair<Responder, std::string>>& rejections) {
@@ -118,9 +117,26 @@ bool Pool::run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job) {
   run(w, job);
   lock.lock();
   w.busy = false;
-  // Its worker serves what arrived meanwhile, and watches the transaction's idle time.
-  w.wake.notify_one();
+  if (has_work(w)) w.wake.notify_one();
   return true;
+}
+
+bool Pool::has_work(const Worker& w) const {
+  if (closing_ || !w.queue.empty() || !backlog_.empty()) return true;
+  if (w.pinned.empty()) return false;
+  // A transaction it does not watch yet (just begun here), one that ended or one past its time.
+  auto t = transactions_.find(w.pinned);
+  if (!w.watching || t == transactions_.end() || t->second.ended) return true;
+  return t->second.began && Clock::now() >= due(t->second);
+}
+
+Pool::Clock::time_point Pool::due(const Transaction& t) const {
+  return std::min(t.last_use + limits_.transaction_idle, t.began_at + limits_.transaction_limit);
+}
+
+std::size_t Pool::idle_wakeups() {
+  std::lock_guard lock(mu_);
+  return idle_wakeups_;
 }
 
 bool Pool::take(Worker& w, Job& job, Rejections& rejections) {
@@ -212,9 +228,26 @@ void Pool::loop(Worker& w) {
     return;
   }
   w.ready = true;
+  // Set after a wait: the wake-up is idle unless this turn finds something to do.
+  bool woke = false;
+  std::string watched;  // the transaction whose times the last wait watched
   for (;;) {
     if (w.busy) {  // a caller runs a call on this connection
-      w.wake.wait(lock);
+      if (woke) ++idle_wakeups_;
+      if (w.pinned.empty()) {
+        w.wake.wait(lock);
+      } else {
+        // Its transaction stays watched: the caller's end of the call need not wake it.
+        // A deadline passed while the call runs is looked at again when it ends (has_work).
+        auto now = Clock::now();
+        auto deadline = now + limits_.transaction_idle;
+        auto t = transactions_.find(w.pinned);
+        if (t != transactions_.end() && t->second.began && due(t->second) > now) deadline = due(t->second);
+        w.watching = true;
+        w.wake.wait_until(lock, deadline);
+        w.watching = false;
+      }
+      woke = true;
       continue;
     }
     Job job;
@@ -223,6 +256,7 @@ void Pool::loop(Worker& w) {
       lock.unlock();
       settle_all(rejections);
       lock.lock();
+      woke = false;
     }
     if (got) {
       w.busy = true;
@@ -231,6 +265,7 @@ void Pool::loop(Worker& w) {
       run(w, job);
       lock.lock();
       w.busy = false;
+      woke = false;
       continue;
     }
     if (!w.pinned.empty()) {
@@ -240,18 +275,31 @@ void Pool::loop(Worker& w) {
         if (w.connection.in_transaction()) (void)w.connection.exec("ROLLBACK");
         lock.lock();
         finish_transaction(w);
+        woke = false;
         continue;
       }
       if (tx.began) {
-        auto deadline = std::min(tx.last_use + limits_.transaction_idle, tx.began_at + limits_.transaction_limit);
-        if (Clock::now() >= deadline) expire(tx);
-        else w.wake.wait_until(lock, deadline);
+        auto deadline = due(tx);
+        if (Clock::now() >= deadline) {
+          expire(tx);
+          woke = false;
+          continue;
+        }
+        if (woke && watched == w.pinned) ++idle_wakeups_;
+        watched = w.pinned;
+        w.watching = true;
+        w.wake.wait_until(lock, deadline);
+        w.watching = false;
+        woke = true;
         continue;
       }
     } else if (closing_) {
       break;
     }
+    if (woke && w.pinned.empty()) ++idle_wakeups_;
+    watched.clear();
     w.wake.wait(lock);
+    woke = true;
   }
   w.ready = false;
   lock.unlock();

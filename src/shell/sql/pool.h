@@ -9,7 +9,8 @@
 // time limit; its page's later calls in it are then refused as expired.
 // A call whose connection is idle runs at once on the thread that made it
 // (never the main thread), saving two thread wake-ups; the workers serve
-// whatever is queued.
+// whatever is queued, and are woken only when there is something for them:
+// calls that arrived meanwhile, a transaction to watch or to end, a close.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -66,7 +67,11 @@ class Pool {
   // connections on demand).
   void shut_down(const std::string& refusal, bool stop_queued = false);
 
+  // How often a worker woke and found nothing to do, since the pool began.
+  std::size_t idle_wakeups();
+
  private:
+  using Clock = std::chrono::steady_clock;
   struct Worker;
   struct Transaction {
     Worker* worker = nullptr;
@@ -84,6 +89,7 @@ class Pool {
     std::thread thread;
     std::string pinned;  // transaction id
     bool busy = false;    // a call runs on its connection (on its thread or the caller's)
+    bool watching = false;  // it sleeps until its transaction's idle time or time limit
     bool ready = false;   // its connection is open
     bool failed = false;  // its connection could not be opened
     bool exited = false;
@@ -96,6 +102,10 @@ class Pool {
   Outcome run_batch(Worker& w, const Job& job);
   // Runs `job` on the caller's thread when `w` is idle; answers false, job untouched, otherwise.
   bool run_here(std::unique_lock<std::mutex>& lock, Worker& w, Job& job);
+  // With mu_ held: whether the idle worker `w` has something to do now.
+  bool has_work(const Worker& w) const;
+  // When `t` is to be rolled back: its idle time or its time limit, whichever comes first.
+  Clock::time_point due(const Transaction& t) const;
   void finish_transaction(Worker& w);
   // With mu_ held: the refusal of a call in `tx`, which is not open.
   std::string refusal_for(const std::string& tx) const;
@@ -115,6 +125,7 @@ class Pool {
   std::map<std::string, Transaction> transactions_;
   std::set<std::string> expired_;        // transactions rolled back as expired, the latest ones
   std::deque<std::string> expired_order_;
+  std::size_t idle_wakeups_ = 0;
   bool closing_ = false;
   bool stop_queued_ = false;
   std::string refusal_;

@@ -405,20 +405,28 @@ void SqlService::attach(Bridge& bridge, std::filesystem::path folder) {
 #if QUINTAVO_TEST_FIXTURES
   // Test builds only: a script run as our own statement on a connection of
   // its own (the schema changes a test needs, such as a trigger that makes a
-  // write fail), which the page's statements may not make.
+  // write fail), which the page's statements may not make. With `values`, the
+  // query is one page statement instead, and the answer says how many rows it
+  // read and the engine's steps for them: {rows, steps}.
   bridge.add_operation("shell:sql.fixture", [impl, connection_arg](Call& call) {
     std::string connection;
     if (!connection_arg(call, connection)) return;
     const Json& query = call.args.contains("query") ? call.args["query"] : Json();
     if (!query.is_string()) return (void)call.responder.reject(invalid_argument(call.name, "query", "um texto"));
+    const Json& values = call.args.contains("values") ? call.args["values"] : Json();
+    if (!values.is_null() && !values.is_array())
+      return (void)call.responder.reject(invalid_argument(call.name, "values", "uma lista"));
     std::string refusal;
     if (!impl->loaded(connection, call.page, refusal)) return (void)call.responder.reject(refusal);
     Runtime::instance().spawn_blocking([file = impl->folder / file_name_of(connection), busy = impl->limits.busy_timeout,
-                                        script = query.get<std::string>(), responder = call.responder]() mutable {
+                                        script = query.get<std::string>(), values, responder = call.responder]() mutable {
       Connection own;
-      Status ran = own.open(file, busy);
-      if (ran.is_ok()) ran = own.exec(script.c_str());
-      responder.settle(Outcome::from(ran));
+      Status opened = own.open(file, busy);
+      if (!opened.is_ok() || values.is_null())
+        return (void)responder.settle(Outcome::from(opened.is_ok() ? own.exec(script.c_str()) : opened));
+      Outcome read = own.run(script, values, true);
+      if (!read.is_ok()) return (void)responder.settle(read);
+      responder.resolve(Json{{"rows", read.value().size()}, {"steps", own.last_steps()}});
     });
   });
 #endif

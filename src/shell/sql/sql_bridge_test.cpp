@@ -348,6 +348,30 @@ TEST(SqlStatement, SchemaChangesAreRefusedBeforeAnythingRuns) {
 
 // Test builds only: the fixtures' own way to change the schema, seen by
 // every connection of the pool at once.
+#if QUINTAVO_TEST_FIXTURES
+// The work of one read, counted by the engine: a lookup by key against a
+// walk over every row, with its values bound as a page statement's are.
+TEST(SqlFixture, CountsTheStepsOfOneRead) {
+  SqlHarness h(small_schema());
+  ASSERT_TRUE(h.load().is_ok());
+  ASSERT_TRUE(h.execute("INSERT INTO log (id, note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                        "SELECT i, 'nota ' || i FROM n").is_ok());
+  auto work = [&](const char* query, Json values) {
+    Outcome o = h.call("shell:sql.fixture", {{"db", "sqlite:quintavo.db"}, {"query", query}, {"values", values}});
+    EXPECT_TRUE(o.is_ok()) << error_of(o);
+    return o.is_ok() ? o.value() : Json();
+  };
+  Json lookup = work("SELECT * FROM log WHERE id = $1", {500});
+  Json walk = work("SELECT * FROM log WHERE note = $1", {"nota 500"});
+  EXPECT_EQ(lookup["rows"], 1);
+  EXPECT_EQ(walk["rows"], 1);
+  EXPECT_LT(lookup["steps"].get<std::uint64_t>() * 100, walk["steps"].get<std::uint64_t>()) << lookup << walk;
+  EXPECT_EQ(work("SELECT * FROM log WHERE id > $1", {990})["rows"], 10);
+  Outcome refused = h.call("shell:sql.fixture", {{"db", "sqlite:quintavo.db"}, {"query", "SELECT 1"}, {"values", "1"}});
+  EXPECT_EQ(error_of(refused), "Argumento inválido em shell:sql.fixture: values deve ser uma lista");
+}
+#endif
+
 TEST(SqlFixture, ChangesTheSchemaOnlyInTestBuilds) {
   SqlHarness h(small_schema());
   const std::string trigger =

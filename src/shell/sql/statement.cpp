@@ -686,6 +686,11 @@ Outcome Connection::run_page(std::string_view query, const Json& values, bool ro
   if (!cached) return rows ? Outcome::ok(Json::array()) : Outcome::ok(Json{{"rowsAffected", 0}, {"lastInsertId", 0}});
   sqlite3_stmt* stmt = cached->stmt;
   Reset reset{stmt};
+  struct Steps {
+    Connection& c;
+    sqlite3_stmt* stmt;
+    ~Steps() { c.last_steps_ = static_cast<std::uint64_t>(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1)); }
+  } steps{*this, stmt};
 
   int count = sqlite3_bind_parameter_count(stmt);
   for (int p = 1; p <= count; ++p) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <mutex>
@@ -86,6 +87,10 @@ class Connection {
   void interrupt(std::string text);
   void clear_interrupt() { interrupted_.store(false); }
 
+  // The engine's virtual-machine steps of the last page statement run here:
+  // the work it did, whatever the machine's speed.
+  std::uint64_t last_steps() const { return last_steps_; }
+
   // How many of the page's statements stay prepared on one connection.
   static constexpr std::size_t kCachedStatements = 64;
   std::size_t cached_statements() const { return cache_.size(); }
@@ -113,6 +118,7 @@ class Connection {
   std::chrono::milliseconds statement_limit_{0};
   std::chrono::steady_clock::time_point deadline_{};
   bool timed_out_ = false;
+  std::uint64_t last_steps_ = 0;
   std::atomic<bool> interrupted_{false};
   std::mutex interrupt_mu_;
   std::string interrupt_text_;
