@@ -232,10 +232,11 @@ int main(int argc, char** argv) {
       if (!o.is_ok()) throw std::runtime_error(o.error());
     }
     std::string end_day = bench::bench_end_day();
-    auto counts = bench::generate_shop(file, 20241231, end_day);
-    std::printf("generated %s (history up to %s) in %.1f s: %zu products, %zu packs, %zu customers, %zu movements, "
+    int years = bench::bench_years();
+    auto counts = bench::generate_shop(file, 20241231, end_day, years);
+    std::printf("generated %s (%d years of history up to %s) in %.1f s: %zu products, %zu packs, %zu customers, %zu movements, "
                 "%zu payments, %zu bills, %zu cash sessions, %zu audit rows, %zu cancelled sales, %zu monthly goals\n",
-                file.c_str(), end_day.c_str(), seconds_since(t0), counts.products, counts.packages, counts.customers,
+                file.c_str(), years, end_day.c_str(), seconds_since(t0), counts.products, counts.packages, counts.customers,
                 counts.movements, counts.payments, counts.bills, counts.cash_sessions, counts.audit_logs,
                 counts.cancelled_sales, counts.sales_goals);
   }

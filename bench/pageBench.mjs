@@ -90,10 +90,13 @@ export function preparedCopy(prepared, name) {
 
 /**
  * Starts the program on a copy of the prepared `file` and the browser;
- * `close` stops both and removes the copy.
+ * `close` stops both and removes the copy. With `copyDue`, the copy has no
+ * automatic copy of the day, so the program makes one as it starts.
  */
-export async function startLargeShop(file, name) {
+export async function startLargeShop(file, name, { copyDue = false } = {}) {
   const folder = preparedCopy(await preparedShop(file), name);
+  // Without its automatic copy, the shop makes the day's copy as it starts.
+  if (copyDue) rmSync(join(folder, "backups"), { recursive: true, force: true });
   const host = await startHost({ QUINTAVO_DATA_DIR: folder });
   const chrome = await launchBrowser();
   return {

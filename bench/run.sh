@@ -2,7 +2,8 @@
 # The SQL bridge benchmark in one command: builds it, installs its Node
 # reference, generates the large shop database once, prints the loopback
 # figures, then the window path's under a private Xvfb display.
-#   bash bench/run.sh            (QUINTAVO_BENCH_DIR moves the database)
+#   bash bench/run.sh            (QUINTAVO_BENCH_DIR moves the database,
+#                                 QUINTAVO_BENCH_YEARS sets its years)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -11,7 +12,18 @@ if [ ! -e bench/node_modules/better-sqlite3/build/Release/better_sqlite3.node ];
   # The addon is compiled here against the installed Node's headers.
   (cd bench && npm_config_nodedir=/usr npm ci --no-audit --no-fund --loglevel=error)
 fi
-work="${QUINTAVO_BENCH_DIR:-build/bench-data}"
+data="${QUINTAVO_BENCH_DIR:-build/bench-data}"
+# The shop is generated once (QUINTAVO_BENCH_YEARS sets its length); the parts
+# below sell into a scratch copy, so the generated shop stays as generated.
+QUINTAVO_BENCH_PARTS=none build/bench/quintavo_bench "$data" bench/read_movements.mjs
+[ "${QUINTAVO_BENCH_PARTS:-}" = none ] && exit 0
+work=$(mktemp -d "${TMPDIR:-/tmp}/quintavo-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/app"
+cp "$data/app/quintavo.db" "$work/app/"
+for extra in quintavo.db-wal quintavo.db-shm; do
+  if [ -e "$data/app/$extra" ]; then cp "$data/app/$extra" "$work/app/"; fi
+done
 build/bench/quintavo_bench "$work" bench/read_movements.mjs
 
 echo
@@ -25,7 +37,7 @@ window_path() {
   xvfb_pid=""
   cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
+    rm -rf "$scratch" "$work"
   }
   trap cleanup EXIT
   exec 3>"$scratch/display"

@@ -62,7 +62,9 @@ try {
 
   // The register: 50 scans into one cart, then ten sales confirmed by Enter.
   const scanned = figure("scan → its cart row painted", 100, { p95: true });
-  const confirmed = figure("sale confirm (Enter) → receipt painted", 200);
+  // The first confirm after the start is reported on its own: it pays for what the later ones find made.
+  const firstConfirm = figure("the first sale confirm (Enter) → receipt painted", 200);
+  const confirmed = figure("later sale confirms (Enter) → receipt painted", 200);
   const barcode = page.getByRole("dialog", { name: "Registrar venda" }).locator("input[data-sale-field=barcode]");
   const receipt = `window.__bench.dialog("Recibo da venda") !== null`;
   await page.keyboard.press("n");
@@ -81,7 +83,7 @@ try {
     await page.keyboard.press("Enter");
     await page.getByText("Pagamento completo", { exact: true }).waitFor();
     await page.keyboard.press("F2");
-    confirmed.push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
+    (sale === 0 ? firstConfirm : confirmed).push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
     await page.keyboard.press("Escape");
     await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
     // Closing the receipt may close the register with it.

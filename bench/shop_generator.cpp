@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quintavo::bench {
@@ -58,12 +59,16 @@ class Shop {
   const T& pick(const std::array<T, N>& a) { return a[static_cast<std::size_t>(between(0, N - 1))]; }
 
   // Ids as the front-end makes them: base-36 time and five random characters.
+  // A repeated id is drawn again, as the page's id maker does within its millisecond.
   std::string new_id(std::int64_t ms) {
     static const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string time;
     for (std::int64_t t = ms; t > 0; t /= 36) time.insert(time.begin(), digits[t % 36]);
-    for (int i = 0; i < 5; ++i) time.push_back(digits[between(0, 35)]);
-    return time;
+    for (;;) {
+      std::string id = time;
+      for (int i = 0; i < 5; ++i) id.push_back(digits[between(0, 35)]);
+      if (issued_.insert(id).second) return id;
+    }
   }
   std::string uuid() {
     static const char* hex = "0123456789abcdef";
@@ -77,6 +82,7 @@ class Shop {
 
  private:
   std::mt19937_64 rng_;
+  std::unordered_set<std::string> issued_;
 };
 
 double round2(double x) { return std::round(x * 100.0) / 100.0; }
@@ -119,10 +125,12 @@ std::int64_t day_start(const std::string& day) {
   return static_cast<std::int64_t>(timegm(&tm)) * 1000;
 }
 
-ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day) {
-  // The history runs for three years up to the end day's 12:00 UTC.
+ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day, int years) {
+  if (years < 1) throw std::runtime_error("a shop needs at least one year of history");
+  // The history runs for `years` years up to the end day's 12:00 UTC, at the same daily rate whatever its length.
   const std::int64_t history_end = day_start(end_day) + 12 * 3'600'000;
-  const std::int64_t history_start = history_end - 3 * 365 * kDay;
+  const std::int64_t history_start = history_end - years * 365 * kDay;
+  auto per_years = [years](int in_three_years) { return in_three_years * years / 3; };
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + file.string());
   auto exec = [&](const char* sql) {
@@ -239,7 +247,7 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, 
   Insert audit(db, "INSERT INTO audit_logs (id, action, description, operator_name, created_at) VALUES (?, ?, ?, ?, ?)");
 
   std::int64_t span = history_end - history_start;
-  const int sales = 109'000;
+  const int sales = per_years(109'000);
   for (int s = 0; s < sales; ++s) {
     std::int64_t at = history_start + span * s / sales + shop.between(0, 59'000);
     std::string sale_id = shop.new_id(at);
@@ -286,8 +294,9 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, 
     audit(shop.new_id(at), "venda_registrada", std::string(text), operator_name, when);
   }
   // Stock entries, losses and expenses.
-  for (int i = 0; i < 5000; ++i) {
-    std::int64_t at = history_start + span * i / 5000;
+  const int stock_rows = per_years(5000);
+  for (int i = 0; i < stock_rows; ++i) {
+    std::int64_t at = history_start + span * i / stock_rows;
     const Product& p = products[static_cast<std::size_t>(shop.between(0, 4999))];
     int kind = i % 3;
     double qty = shop.between(1, 48);
@@ -308,14 +317,15 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, 
               "INSERT INTO bills (id, description, value, due_date, status, paid_at, created_at, category, supplier, "
               "recurring, payment_method, installments, total_installments, reminder_days) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, 'Fornecedores', ?, 0, 'pix', 1, 1, 3)");
-  for (int i = 0; i < 2000; ++i) {
-    std::int64_t due = history_start + span * i / 2000;
+  const int bills = per_years(2000);
+  for (int i = 0; i < bills; ++i) {
+    std::int64_t due = history_start + span * i / bills;
     bool paid = due < history_end - 15 * kDay;
     bill(shop.new_id(due - 20 * kDay), "Boleto " + std::to_string(i + 1), round2(shop.uniform(80, 6000)), day(due),
          paid ? "paga" : "aberta", paid ? std::optional<std::string>(iso(due)) : std::nullopt, iso(due - 20 * kDay),
          suppliers[static_cast<std::size_t>(i % 60)]);
   }
-  counts.bills = 2000;
+  counts.bills = static_cast<std::size_t>(bills);
 
   Insert session(db,
                  "INSERT INTO cash_sessions (id, opened_at, opening_amount, closed_at, counted_amount, operator, notes) "
@@ -333,8 +343,9 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, 
   // Cancelled sales with their reasons, and a sales goal for every month of the history.
   Insert cancelled(db,
                    "INSERT INTO cancelled_sales (id, date, total, item_count, operator_name, reason) VALUES (?, ?, ?, ?, ?, ?)");
-  for (int i = 0; i < 1000; ++i) {
-    std::int64_t at = history_start + span * i / 1000 + shop.between(0, 3'600'000);
+  const int cancellations = per_years(1000);
+  for (int i = 0; i < cancellations; ++i) {
+    std::int64_t at = history_start + span * i / cancellations + shop.between(0, 3'600'000);
     cancelled(shop.new_id(at), iso(at), round2(shop.uniform(8, 400)), shop.between(1, 6), shop.pick(kOperators),
               shop.pick(kCancelReasons));
   }
@@ -352,6 +363,15 @@ ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, 
   exec("COMMIT");
   sqlite3_close(db);
   return counts;
+}
+
+int bench_years() {
+  const char* text = std::getenv("QUINTAVO_BENCH_YEARS");
+  if (!text || !*text) return 3;
+  char* end = nullptr;
+  long years = std::strtol(text, &end, 10);
+  if (*end != '\0' || years < 1 || years > 30) throw std::runtime_error(std::string("QUINTAVO_BENCH_YEARS is not a number of years (1 to 30): ") + text);
+  return static_cast<int>(years);
 }
 
 std::string bench_end_day() {

@@ -1,8 +1,8 @@
 #pragma once
 // A large, realistic shop written into a freshly migrated database: products
-// with packs and lots, three years of sales with their payments and audit
-// rows, customers, bills, cash sessions, cancelled sales and a sales goal per
-// month. The same seed and end day give the same shop.
+// with packs and lots, years of sales with their payments and audit rows,
+// customers, bills, cash sessions, cancelled sales and a sales goal per month.
+// The same seed, end day and number of years give the same shop.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +16,11 @@ struct ShopCounts {
               audit_logs = 0, cancelled_sales = 0, sales_goals = 0;
 };
 
-/** `end_day` (YYYY-MM-DD, UTC) is the last day of the three years of history. */
-ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day);
+/** `end_day` (YYYY-MM-DD, UTC) is the last day of the `years` years of history. */
+ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day, int years = 3);
+
+/** The years of history a run generates: QUINTAVO_BENCH_YEARS when set, else three. */
+int bench_years();
 
 /** The end day a run generates: QUINTAVO_BENCH_END_DAY when set, else today (UTC). */
 std::string bench_end_day();

@@ -9,11 +9,15 @@
 // - the JS heap's peak from navigation to the history in (goal ≤ 250 MB);
 // and the script the page loaded before its counter was usable.
 // Printed as median and worst against each goal; reported, never enforced.
-// Usage: node bench/startup.mjs <database file> [runs]
+// Given several shops, the runs alternate between them and each figure is
+// printed once per shop, side by side.
+// Usage: node bench/startup.mjs <database file>... [runs]
 import { failureText, goalLine, median, openShopPage, pageProbe, pageScriptsHold, scanKeys, scannableProducts, seededShopKeys, startLargeShop } from "./pageBench.mjs";
 
-const [file, runsText] = process.argv.slice(2);
-const runs = Number(runsText || 5);
+const args = process.argv.slice(2);
+const runs = /^\d+$/.test(args.at(-1) ?? "") ? Number(args.pop()) : 5;
+const files = args;
+if (files.length === 0) throw new Error("usage: node bench/startup.mjs <database file>... [runs]");
 const barcodeField = "[role=dialog] input[data-sale-field=barcode]";
 const historyMark = "quintavo:history";
 const mb = (bytes) => bytes / 1048576;
@@ -124,35 +128,61 @@ async function startOnce(shop, product, historyExpected) {
   return { usable, shellShown, registerOpen, presses, scriptBytes, scriptFiles: scripts.length, peak, ...marks };
 }
 
-const shop = await startLargeShop(file, "startup");
+/** A shop's name in the figures: its data folder's name (build/bench-data-10y/app/quintavo.db → bench-data-10y). */
+const shopName = (file) => file.split("/").slice(-3, -2)[0] ?? file;
+
+const shops = [];
 try {
-  const [product] = await scannableProducts(shop.host.url, 1);
-  if (!product) throw new Error("the shop has no product to scan");
-  const historyExpected = await pageScriptsHold(shop.host.url, historyMark);
-  // A first start warms the host's caches and the browser's, as at a shop's second opening of the day.
-  await openShopPage(shop).then(({ context }) => context.close());
-  const results = [];
+  for (const [i, file] of files.entries()) {
+    const shop = await startLargeShop(file, `startup-${i}`);
+    shops.push(shop);
+    const [product] = await scannableProducts(shop.host.url, 1);
+    if (!product) throw new Error(`the shop ${file} has no product to scan`);
+    shop.name = shopName(file);
+    shop.file = file;
+    shop.product = product;
+    shop.historyExpected = await pageScriptsHold(shop.host.url, historyMark);
+    shop.results = [];
+    // A first start warms the host's caches and the browser's, as at a shop's second opening of the day.
+    await openShopPage(shop).then(({ context }) => context.close());
+  }
   for (let i = 0; i < runs; i += 1) {
-    const r = await startOnce(shop, product, historyExpected);
-    results.push(r);
-    console.log(
-      `run ${i + 1}: ready ${r.ready.toFixed(0)} ms, shell shown ${r.shellShown.toFixed(0)} ms, register open ${r.registerOpen.toFixed(0)} ms (${r.presses} press(es) of "n"), ` +
-        `scan painted ${r.usable.toFixed(0)} ms, second batch ${r.second?.toFixed(0) ?? "n/a"} ms, ` +
-        `history in ${r.history?.toFixed(0) ?? "n/a"} ms, heap peak ${mb(r.peak).toFixed(0)} MB`,
-    );
+    for (const shop of shops) {
+      const r = await startOnce(shop, shop.product, shop.historyExpected);
+      shop.results.push(r);
+      console.log(
+        `${shop.name} run ${i + 1}: ready ${r.ready.toFixed(0)} ms, shell shown ${r.shellShown.toFixed(0)} ms, register open ${r.registerOpen.toFixed(0)} ms (${r.presses} press(es) of "n"), ` +
+          `scan painted ${r.usable.toFixed(0)} ms, second batch ${r.second?.toFixed(0) ?? "n/a"} ms, ` +
+          `history in ${r.history?.toFixed(0) ?? "n/a"} ms, heap peak ${mb(r.peak).toFixed(0)} MB`,
+      );
+    }
   }
-  const scriptKb = median(results.map((r) => r.scriptBytes)) / 1024;
-  console.log(`\nstart-up on the large shop, chromium over loopback, ${runs} run(s) after a warm-up; times from the page's navigation`);
-  console.log(goalLine("start-up to a usable counter (\"n\" opens the register, a scan paints its row)", results.map((r) => r.usable), 1500));
-  if (historyExpected) {
-    console.log(goalLine("the rest of the history in", results.map((r) => r.history)));
-    console.log(goalLine("  the longest task from ready to the history in", results.map((r) => r.longest), 200));
-  } else {
-    console.log(`the rest of the history in: n/a (this build reads the whole history before "ready")`);
-    console.log(`  the longest task meanwhile: n/a`);
+  // One start per shop with the day's automatic copy due, as at the day's first opening.
+  for (const shop of shops) {
+    const due = await startLargeShop(shop.file, "startup-copy-due", { copyDue: true });
+    try {
+      const r = await startOnce(due, shop.product, shop.historyExpected);
+      shop.copyDue = r;
+      console.log(`${shop.name} with the day's copy due: scan painted ${r.usable.toFixed(0)} ms, history in ${r.history?.toFixed(0) ?? "n/a"} ms, heap peak ${mb(r.peak).toFixed(0)} MB`);
+    } finally {
+      await due.close();
+    }
   }
-  console.log(goalLine("the JS heap's peak during start-up", results.map((r) => mb(r.peak)), 250, { unit: "MB" }));
-  console.log(`script loaded before the counter was usable: ${scriptKb.toFixed(0)} KB in ${median(results.map((r) => r.scriptFiles))} file(s)`);
+  console.log(`\nstart-up, chromium over loopback, ${runs} run(s) per shop after a warm-up, alternating; times from the page's navigation`);
+  /** One figure for every shop, side by side. */
+  const figure = (line) => console.log(shops.map((shop) => `  ${shop.name.padEnd(16)} ${line(shop.results, shop)}`).join("\n"));
+  console.log("start-up to a usable counter (\"n\" opens the register, a scan paints its row):");
+  figure((results) => goalLine("", results.map((r) => r.usable), 1500).replace(/^ /, ""));
+  console.log("  with the day's automatic copy due (one start):");
+  figure((_results, shop) => goalLine("", [shop.copyDue.usable], 1500).replace(/^ /, ""));
+  console.log("the rest of the history in:");
+  figure((results, shop) => (shop.historyExpected ? goalLine("", results.map((r) => r.history)).replace(/^ /, "") : "n/a (this build reads the whole history before \"ready\")"));
+  console.log("  the longest task from ready to the history in:");
+  figure((results, shop) => (shop.historyExpected ? goalLine("", results.map((r) => r.longest), 200).replace(/^ /, "") : "n/a"));
+  console.log("the JS heap's peak during start-up:");
+  figure((results) => goalLine("", results.map((r) => mb(r.peak)), 250, { unit: "MB" }).replace(/^ /, ""));
+  console.log("script loaded before the counter was usable:");
+  figure((results) => `${(median(results.map((r) => r.scriptBytes)) / 1024).toFixed(0)} KB in ${median(results.map((r) => r.scriptFiles))} file(s)`);
 } finally {
-  await shop.close();
+  for (const shop of shops) await shop.close();
 }

@@ -1,7 +1,7 @@
 // Run in the real window's page after bench/pageProbe.js and before the page's
 // own scripts (bench/window.mjs writes window.__benchConfig ahead of it): stores
 // the seed and tour keys, then, once the shell is shown, presses "n" until the
-// register opens and scans one product, and reports through "bench_report" the
+// register opens and types one product's barcode key by key, and reports through "bench_report" the
 // times on the page's clock, with its origin and the program's start
 // (window.__benchStartedMs, set by the bench executable) to relate them.
 // The window takes no input from outside: the keys are dispatched in the page.
@@ -42,10 +42,18 @@
     if (failed()) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
     const registerOpen = performance.now();
     step("register open");
+    // The barcode typed key by key, as a scanner types it: each key's down, the
+    // field's new text and its input event, and its up, a frame apart.
     const input = document.querySelector(barcode);
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, config.product.barcode);
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-    await frame();
+    const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+    for (const char of config.product.barcode) {
+      const code = /\d/.test(char) ? `Digit${char}` : `Key${char.toUpperCase()}`;
+      input.dispatchEvent(new KeyboardEvent("keydown", { key: char, code, bubbles: true, cancelable: true, composed: true }));
+      setValue.call(input, input.value + char);
+      input.dispatchEvent(new InputEvent("input", { bubbles: true, data: char, inputType: "insertText" }));
+      input.dispatchEvent(new KeyboardEvent("keyup", { key: char, code, bubbles: true, cancelable: true, composed: true }));
+      await frame();
+    }
     const painted = bench.painted(() => bench.visible("[data-testid=cart-row]", config.product.label) !== null);
     const scanned = performance.now();
     key(input, "Enter", "Enter");
