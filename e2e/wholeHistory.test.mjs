@@ -322,7 +322,7 @@ const screens = [
       return [
         ["Fiado em aberto", lineOf(register, "Fiado em aberto"), money(debt)],
         ["Limite disponível", lineOf(register, "Limite disponível"), money(Math.max(0, truth.debtor.credit_limit - debt))],
-        ["Pontos de fidelidade", register.getByText(/Pontos de fidelidade/).first(), `saldo: ${Math.floor(truth.debtor.purchases)}`],
+        ["Pontos de fidelidade", register.getByText(/Pontos de fidelidade/).first(), `saldo: ${count(Math.floor(truth.debtor.purchases))}`],
       ];
     },
   },
