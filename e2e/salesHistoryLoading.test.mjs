@@ -4,7 +4,7 @@
 // figures the database gives.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { holdOlderHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
+import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
 
 // Wednesday 12 March 2025, 15:00 in São Paulo.
 const NOW = new Date("2025-03-12T15:00:00-03:00");
@@ -44,17 +44,7 @@ after(async () => {
 });
 
 test("the sales tab shows a recent period at once and waits for the older history only where a figure reads it", async () => {
-  const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 }, timezoneId: "America/Sao_Paulo" });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-  });
-  const page = await context.newPage();
-  await page.clock.setFixedTime(NOW);
-  const history = await holdOlderHistory(page);
-  await page.goto(host.url);
-  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  const { context, page, history } = await openHeldHistoryPage(chrome, host.url, NOW, { width: 1440, height: 1000 });
   await openTab(page, "vendas");
   const screen = page.locator("[data-screen=SalesHistoryScreen]");
   const figures = screen.locator("[data-period-figures]");
