@@ -4,7 +4,7 @@
 // with its own text; released, each figure equals the SQL over the same shop.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { holdOlderHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
+import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
 
 const pending = "carregando histórico…";
 const waitText = "Aguardando o histórico do cliente…";
@@ -127,17 +127,8 @@ const screens = [
 ];
 
 test("the counter sells at once, the customer's figures wait for the older history and a sale on store credit waits for them", async () => {
-  const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 }, timezoneId: "America/Sao_Paulo" });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-    localStorage.setItem("quintavo-active-operator", "rita");
-  });
-  const page = await context.newPage();
-  const history = await holdOlderHistory(page);
-  await page.goto(host.url);
-  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  const storage = { "quintavo-active-operator": "rita" };
+  const { context, page, history } = await openHeldHistoryPage(chrome, host.url, null, { width: 1440, height: 1000 }, storage);
 
   for (const screen of screens) {
     await screen.held(await screen.open(page));

@@ -266,19 +266,18 @@ export async function holdOlderHistory(page) {
 }
 
 /**
- * A page of a new São Paulo context whose clock stands at `now`, with the
- * seeded catalogue and the tour left out and every read of the older history
- * held until `history.release()`; answered once the shell shows.
+ * A page of a new São Paulo context whose clock stands at `now` (its own
+ * clock when `now` is null), with the seeded catalogue and the tour left out,
+ * `storage` stored before the page's scripts and every read of the older
+ * history held until `history.release()`; answered once the shell shows.
  */
-export async function openHeldHistoryPage(chrome, url, now, viewport = { width: 1366, height: 900 }) {
+export async function openHeldHistoryPage(chrome, url, now, viewport = { width: 1366, height: 900 }, storage = {}) {
   const context = await chrome.browser.newContext({ viewport, timezoneId: "America/Sao_Paulo" });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-  });
+  await context.addInitScript((entries) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, { "quintavo-tour-done": "1", "quintavo-seed-version": "4", "quintavo-category-fix-version": "2", ...storage });
   const page = await context.newPage();
-  await page.clock.setFixedTime(now);
+  if (now !== null) await page.clock.setFixedTime(now);
   const history = await holdOlderHistory(page);
   await page.goto(url);
   await page.getByTestId("shell").waitFor({ timeout: 60000 });

@@ -2,7 +2,7 @@
 import { useRef, useState } from "react";
 import type { CancelledSale, CashMovement, CashSession, Movement, SalePayment } from "../domain/records";
 import { figureWhen, waiting, whole, type Figure } from "../domain/figure";
-import { recentHistoryStart, waitsForHistory } from "../domain/history";
+import { readsOlderHistory, recentHistoryStart, waitsForHistory } from "../domain/history";
 import { DAY_MS } from "../domain/derived/saleLines";
 import type { AppState } from "./state";
 import { abcByCustomer, abcByProduct, abcByProductOfHistory } from "../domain/derived/abc";
@@ -422,7 +422,7 @@ function lastDays(index: MovementIndex, n: number, now: number): Movement[] {
 
 /** Whether figures from `instant` on read only what memory holds. */
 function readyFrom(s: DerivedInputs, instant: number, now: () => number): boolean {
-  return s.historyLoaded || instant >= recentHistoryStart(now());
+  return s.historyLoaded || !readsOlderHistory(instant, now());
 }
 
 /** The derived values over `s`, as getters: a value is computed on its first read and kept in `cache` for as long as the inputs it reads are the same objects. */
