@@ -114,7 +114,7 @@ TEST_F(ProgramBackups, RefusedRestoresLeaveTheBridgeWorking) {
   {
     TestDb db(newer, false, false);
     db.exec(std::string("INSERT INTO ") + shell::sql::kMigrationTable +
-            " (version, description, success, checksum, execution_time) VALUES (55, 'futura', 1, x'00', 1)");
+            " (version, description, success, checksum, execution_time) VALUES (56, 'futura', 1, x'00', 1)");
   }
   auto edited = scratch.path() / "alterada.db";
   std::filesystem::copy_file(backup, edited);
@@ -213,17 +213,17 @@ TEST_F(ProgramBackups, AnOlderCopyIsBroughtUpToDateAtTheNextStart) {
   auto applied = host->invoke("shell:sql.select",
                               {{"db", kDb}, {"query", std::string("SELECT COUNT(*) AS n FROM ") + shell::sql::kMigrationTable}});
   ASSERT_TRUE(applied.ok()) << applied.error();
-  EXPECT_EQ(applied.value()[0]["n"], 54);
+  EXPECT_EQ(applied.value()[0]["n"], 55);
   EXPECT_EQ(*schema_shape(TestDb(data / "quintavo.db", false, false).get()),
             *migrated_shape(known_migrations().migrations));
 }
 
 TEST(KnownMigrations, AreTheProgramsList) {
   const auto& known = known_migrations();
-  ASSERT_EQ(known.migrations.size(), 54u);
-  ASSERT_EQ(known.checksums.size(), 54u);
+  ASSERT_EQ(known.migrations.size(), 55u);
+  ASSERT_EQ(known.checksums.size(), 55u);
   EXPECT_EQ(known.checksums.begin()->first, 1);
-  EXPECT_EQ(known.checksums.rbegin()->first, 54);
+  EXPECT_EQ(known.checksums.rbegin()->first, 55);
   for (const auto& [version, sum] : known.checksums) EXPECT_EQ(sum.size(), 48u) << version;
 }
 

@@ -371,7 +371,7 @@ TEST_F(Restore, AnOlderCopyIsRestoredAsItWas) {
             (std::vector<std::string>{"1", "2"}));
 }
 
-// The reference a copy is held to is the bridge's own work: the program's 54
+// The reference a copy is held to is the bridge's own work: the program's 55
 // migrations leave the tables the migrations' schema file lists, and a
 // database the bridge migrated has that very shape.
 TEST(RestoreSchema, TheReferenceIsWhatTheBridgeMakes) {
@@ -386,7 +386,7 @@ TEST(RestoreSchema, TheReferenceIsWhatTheBridgeMakes) {
   for (const auto& line : *shape)
     if (line.starts_with("entry\ttable\t")) tables.push_back(line.substr(12, line.find('\t', 12) - 12));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(tables.size(), 30u);
+  EXPECT_EQ(tables.size(), 35u);
   EXPECT_EQ(tables, expected);
 
   using shell::sql::testing::SqlHarness;

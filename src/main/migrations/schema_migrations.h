@@ -7,7 +7,7 @@
 
 namespace quintavo {
 
-// Versions 1 to 54 in order, each with its snake_case description and its SQL text.
+// Versions 1 to 55 in order, each with its snake_case description and its SQL text.
 std::vector<shell::sql::Migration> schema_migrations();
 
 }  // namespace quintavo

@@ -133,6 +133,8 @@ TEST(SchemaMigrations, EveryReleasedTextKeepsItsChecksum) {
        "bce983b1c67f4785aca356c60e79ab5ebe51f7ea3bf241dfc8d5ecd257141062200f98b641529c1c502fe039b494c530"},
       {54, "add_sale_payments_date_index",
        "256a3ec009fcf3375fa10124d7c925ac69f9a152653e0c17aa2f9944c18a164ebc8fa824f16bc78ad65805f8fa2e584b"},
+      {55, "create_sale_summaries",
+       "019c9c2445071901eeb45e7a8dc80d3fcb15955df146b2b5c4ef6c01337ce237ef9a8b54b6e5bfd5719c842ee26e87d3"},
   };
   auto list = schema_migrations();
   ASSERT_EQ(list.size(), std::size(pins));
@@ -147,7 +149,7 @@ TEST(SchemaMigrations, EveryReleasedTextKeepsItsChecksum) {
 
 TEST(SchemaMigrations, TextsAreEmbeddedByteForByte) {
   auto list = schema_migrations();
-  ASSERT_EQ(list.size(), 54u);
+  ASSERT_EQ(list.size(), 55u);
   // Line ends and the comment stay as written in the files.
   EXPECT_EQ(list[1].sql, "ALTER TABLE movements ADD COLUMN sale_id TEXT;\n");
   EXPECT_NE(list[47].sql.find("-- Operators created before roles and permissions existed had full access."),

@@ -64,6 +64,14 @@ std::string schema_of(SqlHarness& h) {
           << f["to"].get<std::string>() << " on_update=" << f["on_update"].get<std::string>()
           << " on_delete=" << f["on_delete"].get<std::string>() << " match=" << f["match"].get<std::string>() << "\n";
   }
+  for (const auto& v : rows(h, "SELECT name FROM sqlite_schema WHERE type = 'view' ORDER BY name")) {
+    std::string view = v["name"];
+    out << "view " << view << "\n";
+    for (const auto& c : rows(h, "SELECT * FROM pragma_table_info($1)", {view}))
+      out << "  column " << c["cid"].get<int>() << " " << c["name"].get<std::string>() << "\n";
+  }
+  for (const auto& t : rows(h, "SELECT name, tbl_name FROM sqlite_schema WHERE type = 'trigger' ORDER BY name"))
+    out << "trigger " << t["name"].get<std::string>() << " on " << t["tbl_name"].get<std::string>() << "\n";
   return out.str();
 }
 
@@ -84,11 +92,11 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
 
   std::string shop_tables = std::string("FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
                                         "AND name <> '") + kMigrationTable + "'";
-  EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n " + shop_tables)[0]["n"], 29);
+  EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n " + shop_tables)[0]["n"], 34);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM (SELECT name " + shop_tables + ") t, pragma_table_xinfo(t.name)")[0]["n"],
-            296);
+            330);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM sqlite_schema WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")[0]["n"],
-            25);
+            26);
   EXPECT_EQ(rows(h, "SELECT COUNT(*) AS n FROM (SELECT name " + shop_tables +
                         ") t, pragma_index_list(t.name) i WHERE i.origin = 'u'")[0]["n"],
             5);
@@ -97,8 +105,8 @@ TEST(SchemaRun, AFreshFileGetsTheWholeSchema) {
   auto list = schema_migrations();
   Json applied = rows(h, std::string("SELECT version, description, success, checksum, execution_time, installed_on FROM ") +
                              kMigrationTable + " ORDER BY version");
-  ASSERT_EQ(applied.size(), 54u);
-  for (std::size_t i = 0; i < 54; ++i) {
+  ASSERT_EQ(applied.size(), 55u);
+  for (std::size_t i = 0; i < 55; ++i) {
     const Json& row = applied[i];
     SCOPED_TRACE(list[i].description);
     EXPECT_EQ(row["version"], static_cast<std::int64_t>(i + 1));
@@ -212,7 +220,7 @@ TEST(SchemaRun, ConstraintsHoldAsDeclared) {
     EXPECT_EQ(rows(h, std::string("SELECT COUNT(*) AS n FROM ") + table)[0]["n"], 1) << table;
 }
 
-// A file recorded up to `version`, prepared by `setup`, then opened with all 54.
+// A file recorded up to `version`, prepared by `setup`, then opened with all 55.
 struct Upgrade {
   std::filesystem::path root = shell::sql::testing::make_temp_folder();
   std::filesystem::path folder = root / "app";
@@ -250,7 +258,7 @@ TEST(SchemaUpgrade, FromVersion45OperatorsKeepTheirAccess) {
                                {{"id", "o2"}, {"role", "seller"}, {"permissions_json", all}, {"active", 1}}});
   EXPECT_EQ(rows(h, "SELECT id, role, permissions_json, active FROM operators ORDER BY id"), expected);
   EXPECT_EQ(rows(h, std::string("SELECT MIN(version) AS lo, MAX(version) AS hi, COUNT(*) AS n FROM ") + kMigrationTable),
-            Json::parse(R"([{"lo":1,"hi":54,"n":54}])"));
+            Json::parse(R"([{"lo":1,"hi":55,"n":55}])"));
 }
 
 TEST(SchemaUpgrade, Migration26KeepsACategoryThatExists) {
@@ -289,19 +297,19 @@ TEST(SchemaRefusal, RefusedFilesStayRefusedOnRetry) {
   std::string table = kMigrationTable;
   const Refusal cases[] = {
       {"a version this program does not know", 10,
-       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (55, 'future', 1, x'00', 1)",
-       nullptr, "A migração 55 já foi aplicada, mas não existe nesta versão do Quintavo", 11},
+       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (56, 'future', 1, x'00', 1)",
+       nullptr, "A migração 56 já foi aplicada, mas não existe nesta versão do Quintavo", 11},
       {"a row marked as failed", 10, "UPDATE " + table + " SET success = 0 WHERE version = 7", nullptr,
        "A migração 7 está registrada como falha: o banco de dados foi migrado apenas em parte", 10},
       {"a failed row is named before an unknown version", 10,
        "UPDATE " + table + " SET success = 0 WHERE version = 9;"
        "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (60, 'future', 1, x'00', 1);"
-       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (55, 'future', 1, x'00', 1)",
+       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (56, 'future', 1, x'00', 1)",
        nullptr, "A migração 9 está registrada como falha: o banco de dados foi migrado apenas em parte", 12},
       {"the smallest unknown version is named", 10,
        "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (60, 'future', 1, x'00', 1);"
-       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (55, 'future', 1, x'00', 1)",
-       nullptr, "A migração 55 já foi aplicada, mas não existe nesta versão do Quintavo", 12},
+       "INSERT INTO " + table + " (version, description, success, checksum, execution_time) VALUES (56, 'future', 1, x'00', 1)",
+       nullptr, "A migração 56 já foi aplicada, mas não existe nesta versão do Quintavo", 12},
       {"a text edited after release", 10, "", [](std::vector<Migration>& l) { l[7].sql += "-- edited\n"; },
        "A migração 8 já foi aplicada, mas o seu texto foi modificado depois", 10},
       {"a failing migration is rolled back", 51, "ALTER TABLE sale_payments ADD COLUMN due_date TEXT", nullptr,
@@ -324,7 +332,7 @@ TEST(SchemaRefusal, RefusedFilesStayRefusedOnRetry) {
     }
     RawDb raw(u.folder / "quintavo.db");
     EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM " + table), std::to_string(c.rows_after));
-    if (c.recorded == 51) {  // nothing of 52 to 54 stayed
+    if (c.recorded == 51) {  // nothing of 52 to 55 stayed
       EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM pragma_table_xinfo('operators') WHERE name = 'phone'"), "0");
       EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM " + table + " WHERE version > 51"), "0");
     }
@@ -363,7 +371,7 @@ TEST(SchemaRefusal, ALockedFileIsAPassingFailure) {
   }
   Outcome retry = h.load();
   ASSERT_TRUE(retry.is_ok()) << retry.error();
-  EXPECT_EQ(rows(h, std::string("SELECT COUNT(*) AS n FROM ") + kMigrationTable)[0]["n"], 54);
+  EXPECT_EQ(rows(h, std::string("SELECT COUNT(*) AS n FROM ") + kMigrationTable)[0]["n"], 55);
 }
 
 }  // namespace
