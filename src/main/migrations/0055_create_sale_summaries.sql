@@ -330,9 +330,8 @@ SELECT customer_id, total(purchases), sum(lines), sum(sales), max(last_purchase)
  GROUP BY customer_id;
 
 INSERT INTO summary_product_pairs (first_id, second_id, sales)
-WITH sold AS (SELECT DISTINCT sale_id, product_id FROM movements
-               WHERE type = 'saida' AND NULLIF(sale_id, '') IS NOT NULL AND NULLIF(product_id, '') IS NOT NULL
-                 AND strftime('%Y-%m-%dT%H', date) IS NOT NULL)
-SELECT a.product_id, b.product_id, count(*)
-  FROM sold a JOIN sold b ON b.sale_id = a.sale_id AND b.product_id > a.product_id
+SELECT a.product_id, b.product_id, count(DISTINCT a.sale_id)
+  FROM movements a JOIN movements b ON b.sale_id = a.sale_id
+ WHERE a.type = 'saida' AND b.type = 'saida' AND a.sale_id <> '' AND a.product_id <> '' AND b.product_id > a.product_id
+   AND strftime('%Y-%m-%dT%H', a.date) IS NOT NULL AND strftime('%Y-%m-%dT%H', b.date) IS NOT NULL
  GROUP BY a.product_id, b.product_id;
