@@ -120,20 +120,15 @@ void check_file(const std::filesystem::path& file) {
   };
   if (auto opened = db.open(file.string(), SQLITE_OPEN_READWRITE, std::chrono::milliseconds(5000)); !opened.is_ok())
     return fail(opened);
-  auto t0 = std::chrono::steady_clock::now();
   auto tables = disagreeing(db);
   if (!tables.is_ok()) return fail(tables.status());
-  auto checked = std::chrono::steady_clock::now();
-  if (tables->empty()) {
-    std::fprintf(stderr, "quintavo: resumos conferidos em %.0f ms\n",
-                 std::chrono::duration<double, std::milli>(checked - t0).count());
-    return;
-  }
+  if (tables->empty()) return;
+  auto t0 = std::chrono::steady_clock::now();
   std::string names;
   for (const auto& t : *tables) names += (names.empty() ? "" : ", ") + t;
   if (auto rebuilt = rebuild(db); !rebuilt.is_ok()) return fail(rebuilt);
   std::fprintf(stderr, "quintavo: resumos diferentes das linhas (%s): refeitos em %.0f ms\n", names.c_str(),
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - checked).count());
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 }
 
 void check_file_later(const std::filesystem::path& file) {
