@@ -8,6 +8,7 @@
 #include <string>
 
 #include "main/migrations/schema_migrations.h"
+#include "main/migrations/summaries.h"
 #include "shell/sql/testing/sql_harness.h"
 #include "shop_generator.h"
 
@@ -21,12 +22,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path file = folder / "quintavo.db";
   try {
     if (std::filesystem::exists(file)) throw std::runtime_error(file.string() + " already exists");
-    {
-      shell::sql::testing::SqlHarness migrate(schema_migrations(), shell::sql::default_limits(), folder);
-      Outcome o = migrate.load();
+    // Written before the summaries' migration, which then sums the rows at once.
+    auto migrate = [&](std::vector<shell::sql::Migration> list) {
+      shell::sql::testing::SqlHarness harness(std::move(list), shell::sql::default_limits(), folder);
+      Outcome o = harness.load();
       if (!o.is_ok()) throw std::runtime_error(o.error());
-    }
+    };
+    migrate(summaries::migrations_before_summaries());
     auto counts = bench::generate_shop(file, 20241231, argv[2]);
+    migrate(schema_migrations());
     std::printf("%s: %zu products, %zu customers, %zu movements, %zu payments, %zu cash sessions\n", file.c_str(),
                 counts.products, counts.customers, counts.movements, counts.payments, counts.cash_sessions);
   } catch (const std::exception& e) {

@@ -132,7 +132,7 @@ BEGIN
          0, 0
     FROM (SELECT NEW.sale_id IS NULL OR NOT EXISTS (
             SELECT 1 FROM movements m
-             WHERE m.sale_id = NEW.sale_id AND m.rowid <> NEW.row AND m.type = 'saida' AND m.customer_id = NEW.customer_id) AS alone)
+             WHERE m.sale_id = NEW.sale_id AND m.rowid <> NEW.row AND m.type = 'saida' AND +m.customer_id = NEW.customer_id) AS alone)
    WHERE NEW.type = 'saida' AND NEW.customer_id IS NOT NULL
   ON CONFLICT (customer_id) DO UPDATE SET
     purchases = purchases + excluded.purchases, lines = lines + excluded.lines, sales = sales + excluded.sales,
@@ -145,6 +145,7 @@ BEGIN
   DELETE FROM summary_customers WHERE NEW.sign < 0 AND customer_id = NEW.customer_id AND lines = 0 AND payments = 0;
 
   -- The first dated line of a product in a sale pairs it with each other product of the sale.
+  -- (A unary + keeps the sale's index for lookups that also name a product or a customer.)
   INSERT INTO summary_product_pairs (first_id, second_id, sales)
   SELECT min(NEW.product_id, q.product_id), max(NEW.product_id, q.product_id), NEW.sign
     FROM (SELECT DISTINCT m.product_id FROM movements m
@@ -153,7 +154,7 @@ BEGIN
    WHERE NEW.type = 'saida' AND NEW.sale_id IS NOT NULL AND NEW.product_id IS NOT NULL AND NEW.hour IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM movements m
                       WHERE m.sale_id = NEW.sale_id AND m.rowid <> NEW.row AND m.type = 'saida'
-                        AND m.product_id = NEW.product_id AND strftime('%Y-%m-%dT%H', m.date) IS NOT NULL)
+                        AND +m.product_id = NEW.product_id AND strftime('%Y-%m-%dT%H', m.date) IS NOT NULL)
   ON CONFLICT (first_id, second_id) DO UPDATE SET sales = sales + excluded.sales;
   DELETE FROM summary_product_pairs
    WHERE NEW.sign < 0 AND sales = 0 AND (first_id = NEW.product_id OR second_id = NEW.product_id);

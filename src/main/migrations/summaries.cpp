@@ -86,6 +86,16 @@ const std::string& rebuild_sql() {
   return text;
 }
 
+std::vector<shell::sql::Migration> migrations_before_summaries() {
+  auto list = schema_migrations();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].sql.find(kRebuildMark) != std::string::npos) {
+      list.resize(i);
+      break;
+    }
+  return list;
+}
+
 shell::Result<std::vector<std::string>> disagreeing(shell::sqlite::Database& db) {
   // One read transaction: the rows and their summaries as one commit left them.
   if (auto begun = db.exec("BEGIN"); !begun.is_ok()) return begun;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/sql/sql_bridge.h"
 #include "shell/sqlite/database.h"
 #include "shell/status.h"
 
@@ -16,6 +17,11 @@ namespace quintavo::summaries {
 // "-- summaries rebuilt from here" on, so the migration and a rebuild run the
 // very same statements.
 const std::string& rebuild_sql();
+
+// The schema's migrations before the one that makes the summaries: a file
+// written with these, then migrated, has its summaries filled at once by
+// that migration (how the benchmarks' generated shops are made).
+std::vector<shell::sql::Migration> migrations_before_summaries();
 
 // The summary tables whose totals and counts differ from the same figures of
 // their rows (sums within 1e-9 relative, counts exactly), read in one
