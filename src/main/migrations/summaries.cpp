@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "main/migrations/schema_migrations.h"
-#include "shell/runtime.h"
 
 namespace quintavo::summaries {
 
@@ -142,7 +145,12 @@ void check_file(const std::filesystem::path& file) {
 }
 
 void check_file_later(const std::filesystem::path& file) {
-  shell::Runtime::instance().spawn_blocking([file] { check_file(file); });
+  // A thread of its own at the lowest priority: the check reads the whole
+  // history, and the page's own start must not wait behind it.
+  std::thread([file] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    check_file(file);
+  }).detach();
 }
 
 }  // namespace quintavo::summaries

@@ -37,7 +37,8 @@ shell::Status rebuild(shell::sqlite::Database& db);
 // (or why the check failed). Blocks: run it off the main thread.
 void check_file(const std::filesystem::path& file);
 
-// check_file on the runtime's blocking pool: the bridge's Migrated hook.
+// check_file on a thread of its own at the lowest priority: the bridge's
+// Migrated hook.
 void check_file_later(const std::filesystem::path& file);
 
 }  // namespace quintavo::summaries
