@@ -32,6 +32,7 @@
 
 #include "main/migrations/schema_migrations.h"
 #include "main/migrations/summaries.h"
+#include "shell/sql/migrator.h"
 #include "sale.h"
 #include "shop_generator.h"
 #include "shell/sql/testing/loopback_host.h"
@@ -228,10 +229,13 @@ int main(int argc, char** argv) {
   if (!std::filesystem::exists(file)) {
     auto t0 = Clock::now();
     // Written before the summaries' migration, which then sums the rows at once (timed: a stored shop's upgrade).
-    auto migrate = [&](std::vector<shell::sql::Migration> list) {
-      shell::sql::testing::SqlHarness harness(std::move(list), shell::sql::default_limits(), folder);
-      Outcome o = harness.load();
-      if (!o.is_ok()) throw std::runtime_error(o.error());
+    // Through the migrator itself: the summaries' migration of a ten-year shop takes longer than a call waits.
+    auto migrate = [&](const std::vector<shell::sql::Migration>& list) {
+      shell::sql::Connection connection;
+      shell::Status done = shell::sql::prepare_file(file);
+      if (done.is_ok()) done = connection.open(file, std::chrono::milliseconds(5000));
+      if (done.is_ok()) done = shell::sql::migrate(connection, list);
+      if (!done.is_ok()) throw std::runtime_error(done.diagnostic());
     };
     migrate(summaries::migrations_before_summaries());
     std::string end_day = bench::bench_end_day();

@@ -9,6 +9,7 @@
 
 #include "main/migrations/schema_migrations.h"
 #include "main/migrations/summaries.h"
+#include "shell/sql/migrator.h"
 #include "shell/sql/testing/sql_harness.h"
 #include "shop_generator.h"
 
@@ -23,10 +24,13 @@ int main(int argc, char** argv) {
   try {
     if (std::filesystem::exists(file)) throw std::runtime_error(file.string() + " already exists");
     // Written before the summaries' migration, which then sums the rows at once.
-    auto migrate = [&](std::vector<shell::sql::Migration> list) {
-      shell::sql::testing::SqlHarness harness(std::move(list), shell::sql::default_limits(), folder);
-      Outcome o = harness.load();
-      if (!o.is_ok()) throw std::runtime_error(o.error());
+    // Through the migrator itself: the summaries' migration of a ten-year shop takes longer than a call waits.
+    auto migrate = [&](const std::vector<shell::sql::Migration>& list) {
+      shell::sql::Connection connection;
+      shell::Status done = shell::sql::prepare_file(file);
+      if (done.is_ok()) done = connection.open(file, std::chrono::milliseconds(5000));
+      if (done.is_ok()) done = shell::sql::migrate(connection, list);
+      if (!done.is_ok()) throw std::runtime_error(done.diagnostic());
     };
     migrate(summaries::migrations_before_summaries());
     auto counts = bench::generate_shop(file, 20241231, argv[2]);
