@@ -44,7 +44,7 @@ test("a database recorded by a newer version shows the migration's refusal, also
     const db = await invokeHost(first.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
     await invokeHost(first.url, "shell:sql.execute", {
       db,
-      query: "INSERT INTO applied_migrations (version, description, success, checksum, execution_time) VALUES (55, 'future', 1, x'00', 1)",
+      query: "INSERT INTO applied_migrations (version, description, success, checksum, execution_time) VALUES (56, 'future', 1, x'00', 1)",
       values: [],
     });
     await first.stop();
@@ -57,7 +57,7 @@ test("a database recorded by a newer version shows the migration's refusal, also
       if (request.url().endsWith("/ipc/invoke") && JSON.parse(request.postData() ?? "{}").cmd === "shell:sql.load") opens += 1;
     });
     await page.goto(second.url);
-    const refusal = page.getByText("A migração 55 já foi aplicada, mas não existe nesta versão do Quintavo");
+    const refusal = page.getByText("A migração 56 já foi aplicada, mas não existe nesta versão do Quintavo");
     await refusal.waitFor();
     assert.equal(opens, 1);
     await page.getByRole("button", { name: "Tentar novamente" }).click();

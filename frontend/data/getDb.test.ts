@@ -66,7 +66,7 @@ describe("getDb", () => {
     rmSync(join(folder, "quintavo.db"), { recursive: true });
     const db = await getDb();
     const [{ n }] = await db.select<{ n: number }>("SELECT COUNT(*) AS n FROM applied_migrations WHERE success");
-    expect(n).toBe(54);
+    expect(n).toBe(55);
   });
 
   it("refuses a database that records an unknown migration, on every try", async () => {
@@ -76,12 +76,12 @@ describe("getDb", () => {
       const db = await getDb();
       await db.execute(
         "INSERT INTO applied_migrations (version, description, success, checksum, execution_time) VALUES ($1, $2, 1, X'00', 0)",
-        [55, "from_a_newer_version"],
+        [56, "from_a_newer_version"],
       );
       await hosts.pop()!.stop();
     }
     const { getDb } = await freshPage(await hostOn(folder));
-    const refusal = "A migração 55 já foi aplicada, mas não existe nesta versão do Quintavo";
+    const refusal = "A migração 56 já foi aplicada, mas não existe nesta versão do Quintavo";
     await expect(getDb()).rejects.toMatchObject({ command: "shell:sql.load", message: refusal });
     await expect(getDb()).rejects.toMatchObject({ command: "shell:sql.load", message: refusal });
   });
