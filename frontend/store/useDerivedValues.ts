@@ -169,7 +169,8 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     figureWhen(readyFrom(s, instant, now), () => v.movementDays.saleLinesBetween(instant, Infinity)),
   )
   .figure("movementsInPeriod", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => v.inPeriod)
-  .figure("cancelledSalesInPeriod", overPeriod, ({ v }) => [v.cancelledInPeriod], ({ v }) => v.cancelledInPeriod)
+  // Every cancellation is in memory with the second batch, which the summaries come in behind.
+  .figure("cancelledSalesInPeriod", overPeriodOrSums, ({ v }) => [v.cancelledInPeriod], ({ v }) => v.cancelledInPeriod)
   .figure("paymentsInPeriod", overPeriod, ({ v }) => [v.paymentsInWindow], ({ v }) => v.paymentsInWindow)
   .figure("saleIdsWithPayments", historyIn, ({ v }) => [v.paidSales], ({ v }) => v.paidSales)
   .figure("salesHistory", historyIn, ({ s }) => [s.movements, s.salePayments], ({ v }) => v.salesIndex.salesHistory)
@@ -194,9 +195,10 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     ({ v }) => categoryDre(v.inPeriod, v.productById, v.categoryById),
   )
   .figure("expenseDre", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => expenseDre(v.inPeriod))
+  // "Tudo" has no window before it to compare with: nothing to read.
   .figure(
     "periodComparison",
-    overPeriod,
+    overPeriodOrSums,
     ({ s, v }) => [v.choice, v.periodWindow, s.movements, v.inPeriod, s.cancelledSales, v.cancelledInPeriod, v.productById],
     ({ v, now }) => {
       const at = now();

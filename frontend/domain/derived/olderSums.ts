@@ -118,6 +118,11 @@ export function operatorSalesWithOlder(older: OlderSums, recent: ReadonlyMap<str
   return byName;
 }
 
+/** The store credit of a customer's sales among the older rows, when their summaries stand in for them; else 0 (the rows are in memory). */
+export function olderFiado(older: OlderSums | null | undefined, customerId: string): number {
+  return older?.customers.get(customerId)?.fiado ?? 0;
+}
+
 /** A customer's figures over the whole history: the older sums and their entry over the rows in memory. */
 export function customerStatsWithOlder(index: CustomerIndex, older: OlderSums, customerId: string): CustomerStats {
   const recent = customerStats(index, customerId);
@@ -125,7 +130,7 @@ export function customerStatsWithOlder(index: CustomerIndex, older: OlderSums, c
   if (!before) return recent;
   // Memory's lines come first in the list: an older line is the latest only when strictly later.
   const last = latest(recent.last, before.last);
-  return { total: before.total + recent.total, last, count: before.count + recent.count, saldoDevedor: before.fiado + recent.saldoDevedor };
+  return { total: before.total + recent.total, last, count: before.count + recent.count, saldoDevedor: olderFiado(older, customerId) + recent.saldoDevedor };
 }
 
 /** The later of two dates, the first when they are the same instant. */
