@@ -9,12 +9,10 @@ import {
   deleteMovements, deleteSalePaymentsBySale, listMovements, listMovementsSince, listSalePayments, listSalePaymentsSince, movementInsert, salePaymentInsert, updateExpense,
 } from "../data/movements";
 import { readOlderSums } from "../data/summaries";
-import { DerivedCache } from "../domain/derived/memo";
-import { differences } from "../domain/derived/testing/compare";
 import { movement, salePayment } from "../domain/derived/testing/records";
 import { FIXTURE_NOW, fixtureShop, type ShopLists } from "../domain/derived/testing/shopFixture";
 import { recentReadStart } from "../domain/history";
-import { derivedValues, type DerivedInputs } from "./useDerivedValues";
+import { summedAgainstRows } from "./testing/olderSumsCompare";
 
 const fresh = useFreshDb();
 const zones = ["America/Sao_Paulo", "UTC"];
@@ -40,37 +38,25 @@ function shopAtEdge(): ShopLists {
   return shop;
 }
 
-/** A map as an object by sorted key: the two sides meet methods and names in other orders. */
-const byKey = (map: ReadonlyMap<string, unknown>) => Object.fromEntries([...map].sort(([a], [b]) => a.localeCompare(b)));
-
-/** The figures that the summaries answer while the older rows are not in memory. */
-function figuresOf(inputs: DerivedInputs) {
-  const v = derivedValues(inputs, new DerivedCache(), () => FIXTURE_NOW);
-  const { stats, paymentTotals, customerStats, operatorSales } = v;
-  if (!stats.whole || !paymentTotals.whole || !customerStats.whole || !operatorSales.whole) return null;
-  return {
-    stats: stats.value,
-    paymentTotals: byKey(paymentTotals.value),
-    customers: customerIds.map((id) => customerStats.value(id)),
-    operators: byKey(operatorSales.value),
-  };
-}
-
-/** The same figures from the recent rows with the summaries, and from every row, as start-up and the older history read them. */
+/** The figures both ways, from what start-up and the older history read. */
 async function bothWays(shop: ShopLists) {
-  const base = { ...shop, customerPayments: await listCustomerPayments(), period: "tudo" as const, customFrom: "", customTo: "" };
-  const [movements, salePayments, olderSums, every, everyPayment] = await Promise.all([
+  const [movements, salePayments, olderSums, every, everyPayment, customerPayments] = await Promise.all([
     listMovementsSince(since()),
     listSalePaymentsSince(since()),
     readOlderSums(since()),
     listMovements(),
     listSalePayments(),
+    listCustomerPayments(),
   ]);
-  return {
-    summed: figuresOf({ ...base, movements, salePayments, olderSums, historyLoaded: false }),
-    rows: figuresOf({ ...base, movements: every, salePayments: everyPayment, olderSums: null, historyLoaded: true }),
-    olderSales: olderSums.totals.sales,
-  };
+  const compared = summedAgainstRows(
+    { ...shop, customerPayments },
+    { movements: every, salePayments: everyPayment },
+    { movements, salePayments },
+    olderSums,
+    customerIds,
+    FIXTURE_NOW,
+  );
+  return { ...compared, olderSales: olderSums.totals.sales };
 }
 
 const zone = process.env.TZ;
@@ -92,10 +78,10 @@ describe.each(zones)("under TZ=%s", (tz) => {
   });
 
   it("answers from the summaries what every row answers", async () => {
-    const { summed, rows, olderSales } = await bothWays(shop);
+    const { summed, differences, olderSales } = await bothWays(shop);
     expect(olderSales).toBeGreaterThan(100);
     expect(summed).not.toBeNull();
-    expect(differences(rows, summed)).toEqual([]);
+    expect(differences).toEqual([]);
   });
 
   it("still does once old sales are cancelled, an old expense is moved and store credit is paid", async () => {
@@ -111,8 +97,8 @@ describe.each(zones)("under TZ=%s", (tz) => {
     await insertCustomerPayment({ id: "cp-later", customerId: "ana", value: 7.5, date: new Date(FIXTURE_NOW - 60_000).toISOString(), description: null });
     await insertCustomerPayment({ id: "cp-old", customerId: "caio", value: 3.25, date: new Date(before - 80 * DAY).toISOString(), description: null });
 
-    const { summed, rows } = await bothWays(shop);
+    const { summed, differences } = await bothWays(shop);
     expect(summed).not.toBeNull();
-    expect(differences(rows, summed)).toEqual([]);
+    expect(differences).toEqual([]);
   });
 });
