@@ -180,7 +180,10 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
 
     // Until the older rows are in, the whole history's figures add the summaries to the rows in memory (and to the customers' payments, read above).
     const olderSums = await summaries;
-    if (olderSums && !store.get().historyLoaded) store.set({ olderSums });
+    if (olderSums && !store.get().historyLoaded) {
+      store.set({ olderSums });
+      mark("quintavo:summaries");
+    }
   } finally {
     secondBatchDone();
     await history;
