@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "main/migrations/schema_migrations.h"
+#include "main/migrations/summaries.h"
+#include "shell/sql/migrator.h"
 #include "sale.h"
 #include "shop_generator.h"
 #include "shell/sql/testing/loopback_host.h"
@@ -226,14 +228,22 @@ int main(int argc, char** argv) {
 
   if (!std::filesystem::exists(file)) {
     auto t0 = Clock::now();
-    {
-      shell::sql::testing::SqlHarness migrate(schema_migrations(), shell::sql::default_limits(), folder);
-      Outcome o = migrate.load();
-      if (!o.is_ok()) throw std::runtime_error(o.error());
-    }
+    // Written before the summaries' migration, which then sums the rows at once (timed: a stored shop's upgrade).
+    // Through the migrator itself: the summaries' migration of a ten-year shop takes longer than a call waits.
+    auto migrate = [&](const std::vector<shell::sql::Migration>& list) {
+      shell::sql::Connection connection;
+      shell::Status done = shell::sql::prepare_file(file);
+      if (done.is_ok()) done = connection.open(file, std::chrono::milliseconds(5000));
+      if (done.is_ok()) done = shell::sql::migrate(connection, list);
+      if (!done.is_ok()) throw std::runtime_error(done.diagnostic());
+    };
+    migrate(summaries::migrations_before_summaries());
     std::string end_day = bench::bench_end_day();
     int years = bench::bench_years();
     auto counts = bench::generate_shop(file, 20241231, end_day, years);
+    auto summed = Clock::now();
+    migrate(schema_migrations());
+    std::printf("the summaries' migration over the generated rows took %.1f s\n", seconds_since(summed));
     std::printf("generated %s (%d years of history up to %s) in %.1f s: %zu products, %zu packs, %zu customers, %zu movements, "
                 "%zu payments, %zu bills, %zu cash sessions, %zu audit rows, %zu cancelled sales, %zu monthly goals\n",
                 file.c_str(), years, end_day.c_str(), seconds_since(t0), counts.products, counts.packages, counts.customers,
@@ -394,6 +404,50 @@ int main(int argc, char** argv) {
   report("sale, begin + batch + commit", batched, "<= 3 ms", batched <= 3.0, goals, "ms");
   report("sale, one batch", alone, "<= 3 ms", alone <= 3.0, goals, "ms");
   report("30 auto-commit statements / one transaction", auto_commit / in_tx, ">= 5x", auto_commit >= 5 * in_tx, goals);
+  }
+
+  // (f) the summaries: a sale's cost with the triggers that keep them against without, their check and rebuild.
+  if (part('f')) {
+  shell::sqlite::Database db;
+  if (!db.open(file.string(), SQLITE_OPEN_READWRITE, std::chrono::milliseconds(5000)).is_ok())
+    throw std::runtime_error("cannot open the shop for the summaries");
+  // The triggers on the shop's tables (not those inside the summaries' views), as created.
+  std::vector<std::pair<std::string, std::string>> triggers;
+  {
+    shell::sqlite::Statement list(db, "SELECT t.name, t.sql FROM sqlite_schema t JOIN sqlite_schema o ON o.name = t.tbl_name "
+                                      "WHERE t.type = 'trigger' AND t.name LIKE 'summary_%' AND o.type = 'table'");
+    while (list.step()) triggers.emplace_back(list.text(0), list.text(1));
+  }
+  auto without_summaries = [&](int) {
+    for (const auto& [name, sql] : triggers)
+      if (!db.exec(("DROP TRIGGER " + name).c_str()).is_ok()) throw std::runtime_error("cannot drop " + name);
+    double ms = bench::sale_floor_ms(file.string(), ids, 10);
+    for (const auto& [name, sql] : triggers)
+      if (!db.exec(sql.c_str()).is_ok()) throw std::runtime_error("cannot create " + name);
+    return ms / 1e3;
+  };
+  auto sale_costs = rounds_of({
+      [&](int) { return bench::sale_floor_ms(file.string(), ids, 10) / 1e3; },
+      without_summaries,
+  });
+  // The sales made without the triggers left the summaries behind their rows: the check finds them, the rebuild mends them.
+  auto t0 = Clock::now();
+  auto found = summaries::disagreeing(db);
+  double check_s = seconds_since(t0);
+  if (!found.is_ok()) throw std::runtime_error(found.status().diagnostic());
+  std::string names;
+  for (const auto& t : *found) names += (names.empty() ? "" : ", ") + t;
+  t0 = Clock::now();
+  if (auto rebuilt = summaries::rebuild(db); !rebuilt.is_ok()) throw std::runtime_error(rebuilt.diagnostic());
+  double rebuild_s = seconds_since(t0);
+  auto after = summaries::disagreeing(db);
+  std::printf("\n(f) the summaries (median of %d rounds)\n", kRounds);
+  std::printf("  a 9-line sale through the C API: %.2f ms with the summaries' triggers, %.2f ms without (%.2fx)\n",
+              sale_costs[0] * 1e3, sale_costs[1] * 1e3, sale_costs[0] / sale_costs[1]);
+  std::printf("  start check %.2f s (found: %s), rebuild of every summary %.2f s, then %s\n", check_s,
+              names.empty() ? "none" : names.c_str(), rebuild_s,
+              after.is_ok() && after->empty() ? "all agree" : "STILL DISAGREEING");
+  goals.push_back({"summaries agree after their rebuild", after.is_ok() && after->empty()});
   }
 
   std::size_t met = static_cast<std::size_t>(std::count_if(goals.begin(), goals.end(), [](const Goal& g) { return g.met; }));

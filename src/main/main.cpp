@@ -11,6 +11,7 @@
 #include "main/backups/app_backups.h"
 #include "main/commands/invoke_handler.h"
 #include "main/migrations/schema_migrations.h"
+#include "main/migrations/summaries.h"
 #include "main/lookup_base.h"
 #include "main/relay_base.h"
 #include "main/updates.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
       .add_service(make_relay_base_service())
       .add_service(make_update_service())
       .add_service(make_lookup_base_service())
-      .add_service(shell::make_sql_service(std::move(migrations), kDatabaseConnection))
+      .add_service(shell::make_sql_service(std::move(migrations), kDatabaseConnection, summaries::check_file_later))
       .on_window_event(backups::backup_on_close_requested)
       .command_handler(commands::invoke_handler);
 

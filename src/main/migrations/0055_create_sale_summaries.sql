@@ -132,7 +132,7 @@ BEGIN
          0, 0
     FROM (SELECT NEW.sale_id IS NULL OR NOT EXISTS (
             SELECT 1 FROM movements m
-             WHERE m.sale_id = NEW.sale_id AND m.rowid <> NEW.row AND m.type = 'saida' AND m.customer_id = NEW.customer_id) AS alone)
+             WHERE m.sale_id = NEW.sale_id AND m.rowid <> NEW.row AND m.type = 'saida' AND +m.customer_id = NEW.customer_id) AS alone)
    WHERE NEW.type = 'saida' AND NEW.customer_id IS NOT NULL
   ON CONFLICT (customer_id) DO UPDATE SET
     purchases = purchases + excluded.purchases, lines = lines + excluded.lines, sales = sales + excluded.sales,
@@ -140,11 +140,12 @@ BEGIN
     last_purchase = iif(last_purchase IS NULL OR excluded.last_purchase > last_purchase, excluded.last_purchase, last_purchase);
   UPDATE summary_customers
      SET last_purchase = (SELECT max(strftime('%Y-%m-%dT%H:%M:%fZ', m.date)) FROM movements m
-                           WHERE m.customer_id = NEW.customer_id AND m.type = 'saida')
+                           WHERE m.customer_id = NEW.customer_id AND m.type = 'saida' AND m.rowid <> NEW.row)
    WHERE NEW.sign < 0 AND NEW.type = 'saida' AND customer_id = NEW.customer_id AND last_purchase <= NEW.stamp;
   DELETE FROM summary_customers WHERE NEW.sign < 0 AND customer_id = NEW.customer_id AND lines = 0 AND payments = 0;
 
   -- The first dated line of a product in a sale pairs it with each other product of the sale.
+  -- (A unary + keeps the sale's index for lookups that also name a product or a customer.)
   INSERT INTO summary_product_pairs (first_id, second_id, sales)
   SELECT min(NEW.product_id, q.product_id), max(NEW.product_id, q.product_id), NEW.sign
     FROM (SELECT DISTINCT m.product_id FROM movements m
@@ -153,44 +154,45 @@ BEGIN
    WHERE NEW.type = 'saida' AND NEW.sale_id IS NOT NULL AND NEW.product_id IS NOT NULL AND NEW.hour IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM movements m
                       WHERE m.sale_id = NEW.sale_id AND m.rowid <> NEW.row AND m.type = 'saida'
-                        AND m.product_id = NEW.product_id AND strftime('%Y-%m-%dT%H', m.date) IS NOT NULL)
+                        AND +m.product_id = NEW.product_id AND strftime('%Y-%m-%dT%H', m.date) IS NOT NULL)
   ON CONFLICT (first_id, second_id) DO UPDATE SET sales = sales + excluded.sales;
   DELETE FROM summary_product_pairs
    WHERE NEW.sign < 0 AND sales = 0 AND (first_id = NEW.product_id OR second_id = NEW.product_id);
 END;
 
+-- The movements as the summaries read them. A row goes out before it is
+-- deleted or changed and comes in after it is inserted or changed, so the
+-- lookups above leave it out by its rowid.
+CREATE VIEW summary_movement_rows AS
+  SELECT rowid AS row, type, NULLIF(sale_id, '') AS sale_id, NULLIF(product_id, '') AS product_id,
+         COALESCE(qty, 0) AS qty, value, strftime('%Y-%m-%dT%H', date) AS hour,
+         strftime('%Y-%m-%dT%H:%M:%fZ', date) AS stamp, COALESCE(NULLIF(payment_method, ''), 'outro') AS method,
+         NULLIF(customer_id, '') AS customer_id, COALESCE(operator_name, '') AS operator,
+         COALESCE(discount_amount, 0) AS discount, COALESCE(addition_amount, 0) AS addition
+    FROM movements;
+
 CREATE TRIGGER summary_movement_insert AFTER INSERT ON movements
 BEGIN
-  INSERT INTO summary_movement_changes
-  VALUES (1, NEW.rowid, NEW.type, NULLIF(NEW.sale_id, ''), NULLIF(NEW.product_id, ''), COALESCE(NEW.qty, 0), NEW.value,
-          strftime('%Y-%m-%dT%H', NEW.date), strftime('%Y-%m-%dT%H:%M:%fZ', NEW.date),
-          COALESCE(NULLIF(NEW.payment_method, ''), 'outro'), NULLIF(NEW.customer_id, ''), COALESCE(NEW.operator_name, ''),
-          COALESCE(NEW.discount_amount, 0), COALESCE(NEW.addition_amount, 0));
+  INSERT INTO summary_movement_changes SELECT 1, * FROM summary_movement_rows WHERE row = NEW.rowid;
 END;
 
-CREATE TRIGGER summary_movement_delete AFTER DELETE ON movements
+CREATE TRIGGER summary_movement_delete BEFORE DELETE ON movements
 BEGIN
-  INSERT INTO summary_movement_changes
-  VALUES (-1, OLD.rowid, OLD.type, NULLIF(OLD.sale_id, ''), NULLIF(OLD.product_id, ''), COALESCE(OLD.qty, 0), OLD.value,
-          strftime('%Y-%m-%dT%H', OLD.date), strftime('%Y-%m-%dT%H:%M:%fZ', OLD.date),
-          COALESCE(NULLIF(OLD.payment_method, ''), 'outro'), NULLIF(OLD.customer_id, ''), COALESCE(OLD.operator_name, ''),
-          COALESCE(OLD.discount_amount, 0), COALESCE(OLD.addition_amount, 0));
+  INSERT INTO summary_movement_changes SELECT -1, * FROM summary_movement_rows WHERE row = OLD.rowid;
 END;
 
-CREATE TRIGGER summary_movement_update
+CREATE TRIGGER summary_movement_update_out
+BEFORE UPDATE OF type, product_id, qty, value, date, sale_id, payment_method, customer_id, operator_name, discount_amount,
+                 addition_amount ON movements
+BEGIN
+  INSERT INTO summary_movement_changes SELECT -1, * FROM summary_movement_rows WHERE row = OLD.rowid;
+END;
+
+CREATE TRIGGER summary_movement_update_in
 AFTER UPDATE OF type, product_id, qty, value, date, sale_id, payment_method, customer_id, operator_name, discount_amount,
                 addition_amount ON movements
 BEGIN
-  INSERT INTO summary_movement_changes
-  VALUES (-1, NEW.rowid, OLD.type, NULLIF(OLD.sale_id, ''), NULLIF(OLD.product_id, ''), COALESCE(OLD.qty, 0), OLD.value,
-          strftime('%Y-%m-%dT%H', OLD.date), strftime('%Y-%m-%dT%H:%M:%fZ', OLD.date),
-          COALESCE(NULLIF(OLD.payment_method, ''), 'outro'), NULLIF(OLD.customer_id, ''), COALESCE(OLD.operator_name, ''),
-          COALESCE(OLD.discount_amount, 0), COALESCE(OLD.addition_amount, 0));
-  INSERT INTO summary_movement_changes
-  VALUES (1, NEW.rowid, NEW.type, NULLIF(NEW.sale_id, ''), NULLIF(NEW.product_id, ''), COALESCE(NEW.qty, 0), NEW.value,
-          strftime('%Y-%m-%dT%H', NEW.date), strftime('%Y-%m-%dT%H:%M:%fZ', NEW.date),
-          COALESCE(NULLIF(NEW.payment_method, ''), 'outro'), NULLIF(NEW.customer_id, ''), COALESCE(NEW.operator_name, ''),
-          COALESCE(NEW.discount_amount, 0), COALESCE(NEW.addition_amount, 0));
+  INSERT INTO summary_movement_changes SELECT 1, * FROM summary_movement_rows WHERE row = NEW.rowid;
 END;
 
 -- A sale payment taken out (sign -1) or put in (sign +1).
@@ -221,24 +223,28 @@ BEGIN
      AND customer_id IN (SELECT m.customer_id FROM movements m WHERE m.sale_id = NEW.sale_id AND m.type = 'saida');
 END;
 
+CREATE VIEW summary_payment_rows AS
+  SELECT rowid AS row, NULLIF(sale_id, '') AS sale_id, method, value, strftime('%Y-%m-%dT%H', date) AS hour
+    FROM sale_payments;
+
 CREATE TRIGGER summary_payment_insert AFTER INSERT ON sale_payments
 BEGIN
-  INSERT INTO summary_payment_changes
-  VALUES (1, NEW.rowid, NULLIF(NEW.sale_id, ''), NEW.method, NEW.value, strftime('%Y-%m-%dT%H', NEW.date));
+  INSERT INTO summary_payment_changes SELECT 1, * FROM summary_payment_rows WHERE row = NEW.rowid;
 END;
 
-CREATE TRIGGER summary_payment_delete AFTER DELETE ON sale_payments
+CREATE TRIGGER summary_payment_delete BEFORE DELETE ON sale_payments
 BEGIN
-  INSERT INTO summary_payment_changes
-  VALUES (-1, OLD.rowid, NULLIF(OLD.sale_id, ''), OLD.method, OLD.value, strftime('%Y-%m-%dT%H', OLD.date));
+  INSERT INTO summary_payment_changes SELECT -1, * FROM summary_payment_rows WHERE row = OLD.rowid;
 END;
 
-CREATE TRIGGER summary_payment_update AFTER UPDATE OF sale_id, method, value, date ON sale_payments
+CREATE TRIGGER summary_payment_update_out BEFORE UPDATE OF sale_id, method, value, date ON sale_payments
 BEGIN
-  INSERT INTO summary_payment_changes
-  VALUES (-1, NEW.rowid, NULLIF(OLD.sale_id, ''), OLD.method, OLD.value, strftime('%Y-%m-%dT%H', OLD.date));
-  INSERT INTO summary_payment_changes
-  VALUES (1, NEW.rowid, NULLIF(NEW.sale_id, ''), NEW.method, NEW.value, strftime('%Y-%m-%dT%H', NEW.date));
+  INSERT INTO summary_payment_changes SELECT -1, * FROM summary_payment_rows WHERE row = OLD.rowid;
+END;
+
+CREATE TRIGGER summary_payment_update_in AFTER UPDATE OF sale_id, method, value, date ON sale_payments
+BEGIN
+  INSERT INTO summary_payment_changes SELECT 1, * FROM summary_payment_rows WHERE row = NEW.rowid;
 END;
 
 -- A customer's payment taken out (sign -1) or put in (sign +1).
@@ -265,8 +271,7 @@ END;
 
 CREATE TRIGGER summary_customer_payment_update AFTER UPDATE OF customer_id, value ON customer_payments
 BEGIN
-  INSERT INTO summary_customer_payment_changes VALUES (-1, OLD.customer_id, OLD.value);
-  INSERT INTO summary_customer_payment_changes VALUES (1, NEW.customer_id, NEW.value);
+  INSERT INTO summary_customer_payment_changes VALUES (-1, OLD.customer_id, OLD.value), (1, NEW.customer_id, NEW.value);
 END;
 
 -- summaries rebuilt from here: the statements below fill every summary from the stored rows.
@@ -330,9 +335,8 @@ SELECT customer_id, total(purchases), sum(lines), sum(sales), max(last_purchase)
  GROUP BY customer_id;
 
 INSERT INTO summary_product_pairs (first_id, second_id, sales)
-WITH sold AS (SELECT DISTINCT sale_id, product_id FROM movements
-               WHERE type = 'saida' AND NULLIF(sale_id, '') IS NOT NULL AND NULLIF(product_id, '') IS NOT NULL
-                 AND strftime('%Y-%m-%dT%H', date) IS NOT NULL)
-SELECT a.product_id, b.product_id, count(*)
-  FROM sold a JOIN sold b ON b.sale_id = a.sale_id AND b.product_id > a.product_id
+SELECT a.product_id, b.product_id, count(DISTINCT a.sale_id)
+  FROM movements a JOIN movements b ON b.sale_id = a.sale_id
+ WHERE a.type = 'saida' AND b.type = 'saida' AND a.sale_id <> '' AND a.product_id <> '' AND b.product_id > a.product_id
+   AND strftime('%Y-%m-%dT%H', a.date) IS NOT NULL AND strftime('%Y-%m-%dT%H', b.date) IS NOT NULL
  GROUP BY a.product_id, b.product_id;

@@ -87,6 +87,7 @@ std::string invalid_argument(const std::string& operation, const char* key, cons
 
 struct SqlService::Impl {
   Limits limits;
+  Migrated on_migrated;
   std::filesystem::path folder;
 
   std::mutex mu;
@@ -150,6 +151,7 @@ struct SqlService::Impl {
         return;
       }
       e->pending.reset();
+      if (on_migrated) on_migrated(file);
     }
     {
       std::lock_guard lock(mu);
@@ -251,9 +253,11 @@ Limits default_limits() {
   return limits;
 }
 
-SqlService::SqlService(std::vector<Migration> migrations, std::string connection_string, Limits limits)
+SqlService::SqlService(std::vector<Migration> migrations, std::string connection_string, Limits limits,
+                       Migrated migrated)
     : impl_(std::make_shared<Impl>()) {
   impl_->limits = limits;
+  impl_->on_migrated = std::move(migrated);
   impl_->entry(connection_string)->pending = std::move(migrations);
 }
 
@@ -461,8 +465,10 @@ void SqlService::close_all() {
 
 namespace quintavo::shell {
 
-std::shared_ptr<Service> make_sql_service(std::vector<sql::Migration> migrations, std::string connection_string) {
-  return std::make_shared<sql::SqlService>(std::move(migrations), std::move(connection_string));
+std::shared_ptr<Service> make_sql_service(std::vector<sql::Migration> migrations, std::string connection_string,
+                                          sql::Migrated migrated) {
+  return std::make_shared<sql::SqlService>(std::move(migrations), std::move(connection_string), sql::default_limits(),
+                                           std::move(migrated));
 }
 
 }  // namespace quintavo::shell

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,9 +66,15 @@ struct Limits {
 // applied when set.
 Limits default_limits();
 
+// Work on a database file once its migrations are applied: called by the
+// file's first successful load, on the loading thread, before that load
+// answers (so what takes long belongs on another thread).
+using Migrated = std::function<void(const std::filesystem::path& file)>;
+
 class SqlService final : public Service {
  public:
-  SqlService(std::vector<Migration> migrations, std::string connection_string, Limits limits = default_limits());
+  SqlService(std::vector<Migration> migrations, std::string connection_string, Limits limits = default_limits(),
+             Migrated migrated = {});
   ~SqlService() override;
 
   void install(AppHandle& app) override;
@@ -97,7 +104,9 @@ class SqlService final : public Service {
 
 namespace quintavo::shell {
 
-// The SQL bridge service with `migrations` registered for `connection_string`.
-std::shared_ptr<Service> make_sql_service(std::vector<sql::Migration> migrations, std::string connection_string);
+// The SQL bridge service with `migrations` registered for `connection_string`,
+// and `migrated` called once they are applied (see sql::Migrated).
+std::shared_ptr<Service> make_sql_service(std::vector<sql::Migration> migrations, std::string connection_string,
+                                          sql::Migrated migrated = {});
 
 }  // namespace quintavo::shell
