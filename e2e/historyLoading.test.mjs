@@ -1,6 +1,7 @@
 // Start-up with the older history held back: the counter and the recent
-// periods at once, "carregando histórico…" where a figure needs the rest,
-// then the full figure once it is in.
+// periods at once, the whole history's totals from the database's summaries,
+// "carregando histórico…" where a figure needs the older rows themselves,
+// then the full figure once they are in.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
@@ -46,10 +47,11 @@ test("a figure over the whole history says it is loading until the older history
   // Seven days need only the recent history: shown at once.
   await periods.getByRole("button", { name: "7 dias" }).click();
   await revenue.getByText(brl("20,00"), { exact: true }).waitFor();
+  // Every sale ever made, the older one from the summaries: whole while the older rows are held.
   await periods.getByRole("button", { name: "Tudo" }).click();
   const screen = page.locator("[data-screen=DashboardScreen]");
-  await revenue.getByText(pending).waitFor();
-  assert.equal(await revenue.getByText("R$").count(), 0);
+  await revenue.getByText(brl("50,00"), { exact: true }).waitFor();
+  assert.equal(await revenue.getByText(pending).count(), 0);
   assert.ok(history.held() >= 1);
   // The stock's value reads the products: shown at once, 50 × 3.
   await page.locator("[data-kpi=stock]").getByText(brl("150,00"), { exact: true }).waitFor();
@@ -67,18 +69,21 @@ test("a figure over the whole history says it is loading until the older history
   await dialog.locator("[data-figure='Últimas 24h']").getByText(`lucro ${brl("0,00")} · 0 vendas`).waitFor();
   await dialog.getByRole("button", { name: "Fechar" }).click();
 
-  // The financial report over the same period: its statement and its export wait; the goal's field is there.
+  // The financial report over the same period: its statement is whole, its breakdowns and its export wait; the goal's field is there.
   await openTab(page, "relatorios");
   const report = page.locator("[data-screen=FinancialReportScreen]");
+  const revenueRow = report.locator("div.flex.justify-between", { hasText: "Receita de vendas" });
+  await revenueRow.getByText(brl("50,00"), { exact: true }).waitFor();
   await report.getByText(pending).first().waitFor();
-  assert.equal(await report.getByText("Receita de vendas").count(), 0);
   await report.getByLabel("Meta mensal de lucro").waitFor();
   assert.equal(await report.getByRole("button", { name: "Exportar CSV" }).isDisabled(), true);
   await report.getByText(waitText).waitFor();
 
-  // The customers' totals wait too.
+  // The customers' totals are whole, the older sale from the summaries; a customer's card, with their purchases and points, waits.
   await openTab(page, "clientes");
-  await page.locator("[data-screen=CustomersScreen]").getByText(pending).first().waitFor();
+  const customers = page.locator("[data-screen=CustomersScreen]");
+  await customers.locator(".app-kpi-card").filter({ hasText: "Cliente que mais gastou" }).getByText(brl("50,00"), { exact: true }).waitFor();
+  await customers.getByText(pending).first().waitFor();
 
   history.release();
   // The list shows at once: the figures are whole once the last pending text goes.
@@ -95,7 +100,6 @@ test("a figure over the whole history says it is loading until the older history
   await row.getByText(brl("50,00"), { exact: true }).waitFor();
   await dialog.getByRole("button", { name: "Fechar" }).click();
   await openTab(page, "relatorios");
-  const revenueRow = report.locator("div.flex.justify-between", { hasText: "Receita de vendas" });
   await revenueRow.getByText(brl("50,00"), { exact: true }).waitFor();
   assert.equal(await report.getByText(pending).count(), 0);
   assert.equal(await report.getByRole("button", { name: "Exportar CSV" }).isDisabled(), false);

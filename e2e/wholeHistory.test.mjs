@@ -1,7 +1,9 @@
-// The generated three-year shop with its older history held back: each screen
-// shows "carregando histórico…" where its figure needs the whole history and
-// no number there, the counter sells meanwhile, and once the history is in
-// each figure equals the SQL over the same copy of the shop.
+// The generated three-year shop with its older history held back: the
+// figures the database's summaries answer (the "Tudo" totals, customers'
+// debts, the team's sales) equal the SQL over the same copy of the shop at
+// once; each other screen shows "carregando histórico…" where its figure
+// needs the older rows and no number there; the counter sells meanwhile; and
+// once the history is in each figure equals the SQL.
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
@@ -158,7 +160,7 @@ const kpiRow = (name, tab, screen, cards) => ({
   name,
   async figures() {
     const shown = await openScreen(tab, screen);
-    return cards().map(([label, text]) => [label, kpi(shown, label), text]);
+    return cards().map(([label, text, options]) => [label, kpi(shown, label), text, options]);
   },
 });
 /** A label's line: the label and its value beside it. */
@@ -192,13 +194,13 @@ async function expectWaiting(row, what, figure, { orInstead, besides } = {}) {
   assert.ok(!showsANumber(text.replaceAll(pending, "")), `${row}: "${what}" shows a number while the history loads: ${await seen(figure)}`);
 }
 
-/** Waits for `figure` (or its part `wholeIn`) to show `text`. */
-async function expectWhole(row, what, place, text, { wholeIn } = {}) {
+/** Waits for `figure` (or its part `wholeIn`) to show `text`; `when` says when it should. */
+async function expectWhole(row, what, place, text, { wholeIn } = {}, when = "once the history is in") {
   const figure = wholeIn ?? place;
   try {
     await figure.getByText(text, { exact: false }).first().waitFor({ timeout: 30000 });
   } catch {
-    assert.fail(`${row}: "${what}" should show ${JSON.stringify(text)} once the history is in; it shows ${await seen(figure)}`);
+    assert.fail(`${row}: "${what}" should show ${JSON.stringify(text)} ${when}; it shows ${await seen(figure)}`);
   }
   assert.ok(!(await figure.first().innerText()).includes(pending), `${row}: "${what}" still shows "${pending}"`);
 }
@@ -310,7 +312,7 @@ const screens = [
         panel.locator(`[data-operator="${operatorId(m.name)}"]`).locator("xpath=../.."),
         `${count(m.sales)} vendas · ${money(m.revenue)}`,
         // The audit log is read whole at start: its line is no figure of the history.
-        { besides: /^(Última ação|Último acesso):/ },
+        { besides: /^(Última ação|Último acesso):/, summed: true },
       ]);
     },
   },
@@ -320,8 +322,8 @@ const screens = [
       const register = await registerForDebtor();
       const debt = Math.max(0, truth.debtor.debt);
       return [
-        ["Fiado em aberto", lineOf(register, "Fiado em aberto"), money(debt)],
-        ["Limite disponível", lineOf(register, "Limite disponível"), money(Math.max(0, truth.debtor.credit_limit - debt))],
+        ["Fiado em aberto", lineOf(register, "Fiado em aberto"), money(debt), { summed: true }],
+        ["Limite disponível", lineOf(register, "Limite disponível"), money(Math.max(0, truth.debtor.credit_limit - debt)), { summed: true }],
         ["Pontos de fidelidade", register.getByText(/Pontos de fidelidade/).first(), `saldo: ${count(Math.floor(truth.debtor.purchases))}`],
       ];
     },
@@ -331,13 +333,12 @@ const screens = [
     async figures() {
       const screen = await openScreen("dashboard", "DashboardScreen");
       await screen.getByRole("group", { name: "Período" }).getByRole("button", { name: "Tudo" }).click();
-      // While it waits the cards may give their place to the pending text: then the screen holds it and no card.
-      return [["Faturamento", page.locator("[data-kpi=revenue]"), money(truth.revenue), { orInstead: screen }]];
+      return [["Faturamento", page.locator("[data-kpi=revenue]"), money(truth.revenue), { summed: true }]];
     },
   },
   kpiRow("Clientes", "clientes", "CustomersScreen", () => [
-    ["Total em fiado", money(truth.customers.fiado)],
-    ["Cliente que mais gastou", money(truth.customers.top)],
+    ["Total em fiado", money(truth.customers.fiado), { summed: true }],
+    ["Cliente que mais gastou", money(truth.customers.top), { summed: true }],
   ]),
   {
     name: "o relatório financeiro",
@@ -346,8 +347,8 @@ const screens = [
       await screen.getByRole("button", { name: "Tudo", exact: true }).click();
       const statement = screen.getByText("Demonstrativo do resultado", { exact: true }).locator("..");
       return [
-        ["Receita de vendas", statement, money(truth.revenue)],
-        ["Despesas operacionais", statement, money(-truth.expenses.total)],
+        ["Receita de vendas", statement, money(truth.revenue), { summed: true }],
+        ["Despesas operacionais", statement, money(-truth.expenses.total), { summed: true }],
       ];
     },
   },
@@ -372,28 +373,39 @@ test("while the history loads, the counter sells a scanned product in cash and s
   const sale = await one("SELECT sale_id FROM movements WHERE type = 'saida' AND product_id = $1 ORDER BY date DESC LIMIT 1", [truth.product.id]);
   assert.deepEqual(await select("SELECT method, value FROM sale_payments WHERE sale_id = $1", [sale.sale_id]), [{ method: "dinheiro", value: truth.product.price }]);
   await closeLayers();
+  // The figures the summaries answer count it at once.
+  await readTruth();
 });
 
 for (const row of screens) {
-  test(`while the history loads, ${row.name} waits where its figures need it`, async () => {
-    for (const [what, figure, , options] of await row.figures()) await expectWaiting(row.name, what, figure, options);
+  test(`while the history loads, ${row.name} waits where its figures need the older rows`, async () => {
+    for (const [what, figure, text, options] of await row.figures()) {
+      if (options?.summed) await expectWhole(row.name, what, figure, text, options, "from the summaries while the history loads");
+      else await expectWaiting(row.name, what, figure, options);
+    }
   });
 }
 
-test("while the history loads, a sale on store credit to the customer waits before it can be confirmed", async () => {
+test("while the history loads, a sale on store credit to the customer is decided on the debt the summaries give", async () => {
   const before = (await one("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'")).n;
   const register = await registerForDebtor();
+  const available = Math.max(0, truth.debtor.credit_limit - Math.max(0, truth.debtor.debt));
   await register.getByRole("group", { name: "Forma de pagamento" }).getByRole("button", { name: "Fiado" }).click();
   await register.getByRole("button", { name: "Adicionar" }).last().click();
-  await register.getByText("Pagamento completo", { exact: true }).waitFor({ timeout: 20000 })
-    .catch(async () => assert.fail(`the register: the store-credit payment should be listed; it shows ${await seen(register)}`));
-  // The debt and the limit wait, so the sale cannot be confirmed yet: the button says something else.
-  const confirm = register.getByRole("button", { name: "Confirmar venda", exact: true });
-  if ((await confirm.count()) > 0) assert.ok(await confirm.isDisabled(), `the register: "Confirmar venda" is offered for a store-credit sale while the customer's debt waits`);
-  await page.keyboard.press("F2");
-  await page.keyboard.press("Enter");
-  assert.equal(await register.getByRole("button", { name: "Registrando...", exact: true }).count(), 0, "the register: the store-credit sale went to be written while the debt waits");
-  assert.equal((await one("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'")).n, before, "the register wrote a store-credit sale while the debt waits");
+  if (truth.product.price > available) {
+    // Past the limit the register refuses the store credit itself, with what is left of it.
+    await register.getByText(`O limite disponível desse cliente é ${money(available)}.`).waitFor({ timeout: 20000 })
+      .catch(async () => assert.fail(`the register: store credit past the limit should be refused with what is left; it shows ${await seen(register)}`));
+  } else {
+    await register.getByText("Pagamento completo", { exact: true }).waitFor({ timeout: 20000 })
+      .catch(async () => assert.fail(`the register: the store-credit payment should be listed; it shows ${await seen(register)}`));
+    await page.keyboard.press("F2");
+    await page.keyboard.press("Enter");
+    await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ timeout: 20000 })
+      .catch(async () => assert.fail(`the register: a store-credit sale within the limit should be written while the history loads; it shows ${await seen(register)}`));
+  }
+  const written = (await one("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'")).n;
+  assert.equal(written, truth.product.price > available ? before : before + 1);
   await closeLayers();
 });
 

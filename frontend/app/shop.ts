@@ -40,7 +40,7 @@ export type Setters = { readonly [K in Settable]: (value: AppState[K]) => void }
  * hold only the recent history until the older part is in, are read through
  * `derived` as figures that say whether they are whole.
  */
-export type RouteState = Omit<AppState, "movements" | "salePayments" | "historyLoaded">;
+export type RouteState = Omit<AppState, "movements" | "salePayments" | "historyLoaded" | "olderSums">;
 
 /** What the root hands the frame. */
 export interface RootShop {

@@ -3,6 +3,7 @@
 import { previousWindow } from "./derived/comparisons";
 import { olderCustomers, prepareOlderCustomers } from "./derived/customerLedger";
 import { hasPreviousWindow, periodEnd, periodStart, type PeriodChoice } from "./derived/period";
+import { HOUR_MS } from "./derived/saleLines";
 import { olderSales, prepareOlderSales } from "./derived/salesIndex";
 import type { Movement, SalePayment } from "./records";
 import { filterInSlices } from "./tasks";
@@ -14,6 +15,15 @@ export const RECENT_HISTORY_DAYS = 60;
 export function recentHistoryStart(now: number): number {
   const today = new Date(now);
   return new Date(today.getFullYear(), today.getMonth(), today.getDate() - RECENT_HISTORY_DAYS).getTime();
+}
+
+/**
+ * The instant start-up reads movements and sale payments from, as an ISO
+ * text: the recent history's start, down to its UTC hour, where the
+ * database's hourly summaries of the older rows end.
+ */
+export function recentReadStart(now: number): string {
+  return new Date(Math.floor(recentHistoryStart(now) / HOUR_MS) * HOUR_MS).toISOString();
 }
 
 /** The text of an export, print or share of a figure still waiting for the older history. */

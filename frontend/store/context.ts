@@ -18,6 +18,7 @@ import {
   readOlderSalePayments,
 } from "../data/movements";
 import { listOperators } from "../data/operators";
+import { readOlderSums } from "../data/summaries";
 import { listQuotes } from "../data/quotes";
 import { listRequests } from "../data/requests";
 import { seedIfEmpty } from "../data/seed";
@@ -40,6 +41,7 @@ export const dataFunctions = {
   listPackages: () => listPackages(),
   readOlderMovements: (before: string) => readOlderMovements(before),
   readOlderSalePayments: (before: string) => readOlderSalePayments(before),
+  readOlderSums: (before: string) => readOlderSums(before),
   readLotCoverage: () => readLotCoverage(),
   migrateStockToLots: (products: Parameters<typeof migrateStockToLots>[0], read?: LotCoverage) => migrateStockToLots(products, undefined, read),
   listCustomerPayments: () => listCustomerPayments(),

@@ -3,9 +3,10 @@
 // twelve tables that may fail alone, the suppliers and the toasts, and behind
 // them the older history.
 import { daysToExpiry, daysUntil } from "../domain/dates";
-import { checkOlderRows, prepareOlderHistory, prepareRecentSales, recentHistoryStart, withOlderRows } from "../domain/history";
+import { checkOlderRows, prepareOlderHistory, prepareRecentSales, recentReadStart, withOlderRows } from "../domain/history";
 import { nextTask } from "../domain/tasks";
 import type { ProductPackage } from "../domain/records";
+import type { OlderSums } from "../domain/derived/olderSums";
 import { seedCategories } from "../data/seed";
 import { errorText, unknownFailureText } from "../host/errors";
 import type { RootContext } from "./context";
@@ -46,6 +47,8 @@ async function loadOlderHistory(ctx: RootContext, before: string): Promise<void>
       movements: withOlderRows(s.movements, movements),
       salePayments: withOlderRows(s.salePayments, salePayments),
       historyLoaded: true,
+      // The rows themselves now answer what the summaries stood in for.
+      olderSums: null,
     }));
     mark("quintavo:history");
     await nextTask();
@@ -64,14 +67,14 @@ async function loadOlderHistory(ctx: RootContext, before: string): Promise<void>
  */
 export async function runStartup(ctx: RootContext, secondBatchDone: () => void, historyDone: () => void = () => undefined): Promise<void> {
   const { store, data, storage, notify, log } = ctx;
-  store.set({ dbError: "", historyLoaded: false });
-  const since = new Date(recentHistoryStart(Date.now())).toISOString();
+  store.set({ dbError: "", historyLoaded: false, olderSums: null });
+  const since = recentReadStart(Date.now());
   let first;
+  let summaries: Promise<OlderSums | null> = Promise.resolve(null);
   try {
     await data.seedIfEmpty(storage);
     // The lots are read beside the tables (the longest read is the recent movements), then checked against the products.
-    const [categories, products, movements, customers, salePayments, cashSessions, combos, operators, packages, coverage] =
-      await Promise.all([
+    const batch = Promise.all([
         data.listCategories(),
         data.listProducts(),
         data.listMovementsSince(since),
@@ -83,6 +86,12 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
         data.listPackages(),
         data.readLotCoverage(),
       ]);
+    // The summaries of the rows before `since`, asked for behind the tables and not waited for by the screens.
+    summaries = data.readOlderSums(since).catch((failure) => {
+      log.warn("Não foi possível ler os resumos do histórico", failure);
+      return null;
+    });
+    const [categories, products, movements, customers, salePayments, cashSessions, combos, operators, packages, coverage] = await batch;
     // The recent sales are made for the first draw's index while the lots are checked.
     const [{ lots, quantities }] = await Promise.all([data.migrateStockToLots(products, coverage), prepareRecentSales(movements, salePayments)]);
     const byProduct = new Map<string, ProductPackage[]>();
@@ -168,6 +177,13 @@ export async function runStartup(ctx: RootContext, secondBatchDone: () => void, 
 
     const due = billList.filter((b) => b.status === "aberta" && daysUntil(b.dueDate) <= 3).length;
     if (due !== 0) notify(countText(due, "conta a pagar vencendo", "contas a pagar vencendo"));
+
+    // Until the older rows are in, the whole history's figures add the summaries to the rows in memory (and to the customers' payments, read above).
+    const olderSums = await summaries;
+    if (olderSums && !store.get().historyLoaded) {
+      store.set({ olderSums });
+      mark("quintavo:summaries");
+    }
   } finally {
     secondBatchDone();
     await history;

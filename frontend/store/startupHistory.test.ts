@@ -91,19 +91,15 @@ describe("start-up with the older history read behind the screens", () => {
     const sold = (await register({ cart: [{ productId: "beer", qty: 1 }], payments: [{ method: "dinheiro", value: 10 }] }))!;
     expect(root.store.get().movements.filter((m) => m.saleId === sold)).toHaveLength(1);
 
-    // A store-credit sale does: Ana's debt is 80,00 only with the older sale in.
-    let settled = false;
-    const onCredit = register({ cart: [{ productId: "beer", qty: 3 }], payments: [{ method: "fiado", value: 30 }], customerId: "ana" }).finally(
-      () => (settled = true),
-    );
-    const refused = expect(onCredit).rejects.toThrow("Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.");
-    await new Promise((ok) => setTimeout(ok, 50));
-    expect(settled).toBe(false);
+    // Nor a store-credit sale, once the summaries are in: Ana's debt is 80,00 only with the older sale counted.
+    await root.until((state) => state.olderSums !== null);
+    const onCredit = (qty: number) => register({ cart: [{ productId: "beer", qty }], payments: [{ method: "fiado", value: 10 * qty }], customerId: "ana" });
+    await expect(onCredit(3)).rejects.toThrow("Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.");
+    expect(root.store.get().historyLoaded).toBe(false);
 
     movements.release();
     payments.release();
     await root.startup();
-    await refused;
     s = root.store.get();
     expect(s.historyLoaded).toBe(true);
     expect(s.dbError).toBe("");
@@ -111,6 +107,31 @@ describe("start-up with the older history read behind the screens", () => {
     expect(ids(s.salePayments)).toEqual([...ids(s.salePayments.filter((p) => p.saleId === sold)), "old-p", "recent-p"].sort());
     expect(s.movements.length).toBe(new Set(s.movements.map((m) => m.id)).size);
     expect(backups).toEqual(["auto"]);
+  });
+
+  it("without the summaries, decides a store-credit sale once the older rows are in", async () => {
+    await shopWithHistory();
+    const movements = held(readOlderMovements);
+    const payments = held(readOlderSalePayments);
+    const root = start({
+      data: { readOlderMovements: movements.read, readOlderSalePayments: payments.read, readOlderSums: () => Promise.reject("resumos ilegíveis") },
+    });
+    await root.until((s) => s.ready);
+    await root.ctx.secondBatch();
+    const { actions } = actionsFor(root);
+    const register = actions.registerSale as unknown as (request: SaleRequest) => Promise<string | undefined>;
+    const onCredit = register({ cart: [{ productId: "beer", qty: 3 }], payments: [{ method: "fiado", value: 30 }], customerId: "ana" });
+    // Refused only with the older sale in memory.
+    const refusedWith = onCredit.then(
+      () => null,
+      (failure: Error) => [failure.message, root.store.get().historyLoaded],
+    );
+    movements.release();
+    payments.release();
+    await root.startup();
+    expect(await refusedWith).toEqual(["Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.", true]);
+    expect(root.store.get().olderSums).toBeNull();
+    expect(root.logged).toEqual([["warn", "Não foi possível ler os resumos do histórico", "resumos ilegíveis"]]);
   });
 
   it("shows a failed read of the older history as a failed start-up, and reads it again on retry", async () => {

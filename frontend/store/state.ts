@@ -23,6 +23,7 @@ import type {
   SalesGoal,
   Supplier,
 } from "../domain/records";
+import type { OlderSums } from "../domain/derived/olderSums";
 import { readPreferences, type Preferences } from "./preferences";
 import type { Toast } from "./toast";
 
@@ -77,6 +78,8 @@ export interface AppState extends FirstBatch, SecondBatch, Preferences {
   ready: boolean;
   /** True once the movements and sale payments older than the recent history are in memory too. */
   historyLoaded: boolean;
+  /** The summaries of the rows older than those start-up read: they stand in for those rows until they are in; null until read, or when the read failed. */
+  olderSums: OlderSums | null;
   dbError: string;
   retryCount: number;
 
@@ -121,6 +124,7 @@ export function initialState(storage: Storage, now: Date = new Date()): AppState
     deliverySettingsFailed: false,
     ready: false,
     historyLoaded: false,
+    olderSums: null,
     dbError: "",
     retryCount: 0,
     period: "7d",

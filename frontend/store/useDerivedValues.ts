@@ -42,6 +42,7 @@ import {
   stockLosses, stockScreenProducts,
 } from "../domain/derived/stockIndicators";
 import { comboSales } from "../domain/comboFigures";
+import { customerStatsWithOlder, operatorSalesWithOlder, paymentTotalsWithOlder, WithOlderSums, type OlderSums } from "../domain/derived/olderSums";
 
 export type DerivedInputs = Pick<
   AppState,
@@ -65,7 +66,8 @@ export type DerivedInputs = Pick<
   | "stockSearch"
   | "stockCategoryFilter"
   | "historyLoaded"
->;
+> &
+  Partial<Pick<AppState, "olderSums">>;
 
 /** The sale lines of the window, from the movements by day. */
 const inWindowOf = (index: MovementIndex, window: PeriodWindow): Movement[] => index.inWindow(window);
@@ -79,6 +81,10 @@ function wholeHistoryOf(index: MovementIndex, window: PeriodWindow): MovementInd
 const overPeriod = ({ v }: { v: { periodReady: boolean } }) => v.periodReady;
 /** A value over the whole history is whole once the older history is in. */
 const historyIn = ({ s }: { s: DerivedInputs }) => s.historyLoaded;
+/** A value over the whole history that the older rows' summaries answer is whole once they or the rows are in. */
+const historyOrSums = ({ s }: { s: DerivedInputs }) => s.historyLoaded || s.olderSums != null;
+/** A value over the period is whole once what it reads is in memory, or, over "tudo", the older rows' summaries are. */
+const overPeriodOrSums = ({ v }: { v: { periodReady: boolean; olderOfPeriod: OlderSums | null } }) => v.periodReady || v.olderOfPeriod !== null;
 
 /** Each list by local day, brought up to date as records are added or taken out. */
 const dayIndex = <T extends { readonly date: string }>(list: readonly T[]) => new DayIndex(list);
@@ -107,6 +113,8 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
   /** Whether the period's figures, and those of the window they are compared with, read only what memory holds. */
   .inner("periodReady", ({ s, v }) => [v.choice, s.historyLoaded], ({ s, v, now }) => !waitsForHistory(s.historyLoaded, v.choice, now()))
   /** The first instant of the recent history: values from it on are whole from the start. */
+  /** The older rows' summaries when the period takes in every row and those rows are not in memory: added to memory's figures. */
+  .inner("olderOfPeriod", ({ s, v }) => [s.olderSums, v.choice], ({ s, v }) => (v.choice.period === "tudo" ? (s.olderSums ?? null) : null))
   .value("recentHistoryStart", ({ s }) => [s.historyLoaded], ({ now }) => recentHistoryStart(now()))
   .figure("movements", historyIn, ({ s }) => [s.movements], ({ s }): readonly Movement[] => s.movements)
   .figure("salePayments", historyIn, ({ s }) => [s.salePayments], ({ s }): readonly SalePayment[] => s.salePayments)
@@ -161,16 +169,21 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     figureWhen(readyFrom(s, instant, now), () => v.movementDays.saleLinesBetween(instant, Infinity)),
   )
   .figure("movementsInPeriod", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => v.inPeriod)
-  .figure("cancelledSalesInPeriod", overPeriod, ({ v }) => [v.cancelledInPeriod], ({ v }) => v.cancelledInPeriod)
+  // Every cancellation is in memory with the second batch, which the summaries come in behind.
+  .figure("cancelledSalesInPeriod", overPeriodOrSums, ({ v }) => [v.cancelledInPeriod], ({ v }) => v.cancelledInPeriod)
   .figure("paymentsInPeriod", overPeriod, ({ v }) => [v.paymentsInWindow], ({ v }) => v.paymentsInWindow)
   .figure("saleIdsWithPayments", historyIn, ({ v }) => [v.paidSales], ({ v }) => v.paidSales)
   .figure("salesHistory", historyIn, ({ s }) => [s.movements, s.salePayments], ({ v }) => v.salesIndex.salesHistory)
   /** Each operator's sales and their total over the whole history, by the name on the lines. */
-  .figure("operatorSales", historyIn, ({ v }) => [v.salesIndex.salesHistory], ({ v }) => salesByOperator(v.salesIndex.salesHistory))
+  .figure("operatorSales", historyOrSums, ({ s, v }) => [v.salesIndex.salesHistory, s.olderSums], ({ s, v }) => {
+    const inMemory = salesByOperator(v.salesIndex.salesHistory);
+    return s.olderSums ? operatorSalesWithOlder(s.olderSums, inMemory) : inMemory;
+  })
   .figure("salesDetail", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => salesDetail(v.inPeriod))
   .figure("expenseHistory", historyIn, ({ s }) => [s.movements], ({ s }) => expenseHistory(s.movements))
   .value("recentMovements", ({ s }) => [s.movements], ({ s }) => recentMovements(s.movements))
-  .figure("stats", overPeriod, ({ s, v }) => [v.inPeriod, s.products, v.productById], ({ s, v }) => {
+  .figure("stats", overPeriodOrSums, ({ s, v }) => [v.inPeriod, s.products, v.productById, v.olderOfPeriod], ({ s, v }) => {
+    if (v.olderOfPeriod) return statsOfHistory(new WithOlderSums(v.movementDays, v.olderOfPeriod), s.products, v.productById);
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     return whole ? statsOfHistory(whole, s.products, v.productById) : stats(v.inPeriod, s.products, v.productById);
   })
@@ -182,9 +195,10 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     ({ v }) => categoryDre(v.inPeriod, v.productById, v.categoryById),
   )
   .figure("expenseDre", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => expenseDre(v.inPeriod))
+  // "Tudo" has no window before it to compare with: nothing to read.
   .figure(
     "periodComparison",
-    overPeriod,
+    overPeriodOrSums,
     ({ s, v }) => [v.choice, v.periodWindow, s.movements, v.inPeriod, s.cancelledSales, v.cancelledInPeriod, v.productById],
     ({ v, now }) => {
       const at = now();
@@ -215,14 +229,16 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     ({ s, v }) => [s.movements, v.productById, v.goalsByMonth, v.comparedMonths],
     ({ v, now }) => monthlyComparison(inWindowOf(v.movementDays, v.comparedMonths), v.productById, v.goalsByMonth, now()),
   )
-  .figure("paymentTotals", overPeriod, ({ v }) => [v.paymentsInWindow, v.inPeriod, v.paidSales], ({ v }) => {
+  .figure("paymentTotals", overPeriodOrSums, ({ v }) => [v.paymentsInWindow, v.inPeriod, v.paidSales, v.olderOfPeriod], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
     const payments = v.paymentDays;
-    return whole && payments.covers(v.periodWindow)
-      ? paymentTotalsOfDays(payments.buckets(), whole.unpaidLines(v.paidSales), payments.inOrder ? undefined : v.paymentsInWindow, (rows) =>
-          payments.sumOf(rows, methodsOfDay),
-        )
-      : paymentTotals(v.paymentsInWindow, v.inPeriod, v.paidSales);
+    const inMemory =
+      whole && payments.covers(v.periodWindow)
+        ? paymentTotalsOfDays(payments.buckets(), whole.unpaidLines(v.paidSales), payments.inOrder ? undefined : v.paymentsInWindow, (rows) =>
+            payments.sumOf(rows, methodsOfDay),
+          )
+        : paymentTotals(v.paymentsInWindow, v.inPeriod, v.paidSales);
+    return v.olderOfPeriod ? paymentTotalsWithOlder(v.olderOfPeriod, inMemory) : inMemory;
   })
   .figure("topProducts", overPeriod, ({ v }) => [v.inPeriod], ({ v }) => {
     const whole = wholeHistoryOf(v.movementDays, v.periodWindow);
@@ -256,9 +272,10 @@ export const derivedTable = DerivedTable.over<DerivedInputs>()
     return productsWithSalesDrop(v.choice, v.periodWindow, lines, at);
   })
   .figure("customerBySale", historyIn, ({ v }) => [v.bySale], ({ v }) => v.bySale)
-  .figure("customerStats", historyIn, ({ v }) => [v.customerIndex], ({ v }) => {
+  .figure("customerStats", historyOrSums, ({ s, v }) => [v.customerIndex, s.olderSums], ({ s, v }) => {
     const index = v.customerIndex;
-    return (customerId: string) => customerStats(index, customerId);
+    const older = s.olderSums;
+    return older ? (customerId: string) => customerStatsWithOlder(index, older, customerId) : (customerId: string) => customerStats(index, customerId);
   })
   .figure("customerPurchases", historyIn, ({ s }) => [s.movements], ({ s }) => {
     const { movements } = s;

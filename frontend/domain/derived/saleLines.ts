@@ -2,6 +2,7 @@
 import type { Movement, Product } from "../records";
 
 export const DAY_MS = 86_400_000;
+export const HOUR_MS = 3_600_000;
 
 /** An instant text in milliseconds; NaN when missing or not a date. */
 export function timeOf(date: string | null | undefined): number {

@@ -1,6 +1,6 @@
 // The period's profit and loss, and its breakdowns by operator, category and expense.
 import type { Category, Movement, Product } from "../records";
-import type { MovementIndex } from "./movementIndex";
+import type { HistoryTotals } from "./movementIndex";
 import { costOf, distinctSales, highestFirst, itemsOf, lineCost, qtyOf, revenueOf, saleKey, saleLinesOf } from "./saleLines";
 
 export interface PeriodStats {
@@ -44,8 +44,19 @@ export function stats(
   );
 }
 
-/** The same over every dated movement, from the history's day and product sums. */
-export function statsOfHistory(history: MovementIndex, products: readonly Product[], productById: ReadonlyMap<string, Product>): PeriodStats {
+/** What the whole history's profit and loss is summed from: its totals and each product's sales, costed at a unit cost. */
+export interface HistorySums<S extends { readonly productId: string }> {
+  totals(): HistoryTotals;
+  productSales(): readonly S[];
+  costOf(sales: S, unitCost: number): number;
+}
+
+/** The same over every dated movement, from the history's day and product sums (a `MovementIndex`, or one with the older summaries). */
+export function statsOfHistory<S extends { readonly productId: string }>(
+  history: HistorySums<S>,
+  products: readonly Product[],
+  productById: ReadonlyMap<string, Product>,
+): PeriodStats {
   const totals = history.totals();
   let cmv = 0;
   for (const sales of history.productSales()) {

@@ -2,6 +2,8 @@ process.env.TZ = "America/Sao_Paulo";
 import { afterAll, beforeEach, describe, expect, it } from "vitest";
 import { insertCustomer, insertCustomerPayment } from "../../data/customers";
 import { insertMovement, insertSalePayment } from "../../data/movements";
+import { insertProduct } from "../../data/catalog";
+import { insertLot } from "../../data/lots";
 import { useFreshDb } from "../../data/testing/freshDb";
 import { snapshot } from "../../data/testing/snapshot";
 import { customerLoyalty } from "../../domain/derived/customerLoyalty";
@@ -18,7 +20,9 @@ import { actionsFor } from "../../testing/actionHarness";
 const fresh = useFreshDb();
 afterAll(detachFinanceRoots);
 beforeEach(() =>
-  emptyTables(fresh, ["customers", "customer_payments", "loyalty_redemptions", "movements", "sale_payments", "audit_logs", "cash_movements", "cash_sessions"]),
+  emptyTables(fresh, [
+    "customers", "customer_payments", "loyalty_redemptions", "movements", "sale_payments", "audit_logs", "cash_movements", "cash_sessions", "products", "product_lots",
+  ]),
 );
 
 const brl = (value: number) => new Intl.NumberFormat("pt-BR", { style: "currency", currency: "BRL" }).format(value);
@@ -88,6 +92,30 @@ describe("removeCustomer while the older history is read", () => {
       await actions.removeCustomer("maria");
       expect(questions).toEqual([debtorQuestion("Maria", 69.99)]);
       expect(await fresh.count("customers")).toBe(1);
+    } finally {
+      root.detach();
+    }
+  });
+  it("takes store credit and payments on the debt the summaries give, without waiting for the older rows", async () => {
+    await maria(99.99, 30);
+    await fresh.db.execute("UPDATE customers SET credit_limit = 100 WHERE id = 'maria'");
+    await insertProduct({ id: "p", name: "Lata", brand: "", categoryId: "long_neck", cost: 4, price: 10, qty: 10, unit: "un" });
+    await insertLot({ id: "p-lote", productId: "p", qty: 10, cost: 4, expiryDate: null, receivedAt: "2025-01-02T12:00:00.000Z" });
+    const never = () => new Promise<never>(() => undefined);
+    const root = attachRoot(undefined, { data: { seedIfEmpty: async () => undefined, readOlderMovements: never, readOlderSalePayments: never } });
+    try {
+      await root.until((s) => s.olderSums !== null);
+      expect([root.store.get().historyLoaded, root.store.get().movements]).toEqual([false, []]);
+      const { actions } = actionsFor(root);
+      const onCredit = (value: number) =>
+        actions.registerSale({ cart: [{ productId: "p", qty: 1, price: value }], payments: [{ method: "fiado", value }], customerId: "maria" });
+      // 69.99 owed from February, 30.01 left of the limit.
+      await expect(onCredit(30.02)).rejects.toThrow(`Limite de fiado de Maria excedido. Disponível: ${brl(30.01)}.`);
+      await onCredit(30.01);
+      await actions.receiveFiadoPayment("maria", 100);
+      expect(await fresh.row("SELECT COUNT(*) AS sales FROM sale_payments WHERE method = 'fiado'")).toEqual({ sales: 2 });
+      expect(await fresh.row("SELECT SUM(value) AS paid FROM customer_payments WHERE customer_id = 'maria'")).toEqual({ paid: 130 });
+      expect(root.store.get().historyLoaded).toBe(false);
     } finally {
       root.detach();
     }

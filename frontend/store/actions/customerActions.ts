@@ -16,6 +16,7 @@ import { newId } from "../../domain/ids";
 import { formatCount, formatCurrency } from "../../domain/money";
 import type { CashMovement, Customer, CustomerPayment, LoyaltyRedemption } from "../../domain/records";
 import { customerDebt } from "../../domain/derived/customerStats";
+import { olderFiado } from "../../domain/derived/olderSums";
 import { pointsShortText } from "../../domain/derived/customerLoyalty";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
 import { commitOrFail, commitOrRefuse, REFUSED, Refusal, refusedWith } from "./commit";
@@ -134,12 +135,12 @@ export function customerActions(root: ActionRoot) {
     if (!(amount > 0)) return;
     if (refusedWith(root, amountRefusal(amount))) return;
     await root.ctx.secondBatch();
-    // The debt the dialog showed is summed over the whole history.
-    await root.ctx.history();
+    // The debt the dialog showed is summed over the whole history: the older rows' summaries stand in for those rows until they are in.
+    if (!store.get().olderSums) await root.ctx.history();
     await guard.run(`fiado:${customerId}`, undefined, async () => {
       const date = nowIso();
       const s = store.get();
-      const shown = customerDebt(customerId, s.movements, s.salePayments, s.customerPayments);
+      const shown = customerDebt(customerId, s.movements, s.salePayments, s.customerPayments) + olderFiado(s.olderSums, customerId);
       const name = s.customers.find((c) => c.id === customerId)?.name || "Cliente";
       const payment: CustomerPayment = {
         id: newId(),

@@ -15,6 +15,7 @@ import { saleTotalChangedText, type CartItem, type SalePaymentGiven, type SaleRe
 import { discountLimitRefusal, doseGiveAway } from "../../domain/discountLimit";
 import { cartItemStockUnits, cartLinePrice, priceCart } from "../../domain/pricing";
 import { customerDebt } from "../../domain/derived/customerStats";
+import { olderFiado } from "../../domain/derived/olderSums";
 import { productById as indexProducts } from "../../domain/derived/lookups";
 import { activeOperatorOf, type AppState } from "../state";
 import { saveFailedText, type ActionRoot } from "./actionRoot";
@@ -135,7 +136,7 @@ function creditRefusal(state: AppState, customerId: string | null | undefined, f
   const raw = customer.creditLimit as unknown;
   if (raw === "" || raw === null || raw === undefined || !Number.isFinite(Number(raw))) return null;
   const limit = Number(raw);
-  const debt = Math.max(0, customerDebt(customer.id, state.movements, state.salePayments, state.customerPayments));
+  const debt = Math.max(0, customerDebt(customer.id, state.movements, state.salePayments, state.customerPayments) + olderFiado(state.olderSums, customer.id));
   if (debt + fiado <= limit + TOLERANCE) return null;
   return `Limite de fiado de ${customer.name} excedido. Disponível: ${formatCurrency(Math.max(0, limit - debt))}.`;
 }
@@ -213,8 +214,8 @@ export async function recordSale(root: ActionRoot, request: SaleRequest, extras:
   const discountForLimit = request.discountForLimit == null ? givenDiscount : Number(request.discountForLimit) || 0;
   const customerId = request.customerId || null;
   const fiado = round2(payments.filter((p) => p.method === "fiado").reduce((sum, p) => sum + Number(p.value || 0), 0));
-  // A customer's debt is summed over the whole history.
-  if (fiado > 0) await root.ctx.history();
+  // A customer's debt is summed over the whole history: the older rows' summaries stand in for those rows until they are in.
+  if (fiado > 0 && !root.store.get().olderSums) await root.ctx.history();
   const state = root.store.get();
 
   // The lines are priced when written: at the sale's instant, taken after the last wait.

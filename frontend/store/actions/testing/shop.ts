@@ -43,13 +43,13 @@ export interface OpenShop extends ActionHarness {
   notices: [string, string][];
 }
 
-/** Empties every table but the migrations' bookkeeping. */
+/** Empties every table but the migrations' bookkeeping, and drops the triggers a test left to refuse or skip writes (the schema's own stay). */
 export async function emptyShop(db: Db): Promise<void> {
   const tables = await db.select<{ name: string }>(
     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE '%migrations%'",
   );
   for (const { name } of tables) await db.execute(`DELETE FROM "${name}"`);
-  for (const { name } of await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'trigger'")) {
+  for (const { name } of await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%RAISE(%'")) {
     await fixture(`DROP TRIGGER "${name}"`);
   }
 }
