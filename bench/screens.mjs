@@ -8,7 +8,11 @@
 // - stock quick filters and views (≤ 100 ms);
 // - dashboard "Tudo" and sales history "Tudo" (≤ 200 ms);
 // - "Receber produtos" open (≤ 300 ms) and a key typed in it (≤ 50 ms);
-// - customers list (≤ 200 ms) and opportunities (≤ 200 ms).
+// - customers list (≤ 200 ms) and opportunities (≤ 200 ms);
+// - the longest task of each first visit once the history is in: the
+//   dashboard, its "Tudo", the sales history's "Tudo", customers and
+//   opportunities, from the press to a second after the screen is shown, so
+//   the work it defers is counted (≤ 200 ms).
 // Reported, never enforced.
 // Usage: node bench/screens.mjs <database file> [rounds]
 import assert from "node:assert/strict";
@@ -52,6 +56,18 @@ try {
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   }
   const pressTimed = (locator, test) => timed("pointerdown", test, () => press(locator));
+  const firstVisits = figure("the longest task of a first visit (dashboard, its \"Tudo\", history \"Tudo\", customers, opportunities)", 200);
+  const visits = [];
+  /** Runs `act` (a screen's first visit) and keeps the longest task from its start to a second after it. */
+  async function firstVisit(name, act) {
+    const from = await page.evaluate(() => performance.now());
+    const result = await act();
+    await page.waitForTimeout(1000);
+    const longest = await page.evaluate((start) => window.__bench.longest(start, performance.now()), from);
+    firstVisits.push(longest);
+    visits.push(`${name} ${longest.toFixed(0)} ms`);
+    return result;
+  }
   const json = JSON.stringify;
   const showSidebarTab = async (tab) => {
     if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
@@ -134,13 +150,17 @@ try {
   // Dashboard and sales history, "Tudo" after "30 dias".
   const dashboardAll = figure('dashboard "Tudo" → painted', 200);
   const trend = (text) => `[...document.querySelectorAll("[data-block=tendencia] .text-sm")].some((el) => el.textContent.includes(${json(text)}))`;
-  await (await showSidebarTab("dashboard")).click();
-  await page.locator("[data-screen=DashboardScreen]").waitFor();
+  const dashboardTab = await showSidebarTab("dashboard");
+  await firstVisit("dashboard", async () => {
+    await dashboardTab.click();
+    await page.locator("[data-screen=DashboardScreen]").waitFor();
+  });
   const period = (label) => page.locator('[aria-label="Período"] button', { hasText: new RegExp(`^${label}$`) });
   for (let round = 0; round < rounds; round += 1) {
     await press(period("30 dias"));
     await page.waitForFunction((e) => new Function(`return (${e});`)(), trend("30 dias"));
-    dashboardAll.push(await pressTimed(period("Tudo"), trend("todo o histórico")));
+    const all = () => pressTimed(period("Tudo"), trend("todo o histórico"));
+    dashboardAll.push(await (round === 0 ? firstVisit('dashboard "Tudo"', all) : all()));
   }
   const historyAll = figure('sales history "Tudo" → painted', 200);
   await (await showSidebarTab("vendas")).click();
@@ -152,7 +172,8 @@ try {
     await press(historyPeriod("30 dias"));
     await page.waitForFunction((e) => new Function(`return (${e});`)(), pressedPeriod("30 dias"));
     await page.waitForTimeout(100);
-    historyAll.push(await pressTimed(historyPeriod("Tudo"), pressedPeriod("Tudo")));
+    const all = () => pressTimed(historyPeriod("Tudo"), pressedPeriod("Tudo"));
+    historyAll.push(await (round === 0 ? firstVisit('history "Tudo"', all) : all()));
   }
 
   // Customers in their list, and the opportunities tab.
@@ -160,17 +181,23 @@ try {
   const opportunities = figure("opportunities tab → painted", 200);
   const listShown = `window.__bench.visible("[data-screen=CustomersScreen] table") !== null`;
   for (let round = 0; round < rounds; round += 1) {
-    await (await showSidebarTab("clientes")).click();
-    await page.locator("[data-screen=CustomersScreen]").waitFor();
+    const customersTab = await showSidebarTab("clientes");
+    const openCustomers = async () => {
+      await customersTab.click();
+      await page.locator("[data-screen=CustomersScreen]").waitFor();
+    };
+    await (round === 0 ? firstVisit("customers", openCustomers) : openCustomers());
     await page.getByRole("button", { name: "Ver em cartões" }).click();
     await page.waitForTimeout(100);
     customersList.push(await pressTimed(page.getByRole("button", { name: "Ver em lista" }), listShown));
     const tab = await showSidebarTab("oportunidades");
-    opportunities.push(await pressTimed(tab, `window.__bench.visible("[data-testid=opportunities-screen]") !== null`));
+    const openOpportunities = () => pressTimed(tab, `window.__bench.visible("[data-testid=opportunities-screen]") !== null`);
+    opportunities.push(await (round === 0 ? firstVisit("opportunities", openOpportunities) : openOpportunities()));
   }
 
   console.log(`the screens on the large shop, chromium over loopback; ${rounds} round(s), ${scans} scans, ${sales} sales${historyExpected ? ", after the history is in" : ""}`);
   for (const { label, goal, options, values } of figures) console.log(goalLine(label, values, goal, options));
+  console.log(`  each first visit's longest task: ${visits.join(", ")}`);
   await context.close();
 } finally {
   await shop.close();
