@@ -4,7 +4,8 @@
 // timed from the input reaching the page to the paint once its result is
 // shown (a frame, then a task after it), and printed as median and worst
 // against its goal:
-// - sale confirm → painted receipt (≤ 200 ms); scan → cart row (p95 ≤ 100 ms);
+// - sale confirm → painted receipt (≤ 200 ms), the first one, the 50 scans' and the later
+//   ones apart; scan → cart row (p95 ≤ 100 ms);
 // - stock quick filters and views (≤ 100 ms);
 // - dashboard "Tudo" and sales history "Tudo" (≤ 200 ms);
 // - "Receber produtos" open (≤ 300 ms) and a key typed in it (≤ 50 ms);
@@ -21,7 +22,7 @@ import { goalLine, openShopPage, pageProbe, pageScriptsHold, scannableProducts, 
 const [file, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 5);
 const scans = 50;
-const sales = 10;
+const sales = 11;
 
 const shop = await startLargeShop(file, "screens");
 try {
@@ -56,18 +57,6 @@ try {
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   }
   const pressTimed = (locator, test) => timed("pointerdown", test, () => press(locator));
-  const firstVisits = figure("the longest task of a first visit (dashboard, its \"Tudo\", history \"Tudo\", customers, opportunities)", 200);
-  const visits = [];
-  /** Runs `act` (a screen's first visit) and keeps the longest task from its start to a second after it. */
-  async function firstVisit(name, act) {
-    const from = await page.evaluate(() => performance.now());
-    const result = await act();
-    await page.waitForTimeout(1000);
-    const longest = await page.evaluate((start) => window.__bench.longest(start, performance.now()), from);
-    firstVisits.push(longest);
-    visits.push(`${name} ${longest.toFixed(0)} ms`);
-    return result;
-  }
   const json = JSON.stringify;
   const showSidebarTab = async (tab) => {
     if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
@@ -76,30 +65,32 @@ try {
     return page.locator(`[data-tour=tab-${tab}]`);
   };
 
-  // The register: 50 scans into one cart, then ten sales confirmed by Enter.
+  // The register: a sale of one line, then 50 scans into one cart, then sales of one line, each confirmed by Enter.
   const scanned = figure("scan → its cart row painted", 100, { p95: true });
-  // The first confirm after the start is reported on its own: it pays for what the later ones find made.
-  const firstConfirm = figure("the first sale confirm (Enter) → receipt painted", 200);
-  const confirmed = figure("later sale confirms (Enter) → receipt painted", 200);
+  // The first confirm after the start is reported on its own: it pays for what the later ones find
+  // made. It sells one line, as the later ones do, so the two compare; the cart of 50 lines is apart.
+  const firstConfirm = figure("the first sale confirm (Enter, one line) → receipt painted", 200);
+  const bigConfirm = figure(`the confirm of the ${scans} scans' sale → receipt painted`, 200);
+  const confirmed = figure("later sale confirms (Enter, one line) → receipt painted", 200);
   const barcode = page.getByRole("dialog", { name: "Registrar venda" }).locator("input[data-sale-field=barcode]");
   const receipt = `window.__bench.dialog("Recibo da venda") !== null`;
   await page.keyboard.press("n");
   await barcode.waitFor();
   for (let sale = 0; sale < sales; sale += 1) {
-    const cart = sale === 0 ? products : [products[sale]];
+    const cart = sale === 1 ? products : [products[sale]];
     for (const { label, barcode: code } of cart) {
       const rows = await page.locator("[data-testid=cart-row]", { hasText: label }).count();
       const test = `[...document.querySelectorAll("[data-testid=cart-row]")].filter((r) => r.textContent.includes(${json(label)})).length > ${rows}`;
       await page.keyboard.type(code, { delay: 2 });
       // Timed from the Enter that ends the scan.
       const ms = await timed("keydown", test, () => page.keyboard.press("Enter"));
-      if (sale === 0) scanned.push(ms);
+      if (sale === 1) scanned.push(ms);
     }
     await page.keyboard.press("F4");
     await page.keyboard.press("Enter");
     await page.getByText("Pagamento completo", { exact: true }).waitFor();
     await page.keyboard.press("F2");
-    (sale === 0 ? firstConfirm : confirmed).push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
+    (sale === 0 ? firstConfirm : sale === 1 ? bigConfirm : confirmed).push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
     await page.keyboard.press("Escape");
     await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
     // Closing the receipt may close the register with it.
@@ -145,6 +136,19 @@ try {
     }
     await dialog.getByRole("button", { name: "Cancelar" }).click();
     await dialog.waitFor({ state: "detached" });
+  }
+
+  const firstVisits = figure("the longest task of a first visit (dashboard, its \"Tudo\", history \"Tudo\", customers, opportunities)", 200);
+  const visits = [];
+  /** Runs `act` (a screen's first visit) and keeps the longest task from its start to a second after it. */
+  async function firstVisit(name, act) {
+    const from = await page.evaluate(() => performance.now());
+    const result = await act();
+    await page.waitForTimeout(1000);
+    const longest = await page.evaluate((start) => window.__bench.longest(start, performance.now()), from);
+    firstVisits.push(longest);
+    visits.push(`${name} ${longest.toFixed(0)} ms`);
+    return result;
   }
 
   // Dashboard and sales history, "Tudo" after "30 dias".
