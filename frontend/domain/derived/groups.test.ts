@@ -51,6 +51,7 @@ describe("KeptPairs", () => {
       (first, second) => (work.together += 1, holdingIn(list)(first, second)),
     );
     const change = (next: string[][], before: string[][], after: string[][]) => {
+      pairs.taking(false);
       list = next;
       for (const group of before) pairs.changed(ids(group), []);
       for (const group of after) pairs.changed([], ids(group));
@@ -74,6 +75,8 @@ describe("KeptPairs", () => {
     ["a sale cancelled", (shop) => shop.remove(abc), 0],
     ["a sale cancelled whose pair then repeats no more", (shop) => shop.remove(ef), 0],
     ["a sale added then cancelled", (shop) => (shop.add(["a", "e"]), shop.remove(shop.list().at(-1)!)), 0],
+    // Seven pairs new to the shop, each counted once when the changes held are first taken.
+    ["more sales than the changes held, the pairs not asked for meanwhile", (shop) => Array.from({ length: 1100 }, (_, i) => shop.add(["a", `n${i % 3}`, "x"])), 7],
   ])("%s: the pairs equal a count anew, the work that of the sale whatever the history", (_, step, firstSeen) => {
     for (const unrelated of [0, 2000]) {
       const shop = kept(groups, unrelated);

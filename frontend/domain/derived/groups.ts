@@ -98,6 +98,9 @@ export class Groups<T> {
   }
 }
 
+/** Changes held for pairs counted before they are taken at the next change. */
+const PENDING_LIMIT = 1_000;
+
 /** A pair as one number: each id's small number, the smaller first, each below 2^21. */
 const SPAN = 2 ** 21;
 
@@ -270,7 +273,11 @@ export class KeptPairs<R> {
 
   /** A change is being taken: after `many` rows the pairs are counted anew when next asked for, and a count ahead is dropped. */
   taking(many: boolean): void {
-    if (!many) return;
+    if (!many) {
+      // Pairs not asked for all day: their changes taken now and then, between changes, rather than held without end.
+      if (this.held && this.pending.length >= PENDING_LIMIT) this.get();
+      return;
+    }
     this.version += 1;
     this.held = null;
     this.counting = null;
@@ -279,7 +286,8 @@ export class KeptPairs<R> {
 
   /** A row held `before` and holds `after` (distinct ids; empty when it came or went). */
   changed(before: readonly string[], after: readonly string[]): void {
-    if (this.held || this.counting !== null) this.pending.push([before, after]);
+    if (!this.held && this.counting === null) return;
+    this.pending.push([before, after]);
   }
 
   get(): RepeatedPairs {
