@@ -4,11 +4,16 @@
 // timed from the input reaching the page to the paint once its result is
 // shown (a frame, then a task after it), and printed as median and worst
 // against its goal:
-// - sale confirm → painted receipt (≤ 200 ms); scan → cart row (p95 ≤ 100 ms);
+// - sale confirm → painted receipt (≤ 200 ms), the first one, the 50 scans' and the later
+//   ones apart; scan → cart row (p95 ≤ 100 ms);
 // - stock quick filters and views (≤ 100 ms);
 // - dashboard "Tudo" and sales history "Tudo" (≤ 200 ms);
 // - "Receber produtos" open (≤ 300 ms) and a key typed in it (≤ 50 ms);
-// - customers list (≤ 200 ms) and opportunities (≤ 200 ms).
+// - customers list (≤ 200 ms) and opportunities (≤ 200 ms);
+// - the longest task of each first visit once the history is in: the
+//   dashboard, its "Tudo", the sales history's "Tudo", customers and
+//   opportunities, from the press to a second after the screen is shown, so
+//   the work it defers is counted (≤ 200 ms).
 // Reported, never enforced.
 // Usage: node bench/screens.mjs <database file> [rounds]
 import assert from "node:assert/strict";
@@ -17,7 +22,7 @@ import { goalLine, openShopPage, pageProbe, pageScriptsHold, scannableProducts, 
 const [file, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 5);
 const scans = 50;
-const sales = 10;
+const sales = 11;
 
 const shop = await startLargeShop(file, "screens");
 try {
@@ -60,30 +65,32 @@ try {
     return page.locator(`[data-tour=tab-${tab}]`);
   };
 
-  // The register: 50 scans into one cart, then ten sales confirmed by Enter.
+  // The register: a sale of one line, then 50 scans into one cart, then sales of one line, each confirmed by Enter.
   const scanned = figure("scan → its cart row painted", 100, { p95: true });
-  // The first confirm after the start is reported on its own: it pays for what the later ones find made.
-  const firstConfirm = figure("the first sale confirm (Enter) → receipt painted", 200);
-  const confirmed = figure("later sale confirms (Enter) → receipt painted", 200);
+  // The first confirm after the start is reported on its own: it pays for what the later ones find
+  // made. It sells one line, as the later ones do, so the two compare; the cart of 50 lines is apart.
+  const firstConfirm = figure("the first sale confirm (Enter, one line) → receipt painted", 200);
+  const bigConfirm = figure(`the confirm of the ${scans} scans' sale → receipt painted`, 200);
+  const confirmed = figure("later sale confirms (Enter, one line) → receipt painted", 200);
   const barcode = page.getByRole("dialog", { name: "Registrar venda" }).locator("input[data-sale-field=barcode]");
   const receipt = `window.__bench.dialog("Recibo da venda") !== null`;
   await page.keyboard.press("n");
   await barcode.waitFor();
   for (let sale = 0; sale < sales; sale += 1) {
-    const cart = sale === 0 ? products : [products[sale]];
+    const cart = sale === 1 ? products : [products[sale]];
     for (const { label, barcode: code } of cart) {
       const rows = await page.locator("[data-testid=cart-row]", { hasText: label }).count();
       const test = `[...document.querySelectorAll("[data-testid=cart-row]")].filter((r) => r.textContent.includes(${json(label)})).length > ${rows}`;
       await page.keyboard.type(code, { delay: 2 });
       // Timed from the Enter that ends the scan.
       const ms = await timed("keydown", test, () => page.keyboard.press("Enter"));
-      if (sale === 0) scanned.push(ms);
+      if (sale === 1) scanned.push(ms);
     }
     await page.keyboard.press("F4");
     await page.keyboard.press("Enter");
     await page.getByText("Pagamento completo", { exact: true }).waitFor();
     await page.keyboard.press("F2");
-    (sale === 0 ? firstConfirm : confirmed).push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
+    (sale === 0 ? firstConfirm : sale === 1 ? bigConfirm : confirmed).push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
     await page.keyboard.press("Escape");
     await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
     // Closing the receipt may close the register with it.
@@ -131,16 +138,33 @@ try {
     await dialog.waitFor({ state: "detached" });
   }
 
+  const firstVisits = figure("the longest task of a first visit (dashboard, its \"Tudo\", history \"Tudo\", customers, opportunities)", 200);
+  const visits = [];
+  /** Runs `act` (a screen's first visit) and keeps the longest task from its start to a second after it. */
+  async function firstVisit(name, act) {
+    const from = await page.evaluate(() => performance.now());
+    const result = await act();
+    await page.waitForTimeout(1000);
+    const longest = await page.evaluate((start) => window.__bench.longest(start, performance.now()), from);
+    firstVisits.push(longest);
+    visits.push(`${name} ${longest.toFixed(0)} ms`);
+    return result;
+  }
+
   // Dashboard and sales history, "Tudo" after "30 dias".
   const dashboardAll = figure('dashboard "Tudo" → painted', 200);
   const trend = (text) => `[...document.querySelectorAll("[data-block=tendencia] .text-sm")].some((el) => el.textContent.includes(${json(text)}))`;
-  await (await showSidebarTab("dashboard")).click();
-  await page.locator("[data-screen=DashboardScreen]").waitFor();
+  const dashboardTab = await showSidebarTab("dashboard");
+  await firstVisit("dashboard", async () => {
+    await dashboardTab.click();
+    await page.locator("[data-screen=DashboardScreen]").waitFor();
+  });
   const period = (label) => page.locator('[aria-label="Período"] button', { hasText: new RegExp(`^${label}$`) });
   for (let round = 0; round < rounds; round += 1) {
     await press(period("30 dias"));
     await page.waitForFunction((e) => new Function(`return (${e});`)(), trend("30 dias"));
-    dashboardAll.push(await pressTimed(period("Tudo"), trend("todo o histórico")));
+    const all = () => pressTimed(period("Tudo"), trend("todo o histórico"));
+    dashboardAll.push(await (round === 0 ? firstVisit('dashboard "Tudo"', all) : all()));
   }
   const historyAll = figure('sales history "Tudo" → painted', 200);
   await (await showSidebarTab("vendas")).click();
@@ -152,7 +176,8 @@ try {
     await press(historyPeriod("30 dias"));
     await page.waitForFunction((e) => new Function(`return (${e});`)(), pressedPeriod("30 dias"));
     await page.waitForTimeout(100);
-    historyAll.push(await pressTimed(historyPeriod("Tudo"), pressedPeriod("Tudo")));
+    const all = () => pressTimed(historyPeriod("Tudo"), pressedPeriod("Tudo"));
+    historyAll.push(await (round === 0 ? firstVisit('history "Tudo"', all) : all()));
   }
 
   // Customers in their list, and the opportunities tab.
@@ -160,17 +185,23 @@ try {
   const opportunities = figure("opportunities tab → painted", 200);
   const listShown = `window.__bench.visible("[data-screen=CustomersScreen] table") !== null`;
   for (let round = 0; round < rounds; round += 1) {
-    await (await showSidebarTab("clientes")).click();
-    await page.locator("[data-screen=CustomersScreen]").waitFor();
+    const customersTab = await showSidebarTab("clientes");
+    const openCustomers = async () => {
+      await customersTab.click();
+      await page.locator("[data-screen=CustomersScreen]").waitFor();
+    };
+    await (round === 0 ? firstVisit("customers", openCustomers) : openCustomers());
     await page.getByRole("button", { name: "Ver em cartões" }).click();
     await page.waitForTimeout(100);
     customersList.push(await pressTimed(page.getByRole("button", { name: "Ver em lista" }), listShown));
     const tab = await showSidebarTab("oportunidades");
-    opportunities.push(await pressTimed(tab, `window.__bench.visible("[data-testid=opportunities-screen]") !== null`));
+    const openOpportunities = () => pressTimed(tab, `window.__bench.visible("[data-testid=opportunities-screen]") !== null`);
+    opportunities.push(await (round === 0 ? firstVisit("opportunities", openOpportunities) : openOpportunities()));
   }
 
   console.log(`the screens on the large shop, chromium over loopback; ${rounds} round(s), ${scans} scans, ${sales} sales${historyExpected ? ", after the history is in" : ""}`);
   for (const { label, goal, options, values } of figures) console.log(goalLine(label, values, goal, options));
+  console.log(`  each first visit's longest task: ${visits.join(", ")}`);
   await context.close();
 } finally {
   await shop.close();

@@ -82,6 +82,12 @@ then("a new product stocked", (s) => ({
 then("a cost edited", (s) => ({ ...s, products: s.products.map((p) => (p.id === "heineken" ? { ...p, cost: 4.61 } : p)) }));
 then("the points per real changed", (s) => ({ ...s, pointsPerReal: 2 }));
 then("points redeemed", (s) => ({ ...s, loyaltyRedemptions: [{ id: "r2", customerId: "bia", points: 10, value: 1, date: ago(1_000), notes: null }, ...s.loyaltyRedemptions] }));
+// On both sides of today's local midnight, recorded after the newest sales.
+const midnight = new Date(FIXTURE_NOW).setHours(0, 0, 0, 0);
+then("a sale at today's midnight", (s) => sold(s, "s-midnight", new Date(midnight).toISOString(), [["gelo", 1, 8], ["vodka", 1, 59.9]], "pix", null));
+then("a sale the instant before it, the midnight one cancelled", (s) =>
+  cancelled(sold(s, "s-eve", new Date(midnight - 1).toISOString(), [["gelo", 3, 24], ["heineken", 2, 15.8]], "dinheiro", "ana"), "s-midnight"),
+);
 
 /** Every derived value, by name, at the fixture's clock. */
 const read = (inputs: DerivedInputs, cache: DerivedCache) => derivedValues(inputs, cache, () => FIXTURE_NOW) as unknown as Record<string, unknown>;

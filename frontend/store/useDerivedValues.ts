@@ -452,13 +452,18 @@ export type DerivedValues = ReturnType<typeof derivedValues>;
 /**
  * The root's derived values for this render (the cache lives as long as the component), and
  * `prepareWholeHistory`, which makes ahead, in slices, what the whole history's figures read on
- * their first draw, over the movements of the latest render.
+ * their first draw, over the lists of the latest render: the movements' lines and pairs, then
+ * the sales' days, products and pairs that a window over every sale reads.
  */
 export function useDerivedRoot(s: DerivedInputs): { derived: DerivedValues; prepareWholeHistory: () => Promise<void> } {
   const [cache] = useState(() => new DerivedCache());
   const latest = useRef(s);
   latest.current = s;
-  const [prepareWholeHistory] = useState(() => () => derivedTable.read("movementDays", latest.current, cache, Date.now).prepare());
+  const [prepareWholeHistory] = useState(() => async () => {
+    const read = <K extends "movementDays" | "saleDays" | "productById">(name: K) => derivedTable.read(name, latest.current, cache, Date.now);
+    await read("movementDays").prepare();
+    await read("saleDays").prepare(read("productById"));
+  });
   return { derived: derivedValues(s, cache), prepareWholeHistory };
 }
 

@@ -21,6 +21,14 @@ export interface DayChange<T> {
   atEnd: boolean;
 }
 
+/** How `next` differs from `prev` as the days take it; null when they are rebuilt (from an empty list the days are built as at the start). */
+function dayChange<T>(prev: readonly T[], next: readonly T[]): DayChange<T> | null {
+  const found = prev.length === 0 ? null : listChange(prev, next);
+  if (found?.kind === "front") return { removed: found.removed, added: found.added, atEnd: false };
+  if (found?.kind === "appended") return { removed: found.removed, added: found.appended, atEnd: true };
+  return null;
+}
+
 function localMidnight(time: number): number {
   const d = new Date(time);
   d.setHours(0, 0, 0, 0);
@@ -143,14 +151,7 @@ export class DayIndex<T extends { readonly date: string }> {
    */
   update(next: readonly T[]): this {
     if (next === this.list) return this;
-    // From an empty list the days are built as at the start.
-    const found = this.list.length === 0 ? null : listChange(this.list, next);
-    const change: DayChange<T> | null =
-      found?.kind === "front"
-        ? { removed: found.removed, added: found.added, atEnd: false }
-        : found?.kind === "appended"
-          ? { removed: found.removed, added: found.appended, atEnd: true }
-          : null;
+    const change = dayChange(this.list, next);
     if (!change) {
       this.rebuild(next);
       this.changed(null);
@@ -164,6 +165,15 @@ export class DayIndex<T extends { readonly date: string }> {
     this.copied = null;
     this.changed(change);
     return this;
+  }
+
+  /**
+   * What changed from `list` (a list this index held) to the one it holds
+   * now, as one update from it would take it; null when that update would
+   * rebuild. For work begun on `list` and finished after later updates.
+   */
+  protected changeSince(list: readonly T[]): DayChange<T> | null {
+    return list === this.list ? { removed: [], added: [], atEnd: false } : dayChange(list, this.list);
   }
 
   private remove(row: T) {

@@ -98,6 +98,9 @@ export class Groups<T> {
   }
 }
 
+/** Changes held for pairs counted before they are taken at the next change. */
+const PENDING_LIMIT = 1_000;
+
 /** A pair as one number: each id's small number, the smaller first, each below 2^21. */
 const SPAN = 2 ** 21;
 
@@ -199,19 +202,40 @@ export class RepeatedPairs {
     return n;
   }
 
-  /** A group held `before` and holds `after` (distinct ids; empty when it came or went). */
-  changed(before: readonly string[], after: readonly string[]): void {
-    const pairs = new Set<number>();
-    for (const ids of [before, after]) {
+  /**
+   * Groups changed, each from the distinct ids it held to those it holds
+   * (empty when it came or went), `together` answering for the groups as they
+   * are after all of them. A pair counted moves by the groups that gained or
+   * lost it; only a pair not counted before that some group gained is counted
+   * by `together`, so the work is that of the groups changed and of the pairs
+   * they hold for the first time.
+   */
+  took(changes: readonly (readonly [before: readonly string[], after: readonly string[]])[]): void {
+    const moved = new Map<number, number>();
+    const move = (ids: readonly string[], by: number) => {
       const numbers = ids.map((id) => this.numberOf(id));
-      for (let i = 0; i < numbers.length; i++) for (let j = i + 1; j < numbers.length; j++) pairs.add(keyOf(numbers[i], numbers[j]));
+      for (let i = 0; i < numbers.length; i++)
+        for (let j = i + 1; j < numbers.length; j++) {
+          const key = keyOf(numbers[i], numbers[j]);
+          moved.set(key, (moved.get(key) ?? 0) + by);
+        }
+    };
+    for (const [before, after] of changes) {
+      move(before, -1);
+      move(after, 1);
     }
-    for (const key of pairs) {
-      const count = this.together(this.ids[Math.floor(key / SPAN)], this.ids[key % SPAN]);
+    let any = false;
+    for (const [key, by] of moved) {
+      if (by === 0) continue;
+      const held = this.counts.get(key);
+      // Not counted: one group at most held it, so none does when it lost some.
+      if (held === undefined && by < 0) continue;
+      const count = held !== undefined ? held + by : this.together(this.ids[Math.floor(key / SPAN)], this.ids[key % SPAN]);
       if (count >= 2) this.counts.set(key, count);
       else this.counts.delete(key);
+      any = true;
     }
-    if (pairs.size > 0) this.listed = null;
+    if (any) this.listed = null;
   }
 
   /** [lower id, higher id, groups] (ids as strings compare) for each pair two groups or more hold. */
@@ -228,11 +252,16 @@ export class RepeatedPairs {
 /**
  * The pairs of ids that rows hold together (each row's distinct ids by
  * `idsOf`): counted from `rows()` when first asked for, or ahead in slices,
- * then kept up to date row by row through `changed`.
+ * then kept up to date with the rows' changes, taken together when next asked
+ * for. Changes taken while the pairs are counted ahead are taken by the count
+ * once it is done, so a sale recorded meanwhile keeps the work.
  */
 export class KeptPairs<R> {
   private held: RepeatedPairs | null = null;
-  /** Counts the changes taken, so work begun before one can tell. */
+  /** The changes since the pairs held (or being counted ahead) were counted. */
+  private pending: [readonly string[], readonly string[]][] = [];
+  /** The count ahead under way, by the version it began at; work from another is dropped. */
+  private counting: number | null = null;
   private version = 0;
 
   /** `together(a, b)`: the rows holding both. */
@@ -242,28 +271,44 @@ export class KeptPairs<R> {
     private readonly together: (first: string, second: string) => number,
   ) {}
 
-  /** A change is being taken: work ahead begun before it is dropped; after `many` rows the pairs are counted anew when next asked for. */
+  /** A change is being taken: after `many` rows the pairs are counted anew when next asked for, and a count ahead is dropped. */
   taking(many: boolean): void {
+    if (!many) {
+      // Pairs not asked for all day: their changes taken now and then, between changes, rather than held without end.
+      if (this.held && this.pending.length >= PENDING_LIMIT) this.get();
+      return;
+    }
     this.version += 1;
-    if (many) this.held = null;
+    this.held = null;
+    this.counting = null;
+    this.pending = [];
   }
 
   /** A row held `before` and holds `after` (distinct ids; empty when it came or went). */
   changed(before: readonly string[], after: readonly string[]): void {
-    this.held?.changed(before, after);
+    if (!this.held && this.counting === null) return;
+    this.pending.push([before, after]);
   }
 
   get(): RepeatedPairs {
-    this.held ??= new RepeatedPairs(this.rows().map(this.idsOf), this.together);
+    if (!this.held) {
+      // Counted now over the rows as they are: a count ahead is dropped.
+      this.taking(true);
+      this.held = new RepeatedPairs(this.rows().map(this.idsOf), this.together);
+    } else if (this.pending.length > 0) this.held.took(this.pending);
+    this.pending = [];
     return this.held;
   }
 
-  /** Counts the pairs in slices, from the rows' ids listed in slices; nothing when a change is taken meanwhile. */
+  /** Counts the pairs in slices, from the rows' ids listed in slices; the changes taken meanwhile are kept for the count. */
   async prepare(slice: number): Promise<void> {
-    if (this.held) return;
-    const version = this.version;
+    if (this.held || this.counting !== null) return;
+    const version = (this.counting = this.version);
+    this.pending = [];
     const pairs = await RepeatedPairs.inSlices(this.rows(), this.idsOf, this.together, slice, () => this.version === version);
-    if (pairs) this.held ??= pairs;
+    if (this.version !== version) return;
+    this.counting = null;
+    if (pairs && !this.held) this.held = pairs;
   }
 }
 

@@ -1,6 +1,7 @@
 process.env.TZ = "America/Sao_Paulo";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { Movement } from "../records";
+import { RepeatedPairs } from "./groups";
 import { figuresOfDay, MovementIndex } from "./movementIndex";
 import { saleIdsWithPayments } from "./period";
 import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
@@ -37,6 +38,14 @@ const without = (list: Movement[], saleId: string) => list.filter((m) => m.saleI
 const sixtyDays = Date.parse(new Date(FIXTURE_NOW - 60 * 86_400_000).toISOString());
 const undated = movement({ saleId: "s-undated", productId: "gelo", date: "" });
 const longAgo = sale("s-old", new Date(FIXTURE_NOW - 200 * 86_400_000).toISOString(), "carvao", "licor");
+// Recorded late, dated three days back; and two sales on both sides of today's local midnight.
+const backDated = [...sale("s-back", new Date(FIXTURE_NOW - 3 * 86_400_000).toISOString(), "heineken", "carvao"), ...base];
+const midnight = new Date(FIXTURE_NOW).setHours(0, 0, 0, 0);
+const atMidnight = [
+  ...sale("s-today", new Date(midnight).toISOString(), "gelo", "vodka"),
+  ...sale("s-yesterday", new Date(midnight - 1).toISOString(), "gelo", "heineken"),
+  ...base,
+];
 
 describe("MovementIndex", () => {
   it.each<[string, Movement[][]]>([
@@ -44,6 +53,8 @@ describe("MovementIndex", () => {
     ["a sale added then cancelled", [base, withNew, without(withNew, "s-new")]],
     ["two sales added, the first cancelled", [base, withNew, [...sale("s-2", late, "brahma", "gelo"), ...withNew], without([...sale("s-2", late, "brahma", "gelo"), ...withNew], "s-new")]],
     ["an old sale cancelled", [base, without(base, "s-split")]],
+    ["a back-dated sale added, then cancelled", [base, backDated, without(backDated, "s-back")]],
+    ["a sale at midnight and one the instant before, then the first cancelled", [base, atMidnight, without(atMidnight, "s-today")]],
     ["one line of a sale taken out", [base, base.filter((m) => m !== base.find((line) => line.saleId === "s-pack"))]],
     ["the older history read behind the last 60 days", [base.filter((m) => Date.parse(m.date) >= sixtyDays), base]],
     ["the older history read behind, then a sale", [base.filter((m) => Date.parse(m.date) >= sixtyDays), base, withNew]],
@@ -68,14 +79,20 @@ describe("MovementIndex", () => {
     ["made ahead, a sale added, then cancelled meanwhile", 5, (index) => (index.update(withNew), index.update(base))],
     ["made ahead, its lines read meanwhile", 4, (index) => void index.totals()],
     ["made ahead, its lines read and a sale added meanwhile", 4, (index) => (index.totals(), index.update(withNew))],
-  ])("%s: the figures equal a rebuild's", async (_, slice, meanwhile) => {
+    ["made ahead, a back-dated sale added and an old one cancelled meanwhile", 3, (index) => (index.update(backDated), index.update(without(backDated, "s-split")))],
+  ])("%s: the figures equal a rebuild's, the pairs counted once", async (_, slice, meanwhile) => {
+    const counting = vi.spyOn(RepeatedPairs.prototype as unknown as { counting: (groups: readonly unknown[]) => Generator<void> }, "counting");
     const index = new MovementIndex(base);
     const prepared = index.prepare(slice);
     meanwhile(index);
     await prepared;
     // Prepared once more after the list changed, so the figures are read from lines made ahead where they were kept.
     await index.prepare(slice);
-    expect(buckets(index)).toEqual(buckets(new MovementIndex(index.records)));
+    const figures = buckets(index);
+    // The sales recorded or cancelled meanwhile are taken by the work ahead: nothing is counted again.
+    expect(counting.mock.calls.filter(([groups]) => groups.length > 0)).toHaveLength(1);
+    counting.mockRestore();
+    expect(figures).toEqual(buckets(new MovementIndex(index.records)));
   });
 
   it("sums the whole history as its lines do", () => {

@@ -236,7 +236,8 @@ export class MovementIndex extends DayIndex<Movement> {
    * Makes ahead, in slices of `slice` lines with the thread handed back between
    * them, what the whole history's figures read on their first draw: the sale
    * lines by product and by sale, and the pairs of products sold together.
-   * Work begun before the list changes is dropped.
+   * Sales recorded or cancelled meanwhile are taken by the work once it is
+   * done; a change that rebuilds the index drops it.
    */
   async prepare(slice = 20_000): Promise<void> {
     if (!this.held) {
@@ -244,8 +245,13 @@ export class MovementIndex extends DayIndex<Movement> {
       const grouper = lineGrouper();
       await eachInSlices(list, grouper.add, slice);
       await nextTask();
-      if (this.records !== list) return;
-      this.held ??= new SaleLines(list, grouper.grouped);
+      if (!this.held) {
+        const change = this.changeSince(list);
+        if (!change) return;
+        const lines = new SaleLines(list, grouper.grouped);
+        if (change.added.length + change.removed.length > 0) lines.take(change);
+        this.held = lines;
+      }
     }
     await nextTask();
     await this.held?.pairs.prepare(slice);

@@ -92,6 +92,7 @@ describe("the history's days and products", () => {
     ["made ahead, a sale added meanwhile", (index) => index.update(added)],
     ["made ahead, its figures read and a sale cancelled meanwhile", (index) => (both(history, index), index.update(history.slice(1)))],
     ["made ahead, the history read again meanwhile", (index) => index.update(salesHistory(shop.movements, shop.salePayments))],
+    ["made ahead, a sale added and an old one cancelled meanwhile", (index) => (index.update(added), index.update(added.filter((s) => s.id !== "s-split")))],
   ])("%s: the figures equal those of every sale", async (_, meanwhile) => {
     const index = new SaleDays(history);
     const prepared = index.prepare(productById, 3);

@@ -159,27 +159,33 @@ export class SaleDays extends DayIndex<Sale> {
    * Makes ahead, in slices of `slice` sales with the thread handed back
    * between them, what a period over every sale reads on its first draw: the
    * items by product, each day's figures, the product rows for `productById`
-   * and the pairs of products sold together. Work begun before the list
-   * changes is dropped.
+   * and the pairs of products sold together. Sales recorded or cancelled
+   * meanwhile are taken by the work once it is done; a change that rebuilds
+   * the index drops it.
    */
   async prepare(productById: ReadonlyMap<string, Product>, slice = 5_000): Promise<void> {
     const list = this.records;
-    const same = () => this.records === list;
     if (!this.held) {
       const grouper = itemGrouper();
       await eachInSlices(list, grouper.add, slice);
       await nextTask();
-      if (!same()) return;
-      this.held ??= new SaleItems(list, grouper);
+      if (!this.held) {
+        const change = this.changeSince(list);
+        if (!change) return;
+        const items = new SaleItems(list, grouper);
+        if (change.added.length + change.removed.length > 0) items.take(change);
+        this.held = items;
+      }
     }
+    const held = this.held;
     // A day's figures are kept per rows array, so those of a day changed meanwhile are only not read.
     const days = this.buckets();
     await eachInSlices(days, (day) => figuresOfSaleDay(day.rows), Math.max(1, Math.round((slice * days.length) / Math.max(1, list.length))));
     await nextTask();
-    if (!same()) return;
+    if (this.held !== held) return;
     this.productStats(productById);
     await nextTask();
-    if (same()) await this.held?.pairs.prepare(slice);
+    if (this.held === held) await held.pairs.prepare(slice);
   }
 
   /** Every product sold, as `productSalesStats` gives them for every dated sale; the same rows while the sales and products stay. */
