@@ -34,7 +34,8 @@ bool has_render_node(const std::filesystem::path& devices);
 // The largest answer sent in a script-message reply. A larger one is held for
 // one fetch from a server of the window's own on 127.0.0.1 with a per-run
 // token (shell/loopback/answer_server.h), and the reply names
-// {"answer": ADDRESS, "token": TOKEN} instead.
+// {"answer": ADDRESS, "token": TOKEN} instead (when that server cannot be
+// opened, the answer goes in the reply all the same).
 constexpr std::size_t kInlineAnswerBytes = 1 << 20;
 
 constexpr const char* kPageLostText = "O Quintavo precisou recarregar a tela. Seus dados estão salvos.";

@@ -45,9 +45,9 @@ namespace {
 // scheme (which the web view reads 8 KiB at a time): the reply names
 // {"answer": ADDRESS, "token": TOKEN}, which the page fetches once. An
 // address not fetched within a minute, or held when another document comes,
-// is dropped.
+// is dropped. Without a server (no port to be had) the answer goes in the
+// reply all the same.
 constexpr guint kAnswerKeepSeconds = 60;
-constexpr const char* kAnswerFailedText = "Não foi possível entregar a resposta à tela do Quintavo";
 
 class DesktopWindow final : public Transport, public Window {
  public:
@@ -225,18 +225,19 @@ class DesktopWindow final : public Transport, public Window {
     });
   }
 
-  // Keeps a large answer for one fetch over 127.0.0.1; the reply that names
+  // Keeps a large answer for one fetch over 127.0.0.1: the reply that names
   // it, or an empty text when the server could not be opened.
-  std::string hold_answer(std::shared_ptr<const AnswerText> text) {
+  std::string hold_answer(const std::shared_ptr<const AnswerText>& text) {
     if (!answers_) {
       try {
         answers_ = std::make_unique<AnswerServer>(kPageOrigin);
       } catch (const std::exception& e) {
-        write_diagnostic_line(std::string("resposta grande: servidor local indisponível: ") + e.what());
+        write_diagnostic_line(std::string("resposta grande enviada na própria resposta: servidor local indisponível: ") +
+                              e.what());
         return {};
       }
     }
-    auto* key = new std::pair<DesktopWindow*, std::string>(this, answers_->hold(std::move(text)));
+    auto* key = new std::pair<DesktopWindow*, std::string>(this, answers_->hold(text));
     g_timeout_add_seconds_full(
         G_PRIORITY_DEFAULT, kAnswerKeepSeconds,
         [](gpointer data) -> gboolean {
@@ -277,11 +278,8 @@ class DesktopWindow final : public Transport, public Window {
     call.responder = Responder([self, reply, js](const Outcome& outcome) {
       post_to_main([self, reply, js, body = outcome.wire()]() mutable {
         std::string named;
-        if (body->text().size() > kInlineAnswerBytes) {
-          named = self->hold_answer(std::move(body));
-          if (named.empty()) named = std::string(Outcome::fail(kAnswerFailedText).wire()->text());
-        }
-        JSCValue* result = jsc_value_new_string(js, body ? body->c_str() : named.c_str());
+        if (body->text().size() > kInlineAnswerBytes) named = self->hold_answer(body);
+        JSCValue* result = jsc_value_new_string(js, named.empty() ? body->c_str() : named.c_str());
         webkit_script_message_reply_return_value(reply, result);
         g_object_unref(result);
         webkit_script_message_reply_unref(reply);
