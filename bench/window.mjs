@@ -6,7 +6,12 @@
 // - start-up to a usable counter ("n" opens the register and a scan paints its
 //   row), from the program's start (goal ≤ 2.5 s) and from the page's navigation;
 // - the rest of the history in, with the longest frame from "ready" to then
-//   (WebKit reports no long tasks: the longest frame stands in; goal ≤ 200 ms).
+//   (WebKit reports no long tasks: the longest frame stands in; goal ≤ 200 ms);
+// - the longest frame from the usable counter to a second after the history
+//   is in (goal ≤ 200 ms);
+// - the answers the page took up to then (the last run's): how many, their
+//   bytes, the largest, and how many were over the window's inline limit and
+//   so handed over apart.
 // The JS heap is not readable in WebKit: its peak is printed by bench/startup.mjs.
 // Reported, never enforced.
 // Usage: node bench/window.mjs <database file> [runs]
@@ -107,7 +112,8 @@ try {
     console.log(
       `run ${i + 1}: page navigation ${navigation.toFixed(0)} ms after the program's start; then ready ${r.ready.toFixed(0)} ms, ` +
         `register open ${r.registerOpen.toFixed(0)} ms (${r.presses} press(es) of "n"), scan painted ${r.usable.toFixed(0)} ms, ` +
-        `second batch ${r.second?.toFixed(0) ?? "n/a"} ms, history in ${r.history?.toFixed(0) ?? "n/a"} ms`,
+        `second batch ${r.second?.toFixed(0) ?? "n/a"} ms, history in ${r.history?.toFixed(0) ?? "n/a"} ms, ` +
+        `longest frame after the usable counter ${r.longestAfterUsable.toFixed(0)} ms`,
     );
   }
   console.log(`\nstart-up on the large shop through the real window under Xvfb, ${runs} run(s) after a warm-up`);
@@ -120,7 +126,22 @@ try {
   } else {
     console.log(`the rest of the history in: n/a (this build reads the whole history before "ready")`);
   }
+  console.log(goalLine("the longest frame from the usable counter to a second after the history is in", results.map((r) => r.longestAfterUsable), 200));
   console.log("the JS heap's peak: n/a in the window (WebKit does not report it; see bench/startup.mjs)");
+  // Grouped by statement (a page read's statement is the same for every page).
+  const answers = results.at(-1).answers;
+  const mib = (bytes) => `${(bytes / 1048576).toFixed(2)} MiB`;
+  const sum = (list) => list.reduce((total, a) => total + (Number.isFinite(a.bytes) ? a.bytes : 0), 0);
+  const apart = answers.filter((a) => a.apart);
+  console.log(
+    `answers the page took (the last run): ${answers.length}, ${mib(sum(answers))} in all; ` +
+      `${apart.length} over the window's inline limit (${mib(sum(apart))}); the largest, by statement:`,
+  );
+  const groups = new Map();
+  for (const a of answers) groups.set(a.what, [...(groups.get(a.what) ?? []), a]);
+  const largest = (list) => Math.max(...list.map((a) => (Number.isFinite(a.bytes) ? a.bytes : 0)));
+  for (const [what, list] of [...groups].sort((x, y) => largest(y[1]) - largest(x[1])).slice(0, 8))
+    console.log(`  ${mib(largest(list)).padStart(10)} largest of ${String(list.length).padStart(3)}, ${list.filter((a) => a.apart).length} apart: ${what}`);
 } finally {
   await x.stop();
   rmSync(scratch, { recursive: true, force: true });

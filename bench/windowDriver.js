@@ -5,8 +5,29 @@
 // times on the page's clock, with its origin and the program's start
 // (window.__benchStartedMs, set by the bench executable) to relate them.
 // The window takes no input from outside: the keys are dispatched in the page.
+// Every answer the page takes is counted by its size: a reply's text, or for
+// one handed over apart (a reply that names an address) the bytes fetched.
 (() => {
   const config = window.__benchConfig;
+  const answers = [];
+  const handler = window.webkit.messageHandlers.quintavo;
+  const post = handler.postMessage.bind(handler);
+  const what = (message) => `${message?.cmd ?? "?"}${typeof message?.args?.query === "string" ? ` ${message.args.query.replace(/\s+/g, " ").slice(0, 90)}` : ""}`;
+  handler.postMessage = async (message) => {
+    const reply = await post(message);
+    if (typeof reply === "string") {
+      const named = !reply.startsWith('{"ok"') ? /"answer":"([^"]+)"/.exec(reply)?.[1] : undefined;
+      answers.push({ what: what(message), bytes: reply.length, apart: named ?? null });
+    }
+    return reply;
+  };
+  const fetchPage = window.fetch.bind(window);
+  window.fetch = async (address, init) => {
+    const response = await fetchPage(address, init);
+    const entry = answers.find((a) => a.apart === String(address));
+    if (entry) entry.bytes = Number(response.headers.get("Content-Length") ?? NaN);
+    return response;
+  };
   for (const [key, value] of Object.entries(config.storage)) localStorage.setItem(key, value);
   const bench = window.__bench;
   const barcode = "[role=dialog] input[data-sale-field=barcode]";
@@ -62,8 +83,11 @@
     const waitFor = config.historyExpected ? "quintavo:history" : "quintavo:second-batch";
     await until(() => bench.markTime(waitFor) !== null || failed(), 240_000);
     if (failed()) throw new Error(`the page showed its failure screen: ${document.body.innerText.slice(0, 300)}`);
+    // A second more after the history is in, for what its arrival sets off.
+    await new Promise((done) => setTimeout(done, 1000));
     const ready = bench.markTime("quintavo:ready");
     const history = bench.markTime("quintavo:history");
+    const settled = performance.now();
     report({
       startedMs: window.__benchStartedMs,
       timeOrigin: performance.timeOrigin,
@@ -76,6 +100,8 @@
       second: bench.markTime("quintavo:second-batch"),
       history,
       longest: history === null ? null : bench.longest(ready, history),
+      longestAfterUsable: bench.longest(usable, settled),
+      answers: answers.map(({ what, bytes, apart }) => ({ what, bytes, apart: apart !== null })),
       longTaskReported: bench.longTaskReported,
     });
   }

@@ -38,8 +38,12 @@ export async function listMovementsSince(since: string, db?: Db): Promise<Moveme
   return (await (await handleOf(db)).select(`SELECT * FROM movements WHERE date >= $1 ${NEWEST_FIRST}`, [since], MOVEMENT_REPEATS)).map(mapMovement);
 }
 
-/** Rows per page of an older-history read: a page's answer (about 3 MB) is taken in and parsed in one task. */
-export const HISTORY_PAGE_ROWS = 5_000;
+/**
+ * Rows per page of an older-history read: a page's answer (about 0.7 MB of
+ * movements, 0.45 MB of payments) is taken in and parsed in one task, and
+ * stays under the window's 1 MiB limit for an answer in its reply.
+ */
+export const HISTORY_PAGE_ROWS = 3_000;
 /** Rows mapped between two yields to the event loop. */
 const MAP_SLICE_ROWS = 2_500;
 

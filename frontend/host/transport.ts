@@ -99,17 +99,38 @@ function settle(cmd: string, answer: unknown): unknown {
   throw new AnswerLost(cmd, invalidAnswerText);
 }
 
+/** Where the window's large answers may come from: the host's own server on loopback. */
+function isLoopbackAddress(address: string): boolean {
+  try {
+    const url = new URL(address);
+    return url.protocol === "http:" && url.hostname === "127.0.0.1";
+  } catch {
+    return false;
+  }
+}
+
 /**
- * The window's reply: the answer's text, or for a large answer {answer: PATH},
- * fetched once from the page's own scheme and parsed from its bytes.
+ * The window's reply: the answer's text, or for a large answer
+ * {answer: ADDRESS, token: TOKEN}, fetched once from the host's server on
+ * 127.0.0.1 with the token and parsed from its bytes.
  */
 async function windowAnswer(cmd: string, reply: unknown): Promise<unknown> {
   const answer = typeof reply === "string" ? parsed(cmd, reply) : reply;
   if (answer === null || typeof answer !== "object" || "ok" in answer) return answer;
-  const path = (answer as { answer?: unknown }).answer;
-  if (typeof path !== "string") return answer;
-  const response = await unlessCut(cmd, () => fetch(path, { cache: "no-store" }));
-  if (!response.ok) throw new AnswerLost(cmd, unreachableText);
+  const { answer: address, token } = answer as { answer?: unknown; token?: unknown };
+  if (typeof address !== "string") return answer;
+  if (typeof token !== "string" || !isLoopbackAddress(address)) throw new AnswerLost(cmd, invalidAnswerText);
+  let response: Response;
+  try {
+    response = await fetch(address, { cache: "no-store", headers: { "X-Quintavo-Token": token } });
+  } catch (e) {
+    console.error(`${cmd}: a resposta grande não pôde ser buscada`, e);
+    throw new AnswerLost(cmd, unreachableText);
+  }
+  if (!response.ok) {
+    console.error(`${cmd}: a resposta grande foi recusada (${response.status})`);
+    throw new AnswerLost(cmd, unreachableText);
+  }
   try {
     return await response.json();
   } catch {

@@ -3,7 +3,8 @@ import { AnswerLost, HostError } from "./errors";
 import { send, sendStreaming } from "./transport";
 
 // The window's side of a call: the script-message reply is the answer's text,
-// or for a large answer the path the page fetches it from, once.
+// or for a large answer the address on 127.0.0.1 and the token the page
+// fetches it with, once.
 const unreachable = "Não foi possível falar com o Quintavo";
 const invalid = "Resposta inválida do Quintavo";
 
@@ -12,8 +13,8 @@ function inWindow(reply: string, fetched: Record<string, () => Response>) {
   const saved = g.webkit;
   const asked: string[] = [];
   g.webkit = { messageHandlers: { quintavo: { postMessage: async () => reply } } };
-  vi.stubGlobal("fetch", async (path: string) => {
-    asked.push(path);
+  vi.stubGlobal("fetch", async (path: string, init?: RequestInit) => {
+    asked.push(`${path} ${new Headers(init?.headers).get("X-Quintavo-Token")}`);
     const answer = fetched[path];
     if (!answer) throw new TypeError("Load failed");
     return answer();
@@ -28,8 +29,9 @@ function inWindow(reply: string, fetched: Record<string, () => Response>) {
 }
 
 const json = (text: string, status = 200) => () => new Response(text, { status, headers: { "Content-Type": "application/json" } });
-const path = "/ipc/answer/00112233445566778899aabbccddeeff";
-const named = JSON.stringify({ answer: path });
+const path = "http://127.0.0.1:41234/ipc/answer/00112233445566778899aabbccddeeff";
+const token = "0123456789abcdef";
+const named = JSON.stringify({ answer: path, token });
 
 describe("calls from the window", () => {
   let restore = () => {};
@@ -38,7 +40,7 @@ describe("calls from the window", () => {
   it.each([
     ["a small answer, from the reply", '{"ok":true,"value":[1,2]}', {}, [1, 2], []],
     ["a value that has an `answer` key, not fetched", '{"ok":true,"value":{"answer":"/x"}}', {}, { answer: "/x" }, []],
-    ["a large answer, fetched from the path it names", named, { [path]: json('{"ok":true,"value":{"n":3}}') }, { n: 3 }, [path]],
+    ["a large answer, fetched with the token from the address it names", named, { [path]: json('{"ok":true,"value":{"n":3}}') }, { n: 3 }, [`${path} ${token}`]],
   ])("takes %s", async (_label, reply, fetched, value, asked) => {
     const window = inWindow(reply, fetched);
     restore = window.restore;
@@ -52,6 +54,7 @@ describe("calls from the window", () => {
     ["a path already taken", { [path]: json("", 404) }, unreachable, true],
     ["a fetch that fails", {}, unreachable, true],
     ["bytes that are not JSON", { [path]: json('{"ok":true,"value":[1,') }, invalid, true],
+    ["a refused token", { [path]: json("", 403) }, unreachable, true],
   ])("rejects %s with a HostError", async (_label, fetched, text, lost) => {
     const window = inWindow(named, fetched);
     restore = window.restore;
@@ -59,6 +62,21 @@ describe("calls from the window", () => {
     expect(failure).toBeInstanceOf(HostError);
     expect(failure).toMatchObject({ command: "shell:sql.select", message: text });
     expect(failure instanceof AnswerLost).toBe(lost);
+  });
+
+  // The token goes to the host's loopback server only.
+  it.each([
+    ["an address of another host", { answer: "http://192.168.0.9:41234/ipc/answer/00", token }],
+    ["an address over https", { answer: "https://127.0.0.1:41234/ipc/answer/00", token }],
+    ["a path of the page's own scheme", { answer: "/ipc/answer/00", token }],
+    ["an address without its token", { answer: path }],
+  ])("does not fetch %s", async (_label, reply) => {
+    const window = inWindow(JSON.stringify(reply), { [path]: json('{"ok":true,"value":1}') });
+    restore = window.restore;
+    const failure = await send("shell:sql.select", {}).catch((e) => e);
+    expect(failure).toBeInstanceOf(AnswerLost);
+    expect(failure).toMatchObject({ message: invalid });
+    expect(window.asked).toEqual([]);
   });
 
   it("rejects a reply that never came as an answer lost", async () => {

@@ -9,6 +9,7 @@
 // page is loaded again; a second loss within kPageLossWindowSeconds of the
 // previous one shows kPageLostText with a kReloadLabel button instead, and
 // the page is loaded again when the button is pressed.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,13 @@ void init_desktop();
 // the sign of a GPU. Without one, GL is a software rasteriser, which draws the
 // page's frames more slowly than the web view's own CPU painting.
 bool has_render_node(const std::filesystem::path& devices);
+
+// The largest answer sent in a script-message reply. A larger one is held for
+// one fetch from a server of the window's own on 127.0.0.1 with a per-run
+// token (shell/loopback/answer_server.h), and the reply names
+// {"answer": ADDRESS, "token": TOKEN} instead (when that server cannot be
+// opened, the answer goes in the reply all the same).
+constexpr std::size_t kInlineAnswerBytes = 1 << 20;
 
 constexpr const char* kPageLostText = "O Quintavo precisou recarregar a tela. Seus dados estão salvos.";
 constexpr const char* kReloadLabel = "Recarregar";

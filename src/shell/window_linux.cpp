@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,9 +10,9 @@
 
 #include "shell/diagnostic_line.h"
 #include "shell/file_error/file_error.h"
+#include "shell/loopback/answer_server.h"
 #include "shell/main_thread.h"
 #include "shell/popup_window.h"
-#include "shell/random/random_bytes.h"
 #include "shell/runtime.h"
 #include "shell/strict_json/strict_json.h"
 #include "shell/window.h"
@@ -41,12 +40,13 @@ void init_desktop() {
 
 namespace {
 
-// Answers larger than this reach the page as bytes, not as a string made on
-// this thread: the reply names {"answer": PATH}, which the page fetches once
-// from the page's own scheme. A path not fetched within a minute, or held
-// when another document comes, is dropped.
-constexpr std::size_t kLargeAnswerBytes = 1 << 20;
-constexpr std::string_view kAnswerPath = "/ipc/answer/";
+// An answer over kInlineAnswerBytes reaches the page as bytes over
+// 127.0.0.1, not as a string made on this thread nor through the page's
+// scheme (which the web view reads 8 KiB at a time): the reply names
+// {"answer": ADDRESS, "token": TOKEN}, which the page fetches once. An
+// address not fetched within a minute, or held when another document comes,
+// is dropped. Without a server (no port to be had) the answer goes in the
+// reply all the same.
 constexpr guint kAnswerKeepSeconds = 60;
 
 class DesktopWindow final : public Transport, public Window {
@@ -157,7 +157,7 @@ class DesktopWindow final : public Transport, public Window {
   // The page went away without a new document: what it held goes now, not
   // when a held transaction would time out.
   void drop_page() {
-    held_.clear();
+    if (answers_) answers_->drop_all();
     if (!last_page_.empty()) {
       app_.bridge().page_gone(last_page_);
       last_page_.clear();
@@ -196,8 +196,6 @@ class DesktopWindow final : public Transport, public Window {
   static void serve(WebKitURISchemeRequest* request, gpointer self_ptr) {
     auto* self = static_cast<DesktopWindow*>(self_ptr);
     std::string uri = webkit_uri_scheme_request_get_uri(request);
-    if (std::string_view(uri).starts_with(std::string(kPageOrigin) + std::string(kAnswerPath)))
-      return self->serve_answer(request, uri.substr(std::string_view(kPageOrigin).size() + kAnswerPath.size()));
     g_object_ref(request);
     Runtime::instance().spawn([self, request, uri] {
       auto asset = lookup_asset(self->assets_, uri);
@@ -227,55 +225,28 @@ class DesktopWindow final : public Transport, public Window {
     });
   }
 
-  // Keeps a large answer for one fetch; answers the reply that names it.
-  std::string hold_answer(std::shared_ptr<const AnswerText> text) {
-    std::string id = random_hex(16);
-    held_[id] = std::move(text);
-    auto* key = new std::pair<DesktopWindow*, std::string>(this, id);
+  // Keeps a large answer for one fetch over 127.0.0.1: the reply that names
+  // it, or an empty text when the server could not be opened.
+  std::string hold_answer(const std::shared_ptr<const AnswerText>& text) {
+    if (!answers_) {
+      try {
+        answers_ = std::make_unique<AnswerServer>(kPageOrigin);
+      } catch (const std::exception& e) {
+        write_diagnostic_line(std::string("resposta grande enviada na própria resposta: servidor local indisponível: ") +
+                              e.what());
+        return {};
+      }
+    }
+    auto* key = new std::pair<DesktopWindow*, std::string>(this, answers_->hold(text));
     g_timeout_add_seconds_full(
         G_PRIORITY_DEFAULT, kAnswerKeepSeconds,
         [](gpointer data) -> gboolean {
           auto* k = static_cast<std::pair<DesktopWindow*, std::string>*>(data);
-          k->first->held_.erase(k->second);
+          k->first->answers_->drop(k->second);
           return G_SOURCE_REMOVE;
         },
         key, [](gpointer data) { delete static_cast<std::pair<DesktopWindow*, std::string>*>(data); });
-    return "{\"answer\":\"" + std::string(kAnswerPath) + id + "\"}";
-  }
-
-  // A held answer, once, to the page of this window's own view, sent from
-  // where it lies. The id is checked as the loopback token is.
-  void serve_answer(WebKitURISchemeRequest* request, std::string_view id) {
-    std::shared_ptr<const AnswerText> text;
-    if (webkit_uri_scheme_request_get_web_view(request) == web_view_) {
-      for (auto it = held_.begin(); it != held_.end(); ++it)
-        if (same_secret(it->first, id)) {
-          text = std::move(it->second);
-          held_.erase(it);
-          break;
-        }
-    }
-    if (!text) {
-      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-      webkit_uri_scheme_request_finish_error(request, error);
-      g_error_free(error);
-      return;
-    }
-    std::string_view bytes = text->text();
-    GBytes* data = g_bytes_new_with_free_func(
-        bytes.data(), bytes.size(),
-        [](gpointer p) { delete static_cast<std::shared_ptr<const AnswerText>*>(p); },
-        new std::shared_ptr<const AnswerText>(std::move(text)));
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-    g_bytes_unref(data);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes.size()));
-    webkit_uri_scheme_response_set_content_type(response, "application/json");
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Cache-Control", "no-store");
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
+    return Json{{"answer", key->second}, {"token", answers_->token()}}.dump();
   }
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -307,8 +278,8 @@ class DesktopWindow final : public Transport, public Window {
     call.responder = Responder([self, reply, js](const Outcome& outcome) {
       post_to_main([self, reply, js, body = outcome.wire()]() mutable {
         std::string named;
-        if (body->text().size() > kLargeAnswerBytes) named = self->hold_answer(std::move(body));
-        JSCValue* result = jsc_value_new_string(js, body ? body->c_str() : named.c_str());
+        if (body->text().size() > kInlineAnswerBytes) named = self->hold_answer(body);
+        JSCValue* result = jsc_value_new_string(js, named.empty() ? body->c_str() : named.c_str());
         webkit_script_message_reply_return_value(reply, result);
         g_object_unref(result);
         webkit_script_message_reply_unref(reply);
@@ -391,7 +362,7 @@ class DesktopWindow final : public Transport, public Window {
     self->emit(WindowEvent::Destroyed);
     if (!self->last_page_.empty()) self->app_.bridge().page_gone(self->last_page_);
     self->window_ = nullptr;
-    self->held_.clear();
+    if (self->answers_) self->answers_->drop_all();
     quit_main_loop(0);  // the one window is gone
   }
 
@@ -427,7 +398,7 @@ class DesktopWindow final : public Transport, public Window {
   SingleInstance& instance_;
   std::string last_page_;
   gint64 last_loss_us_ = 0;  // when the content process was last lost (monotonic)
-  std::map<std::string, std::shared_ptr<const AnswerText>> held_;  // large answers by id, until fetched
+  std::unique_ptr<AnswerServer> answers_;  // opened with the first large answer
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   GtkWindow* window_ = nullptr;

@@ -1,8 +1,10 @@
 // The real window (run under Xvfb by answer_test.sh) with a page of its own
-// that asks for a small answer and for one of over 64 MiB, takes each as the
-// page's transport does (a large one fetched once from the path the reply
-// names), checks every value and reports back through a command.
-// Exits 0 when every check held.
+// that asks for a small answer, for answers of the inline limit and one byte
+// over it, and for one of over 64 MiB, takes each as the page's transport
+// does (a large one fetched once with the token from the address on
+// 127.0.0.1 the reply names), checks every value, and that the address
+// serves nothing a second time nor without the token, and reports back
+// through a command. Exits 0 when every check held.
 #include <glib.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "main/startup.h"
 #include "shell/assets.h"
 #include "shell/main_thread.h"
+#include "shell/window.h"
 #include "page_assets.h"
 
 namespace {
@@ -48,15 +51,42 @@ shell::AnswerText rows(int count) {
   return text;
 }
 
+// An answer whose text is exactly `bytes` long: a string of letters.
+Outcome answer_of_size(std::size_t bytes) {
+  const std::size_t envelope = Outcome::ok_json_text(shell::AnswerText(std::string_view("\"\""))).wire()->text().size();
+  shell::AnswerText text(bytes);
+  text += '"';
+  text.append(std::string(bytes - envelope, 'q'));
+  text += '"';
+  return Outcome::ok_json_text(std::move(text));
+}
+
 constexpr const char* kPage = R"HTML(
 const handler = window.webkit.messageHandlers.quintavo;
-// As the page's transport takes a reply: the answer's text, or {answer: PATH}.
+// As the page's transport takes a reply: the answer's text, or {answer: ADDRESS, token}.
+const fetchOnce = (address, token) =>
+  fetch(address, { cache: "no-store", headers: token === null ? {} : { "X-Quintavo-Token": token } });
+let lastToken = null;
 async function take(reply) {
   const answer = JSON.parse(reply);
   if ("ok" in answer || typeof answer.answer !== "string") return { answer, path: null };
-  const response = await fetch(answer.answer, { cache: "no-store" });
+  lastToken = answer.token;
+  const response = await fetchOnce(answer.answer, answer.token);
   if (!response.ok) throw new Error("fetch " + response.status);
   return { answer: await response.json(), path: answer.answer };
+}
+// Whether a fetch of a held answer is served; a refusal is a failed fetch to the page.
+async function served(address, token) {
+  try {
+    return (await fetchOnce(address, token)).ok ? "served" : "refused";
+  } catch (e) {
+    return "refused";
+  }
+}
+async function ofSize(bytes) {
+  const reply = await handler.postMessage({ cmd: "probe_bytes", args: { bytes }, page: "probe" });
+  const { answer, path } = await take(reply);
+  return { path, length: answer.ok ? answer.value.length : -1 };
 }
 const rowText = (i) => {
   const head = "linha-" + String(i).padStart(9, "0") + "-";
@@ -77,15 +107,15 @@ async function main() {
   const out = {};
   try {
     out.small = await rowsOf(100);
+    out.atLimit = await ofSize(INLINE);
+    out.overLimit = await ofSize(INLINE + 1);
     out.large = await rowsOf(ROWS);
-    if (out.large.path) {
-      try {
-        const again = await fetch(out.large.path, { cache: "no-store" });
-        out.again = again.ok ? "served" : "refused";
-      } catch (e) {
-        out.again = "refused";
-      }
-    }
+    if (out.large.path) out.again = await served(out.large.path, lastToken);
+    // Held answers asked for without the token, then with a wrong one: refused, and still there for the page.
+    const held = JSON.parse(await handler.postMessage({ cmd: "probe_bytes", args: { bytes: INLINE + 1 }, page: "probe" }));
+    out.tokenless = await served(held.answer, null);
+    out.wrongToken = await served(held.answer, held.token.replace(/./, (c) => (c === "a" ? "b" : "a")));
+    out.afterRefusals = await served(held.answer, held.token);
   } catch (e) {
     out.error = String(e && e.message ? e.message : e);
   }
@@ -99,7 +129,8 @@ main();
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string html = "<!doctype html><meta charset=\"utf-8\"><title>answer probe</title><body>probe<script>\n"
-                     "const ROWS = " + std::to_string(kRows) + ", ROW_TEXT = " + std::to_string(kRowText) + ";" + kPage;
+                     "const ROWS = " + std::to_string(kRows) + ", ROW_TEXT = " + std::to_string(kRowText) +
+                     ", INLINE = " + std::to_string(shell::kInlineAnswerBytes) + ";" + kPage;
   const shell::AssetTable& assets = testing::one_page_assets(html);
 
   std::thread([] {
@@ -132,6 +163,10 @@ int main() {
       call.responder.settle(answer);
       return true;
     }
+    if (call.name == "probe_bytes") {
+      call.responder.settle(answer_of_size(call.args.value("bytes", std::size_t{0})));
+      return true;
+    }
     if (call.name != "probe_report") return false;
     const Json& r = call.args;
     std::printf("page report: %s\n", r.dump().c_str());
@@ -143,9 +178,18 @@ int main() {
               check(r["small"]["wrong"] == -1, "the small answer is not whole") &&
               check(r["small"]["path"].is_null(), "the small answer was not in the reply") &&
               check(r["large"]["wrong"] == -1, "the large answer is not whole") &&
-              check(r["large"]["path"].is_string(), "the large answer came in the reply") &&
-              check(r["large"]["replyBytes"].get<int>() < 100, "the reply of the large answer is not small") &&
-              check(r["again"] == "refused", "the large answer was served twice");
+              check(r["large"]["path"].is_string() &&
+                        r["large"]["path"].get<std::string>().starts_with("http://127.0.0.1:"),
+                    "the large answer did not come from 127.0.0.1") &&
+              check(r["large"]["replyBytes"].get<int>() < 200, "the reply of the large answer is not small") &&
+              check(r["again"] == "refused", "the large answer was served twice") &&
+              check(r["atLimit"]["path"].is_null(), "an answer of the inline limit was not in the reply") &&
+              check(r["overLimit"]["path"].is_string(), "an answer over the inline limit came in the reply") &&
+              check(r["atLimit"]["length"] == r["overLimit"]["length"].get<int>() - 1,
+                    "an answer at the inline limit is not whole") &&
+              check(r["tokenless"] == "refused", "a held answer was served without the token") &&
+              check(r["wrongToken"] == "refused", "a held answer was served with a wrong token") &&
+              check(r["afterRefusals"] == "served", "a refused fetch took the answer from the page");
     if (ok) {
       std::printf("window: an answer of %d MiB arrived whole, fetched once (reply %.0f ms, fetched and parsed %.0f ms)\n",
                   static_cast<int>((static_cast<double>(kRows) * (kRowText + 3)) / (1 << 20)),
