@@ -51,12 +51,12 @@ beforeAll(async () => {
 const everything: HistoryWindow = { start: 0, end: Infinity, previous: null };
 const march = (from: number, to: number): HistoryWindow => ({ start: Date.parse(at(from, 0)), end: Date.parse(at(to, 23)), previous: null });
 
-/** Every page of `query`, `size` sales at a time. */
-async function allPages(query: SalesListQuery, size: number): Promise<string[]> {
+/** Every page of `query`, `size` sales at a time, each looking at `scan` sales. */
+async function allPages(query: SalesListQuery, size: number, scan = 2000): Promise<string[]> {
   const ids: string[] = [];
   let after: SalesCursor | null = null;
-  for (let page = 0; page < 20; page += 1) {
-    const read = await readSalesPage(query, after, size);
+  for (let page = 0; page < 40; page += 1) {
+    const read = await readSalesPage(query, after, size, { scan });
     ids.push(...read.sales.map((s) => s.id));
     if (!read.next) return ids;
     after = read.next;
@@ -98,7 +98,7 @@ describe("the sales list's pages", () => {
       const filters = { ...defaultSalesFilters, ...over, sort };
       const expected = await inMemory(filters, window);
       const query = { filters, window };
-      for (const size of [1, 2, 40]) expect(await allPages(query, size), `${sort}, pages of ${size}`).toEqual(expected);
+      for (const [size, scan] of [[1, 1], [2, 3], [40, 2000]]) expect(await allPages(query, size, scan), `${sort}, pages of ${size} looking at ${scan}`).toEqual(expected);
       expect(await countSales(query)).toBe(expected.length);
     }
   });

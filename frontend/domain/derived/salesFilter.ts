@@ -102,3 +102,9 @@ function newestFirstAlready(sales: readonly Sale[]): boolean {
   for (let i = 1; i < sales.length; i += 1) if (!(rowTime(sales[i]) <= rowTime(sales[i - 1]))) return false;
   return true;
 }
+
+/** The filter fields other than the sort that hold something. */
+export function activeFilterCount(filters: SalesFilters): number {
+  const fields = ["query", "productId", "customerId", "operatorName", "paymentMethod", "minValue", "maxValue"] as const;
+  return fields.filter((f) => filters[f].trim() !== "").length;
+}

@@ -6,15 +6,9 @@ import { productLabel } from "../../../domain/derived/productSalesStats";
 import { valueBound, type Lookups, type SalesFilters } from "../../../domain/derived/salesFilter";
 
 export {
-  defaultSalesFilters, filterSales, saleSearchText, salesSorts, searchIndex, sortSales, valueBound,
+  activeFilterCount, defaultSalesFilters, filterSales, saleSearchText, salesSorts, searchIndex, sortSales, valueBound,
   type SalesFilters, type SalesSort,
 } from "../../../domain/derived/salesFilter";
-
-/** The filter fields other than the sort that hold something. */
-export function activeFilterCount(filters: SalesFilters): number {
-  const fields = ["query", "productId", "customerId", "operatorName", "paymentMethod", "minValue", "maxValue"] as const;
-  return fields.filter((f) => filters[f].trim() !== "").length;
-}
 
 /** "Busca: … · Produto: … · Valor: 10 a sem limite", each part only when set. */
 export function salesFiltersLabel(filters: SalesFilters, { productById, customerById }: Lookups): string {
