@@ -4,10 +4,10 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { insertProduct, listProducts } from "./catalog";
 import { insertCustomer, listCustomers } from "./customers";
 import { insertMovement, insertSalePayment, listMovements, listSalePayments } from "./movements";
-import { countSales, readSalesPage, type SalesCursor, type SalesListQuery } from "./salesPages";
+import { countSales, readSalesPage } from "./salesPages";
 import { useFreshDb } from "./testing/freshDb";
 import { customerById, productById } from "../domain/derived/lookups";
-import { defaultSalesFilters, filterSales, searchIndex, sortSales, type SalesFilters } from "../domain/derived/salesFilter";
+import { defaultSalesFilters, filterSales, searchIndex, sortSales, type SalesCursor, type SalesFilters, type SalesListQuery } from "../domain/derived/salesFilter";
 import { salesHistory } from "../domain/derived/salesHistory";
 import { splitByWindow, type HistoryWindow } from "../domain/derived/salesWindow";
 import type { Movement } from "../domain/records";
@@ -99,7 +99,7 @@ describe("the sales list's pages", () => {
       const expected = await inMemory(filters, window);
       const query = { filters, window };
       for (const [size, scan] of [[1, 1], [2, 3], [40, 2000]]) expect(await allPages(query, size, scan), `${sort}, pages of ${size} looking at ${scan}`).toEqual(expected);
-      expect(await countSales(query)).toBe(expected.length);
+      for (const scan of [1, 3, 2000]) expect(await countSales(query, { scan }), `counted looking at ${scan}`).toBe(expected.length);
     }
   });
 
@@ -109,6 +109,13 @@ describe("the sales list's pages", () => {
     expect(sales).toEqual(memory);
     expect(sales.find((s) => s.id === "se")!.items.map((m) => m.id)).toEqual(["e2", "e1"]);
     expect(sales.find((s) => s.id === "sb")!.payments).toEqual([{ method: "dinheiro", value: 3 }]);
+  });
+
+  it("stops a count looked at a part at a time once it is no longer wanted", async () => {
+    let looks = 0;
+    const query = { filters: { ...defaultSalesFilters, query: "a" }, window: everything };
+    expect(await countSales(query, { scan: 2, live: () => ++looks < 3 })).toBeNull();
+    expect(looks).toBe(3);
   });
 
   it("goes on from its cursor when sales are written between two pages", async () => {

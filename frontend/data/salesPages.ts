@@ -6,8 +6,10 @@ import { handleOf, placeholders, type Db } from "./db";
 import { mapMovement, mapSalePayment } from "./mappers";
 import { NO_OPERATOR } from "../domain/derived/salesInsights";
 import { groupBySale, paymentsBySale, saleOf, type Sale } from "../domain/derived/salesHistory";
-import { activeFilterCount, defaultSalesFilters, valueBound, type SalesFilters } from "../domain/derived/salesFilter";
-import type { HistoryWindow } from "../domain/derived/salesWindow";
+import {
+  activeFilterCount, defaultSalesFilters, valueBound,
+  type SalesCursor, type SalesFilters, type SalesListQuery, type SalesPage, type SalesReads,
+} from "../domain/derived/salesFilter";
 
 type Row = Record<string, unknown>;
 
@@ -15,28 +17,6 @@ type Row = Record<string, unknown>;
 export const SALES_PAGE_SIZE = 40;
 /** Sales a filtered page looks at, at most. */
 export const SALES_PAGE_SCAN = 2_000;
-
-/**
- * Where a page ended: its last sale's first line (its date and rowid) and
- * its total, the keys every order sorts by.
- */
-export interface SalesCursor {
-  date: string;
-  rowid: number;
-  total: number;
-}
-
-export interface SalesPage {
-  sales: Sale[];
-  /** Where the next page starts; null when this one was the last. */
-  next: SalesCursor | null;
-}
-
-/** What the list asks for: its filter over the window's sales. */
-export interface SalesListQuery {
-  filters: SalesFilters;
-  window: Pick<HistoryWindow, "start" | "end">;
-}
 
 /** A sale's key as the lines give it: its sale id, or the line's own id without one. */
 const keyOf = (line: string) => `COALESCE(NULLIF(${line}.sale_id, ''), ${line}.id)`;
@@ -181,6 +161,14 @@ const cursorOf = (head: Row): SalesCursor => ({ date: String(head.date), rowid: 
 /** Whether `filters` hold anything but the order. */
 const narrowed = (filters: SalesFilters) => activeFilterCount(filters) > 0;
 
+/** The `scan`th sale of the window after `after` in the query's order, whatever the filter; null past the last. */
+async function lookEdge(handle: Db, query: SalesListQuery, after: SalesCursor | null, scan: number): Promise<SalesCursor | null> {
+  const everySale = { ...query, filters: { ...defaultSalesFilters, sort: query.filters.sort } };
+  const look = salesHeadsStatement(everySale, { after, limit: 1, offset: Math.max(1, scan) - 1 });
+  const [last] = await handle.select<Row>(look.query, look.values);
+  return last ? cursorOf(last) : null;
+}
+
 /**
  * One page of the sales passing `query`, after `after` (null: the first
  * page), at most `limit` sales, each built as the in-memory history builds it
@@ -198,13 +186,7 @@ export async function readSalesPage(
   { scan = SALES_PAGE_SCAN, db }: { scan?: number; db?: Db } = {},
 ): Promise<SalesPage> {
   const handle = await handleOf(db);
-  let edge: SalesCursor | null = null;
-  if (narrowed(query.filters) && orderOf(query.filters).upTo) {
-    const everySale = { ...query, filters: { ...defaultSalesFilters, sort: query.filters.sort } };
-    const look = salesHeadsStatement(everySale, { after, limit: 1, offset: Math.max(1, scan) - 1 });
-    const [last] = await handle.select<Row>(look.query, look.values);
-    if (last) edge = cursorOf(last);
-  }
+  const edge = narrowed(query.filters) && orderOf(query.filters).upTo ? await lookEdge(handle, query, after, scan) : null;
   const statement = salesHeadsStatement(query, { after, upTo: edge, limit });
   const heads = await handle.select<Row>(statement.query, statement.values);
   const next = heads.length >= limit ? cursorOf(heads[heads.length - 1]) : edge;
@@ -230,9 +212,37 @@ export async function readSalesPage(
   return { sales, next };
 }
 
-/** How many sales pass `query`. */
-export async function countSales(query: SalesListQuery, db?: Db): Promise<number> {
-  const statement = salesHeadsStatement(query, {});
-  const [row] = await (await handleOf(db)).select<Row>(statement.query, statement.values);
-  return Number(row?.count ?? 0);
+/**
+ * How many sales pass `query`, counted a look of `scan` sales at a time (see
+ * `readSalesPage`); null when `live` turned false before the count was done.
+ */
+export async function countSales(
+  query: SalesListQuery,
+  { scan = SALES_PAGE_SCAN, live = () => true, db }: { scan?: number; live?: () => boolean; db?: Db } = {},
+): Promise<number | null> {
+  const handle = await handleOf(db);
+  // Counted in date order, whatever the list's order.
+  const counted = { ...query, filters: { ...query.filters, sort: "recent" } };
+  if (!narrowed(query.filters)) {
+    const all = salesHeadsStatement(counted, {});
+    const [row] = await handle.select<Row>(all.query, all.values);
+    return Number(row?.count ?? 0);
+  }
+  let count = 0;
+  let after: SalesCursor | null = null;
+  for (;;) {
+    if (!live()) return null;
+    const edge = await lookEdge(handle, counted, after, scan);
+    const part = salesHeadsStatement(counted, { after, upTo: edge });
+    const [row] = await handle.select<Row>(part.query, part.values);
+    count += Number(row?.count ?? 0);
+    if (!edge) return count;
+    after = edge;
+  }
 }
+
+/** The sales list's reads from the database. */
+export const salesReads: SalesReads = {
+  page: (query, after, size) => readSalesPage(query, after, size),
+  count: (query, live) => countSales(query, { live }),
+};

@@ -4,6 +4,7 @@
 import { readNumber } from "../money";
 import type { Customer, Product } from "../records";
 import type { Sale } from "./salesHistory";
+import type { HistoryWindow } from "./salesWindow";
 import { NO_OPERATOR } from "./salesInsights";
 import { rowTime } from "./saleLines";
 import { productLabel } from "./productSalesStats";
@@ -107,4 +108,30 @@ function newestFirstAlready(sales: readonly Sale[]): boolean {
 export function activeFilterCount(filters: SalesFilters): number {
   const fields = ["query", "productId", "customerId", "operatorName", "paymentMethod", "minValue", "maxValue"] as const;
   return fields.filter((f) => filters[f].trim() !== "").length;
+}
+
+/** What a sales list asks for: its filter over the window's sales. */
+export interface SalesListQuery {
+  filters: SalesFilters;
+  window: Pick<HistoryWindow, "start" | "end">;
+}
+
+/** Where a page of a sales list ended: its last sale's newest line (date and rowid) and its total. */
+export interface SalesCursor {
+  date: string;
+  rowid: number;
+  total: number;
+}
+
+export interface SalesPage {
+  sales: Sale[];
+  /** Where the next page starts; null when this one was the last. */
+  next: SalesCursor | null;
+}
+
+/** How a sales list reads its pages and its count. */
+export interface SalesReads {
+  page(query: SalesListQuery, after: SalesCursor | null, size: number): Promise<SalesPage>;
+  /** How many sales pass the query; null when `live` turned false before the count was done. */
+  count(query: SalesListQuery, live?: () => boolean): Promise<number | null>;
 }
