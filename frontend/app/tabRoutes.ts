@@ -18,6 +18,7 @@ import { StockScreen } from "../features/stock/StockScreen";
 import { SuppliersScreen } from "../features/stock/SuppliersScreen";
 import { OpportunitiesTab } from "../features/stock/OpportunitiesTab";
 import { SalesHistoryScreen } from "../features/sales/history/SalesHistoryScreen";
+import { salesReads } from "../data/salesPages";
 import { QuotesScreen } from "../features/sales/quotes/QuotesScreen";
 import { allWhole, mapFigure, type Figure } from "../domain/figure";
 import type { ShownReport } from "../store/actions/reportExportActions";
@@ -177,6 +178,7 @@ export const tabRoutes = {
     onDelete: shop.actions.removeSupplier,
   })),
   vendas: route(SalesHistoryScreen, (shop): Props<typeof SalesHistoryScreen> => ({
+    reads: salesReads,
     history: shop.derived.salesHistory,
     historyTotal: shop.derived.salesHistoryTotal,
     salesPeriod: shop.derived.salesPeriod,

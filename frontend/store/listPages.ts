@@ -57,14 +57,13 @@ export class ListPages<T, C> {
     this.load(null, options.pageSize, false);
   }
 
-  get(): ListPagesView<T> {
-    return this.view;
-  }
+  /** The list as shown now: the same object until it changes. */
+  readonly get = (): ListPagesView<T> => this.view;
 
-  subscribe(listener: () => void): () => void {
+  readonly subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
     return () => void this.listeners.delete(listener);
-  }
+  };
 
   /** Reads the next page, unless one is being read or none remains. */
   more(): void {
