@@ -68,7 +68,7 @@ export function useSalesList(reads: SalesReads, filters: SalesFilters, window: H
     return () => globalThis.removeEventListener?.("focus", again);
   }, [pages]);
   const source = pages ?? noPages;
-  const view = useSyncExternalStore(source.subscribe, source.get);
+  const view = useSyncExternalStore(source.subscribe, source.get, source.get);
 
   const narrowed = activeFilterCount(settled) > 0;
   const [count, setCount] = useState<Figure<number>>(waiting);
