@@ -1,7 +1,8 @@
 // The generated three-year shop with its older history held back: the Vendas
 // list over "Tudo" shows its newest sales at once and scrolls on into the
 // next pages in order, its oldest-first order starts at the shop's first sale,
-// and a search finds a sale two years old, all before the history is in.
+// and a search finds a sale two years old; a product sold only long ago shows
+// its movements; all before the history is in.
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
@@ -94,4 +95,28 @@ test("the sales list reads its pages from the database while the older history i
   await screen.locator("[data-list-count]").getByText(pending).waitFor();
   assert.ok(history.held() >= 1);
   assert.equal(await page.evaluate(() => document.querySelector("[data-period-figures]")?.textContent?.includes("carregando histórico…")), true);
+});
+
+test("a product moved only before the recent history shows its newest movements before the history is in", async () => {
+  const recent = new Date(Date.now() - 60 * 86_400_000).toISOString();
+  const [product] = await select(
+    `SELECT p.id, p.brand, p.name FROM movements m JOIN products p ON p.id = m.product_id WHERE p.archived = 0
+     GROUP BY p.id HAVING COUNT(*) >= 20 AND MAX(m.date) < $1 ORDER BY p.id LIMIT 1`,
+    [recent],
+  );
+  assert.ok(product, "the shop has a product moved only long ago");
+  // The tabs' keys reach the frame, not the search field the sales test left the focus in.
+  await page.evaluate(() => document.activeElement?.blur());
+  await openTab(page, "estoque");
+  const stock = page.getByTestId("stock-screen");
+  const sections = page.getByRole("navigation", { name: "Menu do estoque" });
+  await sections.getByRole("button", { name: /^Produtos/ }).click();
+  await stock.getByPlaceholder("Buscar produto ou marca...").pressSequentially(product.name, { delay: 10 });
+  const title = `${product.brand} ${product.name}`.trim();
+  await stock.locator(`[data-product="${product.id}"]`).getByRole("button", { name: `Ver detalhes de ${title}` }).click();
+  const moves = page.getByRole("list", { name: "Últimas movimentações" });
+  await moves.locator("li").nth(19).waitFor();
+  assert.equal(await moves.locator("li").count(), 20);
+  assert.equal(await moves.getByText(pending).count(), 0);
+  assert.ok(history.held() >= 1);
 });
