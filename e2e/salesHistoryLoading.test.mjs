@@ -1,7 +1,8 @@
 // The sales tab with the older history held back: a recent period's figures,
-// list and exports at once; "Tudo" and every sale's line waiting, with no
-// number in their place and the exports disabled; then, once it is in, the
-// figures the database gives.
+// list and exports at once; "Tudo"'s figures and every sale's line waiting,
+// with no number in their place and the exports disabled, while its list,
+// read from the database, shows every sale; then, once it is in, the figures
+// the database gives.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
@@ -51,7 +52,7 @@ test("the sales tab shows a recent period at once and waits for the older histor
   const count = screen.locator("[data-list-count]");
   const periods = screen.getByRole("group", { name: "Período" });
   const csv = screen.getByRole("button", { name: "CSV" });
-  const pdf = screen.getByRole("button", { name: "PDF" });
+  const pdf = screen.getByRole("button", { name: "PDF", exact: true });
 
   // Thirty days (and the thirty before) lie inside the recent history: figures, list and exports at once.
   await figures.getByText(money.format(32.5), { exact: true }).first().waitFor();
@@ -72,7 +73,10 @@ test("the sales tab shows a recent period at once and waits for the older histor
     assert.equal(await button.getAttribute("title"), waitText);
   }
   await screen.getByText(waitText, { exact: true }).waitFor();
-  assert.equal(await screen.locator("[data-sale]").count(), 0);
+  // The list does not wait: the older sales are in it, newest first.
+  await screen.locator("[data-sale]").nth(3).waitFor();
+  assert.equal(await screen.locator("[data-sale]").count(), 4);
+  assert.equal(history.held() >= 1, true);
 
   history.release();
   const [{ revenue, sales }] = await select("SELECT SUM(value) AS revenue, COUNT(DISTINCT sale_id) AS sales FROM movements WHERE type = 'saida'");

@@ -1,6 +1,6 @@
 // The stock screen while the older history is held back: the list, the search
-// and the recent entries at once; the last purchase, the losses and the older
-// entries say they are loading, then show whole once it is in.
+// and the entries (read from the database) at once; the last purchase and the
+// losses say they are loading, then show whole once it is in.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
@@ -61,12 +61,13 @@ test("the stock screen waits only where a figure reads the older history", async
   await stock.getByPlaceholder("Buscar produto ou marca...").fill("");
   await card("lata").waitFor();
 
-  // The recent entry at once, the older ones marked as loading.
+  // The entries list reads what memory lacks from the database: the recent entry and the older one, newest first, nothing waiting.
   await section("Entradas");
   const entries = page.getByTestId("stock-entries");
-  await entries.getByText("Compra recente").waitFor();
-  await entries.getByText(pending).waitFor();
-  assert.equal(await entries.getByText("Compra antiga").count(), 0);
+  await entries.getByText("Compra antiga").waitFor();
+  const order = await entries.innerText();
+  assert.ok(order.indexOf("Compra recente") >= 0 && order.indexOf("Compra recente") < order.indexOf("Compra antiga"));
+  assert.equal(await entries.getByText(pending).count(), 0);
 
   // The stock's own figures at once; the losses wait, no value and no count.
   await section("Análises");

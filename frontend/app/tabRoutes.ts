@@ -18,6 +18,8 @@ import { StockScreen } from "../features/stock/StockScreen";
 import { SuppliersScreen } from "../features/stock/SuppliersScreen";
 import { OpportunitiesTab } from "../features/stock/OpportunitiesTab";
 import { SalesHistoryScreen } from "../features/sales/history/SalesHistoryScreen";
+import { salesReads } from "../data/salesPages";
+import { readNewestMovements } from "../data/newestMovements";
 import { QuotesScreen } from "../features/sales/quotes/QuotesScreen";
 import { allWhole, mapFigure, type Figure } from "../domain/figure";
 import type { ShownReport } from "../store/actions/reportExportActions";
@@ -145,6 +147,7 @@ export const tabRoutes = {
       stockEntries: derived.stockEntries,
       stockAdjustments: derived.stockAdjustments,
       productMovements: derived.productMovements,
+      readNewest: readNewestMovements,
       onNew: () => frame.openProductForm("new"),
       onEdit: (product) => frame.openProductForm(product),
       onDelete: actions.archiveProduct,
@@ -177,6 +180,7 @@ export const tabRoutes = {
     onDelete: shop.actions.removeSupplier,
   })),
   vendas: route(SalesHistoryScreen, (shop): Props<typeof SalesHistoryScreen> => ({
+    reads: salesReads,
     history: shop.derived.salesHistory,
     historyTotal: shop.derived.salesHistoryTotal,
     salesPeriod: shop.derived.salesPeriod,

@@ -4,7 +4,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { insertProduct } from "../data/catalog";
 import { insertCustomer } from "../data/customers";
 import { insertLot } from "../data/lots";
-import { insertMovement, insertSalePayment, readOlderMovements, readOlderSalePayments } from "../data/movements";
+import { insertMovement, insertSalePayment, listMovements, listSalePayments, readOlderMovements, readOlderSalePayments } from "../data/movements";
+import { salesHistory, type Sale } from "../domain/derived/salesHistory";
 import { useFreshDb } from "../data/testing/freshDb";
 import type { SaleRequest } from "../domain/cart";
 import { recentHistoryStart } from "../domain/history";
@@ -132,6 +133,30 @@ describe("start-up with the older history read behind the screens", () => {
     expect(await refusedWith).toEqual(["Limite de fiado de Ana excedido. Disponível: R$\u00a020,00.", true]);
     expect(root.store.get().olderSums).toBeNull();
     expect(root.logged).toEqual([["warn", "Não foi possível ler os resumos do histórico", "resumos ilegíveis"]]);
+  });
+
+  it("cancels a sale older than memory holds yet, as the sales list read it from the database", async () => {
+    await shopWithHistory();
+    const movements = held(readOlderMovements);
+    const payments = held(readOlderSalePayments);
+    const root = start({ data: { readOlderMovements: movements.read, readOlderSalePayments: payments.read } });
+    await root.until((s) => s.ready);
+    await root.ctx.secondBatch();
+    const { actions } = actionsFor(root);
+    const cancel = actions.cancelSale as unknown as (sale: Sale) => Promise<boolean>;
+    const old = salesHistory(await listMovements(), await listSalePayments()).find((sale) => sale.id === "old")!;
+    expect(root.store.get().historyLoaded).toBe(false);
+    expect(await cancel(old)).toBe(true);
+    expect(await fresh.count("movements", "sale_id = 'old'")).toBe(0);
+    expect(await fresh.row("SELECT qty FROM products WHERE id = 'beer'")).toEqual({ qty: 58 });
+    // Pressed again from the same list: the transaction finds it gone, and its stock comes back once.
+    expect(await cancel(old)).toBe(false);
+    expect(await fresh.count("cancelled_sales")).toBe(1);
+    expect(await fresh.row("SELECT qty FROM products WHERE id = 'beer'")).toEqual({ qty: 58 });
+    movements.release();
+    payments.release();
+    await root.startup();
+    expect(ids(root.store.get().movements)).toEqual(["recent-1"]);
   });
 
   it("shows a failed read of the older history as a failed start-up, and reads it again on retry", async () => {

@@ -123,6 +123,12 @@ export function newestMovements(movements: readonly Movement[], accept: (movemen
   return { rows, whole: olderIn || rows.length === limit };
 }
 
+/** Which newest movements a list reads from the database: one product's, or one type's. */
+export type NewestOf = { productId: string } | { type: "entrada" | "ajuste" };
+
+/** Reads the newest `limit` movements of `which`, newest first. */
+export type NewestReader = (which: NewestOf, limit: number) => Promise<Movement[]>;
+
 /** How many of the newest movements the stock screen lists: entries, adjustments and one product's. */
 export const newestLimits = { entries: 40, adjustments: 20, product: 20 } as const;
 

@@ -4,7 +4,7 @@
 // the purchase queue in the web view's storage (useStockWorkspace).
 import type { AbcClass } from "../../domain/derived/abc";
 import type { PurchaseSuggestion, RestockForecast, RuptureRow, Turnover } from "../../domain/derived/purchasing";
-import type { LastPurchase, LossTotals, NewestRows } from "../../domain/derived/stockIndicators";
+import type { LastPurchase, LossTotals, NewestReader, NewestRows } from "../../domain/derived/stockIndicators";
 import type { Figure } from "../../domain/figure";
 import type { Category, Lot, Movement, Product } from "../../domain/records";
 import type { BatchEntryRow } from "./BatchEntryModal";
@@ -41,6 +41,8 @@ export interface StockScreenProps extends BulkHandlers {
   stockEntries: NewestRows;
   stockAdjustments: NewestRows;
   productMovements: (productId: string) => NewestRows;
+  /** Reads the newest movements from the database where memory does not hold them all yet. */
+  readNewest?: NewestReader;
   viewMode: string;
   setViewMode: (mode: StockViewMode) => void;
   onNew?: () => void;

@@ -53,9 +53,9 @@ export function StockSectionView({ props, workspace: w }: { props: StockScreenPr
         />
       );
     case "entries":
-      return <StockEntriesSection entries={props.stockEntries} productById={productById} onBatchEntry={() => w.openBatchEntry(products)} onOpen={w.openDetail} />;
+      return <StockEntriesSection entries={w.stockEntries} productById={productById} onBatchEntry={() => w.openBatchEntry(products)} onOpen={w.openDetail} />;
     case "inventory":
-      return <StockInventorySection adjustments={props.stockAdjustments} productById={productById} onStart={w.openInventory} onOpen={w.openDetail} />;
+      return <StockInventorySection adjustments={w.stockAdjustments} productById={productById} onStart={w.openInventory} onOpen={w.openDetail} />;
     case "lots":
       return <LotsPanel products={products} lotsByProduct={props.lotsByProduct} onOpenProduct={w.openDetail} />;
     case "purchases":

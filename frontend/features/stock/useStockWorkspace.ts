@@ -22,7 +22,11 @@ import {
 } from "./stockPreferences";
 import { stockPriorityItems } from "./stockPriority";
 import type { ProductHandlers, ProductViewItem } from "./stockProductView";
-import { entryFigures } from "../../domain/derived/stockIndicators";
+import { entryFigures, newestLimits, type NewestOf } from "../../domain/derived/stockIndicators";
+import { useNewestRows } from "../../store/useNewestRows";
+
+const entriesOf: NewestOf = { type: "entrada" };
+const adjustmentsOf: NewestOf = { type: "ajuste" };
 import { waiting } from "../../domain/figure";
 import type { StockViewMode } from "./StockProductsSection";
 import {
@@ -207,8 +211,12 @@ export function useStockWorkspace(props: StockScreenProps) {
   const replenish = (p: Product, qty: number) => props.onReplenishProduct?.(p, qty);
   const openDetail = (p: Product) => setDetailId(p.id);
   const detail = detailId ? productById.get(detailId) : undefined;
-  const { productMovements } = props;
-  const detailMovements = useMemo(() => (detail ? productMovements(detail.id) : null), [detail, productMovements]);
+  const { productMovements, readNewest } = props;
+  const detailInMemory = useMemo(() => (detail ? productMovements(detail.id) : null), [detail, productMovements]);
+  // What memory lacks is read from the database: each list waits only for its own read.
+  const detailMovements = useNewestRows(detailInMemory, readNewest, detail ? { productId: detail.id } : null, newestLimits.product);
+  const stockEntries = useNewestRows(props.stockEntries, readNewest, entriesOf, newestLimits.entries)!;
+  const stockAdjustments = useNewestRows(props.stockAdjustments, readNewest, adjustmentsOf, newestLimits.adjustments)!;
   const badges: Partial<Record<StockSectionId, number>> = {
     overview: priority.length,
     products: products.length,
@@ -308,6 +316,8 @@ export function useStockWorkspace(props: StockScreenProps) {
 
     detail,
     detailMovements,
+    stockEntries,
+    stockAdjustments,
     openDetail,
     closeDetail: () => setDetailId(null),
     entradaFromDetail: (p: Product) => {

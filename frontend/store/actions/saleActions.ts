@@ -34,8 +34,11 @@ export function saleActions(root: ActionRoot) {
     if (!root.requirePermission("cancel_sales")) return false;
     const note = String(reason ?? "").trim();
     const ids = new Set(sale.items.map((m) => m.id));
-    // A sale already cancelled (a stale list pressed again) has no lines left in memory.
-    if (!root.store.get().movements.some((m) => ids.has(m.id))) return false;
+    // A sale already cancelled (a stale list pressed again) has no lines left in memory; one older
+    // than what memory holds yet (the list reads the database) is left to the transaction.
+    const { movements, historyLoaded } = root.store.get();
+    const held = historyLoaded || (movements.length > 0 && movements[movements.length - 1].date <= sale.date);
+    if (held && !movements.some((m) => ids.has(m.id))) return false;
     const total = formatCurrency(sale.total);
     const question = `Cancelar essa venda (${total})? O estoque será devolvido.${note ? `\nMotivo: ${note}` : ""}`;
     if (!(await root.confirm(question))) return false;

@@ -9,6 +9,7 @@ import { rowTime } from "../../../domain/derived/saleLines";
 import { SaleDays } from "../../../domain/derived/saleDays";
 import { salesHistory } from "../../../domain/derived/salesHistory";
 import { FIXTURE_NOW, fixtureShop } from "../../../domain/derived/testing/shopFixture";
+import { memorySalesReads } from "../../../domain/derived/testing/memorySalesReads";
 import { formatCount, formatCurrency } from "../../../domain/money";
 import { exportWaitText, historyPendingText } from "../../../ui/HistoryPending";
 import { derivedValues } from "../../../store/useDerivedValues";
@@ -31,11 +32,12 @@ const recentShop = {
   salePayments: shop.salePayments.filter((row) => rowTime(row) >= edge),
 };
 
-/** The screen's props as the store hands them over `lists`, the older history in or not. */
+/** The screen's props as the store hands them over `lists`, the older history in or not; the list reads every sale, as the database holds them. */
 function storeProps(lists: typeof shop, historyLoaded: boolean) {
   const inputs = { ...lists, period: "30d" as const, customFrom: "", customTo: "", stockSearch: "", stockCategoryFilter: "all", historyLoaded };
   const d = derivedValues(inputs, new DerivedCache(), () => FIXTURE_NOW);
   return {
+    reads: memorySalesReads(history, { productById: d.productById, customerById: d.customerById }),
     history: d.salesHistory,
     historyTotal: d.salesHistoryTotal,
     salesPeriod: d.salesPeriod,
@@ -60,6 +62,13 @@ async function paint(frames: FrameRequestCallback[], times = 1) {
   }
 }
 
+/** Lets the list's page answer and be drawn. */
+async function listRead() {
+  await act(async () => {
+    await new Promise((ok) => setTimeout(ok, 0));
+  });
+}
+
 /** Frames that come only when `paint` is called. */
 function heldFrames(): FrameRequestCallback[] {
   const frames: FrameRequestCallback[] = [];
@@ -76,6 +85,7 @@ async function shown(period: string, from = "", to = "", props = storeProps(shop
   fireEvent.click(within(periods).getByText(period));
   if (from) fireEvent.change(screen.getByLabelText("Data inicial"), { target: { value: from } });
   if (to) fireEvent.change(screen.getByLabelText("Data final"), { target: { value: to } });
+  await listRead();
   const text = document.body.textContent ?? "";
   cleanup();
   vi.unstubAllGlobals();
@@ -143,7 +153,9 @@ describe("the sales history while the older history is read", () => {
     fireEvent.click(within(screen.getByRole("group", { name: "Período" })).getByText(period));
     if (from) fireEvent.change(screen.getByLabelText("Data inicial"), { target: { value: from } });
     if (to) fireEvent.change(screen.getByLabelText("Data final"), { target: { value: to } });
+    await listRead();
     const text = document.body.textContent ?? "";
+    const list = document.querySelector("[data-sales-list]")?.textContent ?? "";
     const exports = ["CSV", "PDF"].map((name) => screen.getByRole("button", { name }) as HTMLButtonElement);
     const waitShown = document.querySelector("[data-export-wait]")?.textContent ?? null;
     const exportState = exports.map((button) => ({ disabled: button.disabled, title: button.title }));
@@ -152,7 +164,7 @@ describe("the sales history while the older history is read", () => {
     const released = document.body.textContent ?? "";
     cleanup();
     vi.unstubAllGlobals();
-    return { text, exportState, waitShown, released };
+    return { text, list, exportState, waitShown, released };
   }
 
   it.each([
@@ -167,14 +179,17 @@ describe("the sales history while the older history is read", () => {
     vi.useFakeTimers({ toFake: ["Date"] });
     vi.setSystemTime(FIXTURE_NOW);
     const loaded = await shown(period, from, to);
-    const { text, exportState, waitShown, released } = await early(period, from, to);
+    const { text, list, exportState, waitShown, released } = await early(period, from, to);
     expect(loaded).toContain(headerLine);
     // Once the older history is in, the screen reads as one drawn over the whole history from the start.
     expect(released).toBe(loaded);
     if (waits) {
-      // The header, the figures and the list's count wait, and no amount or count is shown in their place.
+      // The header, the figures and the list's count wait, and no amount or count is shown in their place;
+      // the list, read from the database, shows its sales at once.
       expect(text.split(historyPendingText).length - 1).toBe(3);
-      expect(text).not.toContain("R$");
+      expect(list).not.toBe("");
+      expect(released).toContain(list);
+      expect(text.replace(list, "")).not.toContain("R$");
       expect(text).not.toMatch(/vendas? (no período|selecionadas?|registradas)/);
       expect(exportState).toEqual([{ disabled: true, title: exportWaitText }, { disabled: true, title: exportWaitText }]);
       expect(waitShown).toBe(exportWaitText);

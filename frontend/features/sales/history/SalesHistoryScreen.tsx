@@ -5,7 +5,7 @@ import { BarChart3, FileSpreadsheet, FileText, LayoutGrid, List, Loader2, Percen
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { colors } from "../../../ui/colors";
 import { formatDateOnly } from "../../../domain/dates";
-import type { Figure } from "../../../domain/figure";
+import { waiting, whole, type Figure } from "../../../domain/figure";
 import { countText, formatCount, formatCurrency, formatPercent } from "../../../domain/money";
 import type { Category, Combo, Customer, Product } from "../../../domain/records";
 import type { HistoryMetrics, SalesTotal } from "../../../domain/derived/periodFigures";
@@ -29,13 +29,17 @@ import { InsightCards } from "./InsightCards";
 import { RevenueChart } from "./RevenueChart";
 import type { ChartGrouping } from "../../../domain/derived/revenueBuckets";
 import { SalesAdvancedFilter } from "./SalesAdvancedFilter";
-import { activeFilterCount, defaultSalesFilters, filterChoices, filterSales, salesFiltersLabel, searchIndex, sortSales, type SalesFilters } from "./salesFilters";
+import { activeFilterCount, defaultSalesFilters, filterChoices, salesFiltersLabel, type SalesFilters } from "./salesFilters";
+import type { SalesReads } from "../../../domain/derived/salesFilter";
+import { everySale, useSalesList } from "../../../store/useSalesList";
 import { SalesList } from "./SalesList";
 import { pageStorage } from "../../../host/storage";
 import { afterNextPaint, useStageAfterPaint } from "../../../ui/useStageAfterPaint";
 import { readSalesView, writeSalesView, type SalesView } from "./salesView";
 
 export interface SalesHistoryScreenProps {
+  /** The list's pages and count, read from the database. */
+  reads: SalesReads;
   /** Every sale (the filter's choices). */
   history: Figure<readonly Sale[]>;
   /** Every sale's count and total. */
@@ -73,6 +77,7 @@ function measured<T>(name: string, work: () => T): T {
   return value;
 }
 const FIGURES = "quintavo:history-figures";
+const salesLoadingText = "carregando vendas…";
 const noList: never[] = [];
 
 const Rankings = memo(HistoryRankings);
@@ -99,7 +104,7 @@ function PeriodKpis({ metrics, hasPrevious }: { metrics: HistoryMetrics; hasPrev
 
 export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   const {
-    history, historyTotal, salesPeriod, cancellations: cancellationsOf, cancelledTotal,
+    reads, history, historyTotal, salesPeriod, cancellations: cancellationsOf, cancelledTotal,
     productById = none, customerById = none, categoryById = none,
     onNew, onCancel, onExit, notify,
   } = props;
@@ -150,14 +155,13 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
   })), [sums, figures, hasPrevious, payments, cancelledTotal]);
 
   const lookups = useMemo(() => ({ productById, customerById }), [productById, customerById]);
-  const textOf = useMemo(() => searchIndex(lookups), [lookups]);
   const current = sums?.sales.current ?? noList;
   // Drawn from every sale, so only while the filter panel is shown; until the older sales are in, from the period's.
   const choiceSales = history.whole ? history.value : current;
   const choices = useMemo(() => (showFilters ? filterChoices(choiceSales, lookups) : null), [showFilters, choiceSales, lookups]);
-  // Sorted once per period and order; a keystroke only filters the sorted list.
-  const sorted = useMemo(() => (restDrawn ? measured("quintavo:history-filter", () => sortSales(current, filters.sort)) : noList), [restDrawn, current, filters.sort]);
-  const listed = useMemo(() => measured("quintavo:history-filter", () => filterSales(sorted, filters, textOf)), [sorted, filters, textOf]);
+  // The list reads its pages from the database: whole for the rows read as soon as the first page answers.
+  const list = useSalesList(reads, filters, window_, `${period}|${custom.from}|${custom.to}`);
+  const listCount = list.count ?? (sums ? whole(current.length) : waiting);
 
   const periodLabel = historyPeriodLabel(period, custom.from, custom.to);
   const active = activeFilterCount(filters);
@@ -175,7 +179,8 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
     if (exporting || !sums) return;
     setExporting(kind);
     try {
-      await exportSales(kind, { ...props, sales: listed, productById, customerById, periodLabel, filtersLabel: salesFiltersLabel(filters, lookups) }, notify);
+      const sales = await everySale(reads, { filters, window: window_ });
+      await exportSales(kind, { ...props, sales, productById, customerById, periodLabel, filtersLabel: salesFiltersLabel(filters, lookups) }, notify);
     } finally {
       setExporting(null);
     }
@@ -269,7 +274,7 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             <div>
               <h2 className="flex items-center gap-1.5 font-semibold" style={{ color: colors.cream }}><Receipt size={16} /> Vendas do período</h2>
               <div className="text-xs" style={{ color: colors.mutedSoft }} data-list-count>
-                {sums ? `${formatCount(listed.length)} de ${countText(current.length, "venda selecionada", "vendas selecionadas")}` : <HistoryPending />}
+                {sums && listCount.whole ? `${formatCount(listCount.value)} de ${countText(current.length, "venda selecionada", "vendas selecionadas")}` : <HistoryPending />}
               </div>
             </div>
             <div className="flex flex-wrap items-center gap-2">
@@ -292,10 +297,13 @@ export function SalesHistoryScreen(props: SalesHistoryScreenProps) {
             </div>
           </div>
           {choices ? <SalesAdvancedFilter filters={filters} choices={choices} onChange={setFilters} /> : null}
-          {!sums ? null : listed.length === 0 ? (
+          {!list.rows.whole ? (
+            list.failed ? <div className="text-sm" role="alert" style={{ color: colors.mutedSoft }}>{list.failed}</div> : <span role="status" className="text-xs italic" style={{ color: colors.mutedSoft }}>{salesLoadingText}</span>
+          ) : list.rows.value.length === 0 && !list.more && !list.failed ? (
             <EmptyState icon={Receipt} title={historyTotal.whole && historyTotal.value.count === 0 ? "Nenhuma venda registrada ainda" : "Nenhuma venda encontrada com os filtros selecionados"} />
           ) : (
-            <List_ sales={listed} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel} />
+            <List_ sales={list.rows.value} view={view} productById={productById} sharingId={sharingId} onShare={share} onReceipt={receipt} onCancel={askCancel}
+              more={list.more} reading={list.reading} failed={list.failed} onMore={list.readMore} />
           )}
         </div>
       ) : null}

@@ -1,112 +1,14 @@
 // The advanced filter of the history's list: the filter, the sort, the label the
 // exports carry, and the choices offered.
-import { readNumber } from "../../../domain/money";
-import type { Customer, Product } from "../../../domain/records";
 import type { Sale } from "../../../domain/derived/salesHistory";
-import { methodLabel, NO_OPERATOR } from "../../../domain/derived/salesInsights";
-import { rowTime } from "../../../domain/derived/saleLines";
+import { methodLabel } from "../../../domain/derived/salesInsights";
 import { productLabel } from "../../../domain/derived/productSalesStats";
+import { valueBound, type Lookups, type SalesFilters } from "../../../domain/derived/salesFilter";
 
-export type SalesSort = "recent" | "oldest" | "highest" | "lowest";
-
-export interface SalesFilters {
-  query: string;
-  productId: string;
-  customerId: string;
-  operatorName: string;
-  paymentMethod: string;
-  minValue: string;
-  maxValue: string;
-  sort: SalesSort | string;
-}
-
-export const defaultSalesFilters: Readonly<SalesFilters> = {
-  query: "", productId: "", customerId: "", operatorName: "", paymentMethod: "", minValue: "", maxValue: "", sort: "recent",
-};
-
-export const salesSorts: readonly { id: SalesSort; label: string }[] = [
-  { id: "recent", label: "Mais recentes" },
-  { id: "oldest", label: "Mais antigas" },
-  { id: "highest", label: "Maior valor" },
-  { id: "lowest", label: "Menor valor" },
-];
-
-type Lookups = {
-  productById: ReadonlyMap<string, Product>;
-  customerById: ReadonlyMap<string, Pick<Customer, "name">>;
-};
-
-// Portuguese has no special casing rules, so this is the pt-BR lower case, and much faster.
-const lower = (text: string) => text.toLowerCase();
-
-/** A value bound typed in Brazilian form; null when the text gives no finite number. */
-export function valueBound(text: string): number | null {
-  return readNumber(text, "amount");
-}
-
-/** The text a search looks in: id, customer, operator label and the items' products, lower case. */
-export function saleSearchText(sale: Sale, { productById, customerById }: Lookups): string {
-  const first = sale.items[0];
-  const customer = first?.customerId ? (customerById.get(first.customerId)?.name ?? "") : "";
-  const parts = [sale.id, customer, first?.operatorName || NO_OPERATOR];
-  for (const item of sale.items) parts.push(productLabel(item.productId ? productById.get(item.productId) : undefined));
-  return lower(parts.join(" "));
-}
-
-/** Search texts kept per sale object while the lookups stay the same. */
-export function searchIndex(lookups: Lookups): (sale: Sale) => string {
-  const texts = new WeakMap<Sale, string>();
-  return (sale) => {
-    let text = texts.get(sale);
-    if (text === undefined) texts.set(sale, (text = saleSearchText(sale, lookups)));
-    return text;
-  };
-}
-
-export function filterSales(sales: readonly Sale[], filters: SalesFilters, textOf: (sale: Sale) => string): Sale[] {
-  const min = valueBound(filters.minValue);
-  const max = valueBound(filters.maxValue);
-  const query = lower(filters.query.trim());
-  if (!filters.productId && !filters.customerId && !filters.operatorName && !filters.paymentMethod && min === null && max === null && !query) return sales.slice();
-  return sales.filter((sale) => {
-    const first = sale.items[0];
-    if (filters.productId && !sale.items.some((i) => i.productId === filters.productId)) return false;
-    if (filters.customerId && (first?.customerId || "") !== filters.customerId) return false;
-    if (filters.operatorName && (first?.operatorName || NO_OPERATOR) !== filters.operatorName) return false;
-    if (filters.paymentMethod && !sale.payments.some((p) => p.method === filters.paymentMethod)) return false;
-    if (min !== null && sale.total < min) return false;
-    if (max !== null && sale.total > max) return false;
-    return !query || textOf(sale).includes(query);
-  });
-}
-
-export function sortSales(sales: readonly Sale[], sort: string): Sale[] {
-  // The history comes newest first: the newest-first sort would keep it as it is.
-  if (!(sort in sortOrders) && newestFirstAlready(sales)) return sales.slice();
-  const keyed = sales.map((sale) => ({ sale, time: rowTime(sale) }));
-  keyed.sort(sortOrders[sort] ?? ((a, b) => b.time - a.time));
-  return keyed.map((k) => k.sale);
-}
-
-type Keyed = { sale: Sale; time: number };
-
-const sortOrders: Record<string, (a: Keyed, b: Keyed) => number> = {
-  oldest: (a, b) => a.time - b.time,
-  highest: (a, b) => b.sale.total - a.sale.total,
-  lowest: (a, b) => a.sale.total - b.sale.total,
-};
-
-/** Whether each sale is no newer than the one before it (then the newest-first sort changes nothing). */
-function newestFirstAlready(sales: readonly Sale[]): boolean {
-  for (let i = 1; i < sales.length; i += 1) if (!(rowTime(sales[i]) <= rowTime(sales[i - 1]))) return false;
-  return true;
-}
-
-/** The filter fields other than the sort that hold something. */
-export function activeFilterCount(filters: SalesFilters): number {
-  const fields = ["query", "productId", "customerId", "operatorName", "paymentMethod", "minValue", "maxValue"] as const;
-  return fields.filter((f) => filters[f].trim() !== "").length;
-}
+export {
+  activeFilterCount, defaultSalesFilters, filterSales, saleSearchText, salesSorts, searchIndex, sortSales, valueBound,
+  type SalesFilters, type SalesSort,
+} from "../../../domain/derived/salesFilter";
 
 /** "Busca: … · Produto: … · Valor: 10 a sem limite", each part only when set. */
 export function salesFiltersLabel(filters: SalesFilters, { productById, customerById }: Lookups): string {
