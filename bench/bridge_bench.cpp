@@ -32,7 +32,6 @@
 
 #include "main/migrations/schema_migrations.h"
 #include "main/migrations/summaries.h"
-#include "shell/sql/migrator.h"
 #include "sale.h"
 #include "shop_generator.h"
 #include "shell/sql/testing/loopback_host.h"
@@ -228,22 +227,11 @@ int main(int argc, char** argv) {
 
   if (!std::filesystem::exists(file)) {
     auto t0 = Clock::now();
-    // Written before the summaries' migration, which then sums the rows at once (timed: a stored shop's upgrade).
-    // Through the migrator itself: the summaries' migration of a ten-year shop takes longer than a call waits.
-    auto migrate = [&](const std::vector<shell::sql::Migration>& list) {
-      shell::sql::Connection connection;
-      shell::Status done = shell::sql::prepare_file(file);
-      if (done.is_ok()) done = connection.open(file, std::chrono::milliseconds(5000));
-      if (done.is_ok()) done = shell::sql::migrate(connection, list);
-      if (!done.is_ok()) throw std::runtime_error(done.diagnostic());
-    };
-    migrate(summaries::migrations_before_summaries());
     std::string end_day = bench::bench_end_day();
     int years = bench::bench_years();
-    auto counts = bench::generate_shop(file, 20241231, end_day, years);
-    auto summed = Clock::now();
-    migrate(schema_migrations());
-    std::printf("the summaries' migration over the generated rows took %.1f s\n", seconds_since(summed));
+    double summed = 0;
+    auto counts = bench::generate_new_shop(file, 20241231, end_day, years, &summed);
+    std::printf("the summaries' migration over the generated rows took %.1f s\n", summed);
     std::printf("generated %s (%d years of history up to %s) in %.1f s: %zu products, %zu packs, %zu customers, %zu movements, "
                 "%zu payments, %zu bills, %zu cash sessions, %zu audit rows, %zu cancelled sales, %zu monthly goals\n",
                 file.c_str(), years, end_day.c_str(), seconds_since(t0), counts.products, counts.packages, counts.customers,

@@ -7,10 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "main/migrations/schema_migrations.h"
-#include "main/migrations/summaries.h"
-#include "shell/sql/migrator.h"
-#include "shell/sql/testing/sql_harness.h"
 #include "shop_generator.h"
 
 int main(int argc, char** argv) {
@@ -23,18 +19,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path file = folder / "quintavo.db";
   try {
     if (std::filesystem::exists(file)) throw std::runtime_error(file.string() + " already exists");
-    // Written before the summaries' migration, which then sums the rows at once.
-    // Through the migrator itself: the summaries' migration of a ten-year shop takes longer than a call waits.
-    auto migrate = [&](const std::vector<shell::sql::Migration>& list) {
-      shell::sql::Connection connection;
-      shell::Status done = shell::sql::prepare_file(file);
-      if (done.is_ok()) done = connection.open(file, std::chrono::milliseconds(5000));
-      if (done.is_ok()) done = shell::sql::migrate(connection, list);
-      if (!done.is_ok()) throw std::runtime_error(done.diagnostic());
-    };
-    migrate(summaries::migrations_before_summaries());
-    auto counts = bench::generate_shop(file, 20241231, argv[2]);
-    migrate(schema_migrations());
+    auto counts = bench::generate_new_shop(file, 20241231, argv[2], 3);
     std::printf("%s: %zu products, %zu customers, %zu movements, %zu payments, %zu cash sessions\n", file.c_str(),
                 counts.products, counts.customers, counts.movements, counts.payments, counts.cash_sessions);
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "main/migrations/schema_migrations.h"
+#include "main/migrations/summaries.h"
+#include "shell/sql/migrator.h"
 
 namespace quintavo::bench {
 
@@ -382,6 +387,24 @@ std::string bench_end_day() {
   char out[16];
   std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
   return out;
+}
+
+ShopCounts generate_new_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day, int years,
+                             double* summed_seconds) {
+  // A call through the bridge would stop waiting before a ten-year shop's summaries are in.
+  auto migrate = [&](const std::vector<shell::sql::Migration>& list) {
+    shell::sql::Connection connection;
+    shell::Status done = shell::sql::prepare_file(file);
+    if (done.is_ok()) done = connection.open(file, std::chrono::milliseconds(5000));
+    if (done.is_ok()) done = shell::sql::migrate(connection, list);
+    if (!done.is_ok()) throw std::runtime_error(done.diagnostic());
+  };
+  migrate(summaries::migrations_before_summaries());
+  ShopCounts counts = generate_shop(file, seed, end_day, years);
+  auto t0 = std::chrono::steady_clock::now();
+  migrate(schema_migrations());
+  if (summed_seconds) *summed_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return counts;
 }
 
 }  // namespace quintavo::bench

@@ -19,6 +19,14 @@ struct ShopCounts {
 /** `end_day` (YYYY-MM-DD, UTC) is the last day of the `years` years of history. */
 ShopCounts generate_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day, int years = 3);
 
+/**
+ * The same shop in a new file, through the migrator itself: the schema before
+ * the summaries' migration, the rows, then the rest, so that migration sums
+ * them at once as it does a stored shop's (its seconds in `summed_seconds`).
+ */
+ShopCounts generate_new_shop(const std::filesystem::path& file, std::uint64_t seed, const std::string& end_day, int years,
+                             double* summed_seconds = nullptr);
+
 /** The years of history a run generates: QUINTAVO_BENCH_YEARS when set, else three. */
 int bench_years();
 
