@@ -32,21 +32,28 @@ const tables = {
   loyalty_redemptions: "SELECT * FROM loyalty_redemptions ORDER BY date DESC",
 };
 
+const { firstReads, indexAgainstLines, olderHistory, periodChange, readSummaries, recentReadStart, saleConfirm, saleSteps, summariesAgainstRows, warmAgainstColdSteps } =
+  await importBundled("derived/compare.ts");
+const now = Date.now();
+const before = recentReadStart(now);
 const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-derived-"));
 for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
 const host = await startHost({ QUINTAVO_DATA_DIR: folder });
 const rows = {};
+let olderSums;
+let summariesMs;
 try {
   const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
   for (const [name, query] of Object.entries(tables)) rows[name] = await invokeHost(host.url, "shell:sql.select", { db, query, values: [] });
+  const start = performance.now();
+  olderSums = await readSummaries(before, (query, values) => invokeHost(host.url, "shell:sql.select", { db, query, values }));
+  summariesMs = performance.now() - start;
 } finally {
   await host.stop();
   rmSync(folder, { recursive: true, force: true });
 }
 console.log(`${rows.movements.length} movements, ${rows.sale_payments.length} payments, ${rows.products.length} products (TZ ${process.env.TZ})`);
 
-const { firstReads, indexAgainstLines, olderHistory, periodChange, saleConfirm, saleSteps, warmAgainstColdSteps } = await importBundled("derived/compare.ts");
-const now = Date.now();
 const day = (ms) => new Date(ms).toLocaleDateString("sv-SE");
 const choices = [
   { period: "hoje", customFrom: "", customTo: "" },
@@ -79,6 +86,12 @@ for (const row of indexAgainstLines(rows, choices, now)) {
   if (row.differences.length) differing += 1;
   console.log(`  ${row.name.padEnd(40)}${ms(row.indexed)}${ms(row.plain)}  ${verdictOf(row.differences)}`);
 }
+
+// The figures start-up answers from the summaries of the rows before the recent ones, against every row.
+const summed = summariesAgainstRows(rows, olderSums, before, now);
+console.log(`\nthe summaries of the rows before ${before} (read in ${summariesMs.toFixed(1)} ms) with the recent rows, against every row:`);
+console.log(`  ${"tudo, payments, team, customers".padEnd(40)}${ms(summed.ms)}  ${verdictOf(summed.differences)} (${summed.customers} customers)`);
+if (summed.differences.length) differing += 1;
 
 const dashboard = ["stats", "periodComparison", "salesTrend", "monthlyComparison", "paymentTotals", "topProducts", "mostProfitableProducts", "categoryRevenue", "peakHourData", "abcByProduct", "productsWithSalesDrop", "cancelledSalesInPeriod"];
 const change = periodChange(rows, choices[1], choices[2], now, dashboard);
