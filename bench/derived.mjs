@@ -6,6 +6,8 @@
 // kept and the fresh cache's times and any value that differs; each index sum beside its plain
 // derivation; then a confirmed sale's recomputation and the values in use after it.
 // Usage: node bench/derived.mjs <database file>
+//   QUINTAVO_BENCH_DERIVED=summaries: only the summaries against every row (the ten-year shop).
+//   QUINTAVO_BENCH_SETTLE_MS: how long to let the host's start work end before reading.
 import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -17,36 +19,52 @@ const [file] = process.argv.slice(2);
 if (!file) throw new Error("usage: node bench/derived.mjs <database file>");
 
 const tables = {
-  products: "SELECT * FROM products ORDER BY name",
+  products: "SELECT * FROM products ORDER BY name, rowid",
   categories: "SELECT * FROM categories ORDER BY rowid",
-  customers: "SELECT * FROM customers ORDER BY name",
-  movements: "SELECT * FROM movements ORDER BY date DESC",
-  sale_payments: "SELECT * FROM sale_payments ORDER BY date DESC",
-  customer_payments: "SELECT * FROM customer_payments ORDER BY date DESC",
-  cancelled_sales: "SELECT * FROM cancelled_sales",
-  bills: "SELECT * FROM bills ORDER BY due_date",
-  product_lots: "SELECT * FROM product_lots WHERE qty_remaining > 0 ORDER BY product_id, received_at",
-  sales_goals: "SELECT * FROM sales_goals",
-  cash_sessions: "SELECT * FROM cash_sessions ORDER BY opened_at DESC",
-  cash_movements: "SELECT * FROM cash_movements ORDER BY date DESC",
-  loyalty_redemptions: "SELECT * FROM loyalty_redemptions ORDER BY date DESC",
+  customers: "SELECT * FROM customers ORDER BY name, rowid",
+  movements: "SELECT * FROM movements ORDER BY date DESC, rowid",
+  sale_payments: "SELECT * FROM sale_payments ORDER BY date DESC, rowid",
+  customer_payments: "SELECT * FROM customer_payments ORDER BY date DESC, rowid",
+  cancelled_sales: "SELECT * FROM cancelled_sales ORDER BY rowid",
+  bills: "SELECT * FROM bills ORDER BY due_date, rowid",
+  product_lots: "SELECT * FROM product_lots WHERE qty_remaining > 0 ORDER BY product_id, received_at, rowid",
+  sales_goals: "SELECT * FROM sales_goals ORDER BY rowid",
+  cash_sessions: "SELECT * FROM cash_sessions ORDER BY opened_at DESC, rowid",
+  cash_movements: "SELECT * FROM cash_movements ORDER BY date DESC, rowid",
+  loyalty_redemptions: "SELECT * FROM loyalty_redemptions ORDER BY date DESC, rowid",
 };
 
+const { firstReads, indexAgainstLines, olderHistory, periodChange, readSummaries, recentReadStart, saleConfirm, saleSteps, summariesAgainstRows, warmAgainstColdSteps } =
+  await importBundled("derived/compare.ts");
+const now = Date.now();
+const before = recentReadStart(now);
+const PAGE_ROWS = 200_000;
 const folder = mkdtempSync(join(tmpdir(), "quintavo-bench-derived-"));
 for (const suffix of ["", "-wal"]) if (existsSync(file + suffix)) copyFileSync(file + suffix, join(folder, `quintavo.db${suffix}`));
 const host = await startHost({ QUINTAVO_DATA_DIR: folder });
 const rows = {};
+let olderSums;
+let summariesMs;
 try {
   const db = await invokeHost(host.url, "shell:sql.load", { db: "sqlite:quintavo.db" });
-  for (const [name, query] of Object.entries(tables)) rows[name] = await invokeHost(host.url, "shell:sql.select", { db, query, values: [] });
+  await new Promise((ok) => setTimeout(ok, Number(process.env.QUINTAVO_BENCH_SETTLE_MS || 0)));
+  // In pages: a ten-year shop's movements are more text than one string holds.
+  for (const [name, query] of Object.entries(tables)) {
+    rows[name] = [];
+    for (let page; !page || page.length === PAGE_ROWS; ) {
+      page = await invokeHost(host.url, "shell:sql.select", { db, query: `${query} LIMIT ${PAGE_ROWS} OFFSET ${rows[name].length}`, values: [] });
+      rows[name] = rows[name].concat(page);
+    }
+  }
+  const start = performance.now();
+  olderSums = await readSummaries(before, (query, values) => invokeHost(host.url, "shell:sql.select", { db, query, values }));
+  summariesMs = performance.now() - start;
 } finally {
   await host.stop();
   rmSync(folder, { recursive: true, force: true });
 }
 console.log(`${rows.movements.length} movements, ${rows.sale_payments.length} payments, ${rows.products.length} products (TZ ${process.env.TZ})`);
 
-const { firstReads, indexAgainstLines, olderHistory, periodChange, saleConfirm, saleSteps, warmAgainstColdSteps } = await importBundled("derived/compare.ts");
-const now = Date.now();
 const day = (ms) => new Date(ms).toLocaleDateString("sv-SE");
 const choices = [
   { period: "hoje", customFrom: "", customTo: "" },
@@ -57,6 +75,16 @@ const choices = [
 const ms = (value) => `${value.toFixed(1).padStart(8)} ms`;
 const verdictOf = (lines) => (lines.length ? `DIFFERS: ${lines.slice(0, 3).join("; ")}` : "same");
 let differing = 0;
+// The figures start-up answers from the summaries of the rows before the recent ones, against every row.
+const summed = summariesAgainstRows(rows, olderSums, before, now);
+console.log(`\nthe summaries of the rows before ${before} (read in ${summariesMs.toFixed(1)} ms) with the recent rows, against every row:`);
+console.log(`  ${"tudo, payments, team, customers".padEnd(40)}${ms(summed.ms)}  ${verdictOf(summed.differences)} (${summed.customers} customers)`);
+if (summed.differences.length) differing += 1;
+if (process.env.QUINTAVO_BENCH_DERIVED === "summaries") {
+  console.log(differing ? `\n${differing} values differ` : "\nevery value the same");
+  process.exit(differing ? 1 : 0);
+}
+
 for (const choice of choices) {
   const label = choice.period === "custom" ? `custom ${choice.customFrom} – ${choice.customTo}` : choice.period;
   console.log(`\nperiod ${label}: each value read alone, on fresh records and a fresh cache`);

@@ -1,7 +1,9 @@
 // The register's customer, the team panel and Clientes with the older history
-// held back: the counter sells at once, each figure over the whole history
-// shows "carregando histórico…" and no number, a sale on store credit waits
-// with its own text; released, each figure equals the SQL over the same shop.
+// held back: the counter sells at once; the debts, the limit and the team's
+// sales are whole from the database's summaries, and a sale on store credit is
+// decided on them; the figures that need the older rows themselves (points, a
+// customer's card) show "carregando histórico…" and no number; released, each
+// figure equals the SQL over the same shop.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launchBrowser, openHeldHistoryPage, openTab, runSql, startHost } from "./support.mjs";
@@ -88,11 +90,9 @@ const screens = [
       await openTab(page, "clientes");
       return page.locator("[data-screen=CustomersScreen]");
     },
-    async held(screen) {
+    async held(screen, figures) {
       await screen.getByText("(11) 98888-0000").waitFor();
-      const kpi = flat(await screen.locator(".app-kpi-card", { hasText: "Total em fiado" }).innerText());
-      assert.ok(kpi.endsWith(pending), kpi);
-      assert.doesNotMatch(kpi, /R\$/);
+      await screen.locator(".app-kpi-card", { hasText: "Total em fiado" }).getByText(brl(figures.debt), { exact: true }).waitFor();
       const card = flat(await screen.locator("[data-customer=ana]").locator("xpath=..").innerText());
       assert.ok(card.includes("Ana Souza") && card.includes(pending), card);
       assert.doesNotMatch(card, /R\$|compra|ponto|deve/);
@@ -110,10 +110,8 @@ const screens = [
       await page.getByTitle("Quem está usando o caixa").click();
       return page.getByTestId("team-panel").locator("div.rounded-2xl", { has: page.locator("[data-operator=rita]") });
     },
-    async held(card) {
-      const text = flat(await card.innerText());
-      assert.ok(text.includes(pending), text);
-      assert.doesNotMatch(text, /venda|R\$/);
+    async held(card, figures) {
+      await this.whole(card, figures);
     },
     async whole(card, figures) {
       const own = `${figures.sales} ${figures.sales === 1 ? "venda" : "vendas"} · ${brl(figures.revenue)}`;
@@ -126,12 +124,14 @@ const screens = [
   },
 ];
 
-test("the counter sells at once, the customer's figures wait for the older history and a sale on store credit waits for them", async () => {
+test("the counter sells at once, the debts and the team's sales are whole from the summaries, a sale on store credit is decided on them, the points wait", async () => {
   const storage = { "quintavo-active-operator": "rita" };
   const { context, page, history } = await openHeldHistoryPage(chrome, host.url, null, { width: 1440, height: 1000 }, storage);
 
+  const start = await stored();
+  assert.deepEqual(start, { debt: 150, points: 170, sales: 2, revenue: 170 });
   for (const screen of screens) {
-    await screen.held(await screen.open(page));
+    await screen.held(await screen.open(page), start);
     await screen.close?.(page);
   }
   assert.ok(history.held() >= 1);
@@ -142,22 +142,16 @@ test("the counter sells at once, the customer's figures wait for the older histo
   await sellOne(page);
   await confirmSale(page);
 
-  // Ana's debt, limit and points wait; her sale on store credit waits with its own text.
+  // Ana's debt and limit are whole, the older sale from the summaries; her points wait; her sale on store credit needs only the debt.
   await sellOne(page, { customer: "ana", method: "Fiado" });
-  assert.deepEqual([flat(await box(page, "Fiado em aberto")), flat(await box(page, "Limite disponível"))], [`Fiado em aberto ${pending}`, `Limite disponível ${pending}`]);
   await register(page).getByText(`Pontos de fidelidade — saldo: ${pending}`).waitFor();
-  assert.equal(flat(await confirm(page).innerText()), waitText);
-  assert.equal(await confirm(page).isDisabled(), true);
-  await page.keyboard.press("Enter");
-  assert.equal((await select("SELECT COUNT(*) AS n FROM sale_payments WHERE method = 'fiado'"))[0].n, 1);
-
-  history.release();
-  const before = await stored();
-  assert.deepEqual(before, { debt: 150, points: 170, sales: 3, revenue: 180 });
-  await register(page).getByText(brl(before.debt), { exact: true }).waitFor();
-  assert.equal(flat(await box(page, "Limite disponível")), flat(`Limite disponível ${brl(200 - before.debt)}`));
-  await register(page).getByText(flat(`Pontos de fidelidade — saldo: ${before.points} (até ${brl(before.points * 0.05)})`)).waitFor();
+  assert.deepEqual(
+    [flat(await box(page, "Fiado em aberto")), flat(await box(page, "Limite disponível"))],
+    [flat(`Fiado em aberto ${brl(150)}`), flat(`Limite disponível ${brl(200 - 150)}`)],
+  );
   await confirmSale(page);
+  assert.ok(history.held() >= 1);
+  assert.equal(await page.getByText(waitText).count(), 0);
   assert.deepEqual(
     await select("SELECT p.value FROM sale_payments p JOIN movements m ON m.sale_id = p.sale_id WHERE p.method = 'fiado' AND p.sale_id <> 's-old' AND m.customer_id = 'ana'"),
     [{ value: 10 }],
@@ -165,6 +159,7 @@ test("the counter sells at once, the customer's figures wait for the older histo
   await page.keyboard.press("Escape");
   await register(page).waitFor({ state: "detached" });
 
+  history.release();
   const after = await stored();
   assert.deepEqual(after, { debt: 160, points: 180, sales: 4, revenue: 190 });
   for (const screen of screens) {

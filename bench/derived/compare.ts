@@ -17,6 +17,32 @@ import { historyWindow, splitByWindow } from "../../frontend/domain/derived/sale
 import { filterChoices } from "../../frontend/features/sales/history/salesFilters";
 import { records as dashboardRecords } from "../dashboard/figures";
 import { derivedValues, type DerivedInputs } from "../../frontend/store/useDerivedValues";
+import type { Db } from "../../frontend/data/db";
+import { readOlderSums } from "../../frontend/data/summaries";
+import type { OlderSums } from "../../frontend/domain/derived/olderSums";
+import { summedAgainstRows } from "../../frontend/store/testing/olderSumsCompare";
+
+export { recentReadStart } from "../../frontend/domain/history";
+
+/** The summaries of the rows before `before`, read as start-up reads them, through `select` (a statement on the host). */
+export function readSummaries(before: string, select: (query: string, values: unknown[]) => Promise<Record<string, unknown>[]>): Promise<OlderSums> {
+  return readOlderSums(before, { select } as unknown as Db);
+}
+
+/**
+ * The figures the summaries answer (the "tudo" dashboard, payment methods,
+ * every customer's figures, the team's), from the summaries with the rows
+ * start-up reads (dated from `before`, as its statement compares them) against
+ * the same from every row.
+ */
+export function summariesAgainstRows(rows: Rows, olderSums: OlderSums, before: string, now: number) {
+  const shop = records(rows);
+  const recent = { movements: shop.movements.filter((m) => m.date >= before), salePayments: shop.salePayments.filter((p) => p.date >= before) };
+  const customerIds = shop.customers.map((c) => c.id);
+  const start = performance.now();
+  const compared = summedAgainstRows(shop, shop, recent, olderSums, customerIds, now);
+  return { ...compared, ms: performance.now() - start, customers: customerIds.length };
+}
 
 type Rows = Record<string, Record<string, unknown>[]>;
 type Shop = ShopLists & { historyLoaded: boolean };
