@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { copyOfGeneratedShop, holdOlderHistory, launchBrowser, openTab, runSql, startHost, until } from "./support.mjs";
+import { copyOfGeneratedShop, launchBrowser, openHeldHistoryPage, openTab, runSql, startHost, until } from "./support.mjs";
 
 const endDay = new Date(Date.now() - 86_400_000).toISOString().slice(0, 10);
 const pending = "carregando histórico…";
@@ -32,17 +32,7 @@ before(async () => {
   folder = copyOfGeneratedShop(endDay);
   host = await startHost({ QUINTAVO_DATA_DIR: folder });
   chrome = await launchBrowser();
-  context = await chrome.browser.newContext({ viewport: { width: 1440, height: 1000 } });
-  await context.addInitScript(() => {
-    localStorage.setItem("quintavo-tour-done", "1");
-    localStorage.setItem("quintavo-seed-version", "4");
-    localStorage.setItem("quintavo-category-fix-version", "2");
-  });
-  page = await context.newPage();
-  page.on("pageerror", (error) => console.error("page error:", error.message));
-  history = await holdOlderHistory(page);
-  await page.goto(host.url);
-  await page.getByTestId("shell").waitFor({ timeout: 60000 });
+  ({ context, page, history } = await openHeldHistoryPage(chrome, host.url, null, { width: 1440, height: 1000 }));
 });
 
 after(async () => {
