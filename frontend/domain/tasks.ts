@@ -16,19 +16,32 @@ export function nextTask(): Promise<void> {
   });
 }
 
-/** `visit` each of `rows` in order, in slices of `slice`, yielding to the event loop between slices. */
-export async function eachInSlices<R>(rows: readonly R[], visit: (row: R, index: number) => void, slice: number): Promise<void> {
+type IdleCallback = (run: () => void, options: { timeout: number }) => number;
+
+/**
+ * Resolves once the page is idle: input, answers from the host and paint go
+ * first, so work made ahead does not hold up a sale. After `timeout` ms at the
+ * latest; where the browser has no idle callbacks, as `nextTask` does.
+ */
+export function idleTask(timeout = 1000): Promise<void> {
+  const idle = (globalThis as { requestIdleCallback?: IdleCallback }).requestIdleCallback;
+  if (typeof idle !== "function") return nextTask();
+  return new Promise((resolve) => void idle(() => resolve(), { timeout }));
+}
+
+/** `visit` each of `rows` in order, in slices of `slice`, yielding to the event loop between slices (by `pause`). */
+export async function eachInSlices<R>(rows: readonly R[], visit: (row: R, index: number) => void, slice: number, pause = nextTask): Promise<void> {
   for (let i = 0; i < rows.length; i += slice) {
-    if (i > 0) await nextTask();
+    if (i > 0) await pause();
     const end = Math.min(rows.length, i + slice);
     for (let j = i; j < end; j++) visit(rows[j], j);
   }
 }
 
-/** `map` over `rows` in slices of `slice`, yielding to the event loop between slices. */
-export async function mapInSlices<R, T>(rows: readonly R[], map: (row: R) => T, slice: number): Promise<T[]> {
+/** `map` over `rows` in slices of `slice`, yielding to the event loop between slices (by `pause`). */
+export async function mapInSlices<R, T>(rows: readonly R[], map: (row: R) => T, slice: number, pause = nextTask): Promise<T[]> {
   const out = new Array<T>(rows.length);
-  await eachInSlices(rows, (row, j) => (out[j] = map(row)), slice);
+  await eachInSlices(rows, (row, j) => (out[j] = map(row)), slice, pause);
   return out;
 }
 

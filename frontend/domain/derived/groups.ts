@@ -1,6 +1,6 @@
 // Records grouped by a key, each group in list order, and the pairs of ids that groups hold
 // together: kept up to date as records are put in front of the list, read behind it or taken out.
-import { mapInSlices, nextTask } from "../tasks";
+import { idleTask, mapInSlices, nextTask } from "../tasks";
 
 /** Told of each group that changed: its records before and after (undefined when there were or are none). */
 export type GroupChange<T> = (key: string, before: readonly T[] | undefined, after: readonly T[] | undefined) => void;
@@ -127,8 +127,8 @@ export class RepeatedPairs {
   /**
    * The same over `rows`, each row's distinct ids given by `idsOf`: the ids
    * listed, then the pairs counted, in slices of about `slice` rows (or of
-   * pairs) with a yield to the event loop between them. Null once `current`
-   * turns false at a yield (the rows changed meanwhile).
+   * pairs) with a yield to the event loop between them (by `pause`). Null
+   * once `current` turns false at a yield (the rows changed meanwhile).
    */
   static async inSlices<R>(
     rows: readonly R[],
@@ -136,14 +136,15 @@ export class RepeatedPairs {
     together: (first: string, second: string) => number,
     slice: number,
     current: () => boolean,
+    pause = nextTask,
   ): Promise<RepeatedPairs | null> {
-    const groups = await mapInSlices(rows, idsOf, slice);
-    await nextTask();
+    const groups = await mapInSlices(rows, idsOf, slice, pause);
+    await pause();
     const pairs = new RepeatedPairs([], together);
     for (const step of pairs.counting(groups, Math.max(1, slice))) {
       void step;
       if (!current()) return null;
-      await nextTask();
+      await pause();
     }
     return current() ? pairs : null;
   }
@@ -300,12 +301,12 @@ export class KeptPairs<R> {
     return this.held;
   }
 
-  /** Counts the pairs in slices, from the rows' ids listed in slices; the changes taken meanwhile are kept for the count. */
+  /** Counts the pairs in slices while the page is idle, from the rows' ids listed in slices; the changes taken meanwhile are kept for the count. */
   async prepare(slice: number): Promise<void> {
     if (this.held || this.counting !== null) return;
     const version = (this.counting = this.version);
     this.pending = [];
-    const pairs = await RepeatedPairs.inSlices(this.rows(), this.idsOf, this.together, slice, () => this.version === version);
+    const pairs = await RepeatedPairs.inSlices(this.rows(), this.idsOf, this.together, slice, () => this.version === version, idleTask);
     if (this.version !== version) return;
     this.counting = null;
     if (pairs && !this.held) this.held = pairs;

@@ -6,6 +6,7 @@ import { figuresOfDay, MovementIndex } from "./movementIndex";
 import { saleIdsWithPayments } from "./period";
 import { FIXTURE_NOW, fixtureShop } from "./testing/shopFixture";
 import { movement } from "./testing/records";
+import { nextTask } from "../tasks";
 
 const shop = fixtureShop();
 const base = shop.movements;
@@ -93,6 +94,26 @@ describe("MovementIndex", () => {
     expect(counting.mock.calls.filter(([groups]) => groups.length > 0)).toHaveLength(1);
     counting.mockRestore();
     expect(figures).toEqual(buckets(new MovementIndex(index.records)));
+  });
+
+  it("makes its lines and pairs ahead only when the page is idle", async () => {
+    const idle: (() => void)[] = [];
+    vi.stubGlobal("requestIdleCallback", (run: () => void) => idle.push(run));
+    try {
+      const index = new MovementIndex(base);
+      let done = false;
+      void index.prepare(3).then(() => (done = true));
+      for (let i = 0; i < 5; i += 1) await nextTask();
+      // A slice, then nothing until the page is idle.
+      expect([done, idle.length]).toEqual([false, 1]);
+      while (!done) {
+        idle.splice(0).forEach((run) => run());
+        await nextTask();
+      }
+      expect(buckets(index)).toEqual(buckets(new MovementIndex(base)));
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 
   it("sums the whole history as its lines do", () => {

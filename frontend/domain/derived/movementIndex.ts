@@ -4,7 +4,7 @@ import type { Movement } from "../records";
 import { DayIndex, type DayChange } from "./dayIndex";
 import { distinctIds, Groups, KeptPairs } from "./groups";
 import { isSaleLine, qtyOf, rowTime, saleKey, salesInCommon } from "./saleLines";
-import { eachInSlices, nextTask } from "../tasks";
+import { eachInSlices, idleTask } from "../tasks";
 
 /** A day's figures (or a part of a day's), each summed in the day's order. */
 export interface DayFigures {
@@ -233,8 +233,8 @@ export class MovementIndex extends DayIndex<Movement> {
   }
 
   /**
-   * Makes ahead, in slices of `slice` lines with the thread handed back between
-   * them, what the whole history's figures read on their first draw: the sale
+   * Makes ahead, in slices of `slice` lines run while the page is idle, what
+   * the whole history's figures read on their first draw: the sale
    * lines by product and by sale, and the pairs of products sold together.
    * Sales recorded or cancelled meanwhile are taken by the work once it is
    * done; a change that rebuilds the index drops it.
@@ -243,8 +243,8 @@ export class MovementIndex extends DayIndex<Movement> {
     if (!this.held) {
       const list = this.records;
       const grouper = lineGrouper();
-      await eachInSlices(list, grouper.add, slice);
-      await nextTask();
+      await eachInSlices(list, grouper.add, slice, idleTask);
+      await idleTask();
       if (!this.held) {
         const change = this.changeSince(list);
         if (!change) return;
@@ -253,7 +253,7 @@ export class MovementIndex extends DayIndex<Movement> {
         this.held = lines;
       }
     }
-    await nextTask();
+    await idleTask();
     await this.held?.pairs.prepare(slice);
   }
 

@@ -3,7 +3,7 @@
 import { DayIndex, type DayChange } from "./dayIndex";
 import { distinctIds, Groups, KeptPairs, pushTo } from "./groups";
 import { rowTime, saleKey, salesInCommon } from "./saleLines";
-import { eachInSlices, nextTask } from "../tasks";
+import { eachInSlices, idleTask } from "../tasks";
 import type { Movement, Product } from "../records";
 import type { Sale } from "./salesHistory";
 import { totalOf, type SalesTotal } from "./periodFigures";
@@ -156,8 +156,8 @@ export class SaleDays extends DayIndex<Sale> {
   }
 
   /**
-   * Makes ahead, in slices of `slice` sales with the thread handed back
-   * between them, what a period over every sale reads on its first draw: the
+   * Makes ahead, in slices of `slice` sales run while the page is idle,
+   * what a period over every sale reads on its first draw: the
    * items by product, each day's figures, the product rows for `productById`
    * and the pairs of products sold together. Sales recorded or cancelled
    * meanwhile are taken by the work once it is done; a change that rebuilds
@@ -167,8 +167,8 @@ export class SaleDays extends DayIndex<Sale> {
     const list = this.records;
     if (!this.held) {
       const grouper = itemGrouper();
-      await eachInSlices(list, grouper.add, slice);
-      await nextTask();
+      await eachInSlices(list, grouper.add, slice, idleTask);
+      await idleTask();
       if (!this.held) {
         const change = this.changeSince(list);
         if (!change) return;
@@ -180,11 +180,11 @@ export class SaleDays extends DayIndex<Sale> {
     const held = this.held;
     // A day's figures are kept per rows array, so those of a day changed meanwhile are only not read.
     const days = this.buckets();
-    await eachInSlices(days, (day) => figuresOfSaleDay(day.rows), Math.max(1, Math.round((slice * days.length) / Math.max(1, list.length))));
-    await nextTask();
+    await eachInSlices(days, (day) => figuresOfSaleDay(day.rows), Math.max(1, Math.round((slice * days.length) / Math.max(1, list.length))), idleTask);
+    await idleTask();
     if (this.held !== held) return;
     this.productStats(productById);
-    await nextTask();
+    await idleTask();
     if (this.held === held) await held.pairs.prepare(slice);
   }
 

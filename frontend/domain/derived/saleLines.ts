@@ -45,13 +45,21 @@ export function saleKey(line: Movement): string {
   return line.saleId || line.id;
 }
 
-/** How many sales hold lines of both lists. */
+const saleKeySets = new WeakMap<readonly Movement[], ReadonlySet<string>>();
+
+/** The lines' sale keys, kept per array: for arrays never changed once given, as a group of `Groups` is. */
+function saleKeysOf(lines: readonly Movement[]): ReadonlySet<string> {
+  let keys = saleKeySets.get(lines);
+  if (!keys) saleKeySets.set(lines, (keys = new Set(lines.map(saleKey))));
+  return keys;
+}
+
+/** How many sales hold lines of both lists; each list's sale keys are kept per array, so give arrays never changed once given. */
 export function salesInCommon(a: readonly Movement[], b: readonly Movement[]): number {
-  const [fewer, more] = a.length <= b.length ? [a, b] : [b, a];
-  const keys = new Set(fewer.map(saleKey));
-  const both = new Set<string>();
-  for (const line of more) if (keys.has(saleKey(line))) both.add(saleKey(line));
-  return both.size;
+  const [fewer, more] = [saleKeysOf(a), saleKeysOf(b)].sort((x, y) => x.size - y.size);
+  let both = 0;
+  for (const key of fewer) if (more.has(key)) both += 1;
+  return both;
 }
 
 export function saleLinesOf(movements: readonly Movement[]): Movement[] {
