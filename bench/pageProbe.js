@@ -6,7 +6,9 @@
 //   after it held, then a task after that frame;
 // - visible(selector, text): the first shown element matching, holding `text`;
 // - dialog(name): the shown dialog of that name;
-// - arm(type, test): `pending` the time from the next such input to the paint once `test` holds.
+// - arm(type, test): `pending` the time from the next such input to the paint once `test` holds;
+// - whole(selector, test): the shown screen matching, once it draws no figure
+//   waiting for the history and `test` (an expression of `root`) holds on it.
 (() => {
   if (window.__bench) return;
   const bench = (window.__bench = { longTasks: [], gaps: [], longTaskReported: false });
@@ -70,6 +72,15 @@
     };
     window.addEventListener(type, seen, true);
     bench.pending = bench.painted(() => start !== null && holds()).then((t) => t - start);
+  };
+  /** What a screen draws in place of a figure that waits for the older history (ui/HistoryPending.tsx and the waits beside it). */
+  bench.pendingTexts = ["carregando histórico", "Aguardando o histórico", "Aguarde o histórico"];
+  bench.whole = (selector, test) => {
+    const holds = new Function("root", `return (${test});`);
+    const root = bench.visible(selector);
+    if (!root || root.querySelector("[data-history-pending]")) return null;
+    const text = root.textContent;
+    return bench.pendingTexts.some((t) => text.includes(t)) || !holds(root) ? null : root;
   };
   bench.markTime = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
 })();
