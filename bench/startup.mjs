@@ -7,8 +7,9 @@
 // - to the rest of the history in (the page's "quintavo:history" mark, when its
 //   build has one), with the longest task from the usable counter to then
 //   (goal ≤ 200 ms), and the JS heap's peak until then (goal ≤ 250 MB);
-// - then the scanned cart sold, the first confirm on its own and three later
-//   sales, each from its Enter to the painted receipt (goal ≤ 200 ms);
+// - then, once the page has been quiet for a second, the scanned cart sold, the
+//   first confirm on its own and three later sales, each from its Enter to the
+//   painted receipt (goal ≤ 200 ms);
 // and the script the page loaded before its counter was usable. The figures'
 // runs, one start per whole-history figure in each round:
 // - from the navigation to the figure shown whole on its screen, the screen
@@ -199,7 +200,8 @@ async function counterRun(shop) {
   if (marks.ready === null) throw new Error(`the page did not start: ${await page.evaluate(() => document.body.innerText.slice(0, 300))}`);
   const peak = await stopHeap();
 
-  // The scanned cart sold, then the later sales of one product each.
+  // The scanned cart sold once what the page does with its history is done, then the later sales of one product each.
+  await page.evaluate(() => window.__bench.quiet(1000));
   const firstConfirm = await confirmSale(page);
   const laterConfirms = [];
   for (const { label, barcode } of others) {
@@ -313,33 +315,33 @@ try {
   console.log(`\nstart-up, chromium over loopback, ${runs} run(s) per shop after a warm-up and ${figureRounds} round(s) of the figures, alternating; times from the page's navigation; load ${Math.min(...loads).toFixed(1)}–${Math.max(...loads).toFixed(1)} (${cpus().length} cores)`);
   /** One figure for every shop, side by side. */
   const figure = (line) => console.log(shops.map((shop) => `  ${shop.name.padEnd(16)} ${line(shop.results, shop)}`).join("\n"));
-  const line = (values, goal, options) => goalLine("", values, goal, options).replace(/^ /, "");
+  const line = (values, goal, options) => goalLine("", values, goal, options).replace(/^:? /, "");
   console.log("start-up to a usable counter (\"n\" opens the register, a scan paints its row):");
   figure((results) => line(results.map((r) => r.usable), 1500));
   console.log("  with the day's automatic copy due (one start):");
   figure((_results, shop) => line([shop.copyDue.usable], 1500));
+  /** A shop's values, and every other shop's median against the first shop's (goal: within 1.2×). */
+  const againstFirst = (shop, valuesOf) => {
+    const values = valuesOf(shop).filter(Number.isFinite);
+    if (shop === shops[0] || values.length === 0) return line(values);
+    const ratio = median(values) / median(valuesOf(shops[0]).filter(Number.isFinite));
+    return `${line(values)}; ${ratio.toFixed(2)}× ${shops[0].name}'s median — goal ≤ 1.2×: ${ratio <= 1.2 ? "met" : "not met"}`;
+  };
   console.log("the rest of the history in:");
-  figure((results, shop) => (shop.historyExpected ? line(results.map((r) => r.history)) : "n/a (this build reads the whole history before \"ready\")"));
+  figure((_results, shop) => (shop.historyExpected ? againstFirst(shop, (s) => s.results.map((r) => r.history)) : "n/a (this build reads the whole history before \"ready\")"));
   console.log("the longest task from the usable counter to the history in:");
   figure((results, shop) => (shop.historyExpected ? line(results.map((r) => r.longest), 200) : "n/a"));
   console.log("the JS heap's peak from the navigation to the history in (read every 25 ms):");
   figure((results) => line(results.map((r) => mb(r.peak)), 250, { unit: "MB" }));
-  console.log("the first sale confirm (Enter) → receipt painted, once the history is in:");
+  console.log("the first sale confirm (Enter) → receipt painted, once the history is in and the page quiet for 1 s:");
   figure((results) => line(results.map((r) => r.firstConfirm), 200));
   console.log("  with the day's automatic copy due (one start):");
   figure((_results, shop) => line([shop.copyDue.firstConfirm], 200));
   console.log(`later sale confirms (${laterSales} a start):`);
   figure((results) => line(results.flatMap((r) => r.laterConfirms), 200));
-  const [base] = shops;
   for (const f of wholeFigures) {
     console.log(`${f.label}, from the navigation to the figure whole:`);
-    // Every shop's median against the first shop's.
-    figure((_results, shop) => {
-      const values = shop.figures.get(f);
-      if (shop === base || values.length === 0) return line(values);
-      const ratio = median(values) / median(base.figures.get(f));
-      return `${line(values)}; ${ratio.toFixed(2)}× ${base.name}'s median — goal ≤ 1.2×: ${ratio <= 1.2 ? "met" : "not met"}`;
-    });
+    figure((_results, shop) => againstFirst(shop, (s) => s.figures.get(f)));
   }
   console.log(`the JS heap's peak with the screens visited (read every ${heapEveryMs} ms over the ${heapWindowMs / 1000} s after the load):`);
   figure((_results, shop) => line(shop.visits.map((r) => mb(r.peak)), 250, { unit: "MB" }));
