@@ -7,8 +7,8 @@
 // - visible(selector, text): the first shown element matching, holding `text`;
 // - dialog(name): the shown dialog of that name;
 // - arm(type, test): `pending` the time from the next such input to the paint once `test` holds;
-// - quiet(ms): the time once the page's thread has been free for `ms` (no
-//   check every 100 ms held up by a task);
+// - quiet(ms, limit): the time once the page's thread has been free for `ms`
+//   (no check every 100 ms held up by a task), or `limit` has passed;
 // - whole(selector, test): the shown screen matching, once it draws no figure
 //   waiting for the history and `test` (an expression of `root`) holds on it.
 (() => {
@@ -75,15 +75,16 @@
     window.addEventListener(type, seen, true);
     bench.pending = bench.painted(() => start !== null && holds()).then((t) => t - start);
   };
-  bench.quiet = (ms) =>
+  bench.quiet = (ms, limit = 60_000) =>
     new Promise((done) => {
-      let since = performance.now();
+      const start = performance.now();
+      let since = start;
       let last = since;
       const poll = () => {
         const now = performance.now();
         if (now - last > 150) since = now;
         last = now;
-        if (now - since >= ms) done(now);
+        if (now - since >= ms || now - start > limit) done(now);
         else setTimeout(poll, 100);
       };
       setTimeout(poll, 100);
