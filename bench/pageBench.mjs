@@ -235,3 +235,53 @@ export async function pageScriptsHold(url, text) {
   }
   return false;
 }
+
+/**
+ * Runs `act` (real input) and answers the time from its next `type` input
+ * (when it reached the page) to the paint once `test` (an expression) holds;
+ * the page must carry the probe (bench/pageProbe.js).
+ */
+export async function timedInput(page, type, test, act) {
+  await page.evaluate(([t, expression]) => window.__bench.arm(t, expression), [type, test]);
+  await act();
+  const ms = await page.evaluate(() => window.__bench.pending);
+  await page.waitForTimeout(50);
+  return ms;
+}
+
+/** A press at the element's centre: the driver's own checks stay out of the figure. */
+export async function pressCentre(page, locator) {
+  await locator.scrollIntoViewIfNeeded();
+  const box = await locator.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+/** The sidebar's button of `tab`, the sidebar shown first (from a tab that shows it) and "Mais" unfolded when needed. */
+export async function sidebarTab(page, tab) {
+  if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
+  await page.getByTestId("sidebar").waitFor();
+  if ((await page.locator(`[data-tour=tab-${tab}]`).count()) === 0) await page.getByTestId("more-button").click();
+  return page.locator(`[data-tour=tab-${tab}]`);
+}
+
+/** The open register's barcode field. */
+export const barcodeField = "[role=dialog] input[data-sale-field=barcode]";
+
+/**
+ * The open register's cart paid in full and confirmed by Enter, timed from
+ * that Enter to the painted receipt; the receipt closed again and the register
+ * left open for the next sale. Answers the time.
+ */
+export async function confirmSale(page) {
+  await page.keyboard.press("F4");
+  await page.keyboard.press("Enter");
+  await page.getByText("Pagamento completo", { exact: true }).waitFor();
+  await page.keyboard.press("F2");
+  const ms = await timedInput(page, "keydown", `window.__bench.dialog("Recibo da venda") !== null`, () => page.keyboard.press("Enter"));
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
+  // Closing the receipt may close the register with it.
+  if (!(await page.locator(barcodeField).isVisible())) await page.keyboard.press("n");
+  await page.locator(barcodeField).waitFor();
+  return ms;
+}

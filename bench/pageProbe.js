@@ -6,7 +6,11 @@
 //   after it held, then a task after that frame;
 // - visible(selector, text): the first shown element matching, holding `text`;
 // - dialog(name): the shown dialog of that name;
-// - arm(type, test): `pending` the time from the next such input to the paint once `test` holds.
+// - arm(type, test): `pending` the time from the next such input to the paint once `test` holds;
+// - quiet(ms, limit): the time once the page's thread has been free for `ms`
+//   (no check every 100 ms held up by a task), or `limit` has passed;
+// - whole(selector, test): the shown screen matching, once it draws no figure
+//   waiting for the history and `test` (an expression of `root`) holds on it.
 (() => {
   if (window.__bench) return;
   const bench = (window.__bench = { longTasks: [], gaps: [], longTaskReported: false });
@@ -70,6 +74,29 @@
     };
     window.addEventListener(type, seen, true);
     bench.pending = bench.painted(() => start !== null && holds()).then((t) => t - start);
+  };
+  bench.quiet = (ms, limit = 60_000) =>
+    new Promise((done) => {
+      const start = performance.now();
+      let since = start;
+      let last = since;
+      const poll = () => {
+        const now = performance.now();
+        if (now - last > 150) since = now;
+        last = now;
+        if (now - since >= ms || now - start > limit) done(now);
+        else setTimeout(poll, 100);
+      };
+      setTimeout(poll, 100);
+    });
+  /** What a screen draws in place of a figure that waits for the older history (ui/HistoryPending.tsx and the waits beside it). */
+  bench.pendingTexts = ["carregando histórico", "Aguardando o histórico", "Aguarde o histórico"];
+  bench.whole = (selector, test) => {
+    const holds = new Function("root", `return (${test});`);
+    const root = bench.visible(selector);
+    if (!root || root.querySelector("[data-history-pending]")) return null;
+    const text = root.textContent;
+    return bench.pendingTexts.some((t) => text.includes(t)) || !holds(root) ? null : root;
   };
   bench.markTime = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
 })();

@@ -17,7 +17,7 @@
 // Reported, never enforced.
 // Usage: node bench/screens.mjs <database file> [rounds]
 import assert from "node:assert/strict";
-import { goalLine, openShopPage, pageProbe, pageScriptsHold, scannableProducts, startLargeShop } from "./pageBench.mjs";
+import { barcodeField, confirmSale, goalLine, openShopPage, pageProbe, pageScriptsHold, pressCentre, scannableProducts, sidebarTab, startLargeShop, timedInput } from "./pageBench.mjs";
 
 const [file, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 5);
@@ -42,28 +42,11 @@ try {
     figures.push({ label, goal, options, values });
     return values;
   };
-  /** Runs `act` (real input) and answers the time from its `type` input to the paint once `test` holds. */
-  async function timed(type, test, act) {
-    await page.evaluate(([t, expression]) => window.__bench.arm(t, expression), [type, test]);
-    await act();
-    const ms = await page.evaluate(() => window.__bench.pending);
-    await page.waitForTimeout(50);
-    return ms;
-  }
-  /** A press at the element's centre: the driver's own checks stay out of the figure. */
-  async function press(locator) {
-    await locator.scrollIntoViewIfNeeded();
-    const box = await locator.boundingBox();
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-  }
+  const timed = (type, test, act) => timedInput(page, type, test, act);
+  const press = (locator) => pressCentre(page, locator);
   const pressTimed = (locator, test) => timed("pointerdown", test, () => press(locator));
   const json = JSON.stringify;
-  const showSidebarTab = async (tab) => {
-    if ((await page.getByTestId("sidebar").count()) === 0) await page.keyboard.press("4");
-    await page.getByTestId("sidebar").waitFor();
-    if ((await page.locator(`[data-tour=tab-${tab}]`).count()) === 0) await page.getByTestId("more-button").click();
-    return page.locator(`[data-tour=tab-${tab}]`);
-  };
+  const showSidebarTab = (tab) => sidebarTab(page, tab);
 
   // The register: a sale of one line, then 50 scans into one cart, then sales of one line, each confirmed by Enter.
   const scanned = figure("scan → its cart row painted", 100, { p95: true });
@@ -72,8 +55,7 @@ try {
   const firstConfirm = figure("the first sale confirm (Enter, one line) → receipt painted", 200);
   const bigConfirm = figure(`the confirm of the ${scans} scans' sale → receipt painted`, 200);
   const confirmed = figure("later sale confirms (Enter, one line) → receipt painted", 200);
-  const barcode = page.getByRole("dialog", { name: "Registrar venda" }).locator("input[data-sale-field=barcode]");
-  const receipt = `window.__bench.dialog("Recibo da venda") !== null`;
+  const barcode = page.locator(barcodeField);
   await page.keyboard.press("n");
   await barcode.waitFor();
   for (let sale = 0; sale < sales; sale += 1) {
@@ -86,16 +68,7 @@ try {
       const ms = await timed("keydown", test, () => page.keyboard.press("Enter"));
       if (sale === 1) scanned.push(ms);
     }
-    await page.keyboard.press("F4");
-    await page.keyboard.press("Enter");
-    await page.getByText("Pagamento completo", { exact: true }).waitFor();
-    await page.keyboard.press("F2");
-    (sale === 0 ? firstConfirm : sale === 1 ? bigConfirm : confirmed).push(await timed("keydown", receipt, () => page.keyboard.press("Enter")));
-    await page.keyboard.press("Escape");
-    await page.getByRole("dialog", { name: "Recibo da venda" }).waitFor({ state: "detached" });
-    // Closing the receipt may close the register with it.
-    if (!(await barcode.isVisible())) await page.keyboard.press("n");
-    await barcode.waitFor();
+    (sale === 0 ? firstConfirm : sale === 1 ? bigConfirm : confirmed).push(await confirmSale(page));
   }
   await page.keyboard.press("Escape");
   await barcode.waitFor({ state: "detached" });
