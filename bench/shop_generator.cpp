@@ -381,9 +381,11 @@ int bench_years() {
 
 std::string bench_end_day() {
   if (const char* day = std::getenv("QUINTAVO_BENCH_END_DAY"); day && *day) return day;
-  std::time_t now = std::time(nullptr);
+  // Yesterday (UTC): a day's history runs to its noon, and a shop generated this
+  // morning would otherwise hold sales later than the clock of the runs on it.
+  std::time_t yesterday = std::time(nullptr) - 86'400;
   std::tm tm{};
-  gmtime_r(&now, &tm);
+  gmtime_r(&yesterday, &tm);
   char out[16];
   std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
   return out;

@@ -30,7 +30,7 @@ ShopCounts generate_new_shop(const std::filesystem::path& file, std::uint64_t se
 /** The years of history a run generates: QUINTAVO_BENCH_YEARS when set, else three. */
 int bench_years();
 
-/** The end day a run generates: QUINTAVO_BENCH_END_DAY when set, else today (UTC). */
+/** The end day a run generates: QUINTAVO_BENCH_END_DAY when set, else yesterday (UTC), so no row is later than the runs' clock. */
 std::string bench_end_day();
 
 }  // namespace quintavo::bench
