@@ -4,9 +4,8 @@
 // and a search finds a sale two years old; a product sold only long ago shows
 // its movements; all before the history is in.
 import assert from "node:assert/strict";
-import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { copyOfGeneratedShop, launchBrowser, openHeldHistoryPage, openTab, runSql, startHost, until } from "./support.mjs";
+import { closeGeneratedShop, copyOfGeneratedShop, launchBrowser, openHeldHistoryPage, openTab, runSql, startHost, until } from "./support.mjs";
 
 const endDay = new Date(Date.now() - 86_400_000).toISOString().slice(0, 10);
 const pending = "carregando histórico…";
@@ -35,13 +34,7 @@ before(async () => {
   ({ context, page, history } = await openHeldHistoryPage(chrome, host.url, null, { width: 1440, height: 1000 }));
 });
 
-after(async () => {
-  history?.release();
-  await context?.close();
-  await chrome?.close();
-  await host?.stop();
-  if (folder) rmSync(folder, { recursive: true, force: true });
-});
+after(() => closeGeneratedShop({ history, context, chrome, host, folder }));
 
 test("the sales list reads its pages from the database while the older history is held back", async () => {
   const newest = await sales("DESC", "1", 2000);

@@ -43,6 +43,15 @@ export function copyOfGeneratedShop(endDay) {
   return folder;
 }
 
+/** Ends a file on a generated shop: held reads released, page, browser and host closed, the shop's copy removed. */
+export async function closeGeneratedShop({ history, context, chrome, host, folder }) {
+  history?.release();
+  await context?.close();
+  await chrome?.close();
+  await host?.stop();
+  if (folder) rmSync(folder, { recursive: true, force: true });
+}
+
 /** Where the page's update check and usage reports go in tests: a loopback port nothing listens on, so no test calls out. */
 const closedLocalPort = "http://127.0.0.1:1";
 

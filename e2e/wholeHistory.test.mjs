@@ -5,9 +5,8 @@
 // needs the older rows and no number there; the counter sells meanwhile; and
 // once the history is in each figure equals the SQL.
 import assert from "node:assert/strict";
-import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { confirmInCash, copyOfGeneratedShop, holdOlderHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
+import { closeGeneratedShop, confirmInCash, copyOfGeneratedShop, holdOlderHistory, launchBrowser, openTab, runSql, startHost } from "./support.mjs";
 
 // The history ends yesterday at 12:00 UTC, so the page's own clock sees all of
 // it as past and its last 60 days as the recent history it reads at start.
@@ -111,13 +110,7 @@ before(async () => {
   await page.getByTestId("shell").waitFor({ timeout: 60000 });
 });
 
-after(async () => {
-  history?.release();
-  await context?.close();
-  await chrome?.close();
-  await host?.stop();
-  if (folder) rmSync(folder, { recursive: true, force: true });
-});
+after(() => closeGeneratedShop({ history, context, chrome, host, folder }));
 
 /** A scanner into the register's barcode field: the digits 2 ms apart, then Enter. */
 async function scan(code) {
