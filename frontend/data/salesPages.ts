@@ -13,8 +13,6 @@ import {
 
 type Row = Record<string, unknown>;
 
-/** Sales per page of the list. */
-export const SALES_PAGE_SIZE = 40;
 /** Sales a filtered page looks at, at most. */
 export const SALES_PAGE_SCAN = 2_000;
 
@@ -182,7 +180,7 @@ async function lookEdge(handle: Db, query: SalesListQuery, after: SalesCursor | 
 export async function readSalesPage(
   query: SalesListQuery,
   after: SalesCursor | null,
-  limit = SALES_PAGE_SIZE,
+  limit: number,
   { scan = SALES_PAGE_SCAN, db }: { scan?: number; db?: Db } = {},
 ): Promise<SalesPage> {
   const handle = await handleOf(db);
